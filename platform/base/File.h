@@ -1,0 +1,47 @@
+#pragma once
+// Files and folders through the path mapping: attributes, folders, deletion,
+// enumeration with '*' and '?' patterns, and opening a file with the C library.
+
+#include <cstdio>
+
+#include "platform/base/Types.h"
+
+#define FILE_ATTRIBUTE_READONLY 0x00000001
+#define FILE_ATTRIBUTE_HIDDEN 0x00000002
+#define FILE_ATTRIBUTE_DIRECTORY 0x00000010
+#define FILE_ATTRIBUTE_ARCHIVE 0x00000020
+#define FILE_ATTRIBUTE_NORMAL 0x00000080
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFF
+
+struct WIN32_FIND_DATA {
+    DWORD dwFileAttributes = 0;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh = 0;
+    DWORD nFileSizeLow = 0;
+    DWORD dwReserved0 = 0;
+    DWORD dwReserved1 = 0;
+    CHAR cFileName[MAX_PATH] = {};
+    CHAR cAlternateFileName[14] = {};
+};
+typedef WIN32_FIND_DATA* LPWIN32_FIND_DATA;
+
+BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES security);
+BOOL RemoveDirectory(LPCSTR path);
+BOOL DeleteFile(LPCSTR path);
+BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists);
+BOOL MoveFile(LPCSTR existing, LPCSTR target);
+DWORD GetFileAttributes(LPCSTR path);
+BOOL SetFileAttributes(LPCSTR path, DWORD attributes);
+
+// The last component of the pattern may hold '*' and '?' (matched without
+// regard to case); "." and ".." are listed for a folder as Windows lists them.
+HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data);
+BOOL FindNextFile(HANDLE find, LPWIN32_FIND_DATA data);
+BOOL FindClose(HANDLE find);
+
+namespace platform {
+// fopen of a client path (mapped to the disk).
+FILE* OpenFile(const char* path, const char* mode);
+} // namespace platform

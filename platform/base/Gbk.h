@@ -1,0 +1,34 @@
+#pragma once
+// GBK text: conversion to and from UTF-8 and UTF-16 (only where text leaves
+// the system's own strings: file names, fonts, the display), and stepping over
+// characters without splitting a two-byte one.
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/Types.h"
+
+namespace platform {
+
+// A byte from 0x81 to 0xFE starts a two-byte GBK character.
+inline bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// Bytes of the character that starts at text[0]: 2 for a lead byte followed by
+// another byte, else 1 (a lead byte at the very end counts alone); 0 when empty.
+size_t GbkCharLength(std::string_view text);
+// The longest prefix of at most maxBytes bytes that ends on a character boundary.
+size_t GbkCutLength(std::string_view text, size_t maxBytes);
+// Copies at most size-1 bytes of text into out without splitting a character
+// and terminates it (when size > 0); answers the bytes copied.
+size_t GbkCopyTerminated(char* out, size_t size, std::string_view text);
+
+// Invalid or unmappable input is replaced (U+FFFD going to Unicode, '?' going
+// to GBK); the functions never fail.
+std::string GbkToUtf8(std::string_view gbk);
+std::string Utf8ToGbk(std::string_view utf8);
+std::u16string GbkToUtf16(std::string_view gbk);
+std::string Utf16ToGbk(std::u16string_view utf16);
+
+} // namespace platform
+
+BOOL IsDBCSLeadByte(BYTE c);

@@ -1,0 +1,14 @@
+#pragma once
+// Every Win32-shaped type, constant and function of the platform layer. Code
+// that would include windows.h includes this.
+
+#include "platform/base/File.h"
+#include "platform/base/Gbk.h"
+#include "platform/base/Machine.h"
+#include "platform/base/Path.h"
+#include "platform/base/Profile.h"
+#include "platform/base/Random.h"
+#include "platform/base/Sync.h"
+#include "platform/base/Thread.h"
+#include "platform/base/Time.h"
+#include "platform/base/Types.h"
