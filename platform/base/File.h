@@ -13,6 +13,9 @@
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFF
 
+#define ERROR_FILE_EXISTS 80L
+#define ERROR_DIR_NOT_EMPTY 145L
+
 struct WIN32_FIND_DATA {
     DWORD dwFileAttributes = 0;
     FILETIME ftCreationTime;
@@ -41,7 +44,13 @@ HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data);
 BOOL FindNextFile(HANDLE find, LPWIN32_FIND_DATA data);
 BOOL FindClose(HANDLE find);
 
+// A file is read-only when its owner may not write it; SetFileAttributes
+// with FILE_ATTRIBUTE_READONLY clears every write permission, without it gives
+// the owner write permission back. Other attributes are not kept.
+
 namespace platform {
 // fopen of a client path (mapped to the disk).
 FILE* OpenFile(const char* path, const char* mode);
+// The Win32 error code for an errno value.
+DWORD ErrorFromErrno(int error);
 } // namespace platform

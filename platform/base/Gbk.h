@@ -21,6 +21,15 @@ size_t GbkCutLength(std::string_view text, size_t maxBytes);
 // Copies at most size-1 bytes of text into out without splitting a character
 // and terminates it (when size > 0); answers the bytes copied.
 size_t GbkCopyTerminated(char* out, size_t size, std::string_view text);
+// The offset of the first character c (a single-byte character, never the
+// second byte of a two-byte one) at or after from, or npos.
+size_t GbkFind(std::string_view text, char c, size_t from = 0);
+// Equality without regard to the case of ASCII letters; the bytes of two-byte
+// characters compare exactly (their second byte may look like a letter).
+bool GbkEqualsNoCase(std::string_view a, std::string_view b);
+// The text with the ASCII letters of its single-byte characters in lower case:
+// two texts are GbkEqualsNoCase exactly when their folds are equal.
+std::string GbkFoldCase(std::string_view text);
 
 // Invalid or unmappable input is replaced (U+FFFD going to Unicode, '?' going
 // to GBK); the functions never fail.
