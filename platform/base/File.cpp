@@ -53,7 +53,9 @@ FILE* OpenFile(const char* path, const char* mode) {
 
 namespace {
 
-bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
+bool IsReadOnly(const struct stat& info) {
+    return (info.st_mode & S_IWUSR) == 0;
+}
 
 DWORD AttributesOf(const struct stat& info) {
     DWORD attributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
@@ -67,7 +69,8 @@ DWORD MissingError(const std::string& diskPath) {
     size_t separator = diskPath.find_last_of('/');
     std::string parent = separator == std::string::npos ? "." : diskPath.substr(0, separator + 1);
     struct stat info;
-    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    return stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? ERROR_FILE_NOT_FOUND
+                                                                     : ERROR_PATH_NOT_FOUND;
 }
 
 BOOL Fail(DWORD error) {
@@ -312,7 +315,8 @@ HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data) {
     }
     std::string_view text = pattern;
     size_t separator = platform::FindLastSeparator(text);
-    std::string_view folder = separator == std::string_view::npos ? std::string_view() : text.substr(0, separator + 1);
+    std::string_view folder =
+        separator == std::string_view::npos ? std::string_view() : text.substr(0, separator + 1);
     std::string_view namePattern = separator == std::string_view::npos ? text : text.substr(separator + 1);
     // A pattern that ends with a separator names no file, as on Windows.
     if (namePattern.empty()) {
@@ -363,11 +367,12 @@ HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data) {
         std::string_view name = d.cFileName;
         return name == "." ? 0 : name == ".." ? 1 : 2;
     };
-    std::sort(state->entries.begin(), state->entries.end(), [&](const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b) {
-        if (rank(a) != rank(b))
-            return rank(a) < rank(b);
-        return platform::GbkFoldCase(a.cFileName) < platform::GbkFoldCase(b.cFileName);
-    });
+    std::sort(state->entries.begin(), state->entries.end(),
+              [&](const WIN32_FIND_DATA& a, const WIN32_FIND_DATA& b) {
+                  if (rank(a) != rank(b))
+                      return rank(a) < rank(b);
+                  return platform::GbkFoldCase(a.cFileName) < platform::GbkFoldCase(b.cFileName);
+              });
     *data = state->entries[0];
     state->next = 1;
     HANDLE handle = state.get();

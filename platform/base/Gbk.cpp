@@ -1,7 +1,7 @@
 #include "platform/base/Gbk.h"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -29,7 +29,8 @@ size_t GbkCopyTerminated(char* out, size_t size, std::string_view text) {
     if (out == nullptr || size == 0)
         return 0;
     size_t length = GbkCutLength(text, size - 1);
-    std::memcpy(out, text.data(), length);
+    if (length > 0)
+        std::memcpy(out, text.data(), length);
     out[length] = '\0';
     return length;
 }
@@ -57,7 +58,9 @@ bool GbkEqualsNoCase(std::string_view a, std::string_view b) {
 
 namespace {
 
-const char* Utf16Name() { return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE"; }
+const char* Utf16Name() {
+    return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+}
 
 // Bytes to step over at a GBK position that iconv refused: a lead byte with a
 // valid second byte is one (unmapped) character, anything else one byte.
@@ -71,17 +74,18 @@ size_t SkipGbk(std::string_view rest) {
 }
 
 // A well-formed UTF-8 sequence that has no GBK form is skipped whole; a
-// malformed one byte by byte.
+// malformed one as its lead byte with the continuation bytes that follow it
+// (one replacement for a sequence cut short).
 size_t SkipUtf8(std::string_view rest) {
     auto lead = static_cast<unsigned char>(rest[0]);
-    size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
-    if (length > rest.size())
-        return 1;
-    for (size_t i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80)
-            return 1;
-    }
-    return length;
+    size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 1;
+    size_t skip = 1;
+    while (skip < length && skip < rest.size() && (static_cast<unsigned char>(rest[skip]) & 0xC0) == 0x80)
+        ++skip;
+    return skip;
 }
 
 // Input bytes are UTF-16 code units in native order: a surrogate pair is one
@@ -213,4 +217,6 @@ std::string Utf16ToGbk(std::u16string_view utf16) {
 
 } // namespace platform
 
-BOOL IsDBCSLeadByte(BYTE c) { return platform::IsGbkLeadByte(c) ? TRUE : FALSE; }
+BOOL IsDBCSLeadByte(BYTE c) {
+    return platform::IsGbkLeadByte(c) ? TRUE : FALSE;
+}

@@ -11,7 +11,9 @@
 namespace platform {
 
 // A byte from 0x81 to 0xFE starts a two-byte GBK character.
-inline bool IsGbkLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+inline bool IsGbkLeadByte(unsigned char c) {
+    return c >= 0x81 && c <= 0xFE;
+}
 
 // Bytes of the character that starts at text[0]: 2 for a lead byte followed by
 // another byte, else 1 (a lead byte at the very end counts alone); 0 when empty.

@@ -93,7 +93,7 @@ DWORD GetAdaptersInfo(PIP_ADAPTER_INFO info, ULONG* size) {
         platform::GbkCopyTerminated(record->AdapterName, sizeof record->AdapterName, adapter.name);
         platform::GbkCopyTerminated(record->Description, sizeof record->Description, adapter.name);
         record->AddressLength = static_cast<UINT>(std::min(adapter.address.size(), sizeof record->Address));
-        std::memcpy(record->Address, adapter.address.data(), record->AddressLength);
+        std::copy_n(adapter.address.begin(), record->AddressLength, record->Address);
         record->Type = adapter.type;
     }
     return ERROR_SUCCESS;

@@ -81,13 +81,14 @@ std::string HomeFolder() {
 
 std::string DefaultSystemDiskFolder() {
     const char* config = getenv("XDG_CONFIG_HOME");
-    std::string base = config != nullptr && config[0] == '/' ? std::string(config) : HomeFolder() + "/.config";
+    std::string base =
+        config != nullptr && config[0] == '/' ? std::string(config) : HomeFolder() + "/.config";
     return base + "/qorv/system";
 }
 
 // mkdir -p of a disk path.
 void MakeFolders(const std::string& diskPath) {
-    for (size_t pos = diskPath.find('/', 1); ; pos = diskPath.find('/', pos + 1)) {
+    for (size_t pos = diskPath.find('/', 1);; pos = diskPath.find('/', pos + 1)) {
         std::string prefix = diskPath.substr(0, pos);
         if (!prefix.empty())
             mkdir(prefix.c_str(), 0777);
@@ -148,7 +149,9 @@ std::string ToDiskPath(std::string_view path) {
     return resolved;
 }
 
-std::string FromDiskPath(std::string_view diskPath) { return Utf8ToGbk(diskPath); }
+std::string FromDiskPath(std::string_view diskPath) {
+    return Utf8ToGbk(diskPath);
+}
 
 std::string ModulePath() {
     {
@@ -212,10 +215,14 @@ DWORD GetModuleFileName(HMODULE, LPSTR fileName, DWORD size) {
     return static_cast<DWORD>(copied);
 }
 
-UINT GetSystemDirectory(LPSTR buffer, UINT size) { return CopyOrNeeded(buffer, size, platform::SystemFolder()); }
+UINT GetSystemDirectory(LPSTR buffer, UINT size) {
+    return platform::CopyOrNeeded(buffer, size, platform::SystemFolder());
+}
 
 // The Windows folder and the system folder are one folder here.
-UINT GetWindowsDirectory(LPSTR buffer, UINT size) { return GetSystemDirectory(buffer, size); }
+UINT GetWindowsDirectory(LPSTR buffer, UINT size) {
+    return GetSystemDirectory(buffer, size);
+}
 
 DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
     char cwd[PATH_MAX];
@@ -223,5 +230,5 @@ DWORD GetCurrentDirectory(DWORD size, LPSTR buffer) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return 0;
     }
-    return CopyOrNeeded(buffer, size, platform::FromDiskPath(cwd));
+    return platform::CopyOrNeeded(buffer, size, platform::FromDiskPath(cwd));
 }

@@ -36,7 +36,9 @@ std::string_view Trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 // One line of an ini file, as the reading functions see it.
 struct IniLine {
@@ -136,6 +138,16 @@ public:
         return i;
     }
 
+    // One past the section's last key line (one past the header without keys).
+    size_t AfterLastKey(size_t header) const {
+        size_t after = header + 1;
+        for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
+            if (Line(i).kind == IniLine::Key)
+                after = i + 1;
+        }
+        return after;
+    }
+
     std::optional<size_t> FindKey(size_t header, std::string_view key) const {
         for (size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
             IniLine line = Line(i);
@@ -208,12 +220,9 @@ public:
         }
         // A new key goes after the section's last key, before the blank lines
         // and comments that lead to the next section.
-        size_t insertAt = *header + 1;
-        for (size_t i = *header + 1, end = SectionEnd(*header); i < end; ++i) {
-            if (Line(i).kind == IniLine::Key)
-                insertAt = i + 1;
-        }
-        m_lines.insert(m_lines.begin() + static_cast<ptrdiff_t>(insertAt), std::string(key) + "=" + std::string(value));
+        size_t insertAt = AfterLastKey(*header);
+        m_lines.insert(m_lines.begin() + static_cast<ptrdiff_t>(insertAt),
+                       std::string(key) + "=" + std::string(value));
         return true;
     }
 
@@ -229,12 +238,14 @@ public:
         return removed;
     }
 
-    // Removes every section of that name with all its lines.
+    // Removes every section of that name: its header and the lines up to its
+    // last key. Blank lines and comments after the last key stay, since they
+    // usually lead to the next section.
     bool RemoveSection(std::string_view section) {
         bool removed = false;
         while (std::optional<size_t> header = FindSection(section)) {
             m_lines.erase(m_lines.begin() + static_cast<ptrdiff_t>(*header),
-                          m_lines.begin() + static_cast<ptrdiff_t>(SectionEnd(*header)));
+                          m_lines.begin() + static_cast<ptrdiff_t>(AfterLastKey(*header)));
             removed = true;
         }
         return removed;
@@ -304,7 +315,8 @@ BOOL SaveAtomically(std::string diskPath, const std::string& text) {
     }
     if (fd < 0) {
         int error = errno;
-        return Fail(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : platform::ErrorFromErrno(error));
+        return Fail(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND
+                                                        : platform::ErrorFromErrno(error));
     }
     if (existed)
         fchmod(fd, info.st_mode & 07777);
