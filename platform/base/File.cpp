@@ -231,9 +231,9 @@ BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
         return FailFromErrno(error, to);
     }
     bool ok = true;
-    char buffer[65536];
+    std::vector<char> buffer(65536);
     for (;;) {
-        ssize_t got = read(in, buffer, sizeof buffer);
+        ssize_t got = read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -241,7 +241,7 @@ BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
             break;
         }
         for (ssize_t done = 0; ok && done < got;) {
-            ssize_t put = write(out, buffer + done, static_cast<size_t>(got - done));
+            ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
             if (put < 0 && errno == EINTR)
                 continue;
             ok = put > 0;

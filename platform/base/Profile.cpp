@@ -1,8 +1,8 @@
 #include "platform/base/Profile.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -38,6 +38,18 @@ std::string_view Trim(std::string_view text) {
 
 bool HasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A name that ends with a lone lead byte would swallow the ']' or '=' written
+// after it.
+bool EndsWithLeadByte(std::string_view text) {
+    size_t pos = 0;
+    size_t last = 0;
+    while (pos < text.size()) {
+        last = pos;
+        pos += platform::GbkCharLength(text.substr(pos));
+    }
+    return pos - last == 1 && platform::IsGbkLeadByte(static_cast<unsigned char>(text[last]));
 }
 
 // One line of an ini file, as the reading functions see it.
@@ -88,9 +100,11 @@ public:
             return m_error == ENOENT || m_error == ENOTDIR ? LoadResult::Missing : LoadResult::Failed;
         }
         std::string content;
-        char buffer[65536];
+        size_t used = 0;
         for (;;) {
-            ssize_t got = read(fd, buffer, sizeof buffer);
+            if (content.size() - used < 4096)
+                content.resize(std::max<size_t>(2 * content.size(), 16384));
+            ssize_t got = read(fd, content.data() + used, content.size() - used);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
@@ -100,9 +114,10 @@ public:
             }
             if (got == 0)
                 break;
-            content.append(buffer, static_cast<size_t>(got));
+            used += static_cast<size_t>(got);
         }
         close(fd);
+        content.resize(used);
         for (size_t start = 0; start < content.size();) {
             size_t end = content.find('\n', start);
             if (end == std::string::npos)
@@ -183,7 +198,8 @@ public:
         return names;
     }
 
-    // The keys of a section: their names once each, or "name=value" lines.
+    // The keys of a section: the names of those with a value, once each; or
+    // every key line as "name=value" (or "name" for a line without '=').
     std::vector<std::string> SectionKeys(std::string_view section, bool withValues) const {
         std::vector<std::string> keys;
         std::optional<size_t> header = FindSection(section);
@@ -196,7 +212,8 @@ public:
                 continue;
             if (withValues)
                 keys.push_back(std::string(line.name) + (line.hasValue ? "=" + std::string(line.value) : ""));
-            else if (!line.name.empty() && seen.insert(platform::GbkFoldCase(line.name)).second)
+            else if (line.hasValue && !line.name.empty() &&
+                     seen.insert(platform::GbkFoldCase(line.name)).second)
                 keys.emplace_back(line.name);
         }
         return keys;
@@ -347,18 +364,19 @@ DWORD CopyValue(LPSTR out, DWORD size, std::string_view value) {
     return size - 1;
 }
 
-// Copies "item\0item\0\0"; when the buffer is too small, the last item that
-// starts in it is cut, the list still ends with two terminators and the
-// answer is size-2, as Windows answers.
+// Copies "item\0item\0\0" as Windows does: an item is copied whole only when
+// two bytes stay free after it; otherwise it is cut (never inside a
+// character), the list ends with two terminators at the end of the buffer and
+// the answer is size-2. An item that just fits therefore also answers size-2.
 DWORD CopyList(LPSTR out, DWORD size, const std::vector<std::string>& items) {
     if (size == 1) {
         out[0] = '\0';
         return 0;
     }
-    size_t pos = 0;
+    size_t pos = 0; // at most size-2 here
     for (const std::string& item : items) {
-        if (pos + item.size() + 2 > size) {
-            size_t length = pos + 2 <= size ? platform::GbkCutLength(item, size - 2 - pos) : 0;
+        if (pos + item.size() + 2 >= size) {
+            size_t length = platform::GbkCutLength(item, size - 2 - pos);
             std::memcpy(out + pos, item.data(), length);
             std::memset(out + pos + length, 0, size - pos - length);
             return size - 2;
@@ -445,7 +463,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     // Names and values that would not read back as written (a line break
     // would even start new lines in the file) are refused.
     if (HasLineBreak(sectionName) || platform::GbkFind(sectionName, ']') != std::string_view::npos ||
-        HasLineBreak(keyName) || platform::GbkFind(keyName, '=') != std::string_view::npos ||
+        EndsWithLeadByte(sectionName) || HasLineBreak(keyName) ||
+        platform::GbkFind(keyName, '=') != std::string_view::npos || EndsWithLeadByte(keyName) ||
         (!keyName.empty() && (keyName[0] == ';' || keyName[0] == '[')) || HasLineBreak(text))
         return Fail(ERROR_INVALID_PARAMETER);
 
