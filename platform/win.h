@@ -12,3 +12,4 @@
 #include "platform/base/Thread.h"
 #include "platform/base/Time.h"
 #include "platform/base/Types.h"
+#include "platform/base/Version.h"
