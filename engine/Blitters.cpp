@@ -104,57 +104,56 @@ struct SourceIndexedAlpha {
 
 // ---- Composition ------------------------------------------------------------
 
+// The composers of the members with an opacity and a back colour are made for
+// each of full or partial opacity and with or without a back colour, and
+// written as selects rather than branches, so that the compiler can turn the
+// common loops into vector code.
+
 // Keyed and indexed members: a pixel with alpha 0 (or the key index) is skipped.
-struct ComposeKeyed {
+template <bool kFull, bool kBack, bool kInclusive> struct ComposeKeyed {
     Blend blend;
     void operator()(DWORD s, DWORD* d) const {
-        if ((s >> 24) == 0)
-            return;
-        if (blend.full) {
-            *d = s;
-            return;
-        }
-        *d = Mix(s, blend.hasBack ? blend.back : *d, blend.a) | 0xFF000000;
+        DWORD old = *d;
+        DWORD drawn = kFull ? s : Mix(s, kBack ? blend.back : old, blend.a) | 0xFF000000;
+        *d = (s >> 24) != 0 ? drawn : old;
     }
 };
 
-template <bool inclusiveThreshold> inline bool PassesThreshold(DWORD alpha, DWORD threshold) {
-    return inclusiveThreshold ? alpha >= threshold : alpha > threshold;
+// With a back colour a pixel is drawn when its alpha is above the threshold
+// (32-bit sources) or at or above it (index and alpha pairs).
+template <bool kInclusive> inline bool PassesThreshold(DWORD alpha, DWORD threshold) {
+    return kInclusive ? alpha >= threshold : alpha > threshold;
 }
 
-template <bool inclusiveThreshold> struct ComposeAlpha {
+template <bool kFull, bool kBack, bool kInclusive> struct ComposeAlpha {
     Blend blend;
     void operator()(DWORD s, DWORD* d) const {
         DWORD sa = s >> 24;
-        if (blend.hasBack) {
-            if (!PassesThreshold<inclusiveThreshold>(sa, blend.threshold))
-                return;
-            DWORD w = blend.full ? sa : (sa * blend.a) >> 8;
-            *d = Mix(s, blend.back, w) | 0xFF000000;
-            return;
+        DWORD w = kFull ? sa : (sa * blend.a) >> 8;
+        DWORD old = *d;
+        if constexpr (kBack) {
+            DWORD drawn = Mix(s, blend.back, w) | 0xFF000000;
+            *d = PassesThreshold<kInclusive>(sa, blend.threshold) ? drawn : old;
+        } else {
+            DWORD da = old >> 24;
+            DWORD blended = Mix(s, old, w) | (std::max(da, w) << 24);
+            DWORD taken = (s & 0xFFFFFF) | (w << 24);
+            DWORD drawn = da != 0 ? blended : taken;
+            *d = sa != 0 ? drawn : old;
         }
-        if (sa == 0)
-            return;
-        DWORD w = blend.full ? sa : (sa * blend.a) >> 8;
-        DWORD da = *d >> 24;
-        if (da != 0)
-            *d = Mix(s, *d, w) | (std::max(da, w) << 24);
-        else
-            *d = (s & 0xFFFFFF) | (w << 24);
     }
 };
 
 // Only over target pixels whose alpha is 255; the target's alpha stays.
-template <bool inclusiveThreshold> struct ComposeOverOpaque {
+template <bool kFull, bool kBack, bool kInclusive> struct ComposeOverOpaque {
     Blend blend;
     void operator()(DWORD s, DWORD* d) const {
-        if ((*d >> 24) != 255)
-            return;
         DWORD sa = s >> 24;
-        if (blend.hasBack ? !PassesThreshold<inclusiveThreshold>(sa, blend.threshold) : sa == 0)
-            return;
-        DWORD w = blend.full ? sa : (sa * blend.a) >> 8;
-        *d = Mix(s, blend.hasBack ? blend.back : *d, w) | 0xFF000000;
+        DWORD w = kFull ? sa : (sa * blend.a) >> 8;
+        DWORD old = *d;
+        bool taken = kBack ? PassesThreshold<kInclusive>(sa, blend.threshold) : sa != 0;
+        DWORD drawn = Mix(s, kBack ? blend.back : old, w) | 0xFF000000;
+        *d = (old >> 24) == 255 && taken ? drawn : old;
     }
 };
 
@@ -191,8 +190,10 @@ Span ClipSpan(const BlitTarget& target, LONG x, LONG y, LONG width, LONG height)
     Span span;
     span.left = std::max({target.rcClip.left, 0, x});
     span.top = std::max({target.rcClip.top, 0, y});
-    span.right = static_cast<LONG>(std::min<int64_t>({target.rcClip.right, target.nWidth, int64_t{x} + width}));
-    span.bottom = static_cast<LONG>(std::min<int64_t>({target.rcClip.bottom, target.nHeight, int64_t{y} + height}));
+    span.right =
+        static_cast<LONG>(std::min<int64_t>({target.rcClip.right, target.nWidth, int64_t{x} + width}));
+    span.bottom =
+        static_cast<LONG>(std::min<int64_t>({target.rcClip.bottom, target.nHeight, int64_t{y} + height}));
     return span;
 }
 
@@ -276,8 +277,8 @@ inline DWORD Bilinear(DWORD p00, DWORD p10, DWORD p01, DWORD p11, DWORD fx, DWOR
                  (p11 & 0xFF00FF) * w11) >>
                 8) &
                0xFF00FF;
-    DWORD ag = (((p00 >> 8) & 0xFF00FF) * w00 + ((p10 >> 8) & 0xFF00FF) * w10 + ((p01 >> 8) & 0xFF00FF) * w01 +
-                ((p11 >> 8) & 0xFF00FF) * w11) &
+    DWORD ag = (((p00 >> 8) & 0xFF00FF) * w00 + ((p10 >> 8) & 0xFF00FF) * w10 +
+                ((p01 >> 8) & 0xFF00FF) * w01 + ((p11 >> 8) & 0xFF00FF) * w11) &
                0xFF00FF00;
     return rb | ag;
 }
@@ -349,20 +350,37 @@ void Run(Walk walk, const BlitTarget& target, LONG x, LONG y, const BlitSource& 
 
 enum class Mode { Keyed, Alpha, OverOpaque, Smooth, Invert };
 
+// Runs a composer made for the blend's opacity and back colour.
+template <template <bool, bool, bool> class Composer, class Source>
+void RunBlended(Walk walk, const BlitTarget& target, LONG x, LONG y, const BlitSource& source, double angle,
+                const Source& pixels, const Blend& blend) {
+    constexpr bool inclusive = Source::kInclusiveThreshold;
+    if (blend.full) {
+        if (blend.hasBack)
+            Run(walk, target, x, y, source, angle, pixels, Composer<true, true, inclusive>{blend});
+        else
+            Run(walk, target, x, y, source, angle, pixels, Composer<true, false, inclusive>{blend});
+    } else {
+        if (blend.hasBack)
+            Run(walk, target, x, y, source, angle, pixels, Composer<false, true, inclusive>{blend});
+        else
+            Run(walk, target, x, y, source, angle, pixels, Composer<false, false, inclusive>{blend});
+    }
+}
+
 // Runs one composition over a source of the given kind.
 template <class Source>
 void Compose(Mode mode, Walk walk, const BlitTarget& target, LONG x, LONG y, const BlitSource& source,
              double angle, const Source& pixels, const Blend& blend) {
-    constexpr bool inclusive = Source::kInclusiveThreshold;
     switch (mode) {
     case Mode::Keyed:
-        Run(walk, target, x, y, source, angle, pixels, ComposeKeyed{blend});
+        RunBlended<ComposeKeyed>(walk, target, x, y, source, angle, pixels, blend);
         break;
     case Mode::Alpha:
-        Run(walk, target, x, y, source, angle, pixels, ComposeAlpha<inclusive>{blend});
+        RunBlended<ComposeAlpha>(walk, target, x, y, source, angle, pixels, blend);
         break;
     case Mode::OverOpaque:
-        Run(walk, target, x, y, source, angle, pixels, ComposeOverOpaque<inclusive>{blend});
+        RunBlended<ComposeOverOpaque>(walk, target, x, y, source, angle, pixels, blend);
         break;
     case Mode::Smooth:
         Run(walk, target, x, y, source, angle, pixels, ComposeSmooth{blend});
@@ -412,8 +430,8 @@ void BlitOpaque32(const BlitTarget& target, LONG x, LONG y, const BlitSource& so
     const DWORD* pixels = reinterpret_cast<const DWORD*>(checked.pPixels);
     size_t bytes = static_cast<size_t>(span.right - span.left) * sizeof(DWORD);
     for (LONG row = span.top; row < span.bottom; ++row) {
-        const DWORD* in = pixels + static_cast<size_t>(checked.nY + (row - y)) * checked.nStride + checked.nX +
-                          (span.left - x);
+        const DWORD* in = pixels + static_cast<size_t>(checked.nY + (row - y)) * checked.nStride +
+                          checked.nX + (span.left - x);
         memcpy(target.pPixels + static_cast<size_t>(row) * target.nWidth + span.left, in, bytes);
     }
 }
@@ -477,13 +495,13 @@ void BlitIndexedAlphaOverOpaque(const BlitTarget& target, LONG x, LONG y, const 
     BlitPalettized(Mode::OverOpaque, Walk::Unrotated, 2, target, x, y, source, opacity, 0.0, backColour);
 }
 
-void BlitIndexedAlphaRotated(const BlitTarget& target, LONG x, LONG y, const BlitSource& source, double opacity,
-                             double angle, DWORD backColour) {
+void BlitIndexedAlphaRotated(const BlitTarget& target, LONG x, LONG y, const BlitSource& source,
+                             double opacity, double angle, DWORD backColour) {
     BlitPalettized(Mode::Alpha, Walk::Rotated, 2, target, x, y, source, opacity, angle, backColour);
 }
 
-void BlitIndexedAlphaSmooth(const BlitTarget& target, LONG x, LONG y, const BlitSource& source, double opacity,
-                            double angle) {
+void BlitIndexedAlphaSmooth(const BlitTarget& target, LONG x, LONG y, const BlitSource& source,
+                            double opacity, double angle) {
     BlitPalettized(Mode::Smooth, Walk::Smooth, 2, target, x, y, source, opacity, angle, kNoColour);
 }
 

@@ -29,13 +29,13 @@ struct BlitTarget {
 
 struct BlitSource {
     const BYTE* pPixels = nullptr;
-    LONG nX = 0;      // top-left of the blit rectangle in the source
+    LONG nX = 0; // top-left of the blit rectangle in the source
     LONG nY = 0;
     LONG nStride = 0; // source row length in pixels
     LONG nRows = 0;   // source rows readable
     LONG nWidth = 0;  // blit size
     LONG nHeight = 0;
-    DWORD dwKeyValue = 0;        // palettized: transparent index (256 = none)
+    DWORD dwKeyValue = 0;           // palettized: transparent index (256 = none)
     const BYTE* pPalette = nullptr; // palettized: 256 entries of R, G, B
 };
 
@@ -71,10 +71,10 @@ void BlitIndexedAlpha(const BlitTarget& target, LONG x, LONG y, const BlitSource
                       DWORD backColour);
 void BlitIndexedAlphaOverOpaque(const BlitTarget& target, LONG x, LONG y, const BlitSource& source,
                                 double opacity, DWORD backColour);
-void BlitIndexedAlphaRotated(const BlitTarget& target, LONG x, LONG y, const BlitSource& source, double opacity,
-                             double angle, DWORD backColour);
-void BlitIndexedAlphaSmooth(const BlitTarget& target, LONG x, LONG y, const BlitSource& source, double opacity,
-                            double angle);
+void BlitIndexedAlphaRotated(const BlitTarget& target, LONG x, LONG y, const BlitSource& source,
+                             double opacity, double angle, DWORD backColour);
+void BlitIndexedAlphaSmooth(const BlitTarget& target, LONG x, LONG y, const BlitSource& source,
+                            double opacity, double angle);
 
 // Inverted silhouette of a palettized source of pixelBytes (1, or 2 with alpha).
 void BlitIndexedInvert(const BlitTarget& target, LONG x, LONG y, const BlitSource& source, int pixelBytes,

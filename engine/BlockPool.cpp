@@ -55,4 +55,6 @@ void BlockPool::Release() {
     m_dwBytesHeldTotal = 0;
 }
 
-size_t BlockPool::GetProcessBytes() { return g_processBytes; }
+size_t BlockPool::GetProcessBytes() {
+    return g_processBytes;
+}

@@ -28,8 +28,8 @@ void WriteLog(const char* format, ...) {
     if (length < 0)
         return;
     // vsnprintf cuts at a byte; do not leave half a GBK character at the end.
-    size_t kept = platform::GbkCutLength(std::string_view(message, std::min<size_t>(length, kMessageSize - 1)),
-                                         kMessageSize - 1);
+    size_t kept = platform::GbkCutLength(
+        std::string_view(message, std::min<size_t>(length, kMessageSize - 1)), kMessageSize - 1);
     message[kept] = '\0';
 
     SYSTEMTIME now;

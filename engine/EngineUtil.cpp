@@ -12,7 +12,9 @@ namespace {
 
 // Byte that starts a double-byte character, as the engine's string helpers
 // count it.
-bool IsLeadByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+bool IsLeadByte(char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+}
 
 // Offset of the file name in path: the byte after the last '\' or '/', found by
 // walking forward so that a GBK second byte of 0x5C is not taken for '\'.

@@ -20,19 +20,19 @@ constexpr int kPaletteBytes = kPaletteEntries * 3;
 constexpr DWORD kNoKeyIndex = 256;
 
 struct ImageInfo {
-    DWORD dwKey = 0;          // resource id of the record that owns the picture
-    WORD wWidth = 0;          // pixels
-    WORD wHeight = 0;         // pixels of one frame
-    BYTE* pPixels = nullptr;  // new[]; 4 bytes B, G, R, A per pixel, or palette
-                              // index (and alpha with IMG_ALPHA)
-    DWORD dwSize = 0;         // bytes in pPixels; drawing never reads beyond it
-    DWORD dwKeyValue = 0;     // key colour, or transparent palette index
+    DWORD dwKey = 0;         // resource id of the record that owns the picture
+    WORD wWidth = 0;         // pixels
+    WORD wHeight = 0;        // pixels of one frame
+    BYTE* pPixels = nullptr; // new[]; 4 bytes B, G, R, A per pixel, or palette
+                             // index (and alpha with IMG_ALPHA)
+    DWORD dwSize = 0;        // bytes in pPixels; drawing never reads beyond it
+    DWORD dwKeyValue = 0;    // key colour, or transparent palette index
     WORD wFrames = 0;
     DWORD dwFlags = 0;
-    BYTE* pPalette = nullptr; // kPaletteEntries x (R, G, B); before a shared
-                              // palette is resolved it holds that palette's name
-    WORD wPaletteCount = 0;   // colours the picture uses
-    DWORD* pDurations = nullptr; // new[], one per frame, in milliseconds
+    const BYTE* pPalette = nullptr; // kPaletteEntries x (R, G, B); before a shared
+                                    // palette is resolved it holds that palette's name
+    WORD wPaletteCount = 0;         // colours the picture uses
+    DWORD* pDurations = nullptr;    // new[], one per frame, in milliseconds
     WORD wTrailer[2] = {};
     // Whether pPalette was allocated for this picture (a stored palette, a
     // palette name, a copy) rather than borrowed from a shared palette.

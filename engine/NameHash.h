@@ -13,8 +13,12 @@
 #include "platform/base/Types.h"
 
 namespace engine_hash_detail {
-constexpr uint32_t SignedChar(char c) { return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c))); }
-constexpr uint32_t UnsignedChar(char c) { return static_cast<unsigned char>(c); }
+constexpr uint32_t SignedChar(char c) {
+    return static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+}
+constexpr uint32_t UnsignedChar(char c) {
+    return static_cast<unsigned char>(c);
+}
 } // namespace engine_hash_detail
 
 constexpr DWORD RSHash(const char* str) {

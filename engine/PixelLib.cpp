@@ -57,7 +57,9 @@ bool ScaleInto(const BYTE* pixels, size_t pixelBytes, LONG stride, LONG x, LONG 
     return true;
 }
 
-bool IsFinite(double value) { return std::isfinite(value); }
+bool IsFinite(double value) {
+    return std::isfinite(value);
+}
 
 } // namespace
 
@@ -78,8 +80,10 @@ std::unique_ptr<BYTE[]> ScaleIndexed(const BYTE* pixels, LONG stride, LONG rows,
         int64_t{x} + width > stride || int64_t{y} + height > rows)
         return nullptr;
     size_t pixelBytes = (flags & IMG_ALPHA) ? 2 : 1;
-    std::unique_ptr<BYTE[]> scaled(new (std::nothrow) BYTE[static_cast<size_t>(newWidth) * newHeight * pixelBytes]);
-    if (!scaled || !ScaleInto(pixels, pixelBytes, stride, x, y, width, height, scaled.get(), newWidth, newHeight))
+    std::unique_ptr<BYTE[]> scaled(new (std::nothrow)
+                                       BYTE[static_cast<size_t>(newWidth) * newHeight * pixelBytes]);
+    if (!scaled ||
+        !ScaleInto(pixels, pixelBytes, stride, x, y, width, height, scaled.get(), newWidth, newHeight))
         return nullptr;
     return scaled;
 }
@@ -154,8 +158,9 @@ void DrawSilhouette(const BlitTarget& target, DrawState* state, const BlitSource
         BlitIndexedInvert(target, x, y, source, format == Format::IndexedAlpha ? 2 : 1, state->dAngle);
 }
 
-void DrawWithMember(const BlitTarget& target, LONG x, LONG y, const BlitSource& source, const ImageInfo& image,
-                    const DrawState& state, Format format, bool rotated, double opacity, DWORD backColour) {
+void DrawWithMember(const BlitTarget& target, LONG x, LONG y, const BlitSource& source,
+                    const ImageInfo& image, const DrawState& state, Format format, bool rotated,
+                    double opacity, DWORD backColour) {
     bool smooth = (state.dwFlags & DRAW_SMOOTH) != 0;
     bool overOpaque = (state.dwFlags & DRAW_OVEROPAQUE) != 0;
     double angle = state.dAngle;
@@ -211,8 +216,9 @@ void BlitImage(PixelBuffer* target, DrawState* state, const ImageInfo* image, LO
         return;
 
     bool palettized = (image->dwFlags & (IMG_NAMEDPALETTE | IMG_PALETTE)) != 0;
-    Format format = !palettized ? Format::Bits32 : (image->dwFlags & IMG_ALPHA) ? Format::IndexedAlpha
-                                                                                 : Format::Indexed;
+    Format format = !palettized                    ? Format::Bits32
+                    : (image->dwFlags & IMG_ALPHA) ? Format::IndexedAlpha
+                                                   : Format::Indexed;
     size_t pixelBytes = format == Format::Bits32 ? 4 : format == Format::IndexedAlpha ? 2 : 1;
 
     // Frames are stacked: every frame's rows are usable, as far as the pixel
@@ -247,13 +253,14 @@ void BlitImage(PixelBuffer* target, DrawState* state, const ImageInfo* image, LO
             if (!ScaledSizeOk(width, height, state->nWidth, state->nHeight))
                 return;
             scaled32.reset(new (std::nothrow) DWORD[static_cast<size_t>(state->nWidth) * state->nHeight]);
-            if (!scaled32 || !ScaleInto(image->pPixels, 4, image->wWidth, srcX, srcY, width, height,
-                                        reinterpret_cast<BYTE*>(scaled32.get()), state->nWidth, state->nHeight))
+            if (!scaled32 ||
+                !ScaleInto(image->pPixels, 4, image->wWidth, srcX, srcY, width, height,
+                           reinterpret_cast<BYTE*>(scaled32.get()), state->nWidth, state->nHeight))
                 return;
             source.pPixels = reinterpret_cast<const BYTE*>(scaled32.get());
         } else {
-            scaledIndexed = ScaleIndexed(image->pPixels, image->wWidth, source.nRows, srcX, srcY, width, height,
-                                         state->nWidth, state->nHeight, image->dwFlags);
+            scaledIndexed = ScaleIndexed(image->pPixels, image->wWidth, source.nRows, srcX, srcY, width,
+                                         height, state->nWidth, state->nHeight, image->dwFlags);
             if (!scaledIndexed)
                 return;
             source.pPixels = scaledIndexed.get();

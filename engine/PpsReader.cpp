@@ -187,7 +187,8 @@ PpsFrameResult DecodePpsFrame(const BYTE* planes, BYTE* output, size_t outputSiz
     bool hasAlpha = (frame.wFlags & PPS_FRAME_ALPHA) != 0;
     size_t pixelBytes = palettized ? (hasAlpha ? 2 : 1) : 4;
     // Pixels assembled: the frame's w x h, as far as the output holds them.
-    size_t pixels = std::min<size_t>(static_cast<size_t>(header.wWidth) * header.wHeight, outputSize / pixelBytes);
+    size_t pixels =
+        std::min<size_t>(static_cast<size_t>(header.wWidth) * header.wHeight, outputSize / pixelBytes);
 
     if (palettized && !hasAlpha) {
         if (Unpack(packing1, plane1, frame.dwPlane1Size, output, pixels, 1))
@@ -241,7 +242,8 @@ bool Refuse(const char* message) {
 }
 
 // Reads the palette block at *pos into the buffers.
-bool ReadPaletteBlock(const BYTE* data, size_t size, size_t* pos, const PpsHeader& header, PpsBuffers* buffers) {
+bool ReadPaletteBlock(const BYTE* data, size_t size, size_t* pos, const PpsHeader& header,
+                      PpsBuffers* buffers) {
     bool named = (header.dwFlags & IMG_NAMEDPALETTE) != 0;
     if (!named && !(header.dwFlags & IMG_PALETTE))
         return true;
@@ -309,8 +311,8 @@ bool ReadFrames(const BYTE* data, size_t size, size_t* pos, const PpsHeader& hea
             WriteLog("pps:结构加载错误,第%d帧超出缓冲区!", index);
             return false;
         }
-        PpsFrameResult result = DecodePpsFrame(data + *pos, buffers->pixels.get() + offset, frame.dwDecodedSize,
-                                               header, frame, header.byMode);
+        PpsFrameResult result = DecodePpsFrame(data + *pos, buffers->pixels.get() + offset,
+                                               frame.dwDecodedSize, header, frame, header.byMode);
         if (result == PpsFrameResult::BadStream)
             WriteLog("pps:第%d帧解压失败!", index);
         else if (result == PpsFrameResult::UnknownMode)
