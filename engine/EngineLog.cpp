@@ -20,16 +20,17 @@ void WriteLog(const char* format, ...) {
     if (format == nullptr)
         return;
 
-    char message[kMessageSize];
+    // One byte beyond the kept length is formatted too, so that a two-byte
+    // character cut in half by the limit is seen whole and dropped.
+    char message[kMessageSize + 1];
     va_list args;
     va_start(args, format);
     int length = vsnprintf(message, sizeof message, format, args);
     va_end(args);
     if (length < 0)
         return;
-    // vsnprintf cuts at a byte; do not leave half a GBK character at the end.
-    size_t kept = platform::GbkCutLength(
-        std::string_view(message, std::min<size_t>(length, kMessageSize - 1)), kMessageSize - 1);
+    size_t formatted = std::min<size_t>(static_cast<size_t>(length), kMessageSize);
+    size_t kept = platform::GbkCutLength(std::string_view(message, formatted), kMessageSize - 1);
     message[kept] = '\0';
 
     SYSTEMTIME now;

@@ -36,15 +36,18 @@ TEST_F(EngineLogTest, SharesTheFileWithOtherWriters) {
 }
 
 TEST_F(EngineLogTest, LongMessagesAreCutOnACharacterBoundary) {
-    // 1021 ASCII bytes then a two-byte character: the character would straddle
+    // 1022 ASCII bytes then a two-byte character: the character would straddle
     // the 1023-byte limit and is dropped whole.
-    std::string message(1021, 'x');
-    message += "\xB0\xA1\xB0\xA1";
+    std::string message(1022, 'x');
+    message += "\xB0\xA1";
     WriteLog("%s", message.c_str());
-    std::string log = Log();
-    std::string prefix = "2026/12/10     08:05:09      ";
-    ASSERT_EQ(log.size(), prefix.size() + 1021 + 2 + 2);
-    EXPECT_EQ(log.substr(prefix.size() + 1021), "\xB0\xA1\r\n");
+    const std::string prefix = "2026/12/10     08:05:09      ";
+    EXPECT_EQ(Log(), prefix + std::string(1022, 'x') + "\r\n");
+
+    // One byte less and the character fits.
+    message.erase(0, 1);
+    WriteLog("%s", message.c_str());
+    EXPECT_EQ(Log().substr(Log().size() - 4), "\xB0\xA1\r\n");
 }
 
 TEST_F(EngineLogTest, AMissingFolderIsSkipped) {
