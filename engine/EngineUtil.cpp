@@ -16,35 +16,17 @@ bool IsLeadByte(char c) {
     return static_cast<unsigned char>(c) >= 0x80;
 }
 
-// Offset of the file name in path: the byte after the last '\' or '/', found by
-// walking forward so that a GBK second byte of 0x5C is not taken for '\'.
+// Offset of the file name in path: the byte after its last separator.
 size_t FileNameStart(const char* path) {
-    size_t start = 0;
-    for (size_t i = 0; path[i] != '\0'; ++i) {
-        if (IsLeadByte(path[i])) {
-            if (path[i + 1] == '\0')
-                break;
-            ++i;
-        } else if (path[i] == '\\' || path[i] == '/') {
-            start = i + 1;
-        }
-    }
-    return start;
+    size_t separator = platform::FindLastSeparator(path);
+    return separator == std::string::npos ? 0 : separator + 1;
 }
 
-// Offset of the last dot of a file name (no path separators), or npos.
+// Offset of the last dot of a file name, or npos. A dot (0x2E) is never the
+// second byte of a GBK character.
 size_t LastDot(const char* name) {
-    size_t dot = std::string::npos;
-    for (size_t i = 0; name[i] != '\0'; ++i) {
-        if (IsLeadByte(name[i])) {
-            if (name[i + 1] == '\0')
-                break;
-            ++i;
-        } else if (name[i] == '.') {
-            dot = i;
-        }
-    }
-    return dot;
+    const char* dot = strrchr(name, '.');
+    return dot == nullptr ? std::string::npos : static_cast<size_t>(dot - name);
 }
 
 } // namespace
