@@ -6,7 +6,7 @@
 namespace mj {
 
 struct CardRecord {
-    int32_t nCard = -1;  // card id
+    int32_t nCard = -1; // card id
     int32_t nSuit = 0;
     int32_t nValue = 0;
     int32_t nState = 0;  // 0 in the wall, 1 in a hand, -1 removed, -2 taken in a working copy

@@ -159,8 +159,8 @@ int FindConcealedGangTiles(const TileId* hand, int n, TileId tile, TileId jokerA
     return answer;
 }
 
-int FindAnyConcealedGang(const TileId* hand, int n, TileId jokerA, TileId jokerB, RuleFlags flags, TileId* out,
-                         int outCapacity) {
+int FindAnyConcealedGang(const TileId* hand, int n, TileId jokerA, TileId jokerB, RuleFlags flags,
+                         TileId* out, int outCapacity) {
     return FindConcealedGangTiles(hand, n, kNoTile, jokerA, jokerB, flags, out, outCapacity);
 }
 

@@ -39,8 +39,8 @@ int FindChiTiles(const TileId* hand, int n, TileId tile, TileId jokerA, TileId j
                  TileId* out, int outCapacity);
 int FindConcealedGangTiles(const TileId* hand, int n, TileId tile, TileId jokerA, TileId jokerB,
                            RuleFlags flags, TileId* out, int outCapacity);
-int FindAnyConcealedGang(const TileId* hand, int n, TileId jokerA, TileId jokerB, RuleFlags flags, TileId* out,
-                         int outCapacity);
+int FindAnyConcealedGang(const TileId* hand, int n, TileId jokerA, TileId jokerB, RuleFlags flags,
+                         TileId* out, int outCapacity);
 
 // Steps shared with the win check.
 // Adds the tile to counts (its index in *outTileIndex, 0 when it is no tile)

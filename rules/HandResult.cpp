@@ -66,8 +66,7 @@ public:
             return true;
         if (count >= 3 && Try(poolA, poolB, pairTaken, {i, i, i}, 0, {kMeldTriplet, i, 0, 0}))
             return true;
-        if (count >= 2 && jokers >= 1 &&
-            Try(poolA, poolB, pairTaken, {i, i}, 1, {kMeldTriplet, i, 0, 0}))
+        if (count >= 2 && jokers >= 1 && Try(poolA, poolB, pairTaken, {i, i}, 1, {kMeldTriplet, i, 0, 0}))
             return true;
         if (jokers >= 2 && Try(poolA, poolB, pairTaken, {i}, 2, {kMeldTriplet, i, 0, 0}))
             return true;
@@ -125,8 +124,7 @@ private:
             return false;
         for (const HonourRun& run : kHonourRuns) {
             if (Held(run.a) && Held(run.b) && Held(run.c) &&
-                Try(poolA, poolB, pairTaken, {run.a, run.b, run.c}, 0,
-                    {kMeldRun, run.start, 0, run.shape}))
+                Try(poolA, poolB, pairTaken, {run.a, run.b, run.c}, 0, {kMeldRun, run.start, 0, run.shape}))
                 return true;
         }
         if (jokers < 1)
@@ -153,8 +151,8 @@ private:
         for (TileIndex t : tiles)
             ++m_counts[t];
         if (won)
-            AddResultMeld(m_result, record.kind, record.index, savedA - poolA, savedB - poolB, m_indexA, m_indexB,
-                          record.jokerSlot, record.shape);
+            AddResultMeld(m_result, record.kind, record.index, savedA - poolA, savedB - poolB, m_indexA,
+                          m_indexB, record.jokerSlot, record.shape);
         return won;
     }
 
@@ -174,7 +172,8 @@ int IsHonourForShape(TileIndex index, TileIndex indexA, TileIndex indexB, RuleFl
 // The second reading of a shape: under flag 0x4, a single tile at the first
 // joker's kind may be the substitute standing at its own index.
 template <typename Test>
-bool WithSubstituteReading(const int32_t* counts, TileIndex indexA, TileIndex indexB, RuleFlags flags, Test test) {
+bool WithSubstituteReading(const int32_t* counts, TileIndex indexA, TileIndex indexB, RuleFlags flags,
+                           Test test) {
     if (test(counts))
         return true;
     if (!(flags & kRuleSubstitute) || !IsCountsIndex(indexA) || counts[indexA] != 1)
@@ -189,7 +188,9 @@ bool WithSubstituteReading(const int32_t* counts, TileIndex indexA, TileIndex in
     return test(moved);
 }
 
-int AddShapeEntry(HandResult* result, int kind) { return AddResultMeld(result, kind, 0, 0, 0, 0, 0, 0, 0); }
+int AddShapeEntry(HandResult* result, int kind) {
+    return AddResultMeld(result, kind, 0, 0, 0, 0, 0, 0, 0);
+}
 
 } // namespace
 
@@ -347,8 +348,8 @@ int DecomposeHand(int32_t* counts, int poolA, int poolB, TileIndex indexA, TileI
     return search.Search(poolA, poolB, pairTaken ? 1 : 0) ? kWin : 0;
 }
 
-int SevenPairsShape(const int32_t* counts, int poolA, int poolB, TileIndex indexA, TileIndex indexB, TileIndex,
-                    RuleFlags, HuOptions options, HandResult* result) {
+int SevenPairsShape(const int32_t* counts, int poolA, int poolB, TileIndex indexA, TileIndex indexB,
+                    TileIndex, RuleFlags, HuOptions options, HandResult* result) {
     if (!(options & kShapeSevenPairs) || !counts)
         return 0;
     const int tiles = NaturalTiles(counts) + JokerTotal(poolA, poolB);
@@ -404,8 +405,8 @@ int KnittedShape(const int32_t* counts, int poolA, int poolB, TileIndex indexA, 
     return kWin;
 }
 
-int SevenHonoursShape(const int32_t* counts, int poolA, int poolB, TileIndex indexA, TileIndex indexB, TileIndex,
-                      RuleFlags flags, HuOptions options, HandResult* result) {
+int SevenHonoursShape(const int32_t* counts, int poolA, int poolB, TileIndex indexA, TileIndex indexB,
+                      TileIndex, RuleFlags flags, HuOptions options, HandResult* result) {
     if (!(options & kShapeSevenHonours) || !counts)
         return 0;
     auto sevenHonours = [&](const int32_t* c) {
@@ -425,8 +426,8 @@ int SevenHonoursShape(const int32_t* counts, int poolA, int poolB, TileIndex ind
     return kWin;
 }
 
-int AllHonoursShape(const int32_t* counts, int poolA, int poolB, TileIndex indexA, TileIndex indexB, TileIndex,
-                    RuleFlags flags, HuOptions options, HandResult* result) {
+int AllHonoursShape(const int32_t* counts, int poolA, int poolB, TileIndex indexA, TileIndex indexB,
+                    TileIndex, RuleFlags flags, HuOptions options, HandResult* result) {
     if (!(options & kShapeAllHonours) || !counts)
         return 0;
     const int jokers = JokerTotal(poolA, poolB);
@@ -459,8 +460,9 @@ int All258Shape(const int32_t* counts, int poolA, int poolB, TileIndex indexA, T
     return kWin;
 }
 
-int CheckRestOfHand(const int32_t* counts, int poolA, int poolB, TileId jokerA, TileId jokerB, TileIndex tileIndex,
-                    RuleFlags flags, HuOptions options, HandResult* result, WinCond cond) {
+int CheckRestOfHand(const int32_t* counts, int poolA, int poolB, TileId jokerA, TileId jokerB,
+                    TileIndex tileIndex, RuleFlags flags, HuOptions options, HandResult* result,
+                    WinCond cond) {
     if (!counts || !result)
         return 0;
     int32_t copy[kTileCountsSize];
@@ -481,8 +483,11 @@ int CheckRestOfHand(const int32_t* counts, int poolA, int poolB, TileId jokerA, 
         ShapeTest test;
     };
     static constexpr Shape kShapes[] = {
-        {kShapeSevenPairs, SevenPairsShape},     {kShapeKnitted, KnittedShape}, {kShapeSevenHonours, SevenHonoursShape},
-        {kShapeAllHonours, AllHonoursShape},     {kShapeAll258, All258Shape},
+        {kShapeSevenPairs, SevenPairsShape},
+        {kShapeKnitted, KnittedShape},
+        {kShapeSevenHonours, SevenHonoursShape},
+        {kShapeAllHonours, AllHonoursShape},
+        {kShapeAll258, All258Shape},
     };
     for (const Shape& shape : kShapes) {
         if (cond & shape.bit)

@@ -68,7 +68,7 @@ struct HandResult {
     int32_t nKindCounts2[32] = {}; // words 36-67: more counters by hu kind
     int32_t nMeldCount = 0;        // word 68
     MeldEntry melds[kMaxResultMelds];
-    int32_t nUnused[4] = {};       // words 125-128
+    int32_t nUnused[4] = {}; // words 125-128
 };
 static_assert(sizeof(MeldEntry) == 7 * 4);
 static_assert(sizeof(HandResult) == 129 * 4);
@@ -81,7 +81,8 @@ constexpr int kMaxHandTiles = 18;
 // jokerA/jokerB are tile ids (-1 when jokers are natural or absent); tileIndex
 // is the winning tile's index, handed down unchanged.
 int CheckRestOfHand(const int32_t* counts, int poolA, int poolB, TileId jokerA, TileId jokerB,
-                    TileIndex tileIndex, RuleFlags flags, HuOptions options, HandResult* result, WinCond cond);
+                    TileIndex tileIndex, RuleFlags flags, HuOptions options, HandResult* result,
+                    WinCond cond);
 // The standard decomposition: melds and at most one pair, depth first from the
 // lowest index. The counts are used as scratch and are the same on return.
 int DecomposeHand(int32_t* counts, int poolA, int poolB, TileIndex indexA, TileIndex indexB,

@@ -48,7 +48,8 @@ bool Occurs(const int32_t* arr, int n, int32_t value) {
 
 const int32_t LevelThresholds[20] = {0,    10,   30,   60,    100,   200,   400,   640,   920,   1240,
                                      2140, 4640, 7390, 10390, 13640, 20640, 35640, 51640, 68640, 86640};
-const int32_t LevelValues[20] = {1, 2, 3, 4, 5, 10, 12, 14, 16, 18, 50, 55, 60, 65, 70, 150, 160, 170, 180, 190};
+const int32_t LevelValues[20] = {1,  2,  3,  4,  5,  10,  12,  14,  16,  18,
+                                 50, 55, 60, 65, 70, 150, 160, 170, 180, 190};
 
 int RandomBelow(int n) {
     if (n < 1)
@@ -199,9 +200,15 @@ int AnyHasBits(const int32_t* arr, int n, uint32_t mask) {
     return 0;
 }
 
-int AllHaveBit2(const int32_t* arr, int n) { return AllHaveBits(arr, n, 0x2); }
-int AllHaveBit4(const int32_t* arr, int n) { return AllHaveBits(arr, n, 0x4); }
-int AllHaveBit4000(const int32_t* arr, int n) { return AllHaveBits(arr, n, 0x4000); }
+int AllHaveBit2(const int32_t* arr, int n) {
+    return AllHaveBits(arr, n, 0x2);
+}
+int AllHaveBit4(const int32_t* arr, int n) {
+    return AllHaveBits(arr, n, 0x4);
+}
+int AllHaveBit4000(const int32_t* arr, int n) {
+    return AllHaveBits(arr, n, 0x4000);
+}
 
 int AllDistinct(const int32_t* arr, int n) {
     for (int i = 0; arr && i < n; ++i) {

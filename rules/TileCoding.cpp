@@ -8,11 +8,13 @@ namespace {
 
 // Constant-initialised, so the defaults are in place before any static
 // initialiser of another file could call a rule function.
-constinit TileHooks g_hooks = {GetTileSuit,  GetTileValue, IsFlowerIndex,
+constinit TileHooks g_hooks = {GetTileSuit,   GetTileValue, IsFlowerIndex,
                                IsHonourIndex, IsJokerIndex, GetJokerSubstituteIndex};
 
 // A joker id that is not a tile counts as absent.
-TileId UsableJoker(TileId joker) { return IsTileId(joker) ? joker : kNoTile; }
+TileId UsableJoker(TileId joker) {
+    return IsTileId(joker) ? joker : kNoTile;
+}
 
 // Index of a joker id by the hooks, 0 when absent or not a kind.
 TileIndex JokerIndexOf(TileId joker, RuleFlags flags) {
@@ -23,12 +25,12 @@ TileIndex JokerIndexOf(TileId joker, RuleFlags flags) {
 
 // Names of the kinds, one row of up to 16 bytes per index from 0.
 const char* const kTileNames[57] = {
-    "",     "一万", "二万", "三万", "四万", "五万", "六万", "七万", "八万", "九万", //
-    "",     "一条", "二条", "三条", "四条", "五条", "六条", "七条", "八条", "九条", //
-    "",     "一洞", "二洞", "三洞", "四洞", "五洞", "六洞", "七洞", "八洞", "九洞", //
-    "",     "东风", "南风", "西风", "北风", "红中", "发财", "白板", "",     "",     //
-    "",     "春",   "夏",   "秋",   "冬",   "梅",   "兰",   "竹",   "菊",   "",     //
-    "",     "",     "",     "",     "",     "",     "",
+    "", "一万", "二万", "三万", "四万", "五万", "六万", "七万", "八万", "九万", //
+    "", "一条", "二条", "三条", "四条", "五条", "六条", "七条", "八条", "九条", //
+    "", "一洞", "二洞", "三洞", "四洞", "五洞", "六洞", "七洞", "八洞", "九洞", //
+    "", "东风", "南风", "西风", "北风", "红中", "发财", "白板", "",     "",     //
+    "", "春",   "夏",   "秋",   "冬",   "梅",   "兰",   "竹",   "菊",   "",     //
+    "", "",     "",     "",     "",     "",     "",
 };
 
 } // namespace
@@ -56,7 +58,9 @@ void SetTileHooks(const TileHooks& hooks) {
     g_hooks.pfnSubstitute = hooks.pfnSubstitute ? hooks.pfnSubstitute : defaults.pfnSubstitute;
 }
 
-const TileHooks& GetTileHooks() { return g_hooks; }
+const TileHooks& GetTileHooks() {
+    return g_hooks;
+}
 
 int GetTileSuit(TileId tile, RuleFlags) {
     if (!IsTileId(tile))
@@ -190,15 +194,21 @@ int IsJokerSubstituteTile(TileId tile, TileId jokerA, TileId jokerB, RuleFlags f
     return IsJokerSubstituteIndex(GetTileIndex(tile, flags), jokerA, jokerB, flags);
 }
 
-int IsFlowerIndex(TileIndex index, TileId, TileId, RuleFlags) { return index / 10 >= 4 ? 1 : 0; }
+int IsFlowerIndex(TileIndex index, TileId, TileId, RuleFlags) {
+    return index / 10 >= 4 ? 1 : 0;
+}
 
 int IsHonourIndex(TileIndex index, TileId, TileId, RuleFlags flags) {
     return (IsWindIndex(index, flags) || IsDragonIndex(index, flags)) ? 1 : 0;
 }
 
-int IsWindIndex(TileIndex index, RuleFlags) { return index >= 31 && index <= 34 ? index : 0; }
+int IsWindIndex(TileIndex index, RuleFlags) {
+    return index >= 31 && index <= 34 ? index : 0;
+}
 
-int IsDragonIndex(TileIndex index, RuleFlags) { return index >= 35 && index <= 37 ? index : 0; }
+int IsDragonIndex(TileIndex index, RuleFlags) {
+    return index >= 35 && index <= 37 ? index : 0;
+}
 
 int IsJokerIndex(TileIndex index, TileId jokerA, TileId jokerB, RuleFlags flags) {
     jokerA = UsableJoker(jokerA);
@@ -208,13 +218,16 @@ int IsJokerIndex(TileIndex index, TileId jokerA, TileId jokerB, RuleFlags flags)
     const int suit = index / 10;
     const int value = index % 10;
     for (TileId joker : {jokerA, jokerB}) {
-        if (joker != kNoTile && g_hooks.pfnSuit(joker, flags) == suit && g_hooks.pfnValue(joker, flags) == value)
+        if (joker != kNoTile && g_hooks.pfnSuit(joker, flags) == suit &&
+            g_hooks.pfnValue(joker, flags) == value)
             return 1;
     }
     return 0;
 }
 
-int GetJokerSubstituteIndex(TileIndex, TileIndex, RuleFlags) { return 37; }
+int GetJokerSubstituteIndex(TileIndex, TileIndex, RuleFlags) {
+    return 37;
+}
 
 TileIndex JokerSubstituteIndex(TileId jokerA, TileId jokerB, RuleFlags flags) {
     return SubstituteIndexHook(JokerIndexOf(jokerA, flags), JokerIndexOf(jokerB, flags), flags);
@@ -268,7 +281,9 @@ int CountFlowerTiles(const int32_t* counts, TileId jokerA, TileId jokerB, RuleFl
     return flowers;
 }
 
-bool JokersInPlay(TileId jokerA, RuleFlags flags) { return (flags & kRuleJokers) && IsTileId(jokerA); }
+bool JokersInPlay(TileId jokerA, RuleFlags flags) {
+    return (flags & kRuleJokers) && IsTileId(jokerA);
+}
 
 const char* TileNameOfIndex(TileIndex index) {
     if (index < 0 || index >= static_cast<int>(sizeof(kTileNames) / sizeof(kTileNames[0])))

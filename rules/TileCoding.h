@@ -25,19 +25,19 @@ constexpr int kTileCountsSize = 64;
 
 // Rule flags read by the library (each reader of the word applies its own meaning).
 enum : RuleFlags {
-    kRuleJokers = 0x1,             // jokers are in play
-    kRuleSubstitute = 0x4,         // the substitute tile plays as the joker's face
-    kRuleNaturalJokers = 0x8,      // a joker may also be taken at its own face value
-    kRuleHonourRuns = 0x20,        // three winds, or the three dragons, make a run
-    kRuleNoChi = 0x100,            // chi is not allowed
-    kRuleNoDiscardWin = 0x200,     // no win on another player's discard
-    kRuleNoRobWin = 0x400,         // no win by robbing a kong
-    kRuleNoRobJokerPair = 0x4000,  // no pair-wait win needing a wild joker when robbing a kong
-    kRuleNoJokerHonours = 0x400000,          // jokers may not fill the seven-honours hand
-    kRuleJokerPairSelfDrawn = 0x1000000,     // a pair-wait win needing a wild joker must be self-drawn
-    kRuleJokerTripletSelfDrawn = 0x2000000,  // a triplet wait with two wild partners must be self-drawn
-    kRuleJokerMiddleSelfDrawn = 0x4000000,   // a middle-wait win needing a wild joker must be self-drawn
-    kRuleJokerEdgeSelfDrawn = 0x8000000,     // an edge-wait win needing a wild joker must be self-drawn
+    kRuleJokers = 0x1,                      // jokers are in play
+    kRuleSubstitute = 0x4,                  // the substitute tile plays as the joker's face
+    kRuleNaturalJokers = 0x8,               // a joker may also be taken at its own face value
+    kRuleHonourRuns = 0x20,                 // three winds, or the three dragons, make a run
+    kRuleNoChi = 0x100,                     // chi is not allowed
+    kRuleNoDiscardWin = 0x200,              // no win on another player's discard
+    kRuleNoRobWin = 0x400,                  // no win by robbing a kong
+    kRuleNoRobJokerPair = 0x4000,           // no pair-wait win needing a wild joker when robbing a kong
+    kRuleNoJokerHonours = 0x400000,         // jokers may not fill the seven-honours hand
+    kRuleJokerPairSelfDrawn = 0x1000000,    // a pair-wait win needing a wild joker must be self-drawn
+    kRuleJokerTripletSelfDrawn = 0x2000000, // a triplet wait with two wild partners must be self-drawn
+    kRuleJokerMiddleSelfDrawn = 0x4000000,  // a middle-wait win needing a wild joker must be self-drawn
+    kRuleJokerEdgeSelfDrawn = 0x8000000,    // an edge-wait win needing a wild joker must be self-drawn
 };
 
 // The six replaceable tile functions.
@@ -83,8 +83,12 @@ void ClearFourSlots(int32_t* slots);
 // hooks place it outside the array. Every counts access by tile goes through it.
 TileIndex CountsIndexOfTile(TileId tile, RuleFlags flags);
 // A tile id in 0..151 is a tile; anything else is "no tile".
-inline bool IsTileId(TileId tile) { return tile >= 0 && tile < kTileIdCount; }
-inline bool IsCountsIndex(TileIndex index) { return index >= 1 && index < kTileCountsSize; }
+inline bool IsTileId(TileId tile) {
+    return tile >= 0 && tile < kTileIdCount;
+}
+inline bool IsCountsIndex(TileIndex index) {
+    return index >= 1 && index < kTileCountsSize;
+}
 
 // Classification.
 int IsFlowerTile(TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags);
@@ -110,7 +114,8 @@ int JokerIndexHook(TileIndex index, TileId jokerA, TileId jokerB, RuleFlags flag
 int SubstituteIndexHook(TileIndex indexA, TileIndex indexB, RuleFlags flags);
 
 // Jokers in counts.
-int GetJokerIndexes(TileId jokerA, TileId jokerB, RuleFlags flags, TileIndex* outIndexA, TileIndex* outIndexB);
+int GetJokerIndexes(TileId jokerA, TileId jokerB, RuleFlags flags, TileIndex* outIndexA,
+                    TileIndex* outIndexB);
 int GetJokerCounts(const int32_t* counts, TileId jokerA, TileId jokerB, RuleFlags flags, int* inoutCountB);
 int CountFlowerTiles(const int32_t* counts, TileId jokerA, TileId jokerB, RuleFlags flags);
 

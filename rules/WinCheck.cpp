@@ -40,8 +40,8 @@ struct Reading {
     TileIndex indexB = 0;
     TileId restJokerA = kNoTile; // jokers as the rest check sees them
     TileId restJokerB = kNoTile;
-    TileIndex tileIndex = 0;     // the winning tile's kind in these counts
-    bool wild = false;           // jokers may fill missing partners
+    TileIndex tileIndex = 0; // the winning tile's kind in these counts
+    bool wild = false;       // jokers may fill missing partners
 
     int Held(TileIndex index) const { return CountAt(counts, index); }
 };
@@ -52,8 +52,9 @@ Reading MakeReading(const Check& check, ReadingKind kind) {
     Reading reading;
     std::memcpy(reading.counts, check.counts, sizeof(reading.counts));
     GetJokerIndexes(check.jokerA, check.jokerB, check.flags, &reading.indexA, &reading.indexB);
-    reading.poolA = PrepareClaimCounts(reading.counts, check.tile, check.jokerA, check.jokerB, &reading.tileIndex,
-                                       check.flags, kind == ReadingKind::Natural ? 1 : 0, &reading.poolB);
+    reading.poolA =
+        PrepareClaimCounts(reading.counts, check.tile, check.jokerA, check.jokerB, &reading.tileIndex,
+                           check.flags, kind == ReadingKind::Natural ? 1 : 0, &reading.poolB);
     if (kind == ReadingKind::Wild) {
         reading.restJokerA = check.jokerA;
         reading.restJokerB = check.jokerB;
@@ -101,8 +102,8 @@ bool TryWait(const Check& check, const Reading& reading, std::initializer_list<T
 // A run a < b < c (consecutive kinds of one suit) that holds the winning tile:
 // natural when every partner is held, else with one wild joker in place of
 // the one missing partner.
-bool TryRun(const Check& check, const Reading& reading, TileIndex a, TileIndex b, TileIndex c, bool jokerAllowed,
-            uint32_t waitBit) {
+bool TryRun(const Check& check, const Reading& reading, TileIndex a, TileIndex b, TileIndex c,
+            bool jokerAllowed, uint32_t waitBit) {
     const bool heldA = reading.Held(a) > 0;
     const bool heldB = reading.Held(b) > 0;
     const bool heldC = reading.Held(c) > 0;
@@ -149,8 +150,7 @@ bool TryHonourPair(const Check& check, const Reading& reading, TileIndex x, Tile
 // Runs a wait check's body over the readings the rules allow, in the order of
 // the basic check: natural jokers first where they may be natural, then wild.
 // A winning joker continues only as a self-drawn drawn-joker variant.
-template <typename Body, typename OnJoker>
-int RunWaitCheck(const Check& check, Body body, OnJoker onJoker) {
+template <typename Body, typename OnJoker> int RunWaitCheck(const Check& check, Body body, OnJoker onJoker) {
     if (!check.counts || !check.result || !check.Basic())
         return 0;
     if (!JokersInPlay(check.jokerA, check.flags))
@@ -178,9 +178,8 @@ bool StartOnJoker(const Check& check, Reading* reading) {
 }
 
 int ShapeWin(const Check& check, uint32_t shape) {
-    const int answer =
-        IsBasicWin(check.counts, check.tile, check.jokerA, check.jokerB, check.flags, check.options, check.result,
-                   check.cond | shape);
+    const int answer = IsBasicWin(check.counts, check.tile, check.jokerA, check.jokerB, check.flags,
+                                  check.options, check.result, check.cond | shape);
     if (answer)
         check.result->dwShape |= shape;
     return answer;
@@ -230,7 +229,8 @@ int IsBasicWin(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB,
                HuOptions options, HandResult* result, WinCond cond) {
     if (!counts || !result)
         return 0;
-    if (((flags & kRuleNoDiscardWin) && (cond & kWinOnDiscard)) || ((flags & kRuleNoRobWin) && (cond & kWinRobbingKong)))
+    if (((flags & kRuleNoDiscardWin) && (cond & kWinOnDiscard)) ||
+        ((flags & kRuleNoRobWin) && (cond & kWinRobbingKong)))
         return 0;
     int poolA = 0;
     int poolB = 0;
@@ -245,8 +245,8 @@ int IsBasicWin(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB,
     // A tile from another player (a discard, or robbed from a kong).
     const bool restricted = cond & (kWinOnDiscard | kWinRobbingKong);
     auto wild = [&]() {
-        return WinWithWildJokers(counts, tile, jokerA, jokerB, &poolA, &poolB, &tileIndex, flags, options, result,
-                                 cond);
+        return WinWithWildJokers(counts, tile, jokerA, jokerB, &poolA, &poolB, &tileIndex, flags, options,
+                                 result, cond);
     };
     auto face = [&]() {
         return WinWithNaturalJokers(counts, tile, jokerA, jokerB, &poolA, &poolB, &tileIndex, flags, options,
@@ -291,8 +291,8 @@ int WaitPairOnJoker(const int32_t* counts, TileId tile, TileId jokerA, TileId jo
     int savedA = 0;
     int savedB = 0;
     TakeJokers(&savedA, &savedB, &poolA, &poolB, 2);
-    if (!CheckRestOfHand(reading.counts, poolA, poolB, jokerA, jokerB, reading.tileIndex, flags, options, result,
-                         cond))
+    if (!CheckRestOfHand(reading.counts, poolA, poolB, jokerA, jokerB, reading.tileIndex, flags, options,
+                         result, cond))
         return 0;
     AddJokerMeld(result, kMeldPair, savedA - poolA, savedB - poolB, reading.indexA, reading.indexB);
     result->dwWait |= kWaitPair;
@@ -376,11 +376,11 @@ int WaitTwoSidedOnJoker(const int32_t* counts, TileId tile, TileId jokerA, TileI
     return 0;
 }
 
-int WaitPair(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags, HuOptions options,
-             HandResult* result, WinCond cond) {
+int WaitPair(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags,
+             HuOptions options, HandResult* result, WinCond cond) {
     const Check check{counts, tile, jokerA, jokerB, flags, options, result, cond};
-    const bool jokerAllowed =
-        check.JokerAllowed(kRuleJokerPairSelfDrawn) && !((flags & kRuleNoRobJokerPair) && (cond & kWinRobbingKong));
+    const bool jokerAllowed = check.JokerAllowed(kRuleJokerPairSelfDrawn) &&
+                              !((flags & kRuleNoRobJokerPair) && (cond & kWinRobbingKong));
     auto body = [&](const Reading& reading) {
         const TileIndex t = reading.tileIndex;
         const int held = reading.Held(t);
@@ -442,15 +442,16 @@ int WaitMiddle(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB,
         const int value = t % 10;
         if (!IsSuitedKind(check, t) || value < 2 || value > 8)
             return false;
-        return TryRun(check, reading, t - 1, t, t + 1, check.JokerAllowed(kRuleJokerMiddleSelfDrawn), kWaitMiddle);
+        return TryRun(check, reading, t - 1, t, t + 1, check.JokerAllowed(kRuleJokerMiddleSelfDrawn),
+                      kWaitMiddle);
     };
     return RunWaitCheck(check, body, [&]() {
         return WaitMiddleOnJoker(counts, tile, jokerA, jokerB, flags, options, result, cond);
     });
 }
 
-int WaitEdge(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags, HuOptions options,
-             HandResult* result, WinCond cond) {
+int WaitEdge(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags,
+             HuOptions options, HandResult* result, WinCond cond) {
     const Check check{counts, tile, jokerA, jokerB, flags, options, result, cond};
     auto body = [&](const Reading& reading) {
         const TileIndex t = reading.tileIndex;
@@ -587,9 +588,9 @@ int IsAll258Win(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB
 int IsWinningHand(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags,
                   HuOptions options, HandResult* result, WinCond cond, uint32_t seatOptions) {
     typedef int (*WaitFn)(const int32_t*, TileId, TileId, TileId, RuleFlags, HuOptions, HandResult*, WinCond);
-    static constexpr WaitFn kChecks[] = {WaitJokerPair, WaitPair,        WaitTriplet,     WaitMiddle,
-                                         WaitEdge,      WaitTwoSided,    IsSevenPairsWin, IsKnittedWin,
-                                         IsSevenHonoursWin};
+    static constexpr WaitFn kChecks[] = {WaitJokerPair,   WaitPair,     WaitTriplet,
+                                         WaitMiddle,      WaitEdge,     WaitTwoSided,
+                                         IsSevenPairsWin, IsKnittedWin, IsSevenHonoursWin};
     for (WaitFn check : kChecks) {
         if (check(counts, tile, jokerA, jokerB, flags, options, result, cond))
             return kWin;

@@ -31,14 +31,14 @@ int WinWithNaturalJokers(const int32_t* counts, TileId tile, TileId jokerA, Tile
 // end of a run.
 int WaitJokerPair(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags,
                   HuOptions options, HandResult* result, WinCond cond);
-int WaitPair(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags, HuOptions options,
-             HandResult* result, WinCond cond);
+int WaitPair(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags,
+             HuOptions options, HandResult* result, WinCond cond);
 int WaitTriplet(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags,
                 HuOptions options, HandResult* result, WinCond cond);
 int WaitMiddle(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags,
                HuOptions options, HandResult* result, WinCond cond);
-int WaitEdge(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags, HuOptions options,
-             HandResult* result, WinCond cond);
+int WaitEdge(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags,
+             HuOptions options, HandResult* result, WinCond cond);
 int WaitTwoSided(const int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, RuleFlags flags,
                  HuOptions options, HandResult* result, WinCond cond);
 

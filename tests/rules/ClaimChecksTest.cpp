@@ -115,8 +115,8 @@ TEST(ClaimChecks, PrepareClaimCountsMovesJokersAndSubstitute) {
         Counts counts = CountsOf("55p 9s 7z");
         TileIndex tileIndex = -1;
         int removedB = -1;
-        EXPECT_EQ(PrepareClaimCounts(counts.data(), Tile("3m"), Tile("5p"), Tile("9s"), &tileIndex, c.flags, c.keep,
-                                     &removedB),
+        EXPECT_EQ(PrepareClaimCounts(counts.data(), Tile("3m"), Tile("5p"), Tile("9s"), &tileIndex, c.flags,
+                                     c.keep, &removedB),
                   c.removedA);
         EXPECT_EQ(removedB, c.removedB);
         EXPECT_EQ(tileIndex, 3);
@@ -155,8 +155,8 @@ TEST(ClaimFinders, ChiPairsInHandOrder) {
     const std::vector<TileId> hand = {Tile("2s", 0), Tile("4s"), Tile("1s"), Tile("2s", 1), Tile("5s"), -1};
     TileId out[32];
     EXPECT_EQ(FindChiTiles(hand.data(), 6, Tile("3s"), -1, -1, 0, out, 32), 4);
-    const TileId expected[] = {Tile("2s", 0), Tile("4s"), Tile("2s", 0), Tile("1s"),    Tile("4s"),
-                               Tile("2s", 1), Tile("4s"), Tile("5s"),    Tile("1s"),    Tile("2s", 1)};
+    const TileId expected[] = {Tile("2s", 0), Tile("4s"), Tile("2s", 0), Tile("1s"), Tile("4s"),
+                               Tile("2s", 1), Tile("4s"), Tile("5s"),    Tile("1s"), Tile("2s", 1)};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(out[i], expected[i]) << i;
     EXPECT_EQ(out[10], -1);

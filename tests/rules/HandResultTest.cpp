@@ -36,8 +36,8 @@ bool Holds(const HandResult& result, const Meld& meld) {
     return std::find(melds.begin(), melds.end(), meld) != melds.end();
 }
 
-int Rest(const char* hand, int poolA, int poolB, TileId jokerA, RuleFlags flags, HuOptions options, HandResult* result,
-         WinCond cond = 0) {
+int Rest(const char* hand, int poolA, int poolB, TileId jokerA, RuleFlags flags, HuOptions options,
+         HandResult* result, WinCond cond = 0) {
     const Counts counts = CountsOf(hand);
     return CheckRestOfHand(counts.data(), poolA, poolB, jokerA, -1, 0, flags, options, result, cond);
 }
@@ -88,7 +88,8 @@ TEST(Decomposition, JokerMeldsAndJokerSlots) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hand);
         const Counts counts = CountsOf(c.hand);
-        ASSERT_EQ(CheckRestOfHand(counts.data(), c.poolA, c.poolB, jokerA, Tile("9s"), 0, 0x1, 0, &result, 0), 8);
+        ASSERT_EQ(CheckRestOfHand(counts.data(), c.poolA, c.poolB, jokerA, Tile("9s"), 0, 0x1, 0, &result, 0),
+                  8);
         EXPECT_EQ(MeldsOf(result).back(), c.meld);
         EXPECT_EQ(CountJokerSlots(&result), c.poolA + c.poolB);
     }
@@ -143,13 +144,16 @@ TEST(SpecialShapes, SevenPairsWithJokers) {
     EXPECT_EQ(MeldsOf(result).front(), (Meld{4, 19, -5, 0, 0}));
     // Three of a kind counts as a four with the joker; spare jokers are not recorded.
     ASSERT_EQ(Rest("2225p 1122z", 4, 0, Tile("5m"), 0x1, 0x10, &result), 8);
-    EXPECT_EQ(MeldsOf(result), (std::vector<Meld>{{8, 22, 22, 22, -5}, {4, 25, -5, 0, 0}, {4, 31, 31, 0, 0},
-                                                 {4, 32, 32, 0, 0}}));
+    EXPECT_EQ(
+        MeldsOf(result),
+        (std::vector<Meld>{{8, 22, 22, 22, -5}, {4, 25, -5, 0, 0}, {4, 31, 31, 0, 0}, {4, 32, 32, 0, 0}}));
     EXPECT_EQ(Rest("225577p 112233z 9s", 1, 0, Tile("5m"), 0x1, 0x7, &result), 0) << "option off";
     EXPECT_EQ(Rest("225577p 112233z 89s", 0, 0, -1, 0, 0x10, &result), 0) << "two singles";
     EXPECT_EQ(Rest("225577p 112233z", 0, 0, -1, 0, 0x10, &result), 8) << "twelve tiles are accepted";
-    EXPECT_EQ(Rest("225577p 112233z 9s", 1, 0, Tile("5m"), 0x1, 0x17, &result, 0x10), 8) << "restricted to it";
-    EXPECT_EQ(Rest("123m 456m 789m 111z 55z", 0, 0, -1, 0, 0x17, &result, 0x10), 0) << "restricted, not pairs";
+    EXPECT_EQ(Rest("225577p 112233z 9s", 1, 0, Tile("5m"), 0x1, 0x17, &result, 0x10), 8)
+        << "restricted to it";
+    EXPECT_EQ(Rest("123m 456m 789m 111z 55z", 0, 0, -1, 0, 0x17, &result, 0x10), 0)
+        << "restricted, not pairs";
 }
 
 TEST(SpecialShapes, Knitted) {
@@ -215,15 +219,15 @@ TEST(Recording, SlotsByKindJokersAndShape) {
         Meld meld;
     };
     const Case cases[] = {
-        {8, 5, 0, 0, 0, 0, {8, 5, 5, 5, 5}},        {8, 5, 1, 0, 0, 0, {8, 5, 5, 5, -25}},
-        {8, 5, 1, 1, 0, 0, {8, 5, 5, 5, 0}},        {2, 5, 0, 0, 0, 0, {2, 5, 5, 5, 0}},
-        {2, 5, 0, 1, 0, 0, {2, 5, 5, -19, 0}},      {2, 5, 1, 1, 0, 0, {2, 5, -25, -19, 0}},
-        {4, 5, 0, 0, 0, 0, {4, 5, 5, 0, 0}},        {4, 5, 1, 0, 0, 0, {4, 5, -25, 0, 0}},
-        {4, 5, 2, 0, 0, 0, {4, -25, -25, 0, 0}},    {1, 3, 0, 0, 0, 0, {1, 3, 4, 5, 0}},
-        {1, 31, 0, 0, 0, 1, {1, 31, 33, 34, 0}},    {1, 31, 0, 0, 0, 2, {1, 31, 32, 34, 0}},
-        {1, 3, 1, 0, 0, 1, {1, -25, 3, 4, 0}},      {1, 3, 1, 0, 1, 0, {1, 3, -25, 5, 0}},
-        {1, 31, 1, 0, 1, 2, {1, 31, -25, 34, 0}},   {1, 3, 1, 0, 2, 0, {1, 3, 4, -25, 0}},
-        {1, 31, 1, 0, 2, 1, {1, 31, -25, 34, 0}},   {1, 3, 1, 0, 1, 1, {1, 0, 0, 0, 0}},
+        {8, 5, 0, 0, 0, 0, {8, 5, 5, 5, 5}},       {8, 5, 1, 0, 0, 0, {8, 5, 5, 5, -25}},
+        {8, 5, 1, 1, 0, 0, {8, 5, 5, 5, 0}},       {2, 5, 0, 0, 0, 0, {2, 5, 5, 5, 0}},
+        {2, 5, 0, 1, 0, 0, {2, 5, 5, -19, 0}},     {2, 5, 1, 1, 0, 0, {2, 5, -25, -19, 0}},
+        {4, 5, 0, 0, 0, 0, {4, 5, 5, 0, 0}},       {4, 5, 1, 0, 0, 0, {4, 5, -25, 0, 0}},
+        {4, 5, 2, 0, 0, 0, {4, -25, -25, 0, 0}},   {1, 3, 0, 0, 0, 0, {1, 3, 4, 5, 0}},
+        {1, 31, 0, 0, 0, 1, {1, 31, 33, 34, 0}},   {1, 31, 0, 0, 0, 2, {1, 31, 32, 34, 0}},
+        {1, 3, 1, 0, 0, 1, {1, -25, 3, 4, 0}},     {1, 3, 1, 0, 1, 0, {1, 3, -25, 5, 0}},
+        {1, 31, 1, 0, 1, 2, {1, 31, -25, 34, 0}},  {1, 3, 1, 0, 2, 0, {1, 3, 4, -25, 0}},
+        {1, 31, 1, 0, 2, 1, {1, 31, -25, 34, 0}},  {1, 3, 1, 0, 1, 1, {1, 0, 0, 0, 0}},
         {0x20, 0, 0, 0, 0, 0, {0x20, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -252,11 +256,11 @@ TEST(Recording, AFullRecordTakesNoMore) {
 TEST(Queries, JokersAtHomeAndMerge) {
     const TileId jokerA = Tile("5m");
     HandResult result;
-    AddResultMeldSlots(&result, 1, -5, 6, 7, 0);  // 5-6-7 with the joker as 5
-    AddResultMeldSlots(&result, 4, 5, -5, 0, 0);  // pair of fives
-    AddResultMeldSlots(&result, 2, 9, 9, 9, 0);   // no joker: not counted
+    AddResultMeldSlots(&result, 1, -5, 6, 7, 0); // 5-6-7 with the joker as 5
+    AddResultMeldSlots(&result, 4, 5, -5, 0, 0); // pair of fives
+    AddResultMeldSlots(&result, 2, 9, 9, 9, 0);  // no joker: not counted
     EXPECT_EQ(CountJokersAtHome(&result, jokerA, -1, 0x1), 2);
-    AddResultMeldSlots(&result, 1, -5, 7, 8, 0);  // 5-7-8 is no run
+    AddResultMeldSlots(&result, 1, -5, 7, 8, 0); // 5-7-8 is no run
     EXPECT_EQ(CountJokersAtHome(&result, jokerA, -1, 0x1), 0);
     EXPECT_EQ(CountJokerSlots(&result), 3);
 

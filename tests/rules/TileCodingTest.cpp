@@ -21,10 +21,10 @@ struct CodingCase {
 
 TEST(TileCoding, SuitValueAndIndexOfEveryRange) {
     const CodingCase cases[] = {
-        {0, 0, 1, 1},       {8, 0, 9, 9},       {9, 0, 1, 1},     {35, 0, 9, 9},        {36, 1, 1, 11},
-        {71, 1, 9, 19},     {72, 2, 1, 21},     {107, 2, 9, 29},  {108, 3, 1, 31},      {114, 3, 7, 37},
-        {115, 3, 1, 31},    {135, 3, 7, 37},    {136, 4, 1, 41},  {151, 4, 16, 56},     {152, -1, 0, -10},
-        {-1, -1, 0, -10},   {1000, -1, 0, -10}, {-7, -1, 0, -10}, {INT_MIN, -1, 0, -10},
+        {0, 0, 1, 1},     {8, 0, 9, 9},       {9, 0, 1, 1},     {35, 0, 9, 9},         {36, 1, 1, 11},
+        {71, 1, 9, 19},   {72, 2, 1, 21},     {107, 2, 9, 29},  {108, 3, 1, 31},       {114, 3, 7, 37},
+        {115, 3, 1, 31},  {135, 3, 7, 37},    {136, 4, 1, 41},  {151, 4, 16, 56},      {152, -1, 0, -10},
+        {-1, -1, 0, -10}, {1000, -1, 0, -10}, {-7, -1, 0, -10}, {INT_MIN, -1, 0, -10},
     };
     for (const CodingCase& c : cases) {
         SCOPED_TRACE(c.tile);
@@ -155,7 +155,9 @@ int SwappedSuit(TileId tile, RuleFlags flags) {
     const int suit = GetTileSuit(tile, flags);
     return suit == 0 ? 2 : suit == 2 ? 0 : suit;
 }
-int GreenSubstitute(TileIndex, TileIndex, RuleFlags) { return 36; }
+int GreenSubstitute(TileIndex, TileIndex, RuleFlags) {
+    return 36;
+}
 
 class TileHooksTest : public ::testing::Test {
 protected:

@@ -62,9 +62,13 @@ inline std::vector<TileId> Tiles(const std::string& text, int firstCopy = 0) {
 }
 
 // The first copy of one written kind, e.g. Tile("5p").
-inline TileId Tile(const std::string& text, int copy = 0) { return Tiles(text, copy).at(0); }
+inline TileId Tile(const std::string& text, int copy = 0) {
+    return Tiles(text, copy).at(0);
+}
 
-inline TileIndex Index(const std::string& text) { return mj::GetTileIndex(Tile(text), 0); }
+inline TileIndex Index(const std::string& text) {
+    return mj::GetTileIndex(Tile(text), 0);
+}
 
 inline Counts CountsOf(const std::vector<TileId>& tiles) {
     Counts counts{};
@@ -72,6 +76,8 @@ inline Counts CountsOf(const std::vector<TileId>& tiles) {
     return counts;
 }
 
-inline Counts CountsOf(const std::string& text) { return CountsOf(Tiles(text)); }
+inline Counts CountsOf(const std::string& text) {
+    return CountsOf(Tiles(text));
+}
 
 } // namespace mjtest

@@ -40,6 +40,7 @@ struct BasicCase {
 };
 
 TEST(BasicWin, HandsWithZeroToFourJokers) {
+    // clang-format off
     const BasicCase cases[] = {
         {"123m 456m 789s 111z 9p", "9p", 0x0, 8},    {"123m 456m 789s 111z 9p", "7p", 0x0, 0},
         {"123m 456m 789s 111z 8p", "9p", 0x1, 8},    {"123m 456m 789s 11z 5p 8p", "9p", 0x1, 0},
@@ -48,6 +49,7 @@ TEST(BasicWin, HandsWithZeroToFourJokers) {
         {"123m 456m 789s 111z 8p", "9p", 0x0, 0},    {"1m 3m 5m 7m 9m 1s 3s 8888p 11z", "9s", 0x1, 0},
         {"123m 456m 789s 11z 888p", "-", 0x1, 8},
     };
+    // clang-format on
     for (const BasicCase& c : cases) {
         SCOPED_TRACE(std::string(c.hand) + " + " + c.tile);
         const Counts counts = CountsOf(c.hand);
@@ -72,7 +74,8 @@ TEST(BasicWin, GatesAndJokersFromOtherPlayers) {
     EXPECT_EQ(IsBasicWin(counts.data(), joker, kJoker, -1, 0x1, 0, &result, 2), 8);
     EXPECT_EQ(IsBasicWin(counts.data(), joker, kJoker, -1, 0x9, 0, &result, 1), 8) << "8p pair at face value";
     const Counts single = CountsOf("123m 456m 789s 111z 9p");
-    EXPECT_EQ(IsBasicWin(single.data(), joker, kJoker, -1, 0x9, 0, &result, 1), 0) << "face value does not win";
+    EXPECT_EQ(IsBasicWin(single.data(), joker, kJoker, -1, 0x9, 0, &result, 1), 0)
+        << "face value does not win";
     EXPECT_EQ(IsBasicWin(single.data(), joker, kJoker, -1, 0x9, 0, &result, 2), 8) << "wild when self-drawn";
 }
 
@@ -91,6 +94,7 @@ struct WaitCase {
 
 TEST(WaitChecks, EachKindNaturalAndWithJokers) {
     const TileId j = kJoker;
+    // clang-format off
     const WaitCase cases[] = {
         {"pair", WaitPair, "234m 567s 789s 111z 4p", "4p", -1, 0x0, 2, 8, 0x10, {4, 24, 24, 0}},
         {"pair by a joker", WaitPair, "123m 456m 789s 111z 8p", "9p", j, 0x1, 1, 8, 0x10, {4, 29, -28, 0}},
@@ -103,23 +107,23 @@ TEST(WaitChecks, EachKindNaturalAndWithJokers) {
         {"triplet", WaitTriplet, "55p 123m 456m 789s 11z", "5p", -1, 0x0, 1, 8, 0x20, {2, 25, 25, 25}},
         {"triplet with a joker", WaitTriplet, "5p 8p 123m 456m 789s 11z", "5p", j, 0x1, 1, 8, 0x20,
          {2, 25, 25, -28}},
-        {"triplet of two jokers on discard", WaitTriplet, "88p 123m 456m 789s 11z", "5p", j, 0x2000001, 1, 0, 0,
+        {"two-joker triplet, discard", WaitTriplet, "88p 123m 456m 789s 11z", "5p", j, 0x2000001, 1, 0, 0,
          {}},
-        {"triplet of two jokers self-drawn", WaitTriplet, "88p 123m 456m 789s 11z", "5p", j, 0x2000001, 2, 8, 0x20,
+        {"two-joker triplet, self", WaitTriplet, "88p 123m 456m 789s 11z", "5p", j, 0x2000001, 2, 8, 0x20,
          {2, 25, -28, -28}},
         {"middle", WaitMiddle, "234m 567s 111z 46p 99p", "5p", -1, 0x0, 1, 8, 0x40, {1, 24, 25, 26}},
         {"middle with a joker below", WaitMiddle, "234m 567s 111z 6p 8p 99p", "5p", j, 0x1, 1, 8, 0x40,
          {1, -28, 25, 26}},
         {"middle joker gated", WaitMiddle, "234m 567s 111z 6p 8p 99p", "5p", j, 0x4000001, 1, 0, 0, {}},
-        {"middle joker gated, self-drawn", WaitMiddle, "234m 567s 111z 6p 8p 99p", "5p", j, 0x4000001, 2, 8, 0x40,
+        {"middle gated, self", WaitMiddle, "234m 567s 111z 6p 8p 99p", "5p", j, 0x4000001, 2, 8, 0x40,
          {1, -28, 25, 26}},
         {"middle is no honour", WaitMiddle, "13z 567s 789s 11m 123p", "2z", -1, 0x20, 1, 0, 0, {}},
         {"edge 3", WaitEdge, "12s 567s 789m 111z 99p", "3s", -1, 0x0, 1, 8, 0x80, {1, 11, 12, 13}},
         {"edge 7", WaitEdge, "89s 123m 456m 111z 99p", "7s", -1, 0x0, 1, 8, 0x80, {1, 17, 18, 19}},
-        {"edge with a joker", WaitEdge, "1s 8p 567s 789m 111z 99p", "3s", j, 0x1, 1, 8, 0x80, {1, 11, -28, 13}},
+        {"edge, joker", WaitEdge, "1s 8p 567s 789m 111z 99p", "3s", j, 0x1, 1, 8, 0x80, {1, 11, -28, 13}},
         {"edge joker gated", WaitEdge, "1s 8p 567s 789m 111z 99p", "3s", j, 0x8000001, 1, 0, 0, {}},
         {"4 on 5-6 is no edge", WaitEdge, "56s 123m 456m 111z 99p", "4s", -1, 0x0, 1, 0, 0, {}},
-        {"two-sided top", WaitTwoSided, "45s 789m 111z 99p 123p", "6s", -1, 0x0, 1, 8, 0x100, {1, 14, 15, 16}},
+        {"top", WaitTwoSided, "45s 789m 111z 99p 123p", "6s", -1, 0x0, 1, 8, 0x100, {1, 14, 15, 16}},
         {"two-sided bottom", WaitTwoSided, "45s 789m 111z 99p 123p", "3s", -1, 0x0, 1, 8, 0x100,
          {1, 13, 14, 15}},
         {"two-sided with a joker", WaitTwoSided, "4s 8p 789m 111z 99p 123p", "6s", j, 0x1, 1, 8, 0x100,
@@ -139,20 +143,22 @@ TEST(WaitChecks, EachKindNaturalAndWithJokers) {
          {4, 28, 28, 0}},
         {"drawn joker triplet", WaitTriplet, "123m 456m 789s 11p 99p", "8p", j, 0x1, 2, 8, 0x20,
          {2, 21, 21, -28}},
-        {"drawn joker middle", WaitMiddle, "123m 456m 111z 99p 13s", "8p", j, 0x1, 2, 8, 0x40, {1, 11, -28, 13}},
-        {"drawn joker edge 1-2", WaitEdge, "123m 456m 111z 99p 12s", "8p", j, 0x1, 2, 8, 0x80, {1, 11, 12, -28}},
-        {"drawn joker edge 8-9", WaitEdge, "123m 456m 111z 99p 89s", "8p", j, 0x1, 2, 8, 0x80, {1, 18, 19, -28}},
+        {"drawn middle", WaitMiddle, "123m 456m 111z 99p 13s", "8p", j, 0x1, 2, 8, 0x40, {1, 11, -28, 13}},
+        {"drawn edge 1-2", WaitEdge, "123m 456m 111z 99p 12s", "8p", j, 0x1, 2, 8, 0x80, {1, 11, 12, -28}},
+        {"drawn edge 8-9", WaitEdge, "123m 456m 111z 99p 89s", "8p", j, 0x1, 2, 8, 0x80, {1, 18, 19, -28}},
         {"drawn joker two-sided", WaitTwoSided, "123m 456m 111z 99p 45s", "8p", j, 0x1, 2, 8, 0x100,
          {1, 14, 15, -28}},
         {"drawn joker wind run", WaitTwoSided, "123m 456m 789s 99p 12z", "8p", j, 0x21, 2, 8, 0x100,
          {1, 31, 32, -28}},
         {"drawn joker edge, discard", WaitEdge, "123m 456m 111z 99p 12s", "8p", j, 0x1, 1, 0, 0, {}},
     };
+    // clang-format on
     for (const WaitCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Counts counts = CountsOf(c.hand);
         HandResult result;
-        EXPECT_EQ(c.check(counts.data(), Tile(c.tile, 3), c.jokerA, -1, c.flags, 0, &result, c.cond), c.answer);
+        EXPECT_EQ(c.check(counts.data(), Tile(c.tile, 3), c.jokerA, -1, c.flags, 0, &result, c.cond),
+                  c.answer);
         if (c.answer) {
             EXPECT_EQ(result.dwWait, c.wait);
             EXPECT_EQ(LastMeld(result), c.meld);
@@ -202,6 +208,7 @@ struct FullCase {
 };
 
 TEST(WinningHand, FirstSuccessfulCheckIsReported) {
+    // clang-format off
     const FullCase cases[] = {
         {"pair wait", "234m 567s 789s 111z 4p", "4p", 0x0, 1, 0, 8, 0x10, 0},
         {"middle wait", "234m 567s 111z 46p 99p", "5p", 0x0, 1, 0, 8, 0x40, 0},
@@ -218,12 +225,14 @@ TEST(WinningHand, FirstSuccessfulCheckIsReported) {
         {"nothing", "147m 258s 369p 1234z", "5z", 0x0, 1, 0x0, 0, 0, 0},
         {"no discard win", "234m 567s 789s 111z 4p", "4p", 0x200, 1, 0, 0, 0, 0},
     };
+    // clang-format on
     for (const FullCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Counts counts = CountsOf(c.hand);
         const TileId tile = c.tile[0] == '-' ? -1 : Tile(c.tile, 3);
         HandResult result;
-        EXPECT_EQ(IsWinningHand(counts.data(), tile, kJoker, -1, c.flags, c.options, &result, c.cond, 0), c.answer);
+        EXPECT_EQ(IsWinningHand(counts.data(), tile, kJoker, -1, c.flags, c.options, &result, c.cond, 0),
+                  c.answer);
         if (c.answer) {
             EXPECT_EQ(result.dwWait, c.wait);
             EXPECT_EQ(result.dwShape, c.shape);
