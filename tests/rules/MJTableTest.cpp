@@ -590,7 +590,7 @@ TEST(MJTableState, NextIndicatorTileWrapsEachSuitAndHonourGroup) {
         EXPECT_EQ(table.NextIndicatorTile(tile), next) << tile;
 }
 
-TEST(MJTableState, HandSizeAndFrontTakenFollowRuleFlag10) {
+TEST_F(MJTableTest, HandSizeAndFrontTakenFollowRuleFlag10) {
     for (RuleFlags extra : {0u, 0x10u}) {
         MJTableArgs args;
         args.dwRuleFlags |= extra;
@@ -621,7 +621,7 @@ TEST(MJTableState, RecordFillsRefuseShortBuffers) {
         EXPECT_EQ(start[i], 0) << "the tail is zeroed, not written";
 }
 
-TEST(MJTableState, MoreThanFourChairsAreCutToFour) {
+TEST_F(MJTableTest, MoreThanFourChairsAreCutToFour) {
     MJTableArgs args;
     args.nChairs = 6;
     CMJTable table(args);
