@@ -190,7 +190,9 @@ void CGameTable::ResetGameState() {
 int CGameTable::RemoveLooker(int32_t user, int chair) {
     if (!IsValidChair(chair) || !IsLooker(user))
         return 0;
-    m_lookers[chair].erase(user);
+    // Every chair's map lets go of it, so that none keeps a deleted user.
+    for (auto& lookers : m_lookers)
+        lookers.erase(user);
     m_users.erase(user);
     return 1;
 }

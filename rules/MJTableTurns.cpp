@@ -38,7 +38,8 @@ template <class Fn> void CMJTable::ForEachMeld(int chair, Fn fn) const {
 // Draws and the discard.
 
 int CMJTable::RemoveCards(int chair, std::span<const int32_t> tiles) {
-    if (!ValidMJ(chair) || tiles.empty() || !IsTileId(tiles[0]))
+    // A tile the chair does not hold is no discard: nothing changes.
+    if (!ValidMJ(chair) || tiles.empty() || !HoldsCard(chair, tiles[0]))
         return 0;
     const TileId tile = tiles[0];
     m_nKongRun = 0;

@@ -458,7 +458,8 @@ TEST(GameTableUsers, RemovedUsersLeaveNoSeatBehind) {
     EXPECT_EQ(table.IsLooker(2001), 1);
     EXPECT_EQ(table.IsPlayer(2001), 0);
     EXPECT_EQ(table.RemoveLooker(1001, 0), 0) << "a player is no looker-on";
-    EXPECT_EQ(table.RemoveLooker(2001, 1), 1);
+    EXPECT_EQ(table.RemoveLooker(2001, 3), 1) << "whichever chair is named";
+    EXPECT_EQ(table.IsLooker(2001), 0);
     EXPECT_EQ(table.HasUsers(), 1);
 
     std::unique_ptr<CGameUser> kept;

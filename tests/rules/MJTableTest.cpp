@@ -529,6 +529,9 @@ TEST_F(MJTableTest, RefusedRequestsChangeNothing) {
     EXPECT_EQ(table->GetClaimOptions(5, hand.discard1m, nullptr, 0xF), 0);
     const int32_t list[1] = {hand.discard9s};
     EXPECT_EQ(table->Discard(4, list), 0);
+    EXPECT_EQ(table->Discard(first, list), 0) << "a tile the chair does not hold";
+    const int32_t noTile[1] = {-1};
+    EXPECT_EQ(table->Discard(banker, noTile), 0);
     EXPECT_EQ(table->SetTurnChair(4), -1);
     EXPECT_EQ(table->AutomaticAction(4, nullptr), 0);
 
@@ -567,6 +570,30 @@ TEST_F(MJTableTest, TheWallRunsOutInADrawnGame) {
     ASSERT_EQ(table->EndGame(over), 1);
     EXPECT_EQ(table->Banker(), (banker + 3) % 4);
     EXPECT_EQ(table->DealerRun(), 1);
+}
+
+TEST_F(MJTableTest, ASelfDrawnCheckCountsOnlyATileOfTheHand) {
+    WallPlan plan;
+    TilePool pool;
+    plan.indicator = pool.Take("9p");
+    plan.hands[0] = pool.TakeAll("123m 456m 789m 123s 55z");
+    plan.hands[1] = pool.TakeAll("111p 222p 333p 444p 6z");
+    plan.hands[2] = pool.TakeAll("555p 666p 777p 888p 6z");
+    plan.hands[3] = pool.TakeAll("456s 789s 11z 22z 333z");
+    const TileId held = plan.hands[0][13];
+    const TileId notHeld = pool.Take("4z");
+    auto table = Start(MJTableArgs{}, plan);
+    const int banker = m_geometry.Seat(0);
+
+    HandResult result;
+    EXPECT_EQ(table->CheckWin(banker, held, &result, kHowSelfDrawn), 8) << "the dealt hand is complete";
+    EXPECT_EQ(table->CanWinNow(banker, held), 1);
+    // A tile the hand does not hold is added, never taken below zero: 15 tiles do not win.
+    EXPECT_EQ(table->CheckWin(banker, notHeld, &result, kHowSelfDrawn), 0);
+    EXPECT_EQ(table->CanWinNow(banker, -1), 0);
+    std::vector<uint8_t> info(MJTableInfo::kSlotSize);
+    ASSERT_EQ(table->FillTableInfo(info), 1);
+    EXPECT_EQ(Field(info, 60), 8) << "the banker can win with the tiles dealt";
 }
 
 TEST(MJTableState, ResetKeepsTheDealerRunUntilAFullReset) {
