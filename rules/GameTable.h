@@ -261,7 +261,6 @@ public:
     virtual int TableVersion();
 
 protected:
-    int ChairsUsed() const { return m_nChairs; }
     // The players' scores and deposits, one per chair (0 for an empty chair).
     void CollectScores(int32_t* scores, int32_t* deposits) const;
     int SmallestDeposit() const;

@@ -55,11 +55,6 @@ CardRecord* CMJTable::EntryAt(int position) {
     return m_deck.empty() ? nullptr : &m_deck[Mod(position, WallSize())];
 }
 
-CardRecord* CMJTable::EntryOf(TileId tile) {
-    const int pos = FindCardPos(tile);
-    return pos >= 0 ? &m_deck[pos] : nullptr;
-}
-
 void CMJTable::HandCounts(int chair, TileId tile, int how, int32_t* out) {
     std::copy(m_nCounts[chair], m_nCounts[chair] + kCountsSize, out);
     if (how & kHowSelfDrawn) {

@@ -271,11 +271,9 @@ protected:
     int WallSize() const { return static_cast<int>(m_deck.size()); }
     // The wall entry at a position taken modulo the wall, or null for an empty wall.
     CardRecord* EntryAt(int position);
-    CardRecord* EntryOf(TileId tile);
     // The chair's counts, lowered at the tile's index for a self-drawn tile
     // (only when positive).
     void HandCounts(int chair, TileId tile, int how, int32_t* out);
-    int32_t* Counts(int chair) { return m_nCounts[chair]; }
     bool IsCurrentDiscard(int discarder, TileId tile) const;
     bool RequestInTable(const ClaimRequest& request) const;
     // Moves the listed hand tiles into a meld: each gets the state and leaves the hand.
