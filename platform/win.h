@@ -12,3 +12,8 @@
 #include "platform/base/Thread.h"
 #include "platform/base/Time.h"
 #include "platform/base/Types.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/ModalLoop.h"
+#include "platform/user/Timer.h"
+#include "platform/user/UserTypes.h"
+#include "platform/user/Window.h"
