@@ -12,6 +12,7 @@
 #include "platform/base/Thread.h"
 #include "platform/base/Time.h"
 #include "platform/base/Types.h"
+#include "platform/base/Version.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/ModalLoop.h"
 #include "platform/user/Timer.h"
