@@ -8,11 +8,14 @@ if(QORV_WERROR)
 endif()
 target_include_directories(qorv_options INTERFACE ${PROJECT_SOURCE_DIR})
 
-# Every narrow literal of the system is GBK. Only g++ can re-encode literals;
-# clang (used for fuzzing only) keeps them UTF-8, which the fuzz targets do
-# not depend on.
+# Every narrow literal of the system is GBK. The compiler is told GB18030, the
+# superset that gives every GBK character the same bytes, because the standard
+# library's <chrono> holds a literal micro sign, which GBK cannot encode; our own
+# texts are all GBK characters, so their bytes are GBK's. Only g++ can re-encode
+# literals; clang (used for fuzzing only) keeps them UTF-8, which the fuzz
+# targets do not depend on.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(qorv_options INTERFACE -finput-charset=UTF-8 -fexec-charset=GBK)
+  target_compile_options(qorv_options INTERFACE -finput-charset=UTF-8 -fexec-charset=GB18030)
 endif()
 
 if(QORV_SANITIZE)

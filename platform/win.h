@@ -12,6 +12,7 @@
 #include "platform/base/Thread.h"
 #include "platform/base/Time.h"
 #include "platform/base/Types.h"
+#include "platform/base/Version.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Brush.h"

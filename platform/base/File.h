@@ -13,6 +13,9 @@
 #define FILE_ATTRIBUTE_NORMAL 0x00000080
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFF
 
+#define ERROR_FILE_EXISTS 80L
+#define ERROR_DIR_NOT_EMPTY 145L
+
 struct WIN32_FIND_DATA {
     DWORD dwFileAttributes = 0;
     FILETIME ftCreationTime;
@@ -32,11 +35,18 @@ BOOL RemoveDirectory(LPCSTR path);
 BOOL DeleteFile(LPCSTR path);
 BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists);
 BOOL MoveFile(LPCSTR existing, LPCSTR target);
+// Files answer FILE_ATTRIBUTE_ARCHIVE, folders FILE_ATTRIBUTE_DIRECTORY, and
+// either adds FILE_ATTRIBUTE_READONLY when its owner may not write it.
+// SetFileAttributes keeps only the read-only bit: set, it takes every write
+// permission away; clear, it gives the owner write permission back. As on
+// Windows, DeleteFile refuses a read-only file and CopyFile copies the bit.
 DWORD GetFileAttributes(LPCSTR path);
 BOOL SetFileAttributes(LPCSTR path, DWORD attributes);
 
 // The last component of the pattern may hold '*' and '?' (matched without
-// regard to case); "." and ".." are listed for a folder as Windows lists them.
+// regard to case; a trailing ".*" also matches no extension); "." and ".."
+// are listed for a folder as Windows lists them. Results come "." and ".."
+// first, then by name without regard to case.
 HANDLE FindFirstFile(LPCSTR pattern, LPWIN32_FIND_DATA data);
 BOOL FindNextFile(HANDLE find, LPWIN32_FIND_DATA data);
 BOOL FindClose(HANDLE find);
@@ -44,4 +54,6 @@ BOOL FindClose(HANDLE find);
 namespace platform {
 // fopen of a client path (mapped to the disk).
 FILE* OpenFile(const char* path, const char* mode);
+// The Win32 error code for an errno value.
+DWORD ErrorFromErrno(int error);
 } // namespace platform

@@ -16,6 +16,7 @@ struct UUID {
 typedef UUID GUID;
 typedef long RPC_STATUS;
 #define RPC_S_OK 0
+#define RPC_S_INVALID_ARG 87
 #define RPC_S_UUID_LOCAL_ONLY 1824
 #define RPC_S_UUID_NO_ADDRESS 1739
 

@@ -19,6 +19,10 @@ std::string ToDiskPath(std::string_view path);
 // The client's form (GBK) of a disk path.
 std::string FromDiskPath(std::string_view diskPath);
 
+// The offset of the last '\\' or '/' of a path (never the second byte of a
+// two-byte character), or npos.
+size_t FindLastSeparator(std::string_view path);
+
 // The executable's own path (GBK). Tests may replace it.
 std::string ModulePath();
 void SetModulePathForTests(std::string_view path); // empty restores the real one

@@ -66,12 +66,17 @@ std::mutex& WaitLock();
 // Wakes every waiting thread so that it re-checks its objects; call with the
 // wait lock held after changing any waitable state.
 void NotifyAll();
+// Blocks until the next NotifyAll; the lock is the wait lock, held on entry
+// and on return. Callers loop on their own condition.
+void WaitForChange(std::unique_lock<std::mutex>& lock);
 
 // Issues a handle for an object; the handle table keeps it alive until
 // CloseHandle (and any wait in progress) lets go.
 HANDLE RegisterHandle(std::shared_ptr<Waitable> object);
 // The object a handle names, or null for a closed or unknown handle.
 std::shared_ptr<Waitable> LookupHandle(HANDLE handle);
+// Removes a handle from the table; false when it was not there.
+bool UnregisterHandle(HANDLE handle);
 
 // Waits for the objects like WaitForMultipleObjects, and in addition wakes
 // with answer WAIT_OBJECT_0 + count when extraReady (called with the wait lock

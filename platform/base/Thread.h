@@ -19,6 +19,8 @@ DWORD ResumeThread(HANDLE thread);
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 DWORD GetCurrentThreadId();
 DWORD GetThreadId(HANDLE thread);
-// Ends the calling thread, which must have been started by CreateThread or
-// _beginthreadex, with the given exit code.
-[[noreturn]] void ExitThread(DWORD exitCode);
+
+namespace platform {
+// Names the calling thread in the system's thread list (for debuggers).
+void SetCurrentThreadName(const char* name);
+} // namespace platform

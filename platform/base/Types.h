@@ -63,8 +63,12 @@ typedef void* HANDLE;
 // with NULL and cannot be mixed up with a plain integer.
 struct HWND__;
 typedef HWND__* HWND;
-inline DWORD HwndToId(HWND hWnd) { return static_cast<DWORD>(reinterpret_cast<uintptr_t>(hWnd)); }
-inline HWND HwndFromId(DWORD id) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(id)); }
+inline DWORD HwndToId(HWND hWnd) {
+    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(hWnd));
+}
+inline HWND HwndFromId(DWORD id) {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
+}
 
 struct HINSTANCE__;
 typedef HINSTANCE__* HINSTANCE;
@@ -116,8 +120,10 @@ typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 #define HIWORD(l) (static_cast<WORD>((static_cast<DWORD_PTR>(l) >> 16) & 0xffff))
 #define LOBYTE(w) (static_cast<BYTE>(static_cast<DWORD_PTR>(w) & 0xff))
 #define HIBYTE(w) (static_cast<BYTE>((static_cast<DWORD_PTR>(w) >> 8) & 0xff))
-#define MAKEWORD(a, b) (static_cast<WORD>((static_cast<BYTE>(a)) | (static_cast<WORD>(static_cast<BYTE>(b)) << 8)))
-#define MAKELONG(a, b) (static_cast<LONG>((static_cast<WORD>(a)) | (static_cast<DWORD>(static_cast<WORD>(b)) << 16)))
+#define MAKEWORD(a, b)                                                                                       \
+    (static_cast<WORD>((static_cast<BYTE>(a)) | (static_cast<WORD>(static_cast<BYTE>(b)) << 8)))
+#define MAKELONG(a, b)                                                                                       \
+    (static_cast<LONG>((static_cast<WORD>(a)) | (static_cast<DWORD>(static_cast<WORD>(b)) << 16)))
 
 // Error codes reported by GetLastError.
 #define ERROR_SUCCESS 0L
