@@ -193,7 +193,7 @@ bool Region::operator==(const Region& other) const {
     return true;
 }
 
-std::vector<Span> PolygonSpans(const POINT* points, int count, int fillMode, bool closedRight) {
+std::vector<Span> PolygonSpans(const POINT* points, int count, int fillMode, bool centred) {
     std::vector<Span> spans;
     if (!points || count < 3)
         return spans;
@@ -208,7 +208,7 @@ std::vector<Span> PolygonSpans(const POINT* points, int count, int fillMode, boo
     };
     std::vector<Crossing> crossings;
     for (int y = minY; y < maxY; ++y) {
-        double sy = y + 0.5;
+        double sy = centred ? y : y + 0.5;
         crossings.clear();
         for (int i = 0; i < count; ++i) {
             const POINT& p = points[i];
@@ -230,10 +230,12 @@ std::vector<Span> PolygonSpans(const POINT* points, int count, int fillMode, boo
             bool inside = fillMode == WINDING ? winding != 0 : (k % 2) == 0;
             if (!inside)
                 continue;
-            // Pixel x is inside when its centre x + 0.5 lies in [xa, xb).
-            int x0 = static_cast<int>(std::ceil(crossings[k].x - 0.5));
-            int x1 = closedRight ? static_cast<int>(std::floor(crossings[k + 1].x - 0.5)) + 1
-                                 : static_cast<int>(std::ceil(crossings[k + 1].x - 0.5));
+            // A region takes pixel x when its centre x + 0.5 lies in [xa, xb);
+            // a drawn polygon when x lies in [xa, xb].
+            int x0 = centred ? static_cast<int>(std::ceil(crossings[k].x))
+                             : static_cast<int>(std::ceil(crossings[k].x - 0.5));
+            int x1 = centred ? static_cast<int>(std::floor(crossings[k + 1].x)) + 1
+                             : static_cast<int>(std::ceil(crossings[k + 1].x - 0.5));
             if (x1 > x0)
                 spans.push_back({y, x0, x1});
         }

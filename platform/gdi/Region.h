@@ -45,10 +45,11 @@ private:
     std::vector<RECT> m_rects;
 };
 
-// The spans that fill a polygon (ALTERNATE or WINDING), sampled at pixel
-// centres; a centre on a right edge counts only when closedRight is set (a
-// drawn polygon, whose outline follows, must leave no gap before it).
-std::vector<Span> PolygonSpans(const POINT* points, int count, int fillMode, bool closedRight = false);
+// The spans that fill a polygon (ALTERNATE or WINDING). A region's vertices
+// are pixel corners and pixels count by their centres. A drawn polygon's
+// vertices are pixel centres, as its outline's are (centred), so that the fill
+// meets the outline without a gap and never passes it.
+std::vector<Span> PolygonSpans(const POINT* points, int count, int fillMode, bool centred = false);
 // The spans that fill the ellipse inscribed in [left, right) x [top, bottom),
 // shrunk by inset pixels on every side.
 std::vector<Span> EllipseSpans(const RECT& box, double inset);
