@@ -225,7 +225,6 @@ void Resample(const Source& source, int sx, int sy, int sw, int sh, int dw, int 
     ScaleTaps cols = halftone ? AreaTaps(sw, dw) : NearestTaps(sw, dw);
     ScaleTaps rows = halftone ? AreaTaps(sh, dh) : NearestTaps(sh, dh);
     std::vector<uint32_t> out(static_cast<size_t>(dw));
-    std::vector<uint32_t> srcRow(static_cast<size_t>(sw));
     if (!halftone) {
         for (int r = rowFrom; r < rowTo; ++r) {
             int yy = rows.first[r];
@@ -236,22 +235,33 @@ void Resample(const Source& source, int sx, int sy, int sw, int sh, int dw, int 
         return;
     }
     // Vertical pass into per-channel sums (8 fraction bits after the shift),
-    // then the horizontal pass.
+    // then the horizontal pass. Source columns are clamped to the surface once.
+    std::vector<int> columns(static_cast<size_t>(sw));
+    for (int x = 0; x < sw; ++x)
+        columns[x] = std::clamp(sx + x, 0, surface.Width() - 1);
     std::vector<uint32_t> acc(static_cast<size_t>(sw) * 4);
     for (int r = rowFrom; r < rowTo; ++r) {
         std::fill(acc.begin(), acc.end(), 0);
         for (int t = 0; t < rows.count[r]; ++t) {
             uint32_t w = rows.weights[rows.offset[r] + t];
-            int yy = rows.first[r] + t;
-            for (int x = 0; x < sw; ++x)
-                srcRow[x] = sample(x, yy);
-            for (int x = 0; x < sw; ++x) {
-                uint32_t p = srcRow[x];
-                uint32_t* a = &acc[static_cast<size_t>(x) * 4];
-                a[0] += (p & 0xff) * w;
-                a[1] += ((p >> 8) & 0xff) * w;
-                a[2] += ((p >> 16) & 0xff) * w;
-                a[3] += (p >> 24) * w;
+            const uint32_t* row = surface.Row(std::clamp(sy + rows.first[r] + t, 0, surface.Height() - 1));
+            uint32_t* a = acc.data();
+            if (source.convert == Convert::None) {
+                for (int x = 0; x < sw; ++x, a += 4) {
+                    uint32_t p = row[columns[x]];
+                    a[0] += (p & 0xff) * w;
+                    a[1] += ((p >> 8) & 0xff) * w;
+                    a[2] += ((p >> 16) & 0xff) * w;
+                    a[3] += (p >> 24) * w;
+                }
+            } else {
+                for (int x = 0; x < sw; ++x, a += 4) {
+                    uint32_t p = source.Convert1(row[columns[x]]);
+                    a[0] += (p & 0xff) * w;
+                    a[1] += ((p >> 8) & 0xff) * w;
+                    a[2] += ((p >> 16) & 0xff) * w;
+                    a[3] += (p >> 24) * w;
+                }
             }
         }
         for (uint32_t& a : acc)

@@ -71,11 +71,10 @@ ImageList::Image ImageFromIcon(const ImageList& list, const Icon& icon) {
 
 } // namespace
 
-HIMAGELIST ImageList_Create(int width, int height, UINT flags, int, int grow) {
+HIMAGELIST ImageList_Create(int width, int height, UINT flags, int, int) {
     if (!SurfaceSizeAllowed(width, height))
         return nullptr;
-    return reinterpret_cast<HIMAGELIST>(
-        HandleTable::Add(std::make_shared<ImageList>(width, height, flags, grow)));
+    return reinterpret_cast<HIMAGELIST>(HandleTable::Add(std::make_shared<ImageList>(width, height, flags)));
 }
 
 BOOL ImageList_Destroy(HIMAGELIST list) {

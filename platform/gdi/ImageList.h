@@ -19,8 +19,9 @@ public:
         bool alpha = false;
     };
 
-    ImageList(int width, int height, UINT flags, int grow)
-        : GdiObject(ObjectKind::ImageList), m_width(width), m_height(height), m_flags(flags), m_grow(grow) {}
+    // Lists grow as images come; the initial and grow counts of Win32 are not needed.
+    ImageList(int width, int height, UINT flags)
+        : GdiObject(ObjectKind::ImageList), m_width(width), m_height(height), m_flags(flags) {}
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -33,7 +34,6 @@ private:
     int m_width;
     int m_height;
     UINT m_flags;
-    int m_grow;
     COLORREF m_bkColor = CLR_NONE;
     std::vector<Image> m_images;
 };
