@@ -13,3 +13,8 @@
 #include "platform/base/Time.h"
 #include "platform/base/Types.h"
 #include "platform/base/Version.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/ModalLoop.h"
+#include "platform/user/Timer.h"
+#include "platform/user/UserTypes.h"
+#include "platform/user/Window.h"
