@@ -1,5 +1,6 @@
 #include "net/ByteBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -30,7 +31,10 @@ bool CByteBuffer::Reserve(size_t extra, size_t room) {
         m_end = room + length;
         return true;
     }
-    const size_t capacity = (needed + kGranule - 1) / kGranule * kGranule;
+    // Growing by at least half again keeps a long run of appends (a large
+    // message reassembled frame by frame) from copying quadratically.
+    const size_t wanted = std::max(needed, m_capacity + m_capacity / 2);
+    const size_t capacity = (wanted + kGranule - 1) / kGranule * kGranule;
     std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[capacity]);
     if (!block)
         return false;

@@ -1,8 +1,9 @@
 #pragma once
 // The growable byte buffer of the network library: bytes are appended at the
 // back and taken from the front (received bytes, reassembly, the codec's
-// steps). The capacity grows in whole multiples of 1024 bytes and never
-// shrinks; taking bytes from the front costs nothing until the next growth.
+// steps). The capacity grows in whole multiples of 1024 bytes, by at least
+// half each time, and never shrinks; taking bytes from the front costs nothing
+// until the next growth.
 
 #include <memory>
 

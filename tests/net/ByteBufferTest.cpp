@@ -46,7 +46,7 @@ TEST(ByteBuffer, GrowsInWholeKilobytesAndNeverShrinks) {
     const std::string full(2048, 'x');
     ASSERT_TRUE(buffer.Append(full.data(), full.size()));
     ASSERT_TRUE(buffer.Prepend("ab", 2));
-    EXPECT_EQ(buffer.Capacity(), 3072u);
+    EXPECT_EQ(buffer.Capacity(), 3072u); // half again, in whole kilobytes
     EXPECT_EQ(Text(buffer).substr(0, 4), "abxx");
     buffer.Truncate(3);
     EXPECT_EQ(Text(buffer), "abx");

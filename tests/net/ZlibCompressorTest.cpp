@@ -20,7 +20,7 @@ std::vector<BYTE> Sample(size_t size) {
 }
 
 std::vector<BYTE> Zlib(const std::vector<BYTE>& input, DWORD flags, size_t limit = SIZE_MAX,
-                      BOOL* ok = nullptr) {
+                       BOOL* ok = nullptr) {
     std::vector<BYTE> output;
     const BOOL result = CZlibCompressor().Process(input.data(), input.size(), output, flags, limit);
     if (ok)
