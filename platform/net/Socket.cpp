@@ -597,6 +597,21 @@ int getsockopt(SOCKET s, int level, int name, char* value, int* length) {
     if (level == SOL_SOCKET && name == SO_ERROR && size >= sizeof(int)) {
         int error = 0;
         std::memcpy(&error, value, sizeof error);
+        // Asked after a non-blocking connect has ended: the layer learns how
+        // it ended, so that a connection reset right after it is not taken
+        // for a connect still under way.
+        pollfd poll{s, POLLOUT, 0};
+        const bool ended = ::poll(&poll, 1, 0) > 0;
+        Registry& registry = Registry::Get();
+        registry.With(s, [&](SocketState& state) {
+            if (state.connecting && ended) {
+                state.connecting = false;
+                state.connected = error == 0;
+                state.connectedAtMs = GetTickCount64();
+                state.connectTimeKnown = state.connected;
+                registry.Wake();
+            }
+        });
         error = platform::WsaErrorFromErrno(error);
         std::memcpy(value, &error, sizeof error);
     }
