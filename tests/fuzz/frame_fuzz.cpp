@@ -4,6 +4,7 @@
 // without bound.
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 
 #include "net/VxlLog.h"

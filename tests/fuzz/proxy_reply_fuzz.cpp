@@ -3,6 +3,7 @@
 // past a reply, and always end or wait.
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
