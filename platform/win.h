@@ -38,3 +38,4 @@
 #include "platform/imaging/JpegWriter.h"
 #include "platform/imaging/Picture.h"
 #include "platform/imaging/PngWriter.h"
+#include "platform/net/Socket.h"
