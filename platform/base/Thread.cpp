@@ -14,6 +14,7 @@ namespace {
 
 std::atomic<DWORD> g_nextThreadId{1};
 thread_local DWORD t_threadId = 0;
+std::atomic<void (*)()> g_threadExitHook{nullptr};
 
 // A thread as a waitable object: signalled once its routine has returned.
 class ThreadObject final : public Waitable {
@@ -37,6 +38,8 @@ void RunThread(std::shared_ptr<ThreadObject> thread) {
     }
     const DWORD code = thread->routine();
     thread->routine = nullptr;
+    if (auto hook = g_threadExitHook.load())
+        hook();
     std::lock_guard<std::mutex> guard(WaitLock());
     thread->exitCode = code;
     thread->finished = true;
@@ -56,6 +59,10 @@ HANDLE StartThread(std::function<DWORD()> routine, bool suspended, DWORD* idOut)
 }
 
 } // namespace
+
+void SetThreadExitHook(void (*hook)()) {
+    g_threadExitHook.store(hook);
+}
 
 void SetCurrentThreadName(const char* name) {
     char shortName[16] = {};

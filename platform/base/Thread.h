@@ -23,4 +23,10 @@ DWORD GetThreadId(HANDLE thread);
 namespace platform {
 // Names the calling thread in the system's thread list (for debuggers).
 void SetCurrentThreadName(const char* name);
+
+// A function run on every thread started by the layer after its routine has
+// returned and before the thread counts as finished (its handle signalled), so
+// that per-thread state (the windowing layer's windows and message queue) is
+// gone by the time anyone sees the thread end. One hook; a later call replaces it.
+void SetThreadExitHook(void (*hook)());
 } // namespace platform

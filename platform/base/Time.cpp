@@ -3,6 +3,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/base/Sync.h"
+
 namespace platform {
 
 namespace {
@@ -19,6 +21,13 @@ int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
 
 RealClock g_realClock;
 std::atomic<Clock*> g_clock{&g_realClock};
+
+// Wakes the threads blocked in the layer's waits; they re-check their state
+// against the clock. Never called with the wait lock held.
+void WakeWaiters() {
+    std::lock_guard<std::mutex> guard(WaitLock());
+    NotifyAll();
+}
 
 } // namespace
 
@@ -66,6 +75,7 @@ void VirtualClock::Sleep(DWORD ms) {
 void VirtualClock::Advance(uint64_t ms) {
     m_monotonicMs += ms;
     m_localMs += static_cast<int64_t>(ms);
+    WakeWaiters();
 }
 
 void VirtualClock::SetLocalTime(int year, int month, int day, int hour, int minute, int second,
@@ -79,6 +89,11 @@ Clock& CurrentClock() {
 }
 void SetClock(Clock* clock) {
     g_clock.store(clock ? clock : &g_realClock);
+    WakeWaiters();
+}
+
+bool IsRealClock() {
+    return g_clock.load() == &g_realClock;
 }
 
 ScopedVirtualClock::ScopedVirtualClock(uint64_t startMs) : m_clock(startMs) {

@@ -35,6 +35,9 @@ public:
 // A clock that moves only when told to. Sleep advances it and returns at once.
 // Its local time is kept without a time zone: UnixSeconds equals the local
 // fields read as UTC, so tests do not depend on the machine's zone.
+// Advancing it wakes every thread blocked in a wait of the layer, so that
+// waits that depend on the clock (a message queue waiting for its next timer)
+// look at the time again.
 class VirtualClock final : public Clock {
 public:
     explicit VirtualClock(uint64_t startMs = 1000);
@@ -56,8 +59,12 @@ private:
 // The clock in use; the real one unless a test installed another.
 Clock& CurrentClock();
 // Installs a clock (nullptr restores the real one). The caller keeps ownership
-// and must restore before the clock goes away.
+// and must restore before the clock goes away. Waiting threads are woken so
+// that they measure their time-outs on the new clock.
 void SetClock(Clock* clock);
+// True while the real clock is in use: only then do tick counts and the real
+// time-outs of waits advance together.
+bool IsRealClock();
 
 // Installs a virtual clock for the lifetime of the object.
 class ScopedVirtualClock {

@@ -34,4 +34,109 @@ TEST(Crc32, MatchesZlibAndChunkedUpdates) {
     EXPECT_EQ(~running, expected);
 }
 
+// Records what the progress bar and its parent receive.
+struct Progress {
+    static std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>>& Log() {
+        static std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> log;
+        return log;
+    }
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == 0x402 || message == 0x406 || message == WM_CRC32_DONE)
+            Log().push_back({message, {wParam, lParam}});
+        return DefWindowProc(hWnd, message, wParam, lParam);
+    }
+};
+
+class Crc32ThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool registered = [] {
+            WNDCLASS windowClass;
+            windowClass.lpfnWndProc = &Progress::Proc;
+            windowClass.lpszClassName = "Crc32TestWindow";
+            return RegisterClass(&windowClass) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        m_parent = CreateWindowEx(0, "Crc32TestWindow", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                  nullptr);
+        m_bar = CreateWindowEx(0, "Crc32TestWindow", "", WS_CHILD, 0, 0, 10, 10, m_parent, nullptr, nullptr,
+                               nullptr);
+        Progress::Log().clear();
+    }
+    void TearDown() override {
+        DestroyWindow(m_parent);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        }
+    }
+
+    // Dispatches messages until the parent has heard the end.
+    void PumpUntilDone() {
+        for (int i = 0; i < 1000; ++i) {
+            MSG msg;
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessage(&msg);
+                if (msg.message == WM_CRC32_DONE)
+                    return;
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5000, QS_ALLINPUT);
+        }
+    }
+
+    static DWORD ExitCode(HANDLE thread) {
+        EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+        DWORD code = 0;
+        GetExitCodeThread(thread, &code);
+        return code;
+    }
+
+    HWND m_parent = nullptr;
+    HWND m_bar = nullptr;
+};
+
+TEST_F(Crc32ThreadTest, ReportsProgressPerBlockAndTheResultToTheParent) {
+    const struct {
+        size_t length;
+        std::vector<WPARAM> steps;
+    } cases[] = {{102400, {100}}, {250000, {40, 81, 100}}, {10, {100}}};
+    CCrc32 crc;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        Progress::Log().clear();
+        std::vector<BYTE> data(c.length);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<BYTE>(i * 13);
+        const DWORD expected = crc.Compute(data.data(), data.size());
+        HANDLE thread = crc.Compute(data.data(), data.size(), m_bar);
+        ASSERT_NE(thread, nullptr);
+        data.assign(data.size(), 0); // the worker has its own copy
+        PumpUntilDone();
+        EXPECT_EQ(ExitCode(thread), expected);
+
+        std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> wanted = {{0x402, {0, 0}}, {0x406, {0, 100}}};
+        for (WPARAM step : c.steps)
+            wanted.push_back({0x402, {step, 0}});
+        wanted.push_back({WM_CRC32_DONE, {reinterpret_cast<WPARAM>(thread), static_cast<LPARAM>(expected)}});
+        EXPECT_EQ(Progress::Log(), wanted);
+        CloseHandle(thread);
+    }
+}
+
+TEST_F(Crc32ThreadTest, WithoutAWindowOnlyTheExitCodeTells) {
+    CCrc32 crc;
+    const char* check = "123456789";
+    HANDLE thread = crc.Compute(reinterpret_cast<const BYTE*>(check), 9, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(ExitCode(thread), 0xCBF43926u);
+    CloseHandle(thread);
+    DestroyWindow(m_bar);
+    thread = crc.Compute(reinterpret_cast<const BYTE*>(check), 9, m_bar);
+    EXPECT_EQ(ExitCode(thread), 0xCBF43926u);
+    CloseHandle(thread);
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessage(&msg);
+    EXPECT_TRUE(Progress::Log().empty());
+}
+
 } // namespace

@@ -1,0 +1,138 @@
+#include "net/VxlCodec.h"
+
+#include <vector>
+
+#include "net/AesCipher.h"
+#include "net/LittleEndian.h"
+#include "net/VxlMessage.h"
+#include "net/ZlibCompressor.h"
+
+void VxlEnvelope::Encode(BYTE* out) const {
+    WriteLe32(out + 0, mode);
+    WriteLe32(out + 4, plainLength);
+    WriteLe32(out + 8, reserved[0]);
+    WriteLe32(out + 12, reserved[1]);
+    WriteLe32(out + 16, length);
+}
+
+VxlEnvelope VxlEnvelope::Decode(const BYTE* in) {
+    VxlEnvelope envelope;
+    envelope.mode = ReadLe32(in + 0);
+    envelope.plainLength = ReadLe32(in + 4);
+    envelope.reserved[0] = ReadLe32(in + 8);
+    envelope.reserved[1] = ReadLe32(in + 12);
+    envelope.length = ReadLe32(in + 16);
+    return envelope;
+}
+
+namespace {
+
+// Puts the envelope {mode, plain, 0, 0, length} in front of the buffer.
+bool PrependEnvelope(CByteBuffer& buffer, DWORD mode, size_t plain, size_t length) {
+    VxlEnvelope envelope;
+    envelope.mode = mode;
+    envelope.plainLength = static_cast<DWORD>(plain);
+    envelope.length = static_cast<DWORD>(length);
+    BYTE head[VxlEnvelope::kSize];
+    envelope.Encode(head);
+    return buffer.Prepend(head, sizeof head);
+}
+
+// Reads and removes the envelope; false when the buffer is shorter than it.
+bool TakeEnvelope(CByteBuffer& buffer, VxlEnvelope& envelope) {
+    if (buffer.Length() < VxlEnvelope::kSize)
+        return false;
+    envelope = VxlEnvelope::Decode(buffer.Data());
+    buffer.DropFront(VxlEnvelope::kSize);
+    return true;
+}
+
+bool Replace(CByteBuffer& buffer, const std::vector<BYTE>& bytes) {
+    buffer.Clear();
+    return buffer.Append(bytes.data(), bytes.size());
+}
+
+} // namespace
+
+CVxlCodec::CVxlCodec(const BYTE* key, int keyBits, DWORD encryptFlags, DWORD compressFlags) {
+    SetParams(key, keyBits, encryptFlags, compressFlags);
+}
+
+BOOL CVxlCodec::SetParams(const BYTE* key, int keyBits, DWORD encryptFlags, DWORD compressFlags) {
+    m_key = key;
+    m_keyBits = keyBits;
+    m_encryptFlags = encryptFlags;
+    m_compressFlags = compressFlags;
+    return TRUE;
+}
+
+BOOL CVxlCodec::Process(CByteBuffer& buffer, int direction) {
+    if (direction == VXL_CODEC_ENCODE)
+        return CompressStep(buffer, ZLIB_ENCODE) && EncryptStep(buffer, AES_ENCODE);
+    if (direction == VXL_CODEC_DECODE)
+        return EncryptStep(buffer, AES_DECODE) && CompressStep(buffer, ZLIB_DECODE);
+    return FALSE;
+}
+
+BOOL CVxlCodec::CompressStep(CByteBuffer& buffer, DWORD flags) {
+    if (flags == ZLIB_ENCODE) {
+        const size_t n = buffer.Length();
+        if (m_compressFlags != 0) {
+            std::vector<BYTE> compressed;
+            if (CZlibCompressor().Process(buffer.Data(), n, compressed, m_compressFlags | ZLIB_ENCODE))
+                return Replace(buffer, compressed) &&
+                       PrependEnvelope(buffer, m_compressFlags, n, compressed.size());
+        }
+        return PrependEnvelope(buffer, 0, n, n);
+    }
+    if (flags != ZLIB_DECODE)
+        return FALSE;
+    VxlEnvelope envelope;
+    if (!TakeEnvelope(buffer, envelope))
+        return FALSE;
+    if (envelope.mode == 0)
+        return TRUE;
+    // The plain length is the sender's word: it bounds the output (no
+    // expansion beyond it) and must be met exactly.
+    if (buffer.Length() != envelope.length || envelope.plainLength > VXL_MAX_MESSAGE_SIZE)
+        return FALSE;
+    std::vector<BYTE> plain;
+    if (!CZlibCompressor().Process(buffer.Data(), buffer.Length(), plain, envelope.mode | ZLIB_DECODE,
+                                   envelope.plainLength) ||
+        plain.size() != envelope.plainLength)
+        return FALSE;
+    return Replace(buffer, plain);
+}
+
+BOOL CVxlCodec::EncryptStep(CByteBuffer& buffer, DWORD flags) {
+    if (flags == AES_ENCODE) {
+        const size_t n = buffer.Length();
+        if (m_encryptFlags == 0)
+            return PrependEnvelope(buffer, 0, n, n);
+        size_t c = 0;
+        if (!CAesCipher::AesProcess(m_key, m_keyBits, nullptr, n, nullptr, &c, m_encryptFlags | AES_ENCODE))
+            return FALSE;
+        // The cipher text is written in place: the buffer first grows to c.
+        static const BYTE kZeros[16] = {};
+        if (!buffer.Append(kZeros, c - n) ||
+            !CAesCipher::AesProcess(m_key, m_keyBits, buffer.Data(), n, buffer.Data(), &c,
+                                    m_encryptFlags | AES_ENCODE))
+            return FALSE;
+        return PrependEnvelope(buffer, m_encryptFlags, n, c);
+    }
+    if (flags != AES_DECODE)
+        return FALSE;
+    VxlEnvelope envelope;
+    if (!TakeEnvelope(buffer, envelope))
+        return FALSE;
+    if (envelope.mode == 0)
+        return TRUE;
+    const size_t length = buffer.Length();
+    if (length != envelope.length || length == 0 || length % 16 != 0 || envelope.plainLength > length)
+        return FALSE;
+    if (!CAesCipher::AesProcess(m_key, m_keyBits, buffer.Data(), length, buffer.Data(), nullptr,
+                                envelope.mode | AES_DECODE))
+        return FALSE;
+    buffer.Truncate(envelope.plainLength);
+    return TRUE;
+}

@@ -1,0 +1,10 @@
+#pragma once
+// The class library's names: run-time classes, windows, threads and the
+// application. Code that would include the class library's header includes this.
+
+#include "platform/classlib/Object.h"
+#include "platform/net/AsyncSocket.h"
+#include "platform/classlib/WinApp.h"
+#include "platform/classlib/WinThread.h"
+#include "platform/classlib/Wnd.h"
+#include "platform/win.h"

@@ -1,0 +1,321 @@
+#include "platform/classlib/Wnd.h"
+
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "platform/classlib/WinThread.h"
+#include "platform/user/ModalLoop.h"
+
+IMPLEMENT_DYNCREATE(CWnd, CObject)
+
+namespace {
+
+// Window handle to bound object, for every thread.
+std::mutex g_mapLock;
+std::unordered_map<DWORD, CWnd*> g_permanentMap;
+
+// The object whose window CreateEx is making on this thread, bound by the
+// creation hook before the window's first message.
+thread_local CWnd* t_creating = nullptr;
+// The message being handled on this thread, for Default.
+thread_local MSG t_currentMessage;
+
+} // namespace
+
+CWnd::~CWnd() {
+    if (!m_hWnd)
+        return;
+    // The window outlived its object; only its own thread can destroy it.
+    if (platform::WindowThreadId(m_hWnd) == GetCurrentThreadId())
+        ::DestroyWindow(m_hWnd);
+    if (m_hWnd)
+        Detach();
+}
+
+CWnd* CWnd::FromHandle(HWND hWnd) {
+    return FromHandlePermanent(hWnd);
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
+    if (!hWnd)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(g_mapLock);
+    auto it = g_permanentMap.find(HwndToId(hWnd));
+    return it == g_permanentMap.end() ? nullptr : it->second;
+}
+
+void CWnd::Attach(HWND hWnd) {
+    m_hWnd = hWnd;
+    std::lock_guard<std::mutex> guard(g_mapLock);
+    g_permanentMap[HwndToId(hWnd)] = this;
+}
+
+void CWnd::Detach() {
+    {
+        std::lock_guard<std::mutex> guard(g_mapLock);
+        auto it = g_permanentMap.find(HwndToId(m_hWnd));
+        if (it != g_permanentMap.end() && it->second == this)
+            g_permanentMap.erase(it);
+    }
+    m_hWnd = nullptr;
+}
+
+void CWnd::BindCreatingWindow(HWND hWnd) {
+    CWnd* wnd = t_creating;
+    if (!wnd)
+        return;
+    t_creating = nullptr;
+    wnd->Attach(hWnd);
+    const auto previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProcThunk)));
+    wnd->m_pfnSuper = previous == &CWnd::WndProcThunk ? nullptr : previous;
+}
+
+LRESULT CALLBACK CWnd::WndProcThunk(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* wnd = FromHandlePermanent(hWnd);
+    if (!wnd)
+        return ::DefWindowProc(hWnd, message, wParam, lParam);
+    const MSG outer = t_currentMessage;
+    t_currentMessage.hwnd = hWnd;
+    t_currentMessage.message = message;
+    t_currentMessage.wParam = wParam;
+    t_currentMessage.lParam = lParam;
+    // The object may delete itself while it handles the message: nothing
+    // below touches it.
+    const LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    t_currentMessage = outer;
+    return result;
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                    int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam) {
+    CREATESTRUCT cs;
+    cs.dwExStyle = dwExStyle;
+    cs.lpszClass = lpszClassName;
+    cs.lpszName = lpszWindowName;
+    cs.style = static_cast<LONG>(dwStyle);
+    cs.x = x;
+    cs.y = y;
+    cs.cx = nWidth;
+    cs.cy = nHeight;
+    cs.hwndParent = hWndParent;
+    cs.hMenu = nIDorHMenu;
+    cs.lpCreateParams = lpParam;
+    if (!PreCreateWindow(cs)) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    static const bool hookInstalled = (platform::SetWindowCreateHook(&CWnd::BindCreatingWindow), true);
+    (void)hookInstalled;
+    CWnd* outer = t_creating;
+    t_creating = this;
+    HWND hWnd =
+        ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
+                         cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    const bool neverBound = t_creating == this;
+    t_creating = outer;
+    if (neverBound) {
+        // No window was made at all, so WM_NCDESTROY never came.
+        PostNcDestroy();
+        return FALSE;
+    }
+    // A window that failed in WM_NCCREATE or WM_CREATE has been destroyed and
+    // the object unbound (and perhaps deleted): nothing more to do here.
+    return hWnd ? TRUE : FALSE;
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                    const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam) {
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
+                    rect.right - rect.left, rect.bottom - rect.top, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), lpParam);
+}
+
+BOOL CWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID, CCreateContext* pContext) {
+    return CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, rect, pParentWnd, nID, pContext);
+}
+
+BOOL CWnd::DestroyWindow() {
+    if (!m_hWnd)
+        return FALSE;
+    return ::DestroyWindow(m_hWnd);
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    if (!cs.lpszClass)
+        cs.lpszClass = AfxRegisterWndClass(0);
+    return cs.lpszClass ? TRUE : FALSE;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) {
+    return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
+}
+
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent) {
+    return ::KillTimer(m_hWnd, nIDEvent);
+}
+
+CWnd* CWnd::GetParent() const {
+    return FromHandle(::GetParent(m_hWnd));
+}
+
+int CWnd::GetDlgCtrlID() const {
+    return ::GetDlgCtrlID(m_hWnd);
+}
+
+int CWnd::RunModalLoop(DWORD) {
+    return static_cast<int>(platform::RunModalLoop(m_hWnd, [](MSG* pMsg) -> BOOL {
+        CWinThread* thread = AfxGetThread();
+        return thread ? thread->PreTranslateMessage(pMsg) : FALSE;
+    }));
+}
+
+void CWnd::EndModalLoop(int nResult) {
+    platform::EndModalLoop(m_hWnd, nResult);
+}
+
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
+    for (HWND hWnd = pMsg->hwnd; hWnd; hWnd = ::GetParent(hWnd)) {
+        CWnd* wnd = FromHandlePermanent(hWnd);
+        if (wnd && wnd->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (hWnd == hWndStop)
+            break;
+    }
+    return FALSE;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    // Each handler may destroy the window and delete the object: the result
+    // goes to the caller's variable, never to a member.
+    switch (message) {
+    case WM_CREATE:
+        *pResult = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
+        return TRUE;
+    case WM_DESTROY:
+        OnDestroy();
+        return TRUE;
+    case WM_NCDESTROY:
+        OnNcDestroy();
+        return TRUE;
+    case WM_CLOSE:
+        OnClose();
+        return TRUE;
+    case WM_TIMER:
+        OnTimer(static_cast<UINT_PTR>(wParam));
+        return TRUE;
+    case WM_COPYDATA:
+        *pResult =
+            OnCopyData(FromHandle(reinterpret_cast<HWND>(wParam)), reinterpret_cast<COPYDATASTRUCT*>(lParam));
+        return TRUE;
+    case WM_SIZE:
+        OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    default:
+        if (message >= WM_USER)
+            return OnUserMessage(message, wParam, lParam, pResult);
+        return FALSE;
+    }
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_pfnSuper)
+        return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() {
+    return DefWindowProc(t_currentMessage.message, t_currentMessage.wParam, t_currentMessage.lParam);
+}
+
+void CWnd::PostNcDestroy() {}
+
+int CWnd::OnCreate(LPCREATESTRUCT) {
+    return static_cast<int>(Default());
+}
+
+void CWnd::OnDestroy() {
+    Default();
+}
+
+void CWnd::OnNcDestroy() {
+    // A thread's main window going ends the thread's message loop.
+    CWinThread* thread = AfxGetThread();
+    if (thread && thread->m_pMainWnd == this) {
+        ::PostQuitMessage(0);
+        thread->m_pMainWnd = nullptr;
+    }
+    Default();
+    // Give the window its own procedure back for whatever it still receives.
+    if (m_pfnSuper &&
+        ::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CWnd::WndProcThunk))
+        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    m_pfnSuper = nullptr;
+    Detach();
+    PostNcDestroy();
+}
+
+void CWnd::OnClose() {
+    Default();
+}
+
+void CWnd::OnTimer(UINT_PTR) {
+    Default();
+}
+
+BOOL CWnd::OnCopyData(CWnd*, COPYDATASTRUCT*) {
+    return static_cast<BOOL>(Default());
+}
+
+void CWnd::OnSize(UINT, int, int) {
+    Default();
+}
+
+BOOL CWnd::OnUserMessage(UINT, WPARAM, LPARAM, LRESULT*) {
+    return FALSE;
+}
+
+LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
+    static std::mutex lock;
+    static std::set<std::string> names; // the returned pointers stay valid
+    char name[96];
+    std::snprintf(name, sizeof name, "Afx:%x:%p:%p:%p", nClassStyle, static_cast<void*>(hCursor),
+                  static_cast<void*>(hbrBackground), static_cast<void*>(hIcon));
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = names.find(name);
+    if (it != names.end())
+        return it->c_str();
+    WNDCLASS windowClass;
+    windowClass.style = nClassStyle;
+    windowClass.lpfnWndProc = &::DefWindowProc;
+    windowClass.hCursor = hCursor;
+    windowClass.hbrBackground = hbrBackground;
+    windowClass.hIcon = hIcon;
+    windowClass.lpszClassName = name;
+    if (!::RegisterClass(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+        return nullptr;
+    return names.insert(name).first->c_str();
+}

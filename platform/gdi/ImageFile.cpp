@@ -1,0 +1,275 @@
+#include "platform/gdi/ImageFile.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/base/File.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/Icon.h"
+#include "platform/gdi/Rect.h"
+#include "platform/gdi/StockObjects.h"
+#include "platform/gdi/SystemMetrics.h"
+#include "platform/imaging/IcoReader.h"
+#include "platform/imaging/Picture.h"
+#include "platform/imaging/PngWriter.h"
+
+namespace platform::gdi {
+
+namespace {
+
+std::mutex g_finderLock;
+ResourceFinder g_finder;
+
+// Files larger than any picture the client loads are refused unread.
+constexpr long kMaxFileBytes = 128L * 1024 * 1024;
+
+bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes) {
+    FILE* file = platform::OpenFile(path, "rb");
+    if (!file)
+        return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && size <= kMaxFileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+bool FindResourceBytes(HINSTANCE module, LPCSTR name, ResourceKind kind, std::vector<uint8_t>& bytes) {
+    ResourceFinder finder;
+    {
+        std::lock_guard<std::mutex> guard(g_finderLock);
+        finder = g_finder;
+    }
+    return finder && finder(module, name, kind, bytes);
+}
+
+Surface SurfaceFromPicture(const imaging::Picture& picture) {
+    Surface surface(static_cast<int>(picture.Width()), static_cast<int>(picture.Height()));
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x) {
+            uint32_t p = picture.PixelBgra(0, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+            // Without an alpha channel the pixels are plain GDI colours.
+            surface.At(x, y) = picture.AlphaValid() ? p : (p & 0x00FFFFFF);
+        }
+    return surface;
+}
+
+// The grey shades of 3D-look bitmaps in the system's 3D colours.
+void Map3dColors(Surface& surface) {
+    struct Pair {
+        uint32_t from;
+        int sysColor;
+    };
+    const Pair pairs[] = {{0x808080, COLOR_3DSHADOW}, {0xC0C0C0, COLOR_3DFACE}, {0xDFDFDF, COLOR_3DLIGHT}};
+    for (int y = 0; y < surface.Height(); ++y)
+        for (int x = 0; x < surface.Width(); ++x) {
+            uint32_t& p = surface.At(x, y);
+            for (const Pair& pair : pairs)
+                if ((p & 0x00FFFFFF) == pair.from)
+                    p = (p & 0xFF000000) | PixelFromColorRef(GetSysColor(pair.sysColor));
+        }
+}
+
+HICON StockIcon(LPCSTR name) {
+    static std::mutex lock;
+    static HICON icons[6] = {};
+    uintptr_t id = reinterpret_cast<uintptr_t>(name);
+    if (id < 32512 || id > 32517)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(lock);
+    HICON& slot = icons[id - 32512];
+    if (slot)
+        return slot;
+    // Our own simple pictures, drawn on a key colour that becomes transparent.
+    const COLORREF key = RGB(255, 0, 255);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HBRUSH keyBrush = CreateSolidBrush(key);
+    RECT all;
+    SetRect(&all, 0, 0, 32, 32);
+    FillRect(dc, &all, keyBrush);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    auto fill = [&](COLORREF color, auto&& shape) {
+        HBRUSH brush = CreateSolidBrush(color);
+        HGDIOBJ old = SelectObject(dc, brush);
+        shape();
+        SelectObject(dc, old);
+        DeleteObject(brush);
+    };
+    auto bar = [&](COLORREF color, int l, int t, int r, int b) {
+        RECT rc;
+        SetRect(&rc, l, t, r, b);
+        HBRUSH brush = CreateSolidBrush(color);
+        FillRect(dc, &rc, brush);
+        DeleteObject(brush);
+    };
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    switch (id) {
+    case 32513: // hand: a red disc with a white cross
+        fill(RGB(200, 30, 30), [&] { Ellipse(dc, 1, 1, 31, 31); });
+        for (int i = 0; i < 14; ++i) {
+            bar(white, 9 + i, 8 + i, 12 + i, 10 + i);
+            bar(white, 20 - i, 8 + i, 23 - i, 10 + i);
+        }
+        break;
+    case 32514: // question: a blue disc with a white question mark
+        fill(RGB(30, 90, 200), [&] { Ellipse(dc, 1, 1, 31, 31); });
+        bar(white, 11, 7, 21, 10);
+        bar(white, 18, 10, 21, 15);
+        bar(white, 14, 15, 21, 18);
+        bar(white, 14, 18, 17, 21);
+        bar(white, 14, 23, 17, 26);
+        break;
+    case 32515: { // exclamation: a yellow triangle with a black mark
+        POINT triangle[3] = {{16, 1}, {31, 30}, {1, 30}};
+        fill(RGB(250, 200, 20), [&] { Polygon(dc, triangle, 3); });
+        bar(black, 14, 9, 18, 21);
+        bar(black, 14, 24, 18, 27);
+        break;
+    }
+    case 32516: // asterisk: a blue disc with a white "i"
+        fill(RGB(30, 90, 200), [&] { Ellipse(dc, 1, 1, 31, 31); });
+        bar(white, 14, 7, 18, 11);
+        bar(white, 14, 13, 18, 25);
+        break;
+    default: // application and logo: a small window
+        bar(black, 2, 4, 30, 28);
+        bar(white, 3, 9, 29, 27);
+        bar(RGB(30, 90, 200), 3, 5, 29, 9);
+        break;
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(keyBrush);
+    DeleteDC(dc);
+    auto pixels = FindBitmap(bitmap);
+    Surface surface = pixels->Pixels();
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            uint32_t& p = surface.At(x, y);
+            p = (p & 0x00FFFFFF) == PixelFromColorRef(key) ? 0 : (p | 0xFF000000);
+        }
+    DeleteObject(bitmap);
+    POINT hotspot;
+    hotspot.x = 16;
+    hotspot.y = 16;
+    auto icon = IconFromPixels(surface, true, hotspot);
+    icon->MarkStock();
+    slot = AddIcon(icon);
+    return slot;
+}
+
+} // namespace
+
+void SetResourceFinder(ResourceFinder finder) {
+    std::lock_guard<std::mutex> guard(g_finderLock);
+    g_finder = std::move(finder);
+}
+
+HBITMAP BitmapFromBmp(const uint8_t* data, size_t size, UINT flags) {
+    imaging::Picture picture;
+    if (!picture.Decode(data, size, imaging::ImageFormat::Bmp))
+        return nullptr;
+    Surface surface = SurfaceFromPicture(picture);
+    if (flags & LR_LOADMAP3DCOLORS)
+        Map3dColors(surface);
+    if ((flags & LR_LOADTRANSPARENT) && !surface.IsEmpty()) {
+        uint32_t first = surface.At(0, 0) & 0x00FFFFFF;
+        uint32_t window = PixelFromColorRef(GetSysColor(COLOR_WINDOW));
+        for (int y = 0; y < surface.Height(); ++y)
+            for (int x = 0; x < surface.Width(); ++x)
+                if ((surface.At(x, y) & 0x00FFFFFF) == first)
+                    surface.At(x, y) = window;
+    }
+    bool mono = (flags & LR_MONOCHROME) || (picture.Depth() == 1 && !(flags & LR_CREATEDIBSECTION));
+    if (mono) {
+        for (int y = 0; y < surface.Height(); ++y)
+            for (int x = 0; x < surface.Width(); ++x) {
+                uint32_t p = surface.At(x, y);
+                uint32_t b = p & 0xff, g = (p >> 8) & 0xff, r = (p >> 16) & 0xff;
+                surface.At(x, y) = (r * 299 + g * 587 + b * 114) >= 128000 ? 0x00FFFFFF : 0;
+            }
+        return AddBitmap(Bitmap::FromSurface(std::move(surface), 1));
+    }
+    int bits = (flags & LR_CREATEDIBSECTION) ? 32 : DisplayBitsPixel();
+    bool dib = (flags & LR_CREATEDIBSECTION) != 0;
+    return AddBitmap(Bitmap::FromSurface(std::move(surface), bits == 16 || bits == 24 ? bits : 32, dib));
+}
+
+HICON IconFromIco(const uint8_t* data, size_t size, int width, int height) {
+    imaging::Picture picture;
+    std::string error;
+    if (!imaging::ReadIcoSized(data, size, width, height, picture, error) || !picture.IsValid())
+        return nullptr;
+    Surface pixels(static_cast<int>(picture.Width()), static_cast<int>(picture.Height()));
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x) {
+            uint32_t p = picture.PixelBgra(0, static_cast<uint32_t>(x), static_cast<uint32_t>(y));
+            pixels.At(x, y) = picture.AlphaValid() ? p : (p | 0xFF000000);
+        }
+    POINT hotspot;
+    hotspot.x = pixels.Width() / 2;
+    hotspot.y = pixels.Height() / 2;
+    return AddIcon(IconFromPixels(pixels, true, hotspot));
+}
+
+bool SaveSurfacePng(const Surface& surface, const std::string& path) {
+    if (surface.IsEmpty())
+        return false;
+    // Rows of a surface may run bottom-up in memory; hand them top first.
+    const uint8_t* first = reinterpret_cast<const uint8_t*>(surface.Row(0));
+    ptrdiff_t stride = surface.Height() > 1 ? reinterpret_cast<const uint8_t*>(surface.Row(1)) - first
+                                            : static_cast<ptrdiff_t>(surface.Width()) * 4;
+    return imaging::SavePng(path, first, surface.Width(), surface.Height(), stride, false);
+}
+
+bool SaveBitmapPng(HBITMAP bitmap, const std::string& path) {
+    auto b = FindBitmap(bitmap);
+    return b && SaveSurfacePng(b->Pixels(), path);
+}
+
+} // namespace platform::gdi
+
+using namespace platform::gdi;
+
+HANDLE LoadImage(HINSTANCE module, LPCSTR name, UINT type, int width, int height, UINT flags) {
+    if (!name)
+        return nullptr;
+    if (type == IMAGE_ICON && !module && !(flags & LR_LOADFROMFILE) && IS_INTRESOURCE(name))
+        return StockIcon(name);
+    std::vector<uint8_t> bytes;
+    bool found =
+        (flags & LR_LOADFROMFILE)
+            ? ReadFileBytes(name, bytes)
+            : FindResourceBytes(module, name,
+                                type == IMAGE_BITMAP ? ResourceKind::Bitmap : ResourceKind::Icon, bytes);
+    if (!found) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    if (type == IMAGE_BITMAP)
+        return BitmapFromBmp(bytes.data(), bytes.size(), flags);
+    if (type == IMAGE_ICON || type == IMAGE_CURSOR) {
+        if (flags & LR_DEFAULTSIZE) {
+            width = width ? width : GetSystemMetrics(SM_CXICON);
+            height = height ? height : GetSystemMetrics(SM_CYICON);
+        }
+        return IconFromIco(bytes.data(), bytes.size(), width, height);
+    }
+    return nullptr;
+}
+
+HBITMAP LoadBitmap(HINSTANCE module, LPCSTR name) {
+    return static_cast<HBITMAP>(LoadImage(module, name, IMAGE_BITMAP, 0, 0, 0));
+}
+
+HICON LoadIcon(HINSTANCE module, LPCSTR name) {
+    return static_cast<HICON>(LoadImage(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+}

@@ -1,0 +1,425 @@
+#include "platform/user/MessageQueue.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/base/Sync.h"
+#include "platform/base/Thread.h"
+#include "platform/base/Time.h"
+#include "platform/user/UserState.h"
+#include "platform/user/Window.h"
+
+using namespace platform::user;
+
+namespace {
+
+// A queue that grows past this is not being read; further posts fail so that
+// the posters keep (and free) their records instead of piling them up.
+constexpr size_t kMaxPosted = 10000;
+
+MSG MakeMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    MSG msg;
+    msg.hwnd = hWnd;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = GetTickCount();
+    return msg;
+}
+
+// With the lock held.
+BOOL PostToQueue(ThreadQueue& queue, const MSG& msg) {
+    if (queue.posted.size() >= kMaxPosted) {
+        SetLastError(ERROR_NOT_ENOUGH_QUOTA);
+        return FALSE;
+    }
+    queue.posted.push_back(msg);
+    platform::NotifyAll();
+    return TRUE;
+}
+
+// Builds the filter of GetMessage and PeekMessage; false for a filter window
+// that does not exist.
+bool MakeFilter(HWND hWnd, UINT filterMin, UINT filterMax, MessageFilter* filter) {
+    filter->min = filterMin;
+    filter->max = filterMax;
+    if (hWnd == reinterpret_cast<HWND>(static_cast<intptr_t>(-1))) {
+        filter->threadOnly = true;
+        return true;
+    }
+    filter->window = HwndToId(hWnd);
+    if (hWnd && !IsWindow(hWnd)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    return true;
+}
+
+// Handles, on the calling thread, every message that other threads have sent
+// to it. Called without the lock.
+void HandleSentMessages() {
+    const DWORD threadId = GetCurrentThreadId();
+    for (;;) {
+        std::shared_ptr<SentMessage> sent;
+        {
+            std::lock_guard<std::mutex> guard(platform::WaitLock());
+            ThreadQueue* queue = LookupQueue(threadId);
+            if (!queue || queue->sent.empty())
+                return;
+            sent = std::move(queue->sent.front());
+            queue->sent.pop_front();
+            if (!LookupWindow(sent->window)) {
+                sent->failed = sent->done = true;
+                platform::NotifyAll();
+                continue;
+            }
+        }
+        const LRESULT result = CallWindowProcOf(sent->window, sent->message, sent->wParam, sent->lParam);
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        sent->result = result;
+        sent->done = true;
+        platform::NotifyAll();
+    }
+}
+
+// With the lock held: the next posted message, WM_QUIT or WM_TIMER for the
+// filter, in that order of precedence.
+bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, MSG* msg) {
+    for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
+        if (filter.Matches(HwndToId(it->hwnd), it->message)) {
+            *msg = *it;
+            if (remove)
+                queue.posted.erase(it);
+            return true;
+        }
+    }
+    if (queue.quit) {
+        *msg = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
+        if (remove)
+            queue.quit = false;
+        return true;
+    }
+    const uint64_t now = Now();
+    if (TimerRecord* timer = NextDueTimer(queue, filter, now)) {
+        *msg = MakeMessage(HwndFromId(timer->window), WM_TIMER, timer->id,
+                           reinterpret_cast<LPARAM>(timer->proc));
+        msg->time = static_cast<DWORD>(now);
+        if (remove)
+            RescheduleTimer(*timer, now);
+        return true;
+    }
+    return false;
+}
+
+// With the lock held: whether the queue has input of the kinds in the mask.
+bool HasInput(ThreadQueue& queue, DWORD wakeMask, const MessageFilter& filter) {
+    if ((wakeMask & QS_SENDMESSAGE) && !queue.sent.empty())
+        return true;
+    if (wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) {
+        if (queue.quit)
+            return true;
+        for (const MSG& msg : queue.posted)
+            if (filter.Matches(HwndToId(msg.hwnd), msg.message))
+                return true;
+    }
+    return (wakeMask & QS_TIMER) && NextDueTimer(queue, filter, Now());
+}
+
+// Waits for the objects or for input of the calling thread. On the real clock
+// the wait is cut short when the next timer falls due; on a virtual clock an
+// advance of the clock wakes it.
+DWORD WaitForInput(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask,
+                   const MessageFilter& filter) {
+    const DWORD threadId = GetCurrentThreadId();
+    {
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        CurrentQueue();
+    }
+    platform::RealClock realClock;
+    const uint64_t start = realClock.MonotonicMs();
+    for (;;) {
+        uint64_t wait = milliseconds;
+        if (milliseconds != INFINITE) {
+            const uint64_t elapsed = realClock.MonotonicMs() - start;
+            wait = elapsed >= milliseconds ? 0 : milliseconds - elapsed;
+        }
+        bool timerCut = false;
+        if ((wakeMask & QS_TIMER) && platform::IsRealClock()) {
+            std::lock_guard<std::mutex> guard(platform::WaitLock());
+            uint64_t due = 0;
+            ThreadQueue* queue = LookupQueue(threadId);
+            if (queue && FindEarliestDue(*queue, filter, &due)) {
+                const uint64_t now = Now();
+                const uint64_t untilDue = due > now ? due - now : 0;
+                if (untilDue < wait) {
+                    wait = untilDue;
+                    timerCut = true;
+                }
+            }
+        }
+        const DWORD result =
+            platform::WaitForObjectsOr(count, handles, waitAll, static_cast<DWORD>(wait), [&] {
+                ThreadQueue* queue = LookupQueue(threadId);
+                return queue && HasInput(*queue, wakeMask, filter);
+            });
+        if (result != WAIT_TIMEOUT || !timerCut)
+            return result;
+    }
+}
+
+// Sends to a window of another thread and waits for the answer; false on
+// failure or time-out.
+bool SendToOtherThread(DWORD targetThread, DWORD window, UINT message, WPARAM wParam, LPARAM lParam,
+                       UINT flags, DWORD timeout, LRESULT* result) {
+    auto sent = std::make_shared<SentMessage>();
+    sent->window = window;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    if (message == WM_COPYDATA && lParam) {
+        // The receiver gets its own copy, valid for as long as it handles the
+        // message even when the sender has stopped waiting.
+        const auto* source = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        sent->copyData.dwData = source->dwData;
+        if (source->lpData && source->cbData > 0) {
+            const auto* bytes = static_cast<const BYTE*>(source->lpData);
+            sent->copyBytes.assign(bytes, bytes + source->cbData);
+            sent->copyData.cbData = source->cbData;
+            sent->copyData.lpData = sent->copyBytes.data();
+        }
+        sent->lParam = reinterpret_cast<LPARAM>(&sent->copyData);
+    }
+
+    const DWORD threadId = GetCurrentThreadId();
+    {
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        CurrentQueue();
+        ThreadQueue* target = LookupQueue(targetThread);
+        if (!target) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
+        target->sent.push_back(sent);
+        platform::NotifyAll();
+    }
+
+    const bool handleOwn = !(flags & SMTO_BLOCK);
+    platform::RealClock realClock;
+    const uint64_t start = realClock.MonotonicMs();
+    for (;;) {
+        DWORD wait = INFINITE;
+        if (timeout != INFINITE) {
+            const uint64_t elapsed = realClock.MonotonicMs() - start;
+            wait = elapsed >= timeout ? 0 : static_cast<DWORD>(timeout - elapsed);
+        }
+        const DWORD waited = platform::WaitForObjectsOr(0, nullptr, FALSE, wait, [&] {
+            if (sent->done)
+                return true;
+            ThreadQueue* own = handleOwn ? LookupQueue(threadId) : nullptr;
+            return own && !own->sent.empty();
+        });
+        {
+            std::lock_guard<std::mutex> guard(platform::WaitLock());
+            if (sent->done) {
+                if (sent->failed) {
+                    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                    return false;
+                }
+                *result = sent->result;
+                return true;
+            }
+            if (waited == WAIT_TIMEOUT) {
+                // Withdraw the message unless the receiver has taken it already.
+                if (ThreadQueue* target = LookupQueue(targetThread)) {
+                    auto& pending = target->sent;
+                    pending.erase(std::remove(pending.begin(), pending.end(), sent), pending.end());
+                }
+                SetLastError(ERROR_TIMEOUT);
+                return false;
+            }
+        }
+        HandleSentMessages();
+    }
+}
+
+// The thread that owns a window, or 0 (with the error set).
+DWORD OwnerThread(HWND hWnd) {
+    const DWORD threadId = platform::WindowThreadId(hWnd);
+    if (!threadId)
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return threadId;
+}
+
+} // namespace
+
+namespace platform::user {
+
+void EndThread() {
+    platform::DestroyThreadWindows();
+    const DWORD threadId = GetCurrentThreadId();
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    ThreadQueue* queue = LookupQueue(threadId);
+    if (!queue)
+        return;
+    // Senders waiting for this thread learn that it has gone.
+    for (auto& sent : queue->sent)
+        sent->failed = sent->done = true;
+    RemoveQueue(threadId);
+    platform::NotifyAll();
+}
+
+} // namespace platform::user
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    if (!hWnd)
+        return PostToQueue(CurrentQueue(), MakeMessage(nullptr, message, wParam, lParam));
+    const WindowRecord* record = LookupWindow(HwndToId(hWnd));
+    if (!record || record->destroying) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return PostToQueue(QueueOf(record->threadId), MakeMessage(hWnd, message, wParam, lParam));
+}
+
+BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    ThreadQueue* queue = LookupQueue(threadId);
+    if (!queue) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
+    return PostToQueue(*queue, MakeMessage(nullptr, message, wParam, lParam));
+}
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const DWORD owner = OwnerThread(hWnd);
+    if (!owner)
+        return 0;
+    if (owner == GetCurrentThreadId())
+        return CallWindowProcOf(HwndToId(hWnd), message, wParam, lParam);
+    LRESULT result = 0;
+    SendToOtherThread(owner, HwndToId(hWnd), message, wParam, lParam, SMTO_NORMAL, INFINITE, &result);
+    return result;
+}
+
+LRESULT SendMessageTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                           PDWORD_PTR result) {
+    const DWORD owner = OwnerThread(hWnd);
+    if (!owner)
+        return 0;
+    LRESULT answer = 0;
+    if (owner == GetCurrentThreadId())
+        answer = CallWindowProcOf(HwndToId(hWnd), message, wParam, lParam);
+    else if (!SendToOtherThread(owner, HwndToId(hWnd), message, wParam, lParam, flags, timeout, &answer))
+        return 0;
+    if (result)
+        *result = static_cast<DWORD_PTR>(answer);
+    return 1;
+}
+
+BOOL GetMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
+    MessageFilter filter;
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return -1;
+    }
+    if (!MakeFilter(hWnd, filterMin, filterMax, &filter))
+        return -1;
+    for (;;) {
+        HandleSentMessages();
+        {
+            std::lock_guard<std::mutex> guard(platform::WaitLock());
+            // The filter window may have been destroyed while we waited.
+            if (filter.window && !LookupWindow(filter.window)) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return -1;
+            }
+            if (TakeMessage(CurrentQueue(), filter, true, msg))
+                return msg->message != WM_QUIT;
+        }
+        WaitForInput(0, nullptr, FALSE, INFINITE, QS_ALLINPUT, filter);
+    }
+}
+
+BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMsg) {
+    MessageFilter filter;
+    if (!msg) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!MakeFilter(hWnd, filterMin, filterMax, &filter))
+        return FALSE;
+    HandleSentMessages();
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    return TakeMessage(CurrentQueue(), filter, (removeMsg & PM_REMOVE) != 0, msg) ? TRUE : FALSE;
+}
+
+BOOL WaitMessage() {
+    WaitForInput(0, nullptr, FALSE, INFINITE, QS_ALLINPUT, MessageFilter{});
+    return TRUE;
+}
+
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg)
+        return 0;
+    const DWORD threadId = GetCurrentThreadId();
+    if (msg->message == WM_TIMER && msg->lParam) {
+        // Only the procedure of a live timer of this thread is called, never
+        // an address that merely came with a posted message.
+        auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        bool live = false;
+        {
+            std::lock_guard<std::mutex> guard(platform::WaitLock());
+            const ThreadQueue* queue = LookupQueue(threadId);
+            live = queue && TimerExists(*queue, HwndToId(msg->hwnd), msg->wParam, proc);
+        }
+        if (live)
+            proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+        return 0;
+    }
+    if (!msg->hwnd)
+        return 0;
+    const DWORD owner = OwnerThread(msg->hwnd);
+    if (!owner)
+        return 0;
+    if (owner != threadId) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
+    return CallWindowProcOf(HwndToId(msg->hwnd), msg->message, msg->wParam, msg->lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    ThreadQueue& queue = CurrentQueue();
+    queue.quit = true;
+    queue.quitCode = exitCode;
+    platform::NotifyAll();
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
+                                DWORD wakeMask) {
+    return WaitForInput(count, handles, waitAll, milliseconds, wakeMask, MessageFilter{});
+}
+
+namespace platform {
+
+void CreateMessageQueue(DWORD threadId) {
+    std::lock_guard<std::mutex> guard(WaitLock());
+    user::QueueOf(threadId);
+}
+
+} // namespace platform

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "net/AesCipher.h"
+#include "net/LittleEndian.h"
+#include "net/VxlCodec.h"
+#include "net/VxlMessage.h"
+#include "net/ZlibCompressor.h"
+
+namespace {
+
+const BYTE kKey[32] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA, 0xBB,
+                       0xCC, 0xDD, 0xEE, 0xF0, 0x01, 2,    3,    4,    5,    6,    7,
+                       8,    9,    10,   11,   12,   13,   14,   15,   16,   17};
+
+std::vector<BYTE> Bytes(const CByteBuffer& buffer) {
+    return std::vector<BYTE>(buffer.Data(), buffer.Data() + buffer.Length());
+}
+
+void Fill(CByteBuffer& buffer, const std::vector<BYTE>& bytes) {
+    buffer.Clear();
+    buffer.Append(bytes.data(), bytes.size());
+}
+
+std::vector<DWORD> Envelope(const std::vector<BYTE>& bytes, size_t at = 0) {
+    std::vector<DWORD> words;
+    for (size_t i = 0; i < 5; ++i)
+        words.push_back(ReadLe32(bytes.data() + at + 4 * i));
+    return words;
+}
+
+std::vector<BYTE> PlainMessage(DWORD code, const std::string& data) {
+    VxlMessage message;
+    message.header[1] = code;
+    message.length = static_cast<INT>(data.size());
+    std::vector<BYTE> copy(data.begin(), data.end());
+    message.data = copy.empty() ? nullptr : copy.data();
+    CByteBuffer buffer;
+    EXPECT_TRUE(EncodePlainMessage(message, buffer));
+    return Bytes(buffer);
+}
+
+TEST(VxlCodec, EnvelopesOfAnEmptyMessage) {
+    const std::vector<BYTE> plain = PlainMessage(201001, "");
+    ASSERT_EQ(plain.size(), 28u);
+    CByteBuffer buffer;
+
+    // Both steps off: two envelopes of mode 0.
+    Fill(buffer, plain);
+    ASSERT_TRUE(CVxlCodec(kKey, 128, 0, 0).Process(buffer, VXL_CODEC_ENCODE));
+    std::vector<BYTE> encoded = Bytes(buffer);
+    ASSERT_EQ(encoded.size(), 68u);
+    EXPECT_EQ(Envelope(encoded), (std::vector<DWORD>{0, 48, 0, 0, 48}));
+    EXPECT_EQ(Envelope(encoded, 20), (std::vector<DWORD>{0, 28, 0, 0, 28}));
+    EXPECT_EQ(std::vector<BYTE>(encoded.begin() + 40, encoded.end()), plain);
+
+    // The client's traffic: enciphered, not compressed. The 48 bytes of the
+    // compression envelope are whole blocks and so become 64.
+    Fill(buffer, plain);
+    ASSERT_TRUE(CVxlCodec(kKey, 128, AES_ECB, 0).Process(buffer, VXL_CODEC_ENCODE));
+    encoded = Bytes(buffer);
+    ASSERT_EQ(encoded.size(), 84u);
+    EXPECT_EQ(Envelope(encoded), (std::vector<DWORD>{0x100, 48, 0, 0, 64}));
+    ASSERT_TRUE(CVxlCodec(kKey, 128, AES_ECB, 0).Process(buffer, VXL_CODEC_DECODE));
+    EXPECT_EQ(Bytes(buffer), plain);
+}
+
+TEST(VxlCodec, RoundTripsForEveryFlagCombination) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += static_cast<char>("天地玄黄 tiles 0123"[i % 19]);
+    for (DWORD encrypt : {0u, AES_ECB})
+        for (DWORD compress : {0u, ZLIB_DEFLATE})
+            for (int keyBits : {128, 192, 256})
+                for (size_t length : {0u, 1u, 20u, 21u, 3000u}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << encrypt << " " << compress << " " << keyBits << " " << length);
+                    const std::vector<BYTE> plain = PlainMessage(7, text.substr(0, length));
+                    CByteBuffer buffer;
+                    Fill(buffer, plain);
+                    CVxlCodec codec(kKey, keyBits, encrypt, compress);
+                    ASSERT_TRUE(codec.Process(buffer, VXL_CODEC_ENCODE));
+                    const std::vector<BYTE> encoded = Bytes(buffer);
+                    EXPECT_EQ(Envelope(encoded)[0], encrypt);
+                    EXPECT_EQ(Envelope(encoded)[4], encoded.size() - 20);
+                    if (encrypt == 0) {
+                        EXPECT_EQ(Envelope(encoded, 20)[0], compress);
+                    }
+                    // Decoding follows the envelopes, whatever the codec's own flags.
+                    CVxlCodec other(kKey, keyBits, encrypt, compress ? 0 : ZLIB_DEFLATE);
+                    ASSERT_TRUE(other.Process(buffer, VXL_CODEC_DECODE));
+                    EXPECT_EQ(Bytes(buffer), plain);
+                }
+}
+
+TEST(VxlCodec, FailedCompressionSendsTheBytesAsTheyWere) {
+    // Compress flags without zlib's bit cannot compress: mode 0 goes out.
+    const std::vector<BYTE> plain = PlainMessage(1, "abc");
+    CByteBuffer buffer;
+    Fill(buffer, plain);
+    ASSERT_TRUE(CVxlCodec(kKey, 128, 0, 0x100).Process(buffer, VXL_CODEC_ENCODE));
+    EXPECT_EQ(Envelope(Bytes(buffer), 20), (std::vector<DWORD>{0, 31, 0, 0, 31}));
+}
+
+TEST(VxlCodec, RefusesBadEnvelopes) {
+    const std::vector<BYTE> plain = PlainMessage(5, std::string(300, 'q'));
+    auto encode = [&](DWORD encrypt, DWORD compress) {
+        CByteBuffer buffer;
+        Fill(buffer, plain);
+        EXPECT_TRUE(CVxlCodec(kKey, 128, encrypt, compress).Process(buffer, VXL_CODEC_ENCODE));
+        return Bytes(buffer);
+    };
+    auto decodes = [&](const std::vector<BYTE>& bytes) {
+        CByteBuffer buffer;
+        Fill(buffer, bytes);
+        return CVxlCodec(kKey, 128, 0, 0).Process(buffer, VXL_CODEC_DECODE) != FALSE;
+    };
+    const std::vector<BYTE> enciphered = encode(AES_ECB, 0);
+    const std::vector<BYTE> compressed = encode(0, ZLIB_DEFLATE);
+    ASSERT_TRUE(decodes(enciphered));
+    ASSERT_TRUE(decodes(compressed));
+
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back(
+        {"shorter than an envelope", std::vector<BYTE>(enciphered.begin(), enciphered.begin() + 19)});
+    cases.push_back({"cipher text cut short", std::vector<BYTE>(enciphered.begin(), enciphered.end() - 16)});
+    std::vector<BYTE> bytes = enciphered;
+    WriteLe32(bytes.data() + 16, ReadLe32(bytes.data() + 16) + 16);
+    cases.push_back({"cipher length field too long", bytes});
+    bytes = enciphered;
+    WriteLe32(bytes.data() + 4, static_cast<DWORD>(enciphered.size()));
+    cases.push_back({"plain length beyond the cipher text", bytes});
+    bytes = enciphered;
+    bytes.resize(bytes.size() - 8);
+    WriteLe32(bytes.data() + 16, static_cast<DWORD>(bytes.size() - 20));
+    cases.push_back({"not whole blocks", bytes});
+    bytes = enciphered;
+    bytes.resize(20);
+    WriteLe32(bytes.data() + 4, 0);
+    WriteLe32(bytes.data() + 16, 0);
+    cases.push_back({"empty cipher text", bytes});
+    bytes = enciphered;
+    WriteLe32(bytes.data(), 0x400);
+    cases.push_back({"cipher mode without AES", bytes});
+    bytes = compressed;
+    bytes.pop_back();
+    cases.push_back({"compressed bytes cut short", bytes});
+    bytes = compressed;
+    WriteLe32(bytes.data() + 24, ReadLe32(bytes.data() + 24) + 1);
+    cases.push_back({"plain length that inflation does not meet", bytes});
+    bytes = compressed;
+    WriteLe32(bytes.data() + 24, 0x7FFFFFFF);
+    cases.push_back({"plain length beyond the message limit", bytes});
+    bytes = std::vector<BYTE>(compressed.begin(), compressed.begin() + 30);
+    WriteLe32(bytes.data() + 16, 10);
+    cases.push_back({"compression envelope shorter than its head", bytes});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(decodes(c.bytes));
+    }
+}
+
+} // namespace

@@ -1,0 +1,260 @@
+#pragma once
+// Small picture files made by the tests: BMP, ICO, TGA and WBMP byte by byte,
+// GIF, PNG and TIFF through their codec libraries.
+
+#include <gif_lib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace imaging_test {
+
+using Bytes = std::vector<uint8_t>;
+
+inline void Put16(Bytes& b, uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void Put32(Bytes& b, uint32_t v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+// A BITMAPINFOHEADER, palette and rows (BI_RGB). pixels: palette indices for 1
+// to 8 bits, 0xAARRGGBB words otherwise, top row first.
+inline Bytes MakeDib(int w, int h, int bpp, const std::vector<uint32_t>& palette,
+                     const std::vector<uint32_t>& pixels, bool topDown = false, int headerHeight = 0) {
+    Bytes b;
+    Put32(b, 40);
+    Put32(b, static_cast<uint32_t>(w));
+    Put32(b, static_cast<uint32_t>(headerHeight ? headerHeight : (topDown ? -h : h)));
+    Put16(b, 1);
+    Put16(b, static_cast<uint32_t>(bpp));
+    Put32(b, 0);
+    Put32(b, 0);
+    Put32(b, 2835);
+    Put32(b, 2835);
+    Put32(b, static_cast<uint32_t>(palette.size()));
+    Put32(b, 0);
+    for (uint32_t c : palette)
+        Put32(b, c & 0xFFFFFF);
+    size_t stride = (size_t(w) * bpp + 31) / 32 * 4;
+    for (int r = 0; r < h; ++r) {
+        int y = topDown ? r : h - 1 - r;
+        Bytes row(stride, 0);
+        for (int x = 0; x < w; ++x) {
+            uint32_t p = pixels[size_t(y) * w + x];
+            switch (bpp) {
+            case 1:
+                row[x / 8] |= static_cast<uint8_t>((p & 1) << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] |= static_cast<uint8_t>((p & 0xF) << ((x % 2) ? 0 : 4));
+                break;
+            case 8:
+                row[x] = static_cast<uint8_t>(p);
+                break;
+            case 24:
+                row[x * 3] = static_cast<uint8_t>(p);
+                row[x * 3 + 1] = static_cast<uint8_t>(p >> 8);
+                row[x * 3 + 2] = static_cast<uint8_t>(p >> 16);
+                break;
+            default:
+                for (int k = 0; k < 4; ++k)
+                    row[x * 4 + k] = static_cast<uint8_t>(p >> (8 * k));
+                break;
+            }
+        }
+        b.insert(b.end(), row.begin(), row.end());
+    }
+    return b;
+}
+
+inline Bytes MakeBmp(int w, int h, int bpp, const std::vector<uint32_t>& palette,
+                     const std::vector<uint32_t>& pixels, bool topDown = false) {
+    Bytes dib = MakeDib(w, h, bpp, palette, pixels, topDown);
+    Bytes b = {'B', 'M'};
+    Put32(b, static_cast<uint32_t>(14 + dib.size()));
+    Put32(b, 0);
+    Put32(b, static_cast<uint32_t>(14 + 40 + palette.size() * 4));
+    b.insert(b.end(), dib.begin(), dib.end());
+    return b;
+}
+
+// An icon image: a DIB of doubled height followed by its AND mask
+// (transparent[i] marks pixel i transparent).
+inline Bytes MakeIconDib(int w, int h, int bpp, const std::vector<uint32_t>& palette,
+                         const std::vector<uint32_t>& pixels, const std::vector<bool>& transparent) {
+    Bytes b = MakeDib(w, h, bpp, palette, pixels, false, 2 * h);
+    size_t stride = (size_t(w) + 31) / 32 * 4;
+    for (int r = 0; r < h; ++r) {
+        int y = h - 1 - r;
+        Bytes row(stride, 0);
+        for (int x = 0; x < w; ++x)
+            if (transparent[size_t(y) * w + x])
+                row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        b.insert(b.end(), row.begin(), row.end());
+    }
+    return b;
+}
+
+struct IcoImage {
+    int width;
+    int height;
+    int bpp;
+    Bytes data;
+};
+
+inline Bytes MakeIco(const std::vector<IcoImage>& images) {
+    Bytes b;
+    Put16(b, 0);
+    Put16(b, 1);
+    Put16(b, static_cast<uint32_t>(images.size()));
+    uint32_t offset = static_cast<uint32_t>(6 + 16 * images.size());
+    for (const IcoImage& image : images) {
+        b.push_back(static_cast<uint8_t>(image.width & 0xFF));
+        b.push_back(static_cast<uint8_t>(image.height & 0xFF));
+        b.push_back(0);
+        b.push_back(0);
+        Put16(b, 1);
+        Put16(b, static_cast<uint32_t>(image.bpp));
+        Put32(b, static_cast<uint32_t>(image.data.size()));
+        Put32(b, offset);
+        offset += static_cast<uint32_t>(image.data.size());
+    }
+    for (const IcoImage& image : images)
+        b.insert(b.end(), image.data.begin(), image.data.end());
+    return b;
+}
+
+// PNG through libpng: rows already packed as the colour type needs.
+inline Bytes MakePng(int w, int h, int colorType, int bitDepth, const std::vector<Bytes>& rows,
+                     const std::vector<png_color>& palette = {}, const Bytes& trans = {},
+                     const png_color_16* transColor = nullptr) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+            o->insert(o->end(), data, data + n);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), bitDepth, colorType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty())
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    if (!trans.empty() || transColor)
+        png_set_tRNS(png, info, trans.empty() ? nullptr : trans.data(), static_cast<int>(trans.size()),
+                     transColor);
+    png_write_info(png, info);
+    for (const Bytes& row : rows)
+        png_write_row(png, row.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+struct GifFrame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> indices;
+    int delay = 0;
+    int transparent = -1;
+    int disposal = DISPOSAL_UNSPECIFIED;
+    std::vector<GifColorType> localColors;
+};
+
+// A GIF through giflib with a global table of 4 colours.
+inline Bytes MakeGif(int w, int h, const std::vector<GifColorType>& colors,
+                     const std::vector<GifFrame>& frames) {
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(
+        &out,
+        [](GifFileType* g, const GifByteType* data, int n) {
+            auto* o = static_cast<Bytes*>(g->UserData);
+            o->insert(o->end(), data, data + n);
+            return n;
+        },
+        &error);
+    EXPECT_NE(gif, nullptr);
+    ColorMapObject* map = GifMakeMapObject(static_cast<int>(colors.size()), colors.data());
+    EGifSetGifVersion(gif, true);
+    EGifPutScreenDesc(gif, w, h, 8, 0, map);
+    for (const GifFrame& f : frames) {
+        GraphicsControlBlock gcb;
+        gcb.DisposalMode = f.disposal;
+        gcb.UserInputFlag = false;
+        gcb.DelayTime = f.delay;
+        gcb.TransparentColor = f.transparent;
+        GifByteType ext[4];
+        EGifGCBToExtension(&gcb, ext);
+        EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext);
+        ColorMapObject* local =
+            f.localColors.empty()
+                ? nullptr
+                : GifMakeMapObject(static_cast<int>(f.localColors.size()), f.localColors.data());
+        EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, false, local);
+        for (int y = 0; y < f.height; ++y)
+            EGifPutLine(gif, const_cast<GifPixelType*>(&f.indices[size_t(y) * f.width]), f.width);
+        if (local)
+            GifFreeMapObject(local);
+    }
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(map);
+    return out;
+}
+
+inline Bytes ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A TIFF through libtiff: samples of 8 bits, rows top first.
+inline Bytes MakeTiff(int w, int h, int samples, int photometric, const Bytes& data,
+                      bool unassociatedAlpha = false, const std::vector<uint16_t>& colormap = {}) {
+    std::string path = testing::TempDir() + "qorv_imaging_test.tif";
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    EXPECT_NE(tif, nullptr);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, w);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, h);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
+    if (unassociatedAlpha) {
+        uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    if (!colormap.empty()) {
+        std::vector<uint16_t> r(256), g(256), b(256);
+        for (size_t i = 0; i < 256 && i * 3 + 2 < colormap.size(); ++i) {
+            r[i] = colormap[i * 3];
+            g[i] = colormap[i * 3 + 1];
+            b[i] = colormap[i * 3 + 2];
+        }
+        TIFFSetField(tif, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+    }
+    for (int y = 0; y < h; ++y)
+        TIFFWriteScanline(tif, const_cast<uint8_t*>(&data[size_t(y) * w * samples]), static_cast<uint32_t>(y),
+                          0);
+    TIFFClose(tif);
+    Bytes bytes = ReadFileBytes(path);
+    std::remove(path.c_str());
+    return bytes;
+}
+
+} // namespace imaging_test
