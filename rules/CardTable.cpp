@@ -257,12 +257,18 @@ int CCardTable::NextActiveChair(int chair) {
     return -1;
 }
 
+int CCardTable::ShuffleSeed() const {
+    const CGameUser* first = SeatedUser(0);
+    if (!first)
+        return 0;
+    // The words come from the hall; wrapping arithmetic keeps any values defined.
+    return static_cast<int>(static_cast<uint32_t>(first->nFurther2) * 10u +
+                            static_cast<uint32_t>(first->nFurther1));
+}
+
 void CCardTable::Shuffle() {
-    int seed = 0;
-    if (const CGameUser* first = SeatedUser(0))
-        seed = first->nFurther2 * 10 + first->nFurther1;
     std::vector<int32_t> order;
-    RandomPermutation(order, m_nCardCount, seed);
+    RandomPermutation(order, m_nCardCount, ShuffleSeed());
     TestDeal(order);
     BuildDeck(order);
 }

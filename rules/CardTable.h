@@ -154,6 +154,8 @@ public:
 protected:
     // The "test.ini" of the program's folder.
     static std::string TestFilePath();
+    // The shuffle's seed: from the two further words of the user in chair 0.
+    int ShuffleSeed() const;
     // The counter array of a valid chair, or null.
     int32_t* CountsOf(int chair);
     // The counter of a card's kind for a valid chair and kind, or null.

@@ -84,6 +84,7 @@ public:
     int BackTaken() const { return m_nBackTaken; }
     int DrawPos() const { return m_nDrawPos; }
     int DealerRun() const { return m_nDealerRun; }
+    uint32_t HuOptionsWord() const { return m_dwHuOptions; }
     uint32_t ClaimOptions(int chair) const { return ValidMJ(chair) ? m_dwClaimOptions[chair] : 0; }
     uint32_t ClaimFlags(int chair) const { return ValidMJ(chair) ? m_dwClaimFlags[chair] : 0; }
     int WinValue(int chair) const { return ValidMJ(chair) ? m_nWinValue[chair] : 0; }
@@ -181,6 +182,9 @@ public:
     virtual int ValidateWinOnDiscard(int chair, int owner, TileId tile);
     virtual int ValidateSelfDrawnWinOnTurn(int chair, int second, TileId tile);
     virtual int PassClaim(int chair);
+    // With rule flag 0x20000: a joker-discard run keeps the chair from
+    // claiming a discard (here any run that is recorded does).
+    virtual int IsClaimBlockedByJokerRun(int chair);
     virtual int DeclarePendingKong(const ClaimRequest& request);
 
     // Executions: 0, or -1 (nothing changed) for chairs or tiles outside the table.
@@ -275,6 +279,8 @@ protected:
     // (only when positive).
     void HandCounts(int chair, TileId tile, int how, int32_t* out);
     bool IsCurrentDiscard(int discarder, TileId tile) const;
+    // Whether less than `seconds` less `marginMs` have passed since tick (the claim windows).
+    static bool Younger(DWORD tick, int seconds, int marginMs);
     bool RequestInTable(const ClaimRequest& request) const;
     // Moves the listed hand tiles into a meld: each gets the state and leaves the hand.
     void TakeIntoMeld(int chair, const int32_t* tiles, int n, int32_t state);

@@ -17,16 +17,12 @@ namespace {
 // Room for every pair a hand can list: FindChiTiles writes pairs of ids.
 constexpr int kPairListSize = 2 * kHandSlots * 2 + 1;
 
-DWORD Age(DWORD tick) {
-    return GetTickCount() - tick;
-}
-
-// How long before the window's end (S seconds) an age still counts as inside.
-bool Younger(DWORD tick, int seconds, int marginMs) {
-    return static_cast<int64_t>(Age(tick)) < static_cast<int64_t>(seconds) * 1000 - marginMs;
-}
-
 } // namespace
+
+bool CMJTable::Younger(DWORD tick, int seconds, int marginMs) {
+    const DWORD age = GetTickCount() - tick;
+    return static_cast<int64_t>(age) < static_cast<int64_t>(seconds) * 1000 - marginMs;
+}
 
 template <class Fn> void CMJTable::ForEachMeld(int chair, Fn fn) const {
     for (const auto* melds : {m_aPeng, m_aChi, m_aExposedKong, m_aConcealedKong, m_aAddedKong}) {
@@ -261,7 +257,7 @@ int CMJTable::ValidatePeng(const ClaimRequest& request) {
         return 0;
     if (OwnerOf(tile) != discarder || StateOf(tile) != kCardRemoved || !IsCurrentDiscard(discarder, tile))
         return 0;
-    if ((m_dwRuleFlags & 0x20000) && m_nJokerRunChair >= 0 && m_nJokerRunCount > 0)
+    if (IsClaimBlockedByJokerRun(chair))
         return 0;
     if (!CanPengWith(chair, tile))
         return 0;
@@ -284,7 +280,7 @@ int CMJTable::ValidateChi(const ClaimRequest& request) {
         return 0;
     if (OwnerOf(tile) != discarder || StateOf(tile) != kCardRemoved || !IsCurrentDiscard(discarder, tile))
         return 0;
-    if ((m_dwRuleFlags & 0x20000) && m_nJokerRunChair >= 0 && m_nJokerRunCount > 0)
+    if (IsClaimBlockedByJokerRun(chair))
         return 0;
     if (!CanChiWith(chair, tile))
         return 0;
@@ -306,7 +302,7 @@ int CMJTable::ValidateExposedKong(const ClaimRequest& request) {
         return 0;
     if (OwnerOf(tile) != discarder || StateOf(tile) != kCardRemoved || !IsCurrentDiscard(discarder, tile))
         return 0;
-    if ((m_dwRuleFlags & 0x20000) && m_nJokerRunChair >= 0 && m_nJokerRunCount > 0)
+    if (IsClaimBlockedByJokerRun(chair))
         return 0;
     if (!CanKongWith(chair, tile, 1))
         return 0;
@@ -454,6 +450,10 @@ int CMJTable::ValidateSelfDrawnWinOnTurn(int chair, int second, TileId tile) {
         return 0;
     HandResult result;
     return CheckWin(chair, tile, &result, kHowSelfDrawn) > 0;
+}
+
+int CMJTable::IsClaimBlockedByJokerRun(int) {
+    return (m_dwRuleFlags & 0x20000) && m_nJokerRunChair >= 0 && m_nJokerRunCount > 0;
 }
 
 int CMJTable::PassClaim(int) {

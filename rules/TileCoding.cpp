@@ -274,6 +274,13 @@ int CountFlowerTiles(const int32_t* counts, TileId jokerA, TileId jokerB, RuleFl
     if (!counts)
         return 0;
     int flowers = 0;
+    // The default hook makes every index from 40 up a flower; the win checks
+    // ask this of every hand, so the common case is summed directly.
+    if (g_hooks.pfnIsFlower == &IsFlowerIndex) {
+        for (int i = 40; i < kTileCountsSize; ++i)
+            flowers += counts[i] > 0 ? counts[i] : 0;
+        return flowers;
+    }
     for (int i = 0; i < kTileCountsSize; ++i) {
         if (counts[i] > 0 && FlowerIndexHook(i, jokerA, jokerB, flags))
             flowers += counts[i];
