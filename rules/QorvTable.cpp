@@ -44,6 +44,10 @@ const char CQorvTable::kHuKindNames[kHuKinds][16] = {
     "",       "",       "",       "",       "",       "",       "",         "",
 };
 
+const int32_t CQorvTable::kHuKindFans[kHuKinds] = {
+    1, 1, -1, 0, -1, 0, -1, 0, -3, -2, -2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+
 CQorvTable::CQorvTable(const MJTableArgs& args) : CMJTable(args) {
     CQorvTable::Reset(1);
     std::fill(std::begin(m_nIdleCounter), std::end(m_nIdleCounter), 100);
@@ -234,10 +238,6 @@ int CQorvTable::ClearPendingKong() {
     return 1;
 }
 
-int CQorvTable::BankerMultiplier() {
-    return (1 << std::clamp(m_nDealerRun, 0, 2)) * 2;
-}
-
 int CQorvTable::FillResultBlock(int chair, std::span<uint8_t> block, const HandResult& result) {
     if (block.size() < ResultBlock::kSize)
         return -1;
@@ -261,23 +261,6 @@ int CQorvTable::ChairFlags(int32_t* out) {
 
 int CQorvTable::IsTurnStale() {
     return m_dwTurnTick != 0 && GetTickCount() - m_dwTurnTick > 15000;
-}
-
-int CQorvTable::SumFan(const HandResult& result, int n) {
-    n = std::clamp(n, 0, kHuKinds);
-    int64_t value = 0;
-    for (int k = 0; k < n; ++k) {
-        const int32_t entry = result.nKindCounts[k];
-        if (entry > 0) {
-            value += entry;
-        } else if (entry < 0) {
-            // A doubling past the 32-bit range stays at its edge.
-            for (int32_t d = entry; d < 0 && value != 0 && std::abs(value) <= INT32_MAX; ++d)
-                value *= 2;
-        }
-        value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
-    }
-    return static_cast<int>(value);
 }
 
 } // namespace mj

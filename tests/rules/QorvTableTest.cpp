@@ -77,7 +77,7 @@ TEST_F(QorvTableTest, AHiddenGameDataRecordCarriesEveryPublicField) {
     }
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(Field(open, 4868 + 4 * c), c == banker ? 14 : 13);
-    EXPECT_EQ(Field(open, 6692), 1) << "level";
+    EXPECT_EQ(Field(open, 6692), table->Level()) << "level";
     EXPECT_EQ(Field(open, 6696), 0);
     std::vector<uint8_t> info(MJTableInfo::kSlotSize);
     table->FillTableInfo(info);
@@ -88,7 +88,7 @@ TEST_F(QorvTableTest, AHiddenGameDataRecordCarriesEveryPublicField) {
     QorvGameData decoded;
     ASSERT_TRUE(decoded.Decode(open));
     EXPECT_EQ(decoded.nHand[0], hand[0]);
-    EXPECT_EQ(decoded.nLevel, 1);
+    EXPECT_EQ(decoded.nLevel, table->Level());
 
     std::vector<uint8_t> small(6711);
     EXPECT_EQ(table->FillGameData(small, banker, 0), 0);
@@ -109,7 +109,7 @@ TEST_F(QorvTableTest, TheDealRecordShowsTheViewersHandAndEveryonesFlowers) {
         EXPECT_EQ(Field(deal, 340 + 144 * c), -1);
         EXPECT_EQ(Field(deal, 916 + 4 * c), 0);
     }
-    EXPECT_EQ(Field(deal, 932), 1);
+    EXPECT_EQ(Field(deal, 932), table->Level());
     EXPECT_EQ(Field(deal, 948), 0);
     ASSERT_EQ(table->FillDealRecord(deal, other, 1), 1);
     EXPECT_EQ(Field(deal, 212), -1);
@@ -122,13 +122,14 @@ TEST_F(QorvTableTest, TheGameOverRecordNamesTheKindsAndCarriesEachChairsBlock) {
     ASSERT_EQ(table->FillStartData(start, 0, 0), 1);
     const int die1 = Field(start, 164);
     const int die2 = Field(start, 168);
+    const int level = table->Level();
     table->SetDrawnEnd();
     ASSERT_EQ(table->GameOverSize(), 2452);
     std::vector<uint8_t> over(table->GameOverSize());
     ASSERT_EQ(table->FillGameOver(over, 0), 1);
 
     EXPECT_EQ(Field(over, 0), 2) << "drawn";
-    EXPECT_EQ(Field(over, 692), table->PrevChair(table->Banker()));
+    EXPECT_EQ(Field(over, 692), table->Banker()) << "a drawn hand keeps the banker";
     EXPECT_EQ(Field(over, 724), 4);
     for (int c = 0; c < 4; ++c) {
         SCOPED_TRACE(c);
@@ -146,7 +147,7 @@ TEST_F(QorvTableTest, TheGameOverRecordNamesTheKindsAndCarriesEachChairsBlock) {
               "双杠开|三杠开|四杠开|||||||||||||");
     EXPECT_EQ(std::count(names.begin(), names.end(), '|'), 31);
     EXPECT_EQ(Field(over, 1616), 4) << "2 to the dealer run, times 2";
-    EXPECT_EQ(Field(over, 1684), 2) << "2 to the level";
+    EXPECT_EQ(Field(over, 1684), 1 << level) << "2 to the level of the hand";
     const bool shown = die1 + die2 >= 10 || die1 == die2;
     EXPECT_EQ(Field(over, 1688), shown ? 2 : 0);
     EXPECT_EQ(Field(over, 1692), shown ? die1 : 0);
