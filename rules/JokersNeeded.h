@@ -19,8 +19,8 @@ namespace mj {
 
 // True when counts (64 entries by tile index) with `wild` jokers can be read
 // as melds and one pair (melds only when pairTaken), honour runs counting with
-// rule flag 0x20. A hand with counts outside the tile kinds (or below zero)
-// is not judged: the answer is then true.
+// rule flag 0x20. A hand with counts below zero is not judged (the answer is
+// true), one with tiles outside the tile kinds only by its number of tiles.
 bool CanCompleteWithWildJokers(const int32_t* counts, int wild, int pairTaken, RuleFlags flags);
 // The same for counts known to hold none below zero, tiles being their sum:
 // for a search that asks at every step.

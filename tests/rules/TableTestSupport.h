@@ -87,7 +87,19 @@ struct WallPlan {
     TileId indicator = -1;
 };
 
-inline std::vector<int32_t> BuildOrder(const WallPlan& plan, const Geometry& g) {
+// How the draws walk the wall: the mahjong table's way, or a game's own
+// (which may step over the indicator's whole stack and walk the back end
+// otherwise).
+struct WallWalk {
+    int indicatorStack = 1; // front positions stepped over at the indicator
+    std::function<int(int head, int indicator, int* counter)> nextBack = [](int head, int indicator,
+                                                                            int* counter) {
+        int skipped = 0;
+        return mj::NextBackWallPos(head, indicator, 136, counter, &skipped);
+    };
+};
+
+inline std::vector<int32_t> BuildOrder(const WallPlan& plan, const Geometry& g, const WallWalk& walk = {}) {
     constexpr int kWall = 136;
     std::vector<int32_t> order(kWall, -1);
     auto put = [&](int pos, TileId tile) {
@@ -113,14 +125,12 @@ inline std::vector<int32_t> BuildOrder(const WallPlan& plan, const Geometry& g) 
     int f = g.head + 53;
     for (TileId tile : plan.front) {
         if (((f % kWall) + kWall) % kWall == g.indicator)
-            ++f;
+            f += walk.indicatorStack;
         put(f++, tile);
     }
     int counter = 0;
-    for (TileId tile : plan.back) {
-        int skipped = 0;
-        put(mj::NextBackWallPos(g.head, g.indicator, kWall, &counter, &skipped), tile);
-    }
+    for (TileId tile : plan.back)
+        put(walk.nextBack(g.head, g.indicator, &counter), tile);
     if (g.indicator >= 0)
         put(g.indicator, plan.indicator);
     std::vector<bool> used(kWall, false);
@@ -189,7 +199,8 @@ protected:
     // from the same seed.
     template <class Table>
     std::unique_ptr<Table> StartOnWall(const mj::MJTableArgs& args,
-                                       const std::function<WallPlan(const Geometry&)>& plan) {
+                                       const std::function<WallPlan(const Geometry&)>& plan,
+                                       const WallWalk& walk = {}) {
         Geometry g;
         {
             Table probe(args);
@@ -202,7 +213,7 @@ protected:
             g.indicator = probe.IndicatorPos();
         }
         m_geometry = g;
-        WriteTestDeal(BuildOrder(plan(g), g));
+        WriteTestDeal(BuildOrder(plan(g), g, walk));
         auto table = std::make_unique<Table>(args);
         SeatPlayers(*table);
         platform::SeedRand(kSeed);
