@@ -2,9 +2,12 @@
 // The game's own table, the last level of the table classes: the state that
 // this game's rules need (the doubling level, joker-discard runs, kong counts,
 // melds taken from each chair, locked tile indexes, claim priorities,
-// per-index discard memories, the history of the table's first 100 games) and
-// the three records a server sends to the players: the game data, the deal
-// and the game-over record with the hu-kind names and each chair's fans.
+// per-index discard memories, the history of the table's first 100 games),
+// the three records a server sends to the players (the game data, the deal
+// and the game-over record with the hu-kind names and each chair's fans), and
+// the game's rules: the winning-hand search with wild tiles (QorvSearch.cpp),
+// hu kinds, fans and settlement (QorvScoring.cpp), the wall (QorvWall.cpp),
+// turns and claims (QorvTurns.cpp).
 //
 // The game data and deal records are the generic level's two further record
 // kinds (ExtraData and ExtraData2); GameDataSize and the other named forms
@@ -87,7 +90,8 @@ public:
     // used up); otherwise a first call (counter 0) answers the best value and
     // clears the best result's fans, a nested one answers 0. `counter` counts
     // the depth of the reading; past 10000 nothing is read. A hand of more
-    // than 18 tiles, or with counts below zero, has no reading.
+    // than 18 tiles, or with counts below zero, has no reading. ScoreHand is
+    // asked once for each distinct complete reading, so it must only read it.
     virtual int DecomposeHand(int32_t* counts, int poolA, int poolB, TileIndex indexA, TileIndex indexB,
                               TileIndex testedIndex, RuleFlags flags, HuOptions options, HandResult* best,
                               int* bestValue, int pairTaken, int chair, TileId tile, HandResult* current,

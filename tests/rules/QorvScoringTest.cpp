@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <numeric>
 #include <vector>
 
 #include "rules/ClaimChecks.h"
@@ -13,6 +14,7 @@
 
 using namespace mj;
 using mjtest::CountsOf;
+using mjtest::Index;
 using mjtest::Tile;
 using qorvtest::Rig;
 
@@ -275,6 +277,86 @@ TEST_F(QorvScoring, KindsAndCountsOfTheHand) {
     EXPECT_EQ(table.IsOpponent(1, 1, 5), -16);
     EXPECT_EQ(table.IsOpponent(1, 2, 5), 2);
     EXPECT_EQ(table.Negate(5), -16);
+}
+
+TEST_F(QorvScoring, TheBestWinOverEveryTileAndTheSelfCheck) {
+    Rig<> table;
+    table.m_nTurnedCard = Tile("9p");
+    table.m_nLevel = 2;
+    // Waiting on the 5 and the 8 of dots; both score alike, so the first stays.
+    table.SetCounts(kChair, CountsOf("123m 456m 789m 11s 67p"));
+    std::vector<int32_t> order(136);
+    std::iota(order.begin(), order.end(), 0);
+    table.BuildDeck(order);
+    HandResult best;
+    EXPECT_EQ(table.BestWinOverAllTiles(kChair, &best), 1);
+    EXPECT_EQ(best.dwShape & 0x7, static_cast<uint32_t>(kHowDiscard));
+    ASSERT_GE(best.nMeldCount, 1);
+    bool fiveOfDots = false;
+    for (int m = 0; m < best.nMeldCount; ++m)
+        fiveOfDots = fiveOfDots || (best.melds[m].nKind == kMeldRun && best.melds[m].nSlot[0] == Index("5p"));
+    EXPECT_TRUE(fiveOfDots) << "the 5 comes before the 8";
+
+    // A check for a hu alone is never a win of the game's search.
+    table.SetCounts(kChair, CountsOf("123m 456m 789m 11s 567p"));
+    EXPECT_EQ(table.EvaluateSelfWin(kChair, 2, Tile("7p")), 0);
+    EXPECT_EQ(table.WinValue(kChair), 0);
+    EXPECT_EQ(table.Loser(), -1);
+}
+
+TEST_F(QorvScoring, PlacedMeldsCountAndListAsTriplets) {
+    Rig<> table;
+    std::vector<int32_t> order(136);
+    std::iota(order.begin(), order.end(), 0);
+    table.BuildDeck(order);
+    table.SetCounts(kChair, CountsOf("123m"));
+    // A peng of souths, a peng of 5 of dots turned into an added kong, and a
+    // concealed kong of reds.
+    const MeldRecord souths{{Tile("2z", 0), Tile("2z", 1), Tile("2z", 2), -1}, 0};
+    const MeldRecord fives{{Tile("5p", 0), Tile("5p", 1), Tile("5p", 2), -1}, 3};
+    table.m_aPeng[kChair] = {souths, fives};
+    table.SetCardState(souths.nTiles[0], kTilePengHand);
+    table.SetCardState(souths.nTiles[1], kTilePengHand);
+    table.SetCardState(souths.nTiles[2], kTilePengClaimed);
+    for (TileId tile : fives.nTiles)
+        if (tile >= 0)
+            table.SetCardState(tile, kTileKongHand);
+    table.m_aAddedKong[kChair] = {
+        MeldRecord{{Tile("5p", 0), Tile("5p", 1), Tile("5p", 2), Tile("5p", 3)}, kChair}};
+    table.m_aConcealedKong[kChair] = {
+        MeldRecord{{Tile("5z", 0), Tile("5z", 1), Tile("5z", 2), Tile("5z", 3)}, kChair}};
+
+    int32_t counts[kTileCountsSize];
+    ASSERT_EQ(table.CountHandWithMelds(kChair, counts, 1), 1);
+    EXPECT_EQ(counts[Index("1m")], 1);
+    EXPECT_EQ(counts[Index("2z")], 3);
+    EXPECT_EQ(counts[Index("5p")], 0) << "a peng that became a kong carries the kong codes";
+    ASSERT_EQ(table.CountHandWithMelds(kChair, counts, 3), 1);
+    EXPECT_EQ(counts[Index("5p")], 4);
+    EXPECT_EQ(counts[Index("5z")], 4);
+
+    HandResult result;
+    EXPECT_EQ(table.AddPlacedMelds(kChair, &result, 3), 3);
+    const TileIndex listed[] = {Index("5z"), Index("5p"), Index("2z")}; // kongs first
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(result.melds[m].nKind, kMeldTriplet);
+        EXPECT_EQ(result.melds[m].nSlot[0], listed[m]);
+        EXPECT_EQ(result.melds[m].nSlot[2], listed[m]);
+    }
+
+    struct Equal {
+        int kindA, a1, a2, a3, kindB, b1, b2, b3, equal;
+    };
+    const Equal melds[] = {
+        {kMeldRun, 3, 1, 2, kMeldRun, 1, 2, 3, 1},           {kMeldRun, 1, 2, 3, kMeldRun, 1, 2, 4, 0},
+        {kMeldTriplet, 5, 5, 5, kMeldTriplet, 5, -9, -9, 1}, {kMeldPair, 5, 5, 0, kMeldTriplet, 5, 5, 5, 0},
+        {kMeldFour, 7, 0, 0, kMeldFour, 7, 7, 7, 1},
+    };
+    for (const Equal& e : melds)
+        EXPECT_EQ(table.MeldsEqual(e.kindA, e.a1, e.a2, e.a3, e.kindB, e.b1, e.b2, e.b3), e.equal);
+    int32_t values[] = {5, -1, 3, 3, 0};
+    table.SortInts(values, 5);
+    EXPECT_EQ(std::vector<int32_t>(values, values + 5), (std::vector<int32_t>{-1, 0, 3, 3, 5}));
 }
 
 // The end of a hand: who won how, and what each chair pays.
