@@ -10,6 +10,7 @@
 
 #include "rules/ClaimChecks.h"
 #include "tests/rules/QorvHands.h"
+#include "tests/rules/TableTestSupport.h"
 #include "tests/rules/TileNotation.h"
 
 using namespace mj;
@@ -357,6 +358,23 @@ TEST_F(QorvScoring, PlacedMeldsCountAndListAsTriplets) {
     int32_t values[] = {5, -1, 3, 3, 0};
     table.SortInts(values, 5);
     EXPECT_EQ(std::vector<int32_t>(values, values + 5), (std::vector<int32_t>{-1, 0, 3, 3, 5}));
+}
+
+TEST_F(QorvScoring, ADepositLossIsBoundAndPaysItsFee) {
+    Rig<> table;
+    tabletest::SeatPlayers(table);
+    table.m_nDepositStake = 5;
+    table.m_start.nLossFeePercent = 10;
+    int fee = -1;
+    EXPECT_EQ(table.DepositLoss(1, 30, &fee), 150);
+    EXPECT_EQ(fee, 15) << "a percent of the loss";
+    table.m_start.nLossCap = 100;
+    EXPECT_EQ(table.DepositLoss(1, 30, &fee), 100);
+    EXPECT_EQ(fee, 10);
+    table.m_start.nLossCap = 0;
+    EXPECT_EQ(table.DepositLoss(1, 300, &fee), 1000) << "no more than the deposit";
+    EXPECT_EQ(table.DepositLoss(7, 30, &fee), 0);
+    EXPECT_EQ(fee, 0);
 }
 
 // The end of a hand: who won how, and what each chair pays.

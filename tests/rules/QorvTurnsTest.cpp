@@ -297,6 +297,49 @@ TEST_F(QorvTurns, AClaimWithNothingAboveItGoesAhead) {
     EXPECT_EQ(table.ClaimFlags(2) & 0x20, 0x20u);
 }
 
+TEST_F(QorvTurns, KongsAndWinsOnADiscardAreChecked) {
+    Give(2, "555p 33z");
+    Give(3, "123m 456m 789m 11s 46p");
+    Discard(0, "5p");
+    const TileId five = table.Discards(0).back();
+    std::vector<TileId> own;
+    for (const CardRecord& entry : table.Deck())
+        if (entry.nOwner == 2 && GetTileIndex(entry.nCard, 0) == Index("5p"))
+            own.push_back(entry.nCard);
+    const ClaimRequest kong = tabletest::Request(2, 0, five, own);
+    EXPECT_EQ(table.ValidateExposedKong(kong), 1);
+    table.m_nFrontTaken = 112;
+    EXPECT_EQ(table.ValidateExposedKong(kong), 0) << "no kong this close to the dead wall";
+    table.m_nFrontTaken = 53;
+
+    // A robbing request with no kong to rob is a plain win on the discard.
+    ClaimRequest win = tabletest::WinRequest(3, 0, five, kHowRobbing, 1);
+    EXPECT_EQ(table.ValidateWinRequest(win), 1);
+    EXPECT_EQ(win.How(), kHowDiscard);
+    table.SetStatus(kStatusHold);
+    ClaimRequest held = tabletest::WinRequest(3, 0, five, kHowDiscard);
+    EXPECT_EQ(table.ValidateWinRequest(held), 0) << "nothing goes while the table is held";
+}
+
+TEST_F(QorvTurns, AnAddedKongWaitsForThoseWhoMayRobIt) {
+    MJTableArgs args = CQorvTable::ClientArgs();
+    args.dwRuleFlags |= 0x2000;
+    Rig<> robbing(args);
+    robbing.SetCounts(1, mjtest::CountsOf("123m 456m 789m 111z 5p"));
+    robbing.m_nTurnedCard = Tile("9s");
+    robbing.m_dwStatus = kStatusAddedKongPending;
+    const ClaimRequest kong = tabletest::Request(2, 2, Tile("5p", 3), {}, 2);
+    robbing.DeclarePendingKong(kong);
+    EXPECT_EQ(robbing.IsRobWindowOpenSinceKong(kong), 1) << "chair 1 may rob and has not decided";
+    EXPECT_EQ(robbing.m_nClaimPriority[2], 300);
+    clock->Advance(9000);
+    EXPECT_EQ(robbing.IsRobWindowOpenSinceKong(kong), 0);
+    robbing.DeclarePendingKong(kong);
+    robbing.m_bClaimDecided[1] = 1;
+    EXPECT_EQ(robbing.IsRobWindowOpenSinceKong(kong), 0) << "chair 1 has decided";
+    EXPECT_EQ(table.IsRobWindowOpenSinceKong(kong), 0) << "no robbing of added kongs without its rule";
+}
+
 TEST_F(QorvTurns, SoleClaimantsAndPasses) {
     table.m_dwClaimOptions[1] = kClaimChi;
     table.m_dwClaimOptions[2] = kClaimPeng;
