@@ -90,6 +90,9 @@ std::vector<ScreenWindow> ScreenWindows() {
         window.minimized = (record->style & WS_MINIMIZE) != 0;
         window.maximized = (record->style & WS_MAXIMIZE) != 0;
         window.topmost = (record->exStyle & WS_EX_TOPMOST) != 0;
+        window.foreground = user::Input().foreground == id;
+        window.style = record->style;
+        window.exStyle = record->exStyle;
         window.title = record->title;
         windows.push_back(std::move(window));
     }

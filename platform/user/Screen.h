@@ -23,6 +23,9 @@ struct ScreenWindow {
     bool minimized = false;
     bool maximized = false;
     bool topmost = false;
+    bool foreground = false;
+    DWORD style = 0;
+    DWORD exStyle = 0;
     std::string title; // GBK
 };
 
