@@ -181,6 +181,32 @@ bool PrepareInputMessage(const MSG& msg) {
     return IsWindow(msg.hwnd) != FALSE;
 }
 
+void NoteKeyState(ThreadQueue& queue, const MSG& msg) {
+    auto set = [&](UINT key, bool down) {
+        BYTE& state = queue.keys[key & 0xFF];
+        if (down && !(state & 0x80))
+            state ^= 0x01;
+        state = down ? (state | 0x80) : (state & ~0x80);
+    };
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        set(static_cast<UINT>(msg.wParam), true);
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        set(static_cast<UINT>(msg.wParam), false);
+        break;
+    default:
+        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && msg.message != WM_MOUSEWHEEL) {
+            set(VK_LBUTTON, (msg.wParam & MK_LBUTTON) != 0);
+            set(VK_RBUTTON, (msg.wParam & MK_RBUTTON) != 0);
+            set(VK_MBUTTON, (msg.wParam & MK_MBUTTON) != 0);
+        }
+        break;
+    }
+}
+
 void ForgetWindowInput(DWORD window) {
     if (Input().capture == window)
         Input().capture = 0;
@@ -302,7 +328,8 @@ BOOL SetCursorPos(int x, int y) {
 
 SHORT GetKeyState(int key) {
     std::lock_guard<std::mutex> guard(platform::WaitLock());
-    const BYTE state = Input().keys[key & 0xFF];
+    const ThreadQueue* queue = LookupQueue(GetCurrentThreadId());
+    const BYTE state = queue ? queue->keys[key & 0xFF] : Input().keys[key & 0xFF];
     return static_cast<SHORT>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
 }
 
@@ -442,6 +469,8 @@ void Reset() {
     input.clickValid = false;
     for (auto& entry : Windows())
         entry.second.trackLeave = false;
+    if (ThreadQueue* queue = LookupQueue(GetCurrentThreadId()))
+        std::fill(std::begin(queue->keys), std::end(queue->keys), BYTE{0});
 }
 
 } // namespace platform::input

@@ -73,7 +73,9 @@ BOOL GetCursorPos(LPPOINT point);
 BOOL SetCursorPos(int x, int y);
 
 // 0x8000 while the key (or mouse button, VK_LBUTTON ...) is down; the low bit
-// toggles with each press.
+// toggles with each press. GetKeyState answers as the calling thread's
+// messages taken so far tell it (so a message is handled with the keys as
+// they were when it was made), GetAsyncKeyState as things are now.
 SHORT GetKeyState(int key);
 SHORT GetAsyncKeyState(int key);
 

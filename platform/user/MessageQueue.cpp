@@ -100,8 +100,10 @@ bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, M
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (filter.Matches(HwndToId(it->hwnd), it->message)) {
             *msg = *it;
-            if (remove)
+            if (remove) {
                 queue.posted.erase(it);
+                NoteKeyState(queue, *msg);
+            }
             return true;
         }
     }

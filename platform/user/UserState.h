@@ -101,6 +101,9 @@ struct ThreadQueue {
     DWORD focus = 0;
     // Windows of the thread that wait for WM_PAINT (update region or frame).
     std::vector<DWORD> dirty;
+    // The keys as the thread's messages have told them so far (GetKeyState),
+    // where the shared input state tells them as they are now.
+    BYTE keys[256] = {};
 };
 
 // Input shared by every thread: the pointer, the keys, capture, the
@@ -194,6 +197,8 @@ void MarkDirty(WindowRecord& record);
 // PrepareInputMessage on a mouse message just taken from the queue (false:
 // drop it); the Handle functions on the layer's own requests (true: handled).
 bool PrepareInputMessage(const MSG& msg);
+// With the lock held: a key or mouse message was taken from the queue.
+void NoteKeyState(ThreadQueue& queue, const MSG& msg);
 bool HandleInternalActivation(const MSG& msg);
 bool HandleInternalPlacement(const MSG& msg);
 // Called with the lock held.

@@ -208,6 +208,9 @@ void RaiseTopLevel(DWORD id) {
     for (DWORD other : order)
         if (std::find(group.begin(), group.end(), other) != group.end())
             moved.push_back(other);
+    // A window just made is not in the list yet.
+    if (std::find(moved.begin(), moved.end(), id) == moved.end())
+        moved.push_back(id);
     order.erase(std::remove_if(
                     order.begin(), order.end(),
                     [&](DWORD other) { return std::find(group.begin(), group.end(), other) != group.end(); }),
