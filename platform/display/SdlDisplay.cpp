@@ -3,6 +3,8 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <vector>
 
@@ -177,6 +179,17 @@ SDL_Cursor* ColorCursorOf(HCURSOR cursor) {
     return made;
 }
 
+// SDL2 loads the X libraries itself and unloads them again at SDL_Quit,
+// after which what they keep for the life of the process can no longer be
+// told apart. They stay loaded instead, as SDL2 stays for the life of the
+// program.
+void KeepDisplayLibrariesLoaded() {
+    const char* names[] = {"libX11.so.6",    "libXext.so.6",   "libXcursor.so.1", "libXi.so.6",
+                           "libXrandr.so.2", "libXfixes.so.3", "libXss.so.1",     "libxkbcommon.so.0"};
+    for (const char* name : names)
+        dlopen(name, RTLD_LAZY | RTLD_NODELETE);
+}
+
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -244,9 +257,12 @@ void SdlDisplay::Wake() {
 
 void SdlDisplay::Run() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The pictures are copied into plain window surfaces: no OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
+    KeepDisplayLibrariesLoaded();
     const bool ok = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (ok) {
         SDL_DisplayMode mode;
