@@ -49,12 +49,17 @@ function(qorv_library name)
   endif()
 endfunction()
 
-# qorv_tests(<folder> DEPS <targets>...)
-# One GoogleTest executable made of every tests/<folder>/*.cpp.
+# qorv_tests(<folder> DEPS <targets>... [EXCLUDE <regex>])
+# One GoogleTest executable made of every tests/<folder>/*.cpp, but those
+# whose path matches EXCLUDE (tests that need more than a headless machine
+# and get an executable of their own).
 function(qorv_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT sources)
     return()
   endif()

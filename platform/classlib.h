@@ -2,8 +2,10 @@
 // The class library's names: run-time classes, windows, threads and the
 // application. Code that would include the class library's header includes this.
 
+#include "platform/classlib/DC.h"
 #include "platform/classlib/Object.h"
 #include "platform/net/AsyncSocket.h"
+#include "platform/classlib/Rect.h"
 #include "platform/classlib/WinApp.h"
 #include "platform/classlib/WinThread.h"
 #include "platform/classlib/Wnd.h"

@@ -210,8 +210,14 @@ public:
             IniLine line = Line(i);
             if (line.kind != IniLine::Key)
                 continue;
-            if (withValues)
-                keys.push_back(std::string(line.name) + (line.hasValue ? "=" + std::string(line.value) : ""));
+            if (withValues) {
+                std::string entry(line.name);
+                if (line.hasValue) {
+                    entry += '=';
+                    entry += line.value;
+                }
+                keys.push_back(std::move(entry));
+            }
             else if (line.hasValue && !line.name.empty() &&
                      seen.insert(platform::GbkFoldCase(line.name)).second)
                 keys.emplace_back(line.name);
@@ -223,7 +229,10 @@ public:
     bool SetValue(std::string_view section, std::string_view key, std::string_view value) {
         std::optional<size_t> header = FindSection(section);
         if (!header) {
-            m_lines.push_back("[" + std::string(section) + "]");
+            std::string headerLine = "[";
+            headerLine += section;
+            headerLine += ']';
+            m_lines.push_back(std::move(headerLine));
             m_lines.push_back(std::string(key) + "=" + std::string(value));
             return true;
         }

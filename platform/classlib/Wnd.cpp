@@ -13,6 +13,22 @@ IMPLEMENT_DYNCREATE(CWnd, CObject)
 
 namespace {
 
+// A place in the z-order dressed as a window object; it never owns a window.
+class CWndPlace : public CWnd {
+public:
+    explicit CWndPlace(HWND place) { m_hWnd = place; }
+    ~CWndPlace() override { m_hWnd = nullptr; }
+};
+const CWndPlace g_wndTop(HWND_TOP);
+const CWndPlace g_wndBottom(HWND_BOTTOM);
+const CWndPlace g_wndTopMost(HWND_TOPMOST);
+const CWndPlace g_wndNoTopMost(HWND_NOTOPMOST);
+
+// A mouse message's flags and client point.
+UINT MouseFlags(WPARAM wParam) {
+    return static_cast<UINT>(LOWORD(wParam));
+}
+
 // Window handle to bound object, for every thread.
 std::mutex g_mapLock;
 std::unordered_map<DWORD, CWnd*> g_permanentMap;
@@ -24,6 +40,11 @@ thread_local CWnd* t_creating = nullptr;
 thread_local MSG t_currentMessage;
 
 } // namespace
+
+const CWnd& CWnd::wndTop = g_wndTop;
+const CWnd& CWnd::wndBottom = g_wndBottom;
+const CWnd& CWnd::wndTopMost = g_wndTopMost;
+const CWnd& CWnd::wndNoTopMost = g_wndNoTopMost;
 
 CWnd::~CWnd() {
     if (!m_hWnd)
@@ -179,6 +200,169 @@ int CWnd::GetDlgCtrlID() const {
     return ::GetDlgCtrlID(m_hWnd);
 }
 
+BOOL CWnd::ShowWindow(int nCmdShow) {
+    return ::ShowWindow(m_hWnd, nCmdShow);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags) {
+    return ::SetWindowPos(m_hWnd, pWndInsertAfter ? pWndInsertAfter->m_hWnd : nullptr, x, y, cx, cy, nFlags);
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) {
+    ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint) {
+    MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+               bRepaint);
+}
+
+void CWnd::BringWindowToTop() {
+    ::BringWindowToTop(m_hWnd);
+}
+
+BOOL CWnd::IsWindowVisible() const {
+    return ::IsWindowVisible(m_hWnd);
+}
+
+BOOL CWnd::IsIconic() const {
+    return ::IsIconic(m_hWnd);
+}
+
+BOOL CWnd::IsZoomed() const {
+    return ::IsZoomed(m_hWnd);
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const {
+    ::GetWindowRect(m_hWnd, lpRect);
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const {
+    ::GetClientRect(m_hWnd, lpRect);
+}
+
+void CWnd::ScreenToClient(LPPOINT lpPoint) const {
+    ::ScreenToClient(m_hWnd, lpPoint);
+}
+
+void CWnd::ScreenToClient(LPRECT lpRect) const {
+    ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->left));
+    ::ScreenToClient(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->right));
+}
+
+void CWnd::ClientToScreen(LPPOINT lpPoint) const {
+    ::ClientToScreen(m_hWnd, lpPoint);
+}
+
+void CWnd::ClientToScreen(LPRECT lpRect) const {
+    ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->left));
+    ::ClientToScreen(m_hWnd, reinterpret_cast<LPPOINT>(&lpRect->right));
+}
+
+DWORD CWnd::GetStyle() const {
+    return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_STYLE));
+}
+
+DWORD CWnd::GetExStyle() const {
+    return static_cast<DWORD>(::GetWindowLongPtr(m_hWnd, GWL_EXSTYLE));
+}
+
+namespace {
+
+BOOL ModifyStyleBits(HWND hWnd, int index, DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+    const DWORD style = static_cast<DWORD>(::GetWindowLongPtr(hWnd, index));
+    const DWORD changed = (style & ~dwRemove) | dwAdd;
+    if (changed == style)
+        return FALSE;
+    ::SetWindowLongPtr(hWnd, index, static_cast<LONG_PTR>(changed));
+    if (nFlags)
+        ::SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+    return ModifyStyleBits(m_hWnd, GWL_STYLE, dwRemove, dwAdd, nFlags);
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+    return ModifyStyleBits(m_hWnd, GWL_EXSTYLE, dwRemove, dwAdd, nFlags);
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable) {
+    return ::EnableWindow(m_hWnd, bEnable);
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+    return ::IsWindowEnabled(m_hWnd);
+}
+
+void CWnd::SetWindowText(LPCSTR lpszString) {
+    ::SetWindowText(m_hWnd, lpszString);
+}
+
+int CWnd::GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const {
+    return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount);
+}
+
+int CWnd::GetWindowTextLength() const {
+    return ::GetWindowTextLength(m_hWnd);
+}
+
+void CWnd::Invalidate(BOOL bErase) {
+    ::InvalidateRect(m_hWnd, nullptr, bErase);
+}
+
+void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase) {
+    ::InvalidateRect(m_hWnd, lpRect, bErase);
+}
+
+void CWnd::ValidateRect(LPCRECT lpRect) {
+    ::ValidateRect(m_hWnd, lpRect);
+}
+
+void CWnd::UpdateWindow() {
+    ::UpdateWindow(m_hWnd);
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, HRGN hrgnUpdate, UINT flags) {
+    return ::RedrawWindow(m_hWnd, lpRectUpdate, hrgnUpdate, flags);
+}
+
+CWnd* CWnd::SetFocus() {
+    return FromHandle(::SetFocus(m_hWnd));
+}
+
+CWnd* CWnd::GetFocus() {
+    return FromHandle(::GetFocus());
+}
+
+CWnd* CWnd::SetActiveWindow() {
+    return FromHandle(::SetActiveWindow(m_hWnd));
+}
+
+CWnd* CWnd::GetActiveWindow() {
+    return FromHandle(::GetActiveWindow());
+}
+
+BOOL CWnd::SetForegroundWindow() {
+    return ::SetForegroundWindow(m_hWnd);
+}
+
+CWnd* CWnd::GetForegroundWindow() {
+    return FromHandle(::GetForegroundWindow());
+}
+
+CWnd* CWnd::SetCapture() {
+    return FromHandle(::SetCapture(m_hWnd));
+}
+
+CWnd* CWnd::GetCapture() {
+    return FromHandle(::GetCapture());
+}
+
 int CWnd::RunModalLoop(DWORD) {
     return static_cast<int>(platform::RunModalLoop(m_hWnd, [](MSG* pMsg) -> BOOL {
         CWinThread* thread = AfxGetThread();
@@ -233,6 +417,98 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         return TRUE;
     case WM_SIZE:
         OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    case WM_MOVE:
+        OnMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return TRUE;
+    case WM_SHOWWINDOW:
+        OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
+        return TRUE;
+    case WM_WINDOWPOSCHANGING:
+        OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
+        return TRUE;
+    case WM_WINDOWPOSCHANGED:
+        OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(lParam));
+        return TRUE;
+    case WM_PAINT:
+        OnPaint();
+        return TRUE;
+    case WM_ERASEBKGND: {
+        CDC dc;
+        dc.m_hDC = reinterpret_cast<HDC>(wParam);
+        *pResult = OnEraseBkgnd(&dc);
+        dc.m_hDC = nullptr;
+        return TRUE;
+    }
+    case WM_ACTIVATE:
+        OnActivate(LOWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam));
+        return TRUE;
+    case WM_MOUSEACTIVATE:
+        *pResult =
+            OnMouseActivate(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    case WM_ENABLE:
+        OnEnable(static_cast<BOOL>(wParam));
+        return TRUE;
+    case WM_SETFOCUS:
+        OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+        return TRUE;
+    case WM_KILLFOCUS:
+        OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+        return TRUE;
+    case WM_SETCURSOR:
+        *pResult = OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    case WM_MOUSEMOVE:
+        OnMouseMove(MouseFlags(wParam), CPoint(lParam));
+        return TRUE;
+    case WM_MOUSELEAVE:
+        OnMouseLeave();
+        return TRUE;
+    case WM_MOUSEWHEEL:
+        *pResult = OnMouseWheel(MouseFlags(wParam), static_cast<short>(HIWORD(wParam)), CPoint(lParam));
+        return TRUE;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(MouseFlags(wParam), CPoint(lParam));
+        return TRUE;
+    case WM_LBUTTONUP:
+        OnLButtonUp(MouseFlags(wParam), CPoint(lParam));
+        return TRUE;
+    case WM_LBUTTONDBLCLK:
+        OnLButtonDblClk(MouseFlags(wParam), CPoint(lParam));
+        return TRUE;
+    case WM_RBUTTONDOWN:
+        OnRButtonDown(MouseFlags(wParam), CPoint(lParam));
+        return TRUE;
+    case WM_RBUTTONUP:
+        OnRButtonUp(MouseFlags(wParam), CPoint(lParam));
+        return TRUE;
+    case WM_RBUTTONDBLCLK:
+        OnRButtonDblClk(MouseFlags(wParam), CPoint(lParam));
+        return TRUE;
+    case WM_MBUTTONDOWN:
+        OnMButtonDown(MouseFlags(wParam), CPoint(lParam));
+        return TRUE;
+    case WM_MBUTTONUP:
+        OnMButtonUp(MouseFlags(wParam), CPoint(lParam));
+        return TRUE;
+    case WM_KEYDOWN:
+        OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    case WM_KEYUP:
+        OnKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    case WM_CHAR:
+        OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    case WM_CAPTURECHANGED:
+        OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam)));
+        return TRUE;
+    case WM_CANCELMODE:
+        OnCancelMode();
+        return TRUE;
+    case WM_SYSCOLORCHANGE:
+        OnSysColorChange();
         return TRUE;
     default:
         if (message >= WM_USER)
@@ -291,6 +567,122 @@ BOOL CWnd::OnCopyData(CWnd*, COPYDATASTRUCT*) {
 }
 
 void CWnd::OnSize(UINT, int, int) {
+    Default();
+}
+
+void CWnd::OnMove(int, int) {
+    Default();
+}
+
+void CWnd::OnShowWindow(BOOL, UINT) {
+    Default();
+}
+
+void CWnd::OnWindowPosChanging(WINDOWPOS*) {
+    Default();
+}
+
+void CWnd::OnWindowPosChanged(WINDOWPOS*) {
+    Default();
+}
+
+void CWnd::OnPaint() {
+    Default();
+}
+
+BOOL CWnd::OnEraseBkgnd(CDC*) {
+    return static_cast<BOOL>(Default());
+}
+
+void CWnd::OnActivate(UINT, CWnd*, BOOL) {
+    Default();
+}
+
+int CWnd::OnMouseActivate(CWnd*, UINT, UINT) {
+    return static_cast<int>(Default());
+}
+
+void CWnd::OnEnable(BOOL) {
+    Default();
+}
+
+void CWnd::OnSetFocus(CWnd*) {
+    Default();
+}
+
+void CWnd::OnKillFocus(CWnd*) {
+    Default();
+}
+
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) {
+    return static_cast<BOOL>(Default());
+}
+
+void CWnd::OnMouseMove(UINT, CPoint) {
+    Default();
+}
+
+void CWnd::OnMouseLeave() {
+    Default();
+}
+
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) {
+    return static_cast<BOOL>(Default());
+}
+
+void CWnd::OnLButtonDown(UINT, CPoint) {
+    Default();
+}
+
+void CWnd::OnLButtonUp(UINT, CPoint) {
+    Default();
+}
+
+void CWnd::OnLButtonDblClk(UINT, CPoint) {
+    Default();
+}
+
+void CWnd::OnRButtonDown(UINT, CPoint) {
+    Default();
+}
+
+void CWnd::OnRButtonUp(UINT, CPoint) {
+    Default();
+}
+
+void CWnd::OnRButtonDblClk(UINT, CPoint) {
+    Default();
+}
+
+void CWnd::OnMButtonDown(UINT, CPoint) {
+    Default();
+}
+
+void CWnd::OnMButtonUp(UINT, CPoint) {
+    Default();
+}
+
+void CWnd::OnKeyDown(UINT, UINT, UINT) {
+    Default();
+}
+
+void CWnd::OnKeyUp(UINT, UINT, UINT) {
+    Default();
+}
+
+void CWnd::OnChar(UINT, UINT, UINT) {
+    Default();
+}
+
+void CWnd::OnCaptureChanged(CWnd*) {
+    Default();
+}
+
+void CWnd::OnCancelMode() {
+    Default();
+}
+
+void CWnd::OnSysColorChange() {
     Default();
 }
 

@@ -5,10 +5,16 @@
 // ranges, to OnUserMessage; what a handler leaves alone goes to the window
 // procedure the window had before the object took it over (Default).
 
+#include "platform/classlib/DC.h"
 #include "platform/classlib/Object.h"
+#include "platform/classlib/Rect.h"
+#include "platform/user/Focus.h"
+#include "platform/user/Input.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/Paint.h"
 #include "platform/user/Timer.h"
 #include "platform/user/Window.h"
+#include "platform/user/WindowPos.h"
 
 struct CCreateContext;
 
@@ -21,6 +27,13 @@ public:
 
     HWND m_hWnd = nullptr;
     operator HWND() const { return m_hWnd; }
+    HWND GetSafeHwnd() const { return m_hWnd; }
+
+    // Places in the z-order for SetWindowPos.
+    static const CWnd& wndTop;
+    static const CWnd& wndBottom;
+    static const CWnd& wndTopMost;
+    static const CWnd& wndNoTopMost;
 
     // The object bound to a window, or null: a window made without an object
     // (or by another program) has none.
@@ -49,6 +62,51 @@ public:
     BOOL KillTimer(UINT_PTR nIDEvent);
     CWnd* GetParent() const;
     int GetDlgCtrlID() const;
+
+    // Place, size and show state.
+    BOOL ShowWindow(int nCmdShow);
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    void BringWindowToTop();
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    void GetWindowRect(LPRECT lpRect) const;
+    void GetClientRect(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const;
+    // Removes, then adds style bits; with flags, SetWindowPos(nFlags) follows.
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    void SetWindowText(LPCSTR lpszString);
+    int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const;
+    int GetWindowTextLength() const;
+
+    // Painting.
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+    void ValidateRect(LPCRECT lpRect);
+    void UpdateWindow();
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, HRGN hrgnUpdate = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+
+    // Focus, activation and capture; the windows are the bound objects (null
+    // for a window without one).
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+    BOOL SetForegroundWindow();
+    static CWnd* GetForegroundWindow();
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
 
     // A modal loop for this window (the base of modal dialogs): posted
     // messages go through the thread's PreTranslateMessage first. Answers the
@@ -79,6 +137,37 @@ protected:
     virtual void OnTimer(UINT_PTR nIDEvent);
     virtual BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
     virtual void OnSize(UINT nType, int cx, int cy);
+    virtual void OnMove(int x, int y);
+    virtual void OnShowWindow(BOOL bShow, UINT nStatus);
+    virtual void OnWindowPosChanging(WINDOWPOS* lpwndpos);
+    virtual void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    virtual void OnPaint();
+    // Answer TRUE when the background was erased (or needs no erasing).
+    virtual BOOL OnEraseBkgnd(CDC* pDC);
+    virtual void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    virtual int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    virtual void OnEnable(BOOL bEnable);
+    virtual void OnSetFocus(CWnd* pOldWnd);
+    virtual void OnKillFocus(CWnd* pNewWnd);
+    virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    virtual void OnMouseMove(UINT nFlags, CPoint point);
+    virtual void OnMouseLeave();
+    // The point is on the screen.
+    virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonUp(UINT nFlags, CPoint point);
+    virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnRButtonDown(UINT nFlags, CPoint point);
+    virtual void OnRButtonUp(UINT nFlags, CPoint point);
+    virtual void OnRButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnMButtonDown(UINT nFlags, CPoint point);
+    virtual void OnMButtonUp(UINT nFlags, CPoint point);
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnCaptureChanged(CWnd* pWnd);
+    virtual void OnCancelMode();
+    virtual void OnSysColorChange();
     // Messages from WM_USER up: answer TRUE with the result for a message
     // handled, FALSE to leave it to the default handling.
     virtual BOOL OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);

@@ -82,14 +82,28 @@ void HandleSentMessages() {
     }
 }
 
-// With the lock held: the next posted message, WM_QUIT or WM_TIMER for the
-// filter, in that order of precedence.
+bool IsInternal(UINT message) {
+    return message >= kFirstInternalMessage && message <= kLastInternalMessage;
+}
+
+// With the lock held: the next of the layer's own requests (whatever the
+// filter), posted message, WM_QUIT, WM_PAINT or WM_TIMER for the filter, in
+// that order of precedence. A request is always removed.
 bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, MSG* msg) {
+    for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
+        if (IsInternal(it->message)) {
+            *msg = *it;
+            queue.posted.erase(it);
+            return true;
+        }
+    }
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (filter.Matches(HwndToId(it->hwnd), it->message)) {
             *msg = *it;
-            if (remove)
+            if (remove) {
                 queue.posted.erase(it);
+                NoteKeyState(queue, *msg);
+            }
             return true;
         }
     }
@@ -97,6 +111,10 @@ bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, M
         *msg = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
         if (remove)
             queue.quit = false;
+        return true;
+    }
+    if (const DWORD window = NextPaintWindow(queue, filter)) {
+        *msg = MakeMessage(HwndFromId(window), WM_PAINT, 0, 0);
         return true;
     }
     const uint64_t now = Now();
@@ -119,9 +137,11 @@ bool HasInput(ThreadQueue& queue, DWORD wakeMask, const MessageFilter& filter) {
         if (queue.quit)
             return true;
         for (const MSG& msg : queue.posted)
-            if (filter.Matches(HwndToId(msg.hwnd), msg.message))
+            if (IsInternal(msg.message) || filter.Matches(HwndToId(msg.hwnd), msg.message))
                 return true;
     }
+    if ((wakeMask & QS_PAINT) && NextPaintWindow(queue, filter))
+        return true;
     return (wakeMask & QS_TIMER) && NextDueTimer(queue, filter, Now());
 }
 
@@ -165,6 +185,18 @@ DWORD WaitForInput(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milli
         if (result != WAIT_TIMEOUT || !timerCut)
             return result;
     }
+}
+
+// Called without the lock on a message just taken: the layer's own requests
+// are carried out here, and a mouse message removed from the queue first
+// activates and asks for the cursor. True when the message is not to be
+// handed out.
+bool HandleOwnWork(const MSG& msg, bool removed) {
+    if (IsInternal(msg.message))
+        return HandleInternalActivation(msg) || HandleInternalPlacement(msg) || true;
+    if (removed && msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST)
+        return !PrepareInputMessage(msg);
+    return false;
 }
 
 // Sends to a window of another thread and waits for the answer; false on
@@ -336,6 +368,7 @@ BOOL GetMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
         return -1;
     for (;;) {
         HandleSentMessages();
+        bool taken = false;
         {
             std::lock_guard<std::mutex> guard(platform::WaitLock());
             // The filter window may have been destroyed while we waited.
@@ -343,10 +376,15 @@ BOOL GetMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
                 SetLastError(ERROR_INVALID_WINDOW_HANDLE);
                 return -1;
             }
-            if (TakeMessage(CurrentQueue(), filter, true, msg))
-                return msg->message != WM_QUIT;
+            taken = TakeMessage(CurrentQueue(), filter, true, msg);
         }
-        WaitForInput(0, nullptr, FALSE, INFINITE, QS_ALLINPUT, filter);
+        if (!taken) {
+            WaitForInput(0, nullptr, FALSE, INFINITE, QS_ALLINPUT, filter);
+            continue;
+        }
+        if (HandleOwnWork(*msg, true))
+            continue;
+        return msg->message != WM_QUIT;
     }
 }
 
@@ -358,18 +396,22 @@ BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT remo
     }
     if (!MakeFilter(hWnd, filterMin, filterMax, &filter))
         return FALSE;
-    HandleSentMessages();
-    std::lock_guard<std::mutex> guard(platform::WaitLock());
-    return TakeMessage(CurrentQueue(), filter, (removeMsg & PM_REMOVE) != 0, msg) ? TRUE : FALSE;
+    const bool remove = (removeMsg & PM_REMOVE) != 0;
+    for (;;) {
+        HandleSentMessages();
+        {
+            std::lock_guard<std::mutex> guard(platform::WaitLock());
+            if (!TakeMessage(CurrentQueue(), filter, remove, msg))
+                return FALSE;
+        }
+        if (!HandleOwnWork(*msg, remove))
+            return TRUE;
+    }
 }
 
 BOOL WaitMessage() {
     WaitForInput(0, nullptr, FALSE, INFINITE, QS_ALLINPUT, MessageFilter{});
     return TRUE;
-}
-
-BOOL TranslateMessage(const MSG*) {
-    return FALSE;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {

@@ -7,7 +7,9 @@
 // WM_TIMER only when nothing else is waiting.
 //
 // Timers run on the layer's clock. On the real clock a thread waiting for
-// messages wakes when its next timer is due. On a virtual clock a timer is due
+// messages wakes when its next timer is due. WM_PAINT comes after the posted
+// messages and WM_QUIT, before WM_TIMER, for as long as a window of the
+// thread has something to paint (Paint.h). On a virtual clock a timer is due
 // as soon as the clock has reached it; a thread waiting for messages wakes when
 // the clock is advanced, so a test that advances the clock gets the WM_TIMERs
 // that have become due, and no others.
@@ -40,7 +42,10 @@ BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT remo
 // Waits until the calling thread has input: a message sent or posted to it, a
 // WM_QUIT or a due timer.
 BOOL WaitMessage();
-// Keyboard messages are not translated yet: answers FALSE.
+// Posts WM_CHAR (WM_SYSCHAR) right behind a WM_KEYDOWN (WM_SYSKEYDOWN) of a
+// key that types no text: Backspace, Tab, Enter, Escape and Ctrl with a
+// letter; typed text arrives as WM_CHAR by itself (Input.h). Answers whether
+// it posted one.
 BOOL TranslateMessage(const MSG* msg);
 // Calls the window procedure of the message's window (which must belong to the
 // calling thread), or the procedure of a WM_TIMER's timer.

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Region.h"
 #include "platform/user/UserTypes.h"
 
 namespace platform::user {
@@ -33,13 +35,31 @@ struct WindowRecord {
     // In the parent's client coordinates for a child window, on the screen
     // for any other.
     RECT rect;
-    DWORD parent = 0;            // of a child window
-    DWORD owner = 0;             // of a top-level window
-    std::vector<DWORD> children; // in the order of their creation
+    // The client area relative to the window's top-left corner: the frame of
+    // a child window is inside rect; a top-level window has none of ours.
+    RECT client;
+    // Where the window goes back to from minimised or maximised.
+    RECT restoreRect;
+    bool restoreMaximized = false; // a minimised window was maximised before
+    DWORD parent = 0;              // of a child window
+    DWORD owner = 0;               // of a top-level window
+    // In z-order, the topmost first; a new child goes to the bottom, so a
+    // parent's children stay in the order of their creation until reordered.
+    std::vector<DWORD> children;
     UINT_PTR controlId = 0;
     LONG_PTR userData = 0;
     std::string title;
     bool destroying = false;
+
+    // Painting: the update region in client coordinates, whether the
+    // background is to be erased and whether the frame is to be drawn.
+    gdi::Region update;
+    bool erase = false;
+    bool ncPaint = false;
+    // The pixels of a top-level window and its tree.
+    std::shared_ptr<gdi::Bitmap> surface;
+    // WM_MOUSELEAVE is due when the pointer leaves the window.
+    bool trackLeave = false;
 };
 
 struct TimerRecord {
@@ -75,6 +95,32 @@ struct ThreadQueue {
     std::vector<TimerRecord> timers;
     uint64_t nextTimerOrder = 0;
     UINT_PTR nextThreadTimerId = 1;
+    // The thread's active top-level window and the window with the keyboard
+    // focus (a descendant of the active one, or the active one itself).
+    DWORD active = 0;
+    DWORD focus = 0;
+    // Windows of the thread that wait for WM_PAINT (update region or frame).
+    std::vector<DWORD> dirty;
+    // The keys as the thread's messages have told them so far (GetKeyState),
+    // where the shared input state tells them as they are now.
+    BYTE keys[256] = {};
+};
+
+// Input shared by every thread: the pointer, the keys, capture, the
+// foreground window and what double clicks are measured against.
+struct InputState {
+    POINT pointer;
+    bool pointerOnScreen = true;
+    BYTE keys[256] = {};
+    DWORD capture = 0;
+    DWORD foreground = 0;
+    HCURSOR cursor = nullptr;
+    // The last button press, for double clicks.
+    DWORD clickWindow = 0;
+    UINT clickMessage = 0;
+    uint64_t clickTime = 0;
+    POINT clickPoint;
+    bool clickValid = false;
 };
 
 // Which posted messages and timers a GetMessage or PeekMessage takes.
@@ -98,6 +144,80 @@ void RemoveQueue(DWORD threadId);
 ThreadQueue& CurrentQueue();
 // The layer's clock in milliseconds.
 uint64_t Now();
+
+// The top-level windows in z-order, the topmost first (WindowTree.cpp).
+std::vector<DWORD>& TopLevelOrder();
+InputState& Input();
+
+// The window tree (WindowTree.cpp); a missing window counts as hidden.
+bool IsTopLevel(const WindowRecord& record);
+WindowRecord* TopLevelOf(DWORD id);
+// WS_VISIBLE on the window and on every ancestor.
+bool IsShownChain(DWORD id);
+// Shown, not minimised, and neither is any ancestor: it can be seen.
+bool IsOnScreen(DWORD id);
+// The window's top-left corner on its top-level window's surface.
+POINT SurfaceOrigin(DWORD id);
+// The window's top-left corner on the screen.
+POINT ScreenOrigin(DWORD id);
+RECT WindowRectOnSurface(DWORD id);
+RECT ClientRectOnSurface(DWORD id);
+// The part of the window (whole or client area) that drawing may touch, in
+// coordinates relative to that area: cut by the ancestors' client areas, by
+// siblings above it where WS_CLIPSIBLINGS asks, and by its children when
+// clipChildren. Empty when the window cannot be seen.
+gdi::Region VisibleRegion(DWORD id, bool clientArea, bool clipChildren);
+// The deepest shown, enabled window under a screen point, 0 for none.
+DWORD WindowAtPoint(POINT screen);
+// Puts a top-level window at the top of its band (topmost or not), with the
+// windows it owns above it.
+void RaiseTopLevel(DWORD id);
+// Removes a window from the z-order lists.
+void UnlinkWindow(WindowRecord& record);
+bool IsDescendant(DWORD id, DWORD ancestor);
+
+// Painting (Paint.cpp).
+// Adds a region (client coordinates) to a window's update region; without
+// WS_CLIPCHILDREN the children under it are invalidated too.
+enum class ChildInvalidation { ByStyle, All, None };
+void InvalidateWindow(DWORD id, const gdi::Region& region, bool erase, bool frame,
+                      ChildInvalidation children = ChildInvalidation::ByStyle);
+// Invalidates everything of a top-level's tree under a rectangle of its
+// surface: what a moved, shown or hidden window uncovers or covers.
+void ExposeSurfaceArea(DWORD topLevel, const RECT& area);
+// Drops the pending painting of a window and its descendants.
+void ClearUpdate(DWORD id);
+// Gives a shown top-level window a surface of its size (keeping what fits).
+void EnsureSurface(WindowRecord& record);
+// The next window of the thread to get WM_PAINT that the filter lets through.
+DWORD NextPaintWindow(ThreadQueue& queue, const MessageFilter& filter);
+void MarkDirty(WindowRecord& record);
+
+// Input (Input.cpp, Focus.cpp, WindowPos.cpp). Called without the lock:
+// PrepareInputMessage on a mouse message just taken from the queue (false:
+// drop it); the Handle functions on the layer's own requests (true: handled).
+bool PrepareInputMessage(const MSG& msg);
+// With the lock held: a key or mouse message was taken from the queue.
+void NoteKeyState(ThreadQueue& queue, const MSG& msg);
+bool HandleInternalActivation(const MSG& msg);
+bool HandleInternalPlacement(const MSG& msg);
+// Called with the lock held.
+void ForgetWindowInput(DWORD window);
+void RequestActivation(DWORD window, WPARAM how);
+// Called without the lock, on the thread that owns the window.
+void ActivateByClick(DWORD topLevel);
+// The layer's own posted requests lie in this range.
+constexpr UINT kFirstInternalMessage = 0x03F0;
+constexpr UINT kLastInternalMessage = 0x03F2;
+
+// The display (Screen.cpp): top-level windows changed, another cursor was
+// set, the pointer was moved by the program; a top-level window's surface was
+// drawn into under area (surface coordinates), or the window went.
+void NotifyScreen();
+void NotifyCursor();
+void NotifyPointerMoved(POINT screen);
+void PresentArea(DWORD topLevel, const gdi::Surface& surface, const RECT& area);
+void DropPicture(DWORD topLevel);
 
 // Timers (Timer.cpp).
 TimerRecord* NextDueTimer(ThreadQueue& queue, const MessageFilter& filter, uint64_t now);

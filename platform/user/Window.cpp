@@ -6,7 +6,10 @@
 
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
+#include "platform/user/Focus.h"
+#include "platform/user/Input.h"
 #include "platform/user/UserState.h"
+#include "platform/user/WindowPos.h"
 
 using namespace platform::user;
 
@@ -128,15 +131,24 @@ void DestroyTree(DWORD id) {
                                     [id](const MSG& msg) { return HwndToId(msg.hwnd) == id; }),
                      posted.end());
     }
-    if (WindowRecord* parent = LookupWindow(record->parent)) {
-        auto& siblings = parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), id), siblings.end());
+    UnlinkWindow(*record);
+    ForgetWindowInput(id);
+    if (ThreadQueue* queue = LookupQueue(record->threadId)) {
+        if (queue->focus == id)
+            queue->focus = 0;
+        if (queue->active == id)
+            queue->active = 0;
     }
     for (auto& entry : Windows())
         if (entry.second.owner == id)
             entry.second.owner = 0;
+    const bool topLevel = IsTopLevel(*record);
     --record->windowClass->windows;
     Windows().erase(id);
+    if (topLevel) {
+        DropPicture(id);
+        NotifyScreen();
+    }
     platform::NotifyAll();
 }
 
@@ -241,9 +253,12 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         record.threadId = threadId;
         record.windowClass = windowClass;
         record.proc = windowClass->info.lpfnWndProc;
-        record.style = style;
+        // Shown, minimised or maximised only once created, as ShowWindow does.
+        record.style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
         record.exStyle = exStyle;
-        record.rect = RECT{x, y, x + width, y + height};
+        record.rect = RECT{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+        record.client = RECT{0, 0, std::max(width, 0), std::max(height, 0)};
+        record.restoreRect = record.rect;
         record.title = windowName ? windowName : "";
         if (style & WS_CHILD) {
             record.parent = parentRecord->id;
@@ -252,6 +267,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         } else if (parentRecord) {
             record.owner = parentRecord->id;
         }
+        if (IsTopLevel(record))
+            RaiseTopLevel(id);
         ++windowClass->windows;
     }
 
@@ -271,16 +288,48 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     create.lpszName = windowName;
     create.lpszClass = className;
     create.dwExStyle = exStyle;
-    if (!CallWindowProcOf(id, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) ||
-        CallWindowProcOf(id, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+    if (!CallWindowProcOf(id, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
+        DestroyTree(id);
+        return nullptr;
+    }
+    if (style & WS_CHILD) {
+        // The child's frame, worked out by its window procedure.
+        RECT client{x, y, x + std::max(width, 0), y + std::max(height, 0)};
+        CallWindowProcOf(id, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        if (WindowRecord* record = LookupWindow(id)) {
+            const RECT& r = record->rect;
+            record->client.left = std::clamp<LONG>(client.left - r.left, 0, r.right - r.left);
+            record->client.top = std::clamp<LONG>(client.top - r.top, 0, r.bottom - r.top);
+            record->client.right =
+                std::clamp<LONG>(client.right - r.left, record->client.left, r.right - r.left);
+            record->client.bottom =
+                std::clamp<LONG>(client.bottom - r.top, record->client.top, r.bottom - r.top);
+        }
+    }
+    if (CallWindowProcOf(id, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyTree(id);
         return nullptr;
     }
     // Any handler may have destroyed the window already.
     if (!IsWindow(hWnd))
         return nullptr;
-    CallWindowProcOf(id, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width, height));
-    CallWindowProcOf(id, WM_MOVE, 0, MAKELPARAM(x, y));
+    RECT client;
+    GetClientRect(hWnd, &client);
+    POINT origin{x, y};
+    {
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        if (const WindowRecord* record = LookupWindow(id)) {
+            origin.x += record->client.left;
+            origin.y += record->client.top;
+        }
+    }
+    CallWindowProcOf(id, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    CallWindowProcOf(id, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+    if ((style & WS_VISIBLE) && IsWindow(hWnd))
+        ShowWindow(hWnd, (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
+                         : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED
+                                                 : SW_SHOW);
     return IsWindow(hWnd) ? hWnd : nullptr;
 }
 
@@ -294,6 +343,21 @@ BOOL DestroyWindow(HWND hWnd) {
         if (record->destroying)
             return TRUE;
     }
+    // The window leaves the screen, the focus, the activation and the capture
+    // before it goes.
+    if (IsWindowVisible(hWnd))
+        SetWindowPos(hWnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const HWND focus = GetFocus();
+    if (focus && (focus == hWnd || IsChild(hWnd, focus)))
+        SetFocus(GetAncestor(hWnd, GA_PARENT));
+    if (GetActiveWindow() == hWnd)
+        platform::ActivateNextWindow(hWnd);
+    const HWND capture = GetCapture();
+    if (capture && (capture == hWnd || IsChild(hWnd, capture)))
+        ReleaseCapture();
+    if (!IsWindow(hWnd))
+        return TRUE;
     DestroyTree(HwndToId(hWnd));
     return TRUE;
 }
@@ -327,18 +391,6 @@ int GetDlgCtrlID(HWND hWnd) {
         return 0;
     }
     return (record->style & WS_CHILD) ? static_cast<int>(record->controlId) : 0;
-}
-
-LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM, LPARAM) {
-    switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(hWnd);
-        return 0;
-    default:
-        return 0;
-    }
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

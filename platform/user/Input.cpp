@@ -1,0 +1,476 @@
+#include "platform/user/Input.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/base/Sync.h"
+#include "platform/base/Thread.h"
+#include "platform/base/Time.h"
+#include "platform/gdi/SystemMetrics.h"
+#include "platform/user/Focus.h"
+#include "platform/user/MessageQueue.h"
+#include "platform/user/SystemParameters.h"
+#include "platform/user/UserState.h"
+#include "platform/user/Window.h"
+#include "platform/user/WindowPos.h"
+
+using namespace platform::user;
+
+namespace {
+
+// The same limit as for posted messages: input piling up in a queue that
+// is not read is dropped, not kept without bound.
+constexpr size_t kMaxQueued = 10000;
+
+bool KeyIsDown(UINT key) {
+    return (Input().keys[key & 0xFF] & 0x80) != 0;
+}
+
+// With the lock held: the MK_ flags of the buttons and keys now down.
+WPARAM MouseKeyFlags() {
+    WPARAM flags = 0;
+    if (KeyIsDown(VK_LBUTTON))
+        flags |= MK_LBUTTON;
+    if (KeyIsDown(VK_RBUTTON))
+        flags |= MK_RBUTTON;
+    if (KeyIsDown(VK_MBUTTON))
+        flags |= MK_MBUTTON;
+    if (KeyIsDown(VK_SHIFT))
+        flags |= MK_SHIFT;
+    if (KeyIsDown(VK_CONTROL))
+        flags |= MK_CONTROL;
+    return flags;
+}
+
+// With the lock held: posts an input message to the thread that owns the
+// window; a move right behind another move of the same window replaces it.
+void PostInput(DWORD window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WindowRecord* record = LookupWindow(window);
+    if (!record || record->destroying)
+        return;
+    MSG msg;
+    msg.hwnd = HwndFromId(window);
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = GetTickCount();
+    msg.pt = Input().pointer;
+    ThreadQueue& queue = QueueOf(record->threadId);
+    if (message == WM_MOUSEMOVE && !queue.posted.empty() && queue.posted.back().message == WM_MOUSEMOVE &&
+        queue.posted.back().hwnd == msg.hwnd) {
+        queue.posted.back() = msg;
+    } else {
+        if (queue.posted.size() >= kMaxQueued)
+            return;
+        queue.posted.push_back(msg);
+    }
+    platform::NotifyAll();
+}
+
+// With the lock held: a mouse message with the pointer in the window's
+// client coordinates.
+void PostMouse(DWORD window, UINT message) {
+    const WindowRecord* record = LookupWindow(window);
+    if (!record)
+        return;
+    const POINT origin = ScreenOrigin(window);
+    const int x = Input().pointer.x - origin.x - record->client.left;
+    const int y = Input().pointer.y - origin.y - record->client.top;
+    PostInput(window, message, MouseKeyFlags(),
+              MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y))));
+}
+
+// With the lock held: where mouse input goes now.
+DWORD MouseTarget() {
+    if (LookupWindow(Input().capture))
+        return Input().capture;
+    return WindowAtPoint(Input().pointer);
+}
+
+// With the lock held: where key input goes now.
+DWORD KeyTarget() {
+    const WindowRecord* foreground = LookupWindow(Input().foreground);
+    if (!foreground)
+        return 0;
+    const ThreadQueue* queue = LookupQueue(foreground->threadId);
+    if (queue && LookupWindow(queue->focus))
+        return queue->focus;
+    return foreground->id;
+}
+
+// With the lock held: WM_MOUSELEAVE for the tracked windows the pointer is
+// no longer over.
+void CheckLeave(DWORD under) {
+    for (auto& entry : Windows()) {
+        WindowRecord& record = entry.second;
+        if (record.trackLeave && record.id != under) {
+            record.trackLeave = false;
+            PostInput(record.id, WM_MOUSELEAVE, 0, 0);
+        }
+    }
+}
+
+bool ClassHasDoubleClicks(DWORD window) {
+    const WindowRecord* record = LookupWindow(window);
+    return record && (record->windowClass->info.style & CS_DBLCLKS);
+}
+
+struct ButtonMessages {
+    UINT key;
+    UINT down;
+    UINT up;
+    UINT doubleClick;
+};
+
+ButtonMessages MessagesOf(platform::input::MouseButton button) {
+    switch (button) {
+    case platform::input::MouseButton::Right:
+        return {VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
+    case platform::input::MouseButton::Middle:
+        return {VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK};
+    case platform::input::MouseButton::Left:
+    default:
+        return {VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
+    }
+}
+
+bool IsButtonDown(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+}
+
+// Sets the key state; toggling keys flip their low bit on each press.
+void SetKeyDown(UINT key, bool down) {
+    BYTE& state = Input().keys[key & 0xFF];
+    if (down && !(state & 0x80))
+        state ^= 0x01;
+    state = down ? (state | 0x80) : (state & ~0x80);
+}
+
+} // namespace
+
+namespace platform::user {
+
+bool PrepareInputMessage(const MSG& msg) {
+    if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST || msg.message == WM_MOUSEWHEEL ||
+        !msg.hwnd)
+        return true;
+    if (!IsWindow(msg.hwnd))
+        return false;
+    if (IsButtonDown(msg.message)) {
+        const HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+        if (msg.hwnd != GetActiveWindow() || GetForegroundWindow() != top) {
+            const LRESULT answer = SendMessage(msg.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+                                               MAKELPARAM(HTCLIENT, msg.message));
+            const bool activate = answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT;
+            if (activate && top && (GetActiveWindow() != top || GetForegroundWindow() != top))
+                ActivateByClick(HwndToId(top));
+            if (answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT)
+                return false;
+        }
+    }
+    bool captured = false;
+    {
+        std::lock_guard<std::mutex> guard(WaitLock());
+        captured = LookupWindow(Input().capture) != nullptr;
+    }
+    if (!captured && IsWindow(msg.hwnd))
+        SendMessage(msg.hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(msg.hwnd),
+                    MAKELPARAM(HTCLIENT, msg.message));
+    return IsWindow(msg.hwnd) != FALSE;
+}
+
+void NoteKeyState(ThreadQueue& queue, const MSG& msg) {
+    auto set = [&](UINT key, bool down) {
+        BYTE& state = queue.keys[key & 0xFF];
+        if (down && !(state & 0x80))
+            state ^= 0x01;
+        state = down ? (state | 0x80) : (state & ~0x80);
+    };
+    switch (msg.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        set(static_cast<UINT>(msg.wParam), true);
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        set(static_cast<UINT>(msg.wParam), false);
+        break;
+    default:
+        if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST && msg.message != WM_MOUSEWHEEL) {
+            set(VK_LBUTTON, (msg.wParam & MK_LBUTTON) != 0);
+            set(VK_RBUTTON, (msg.wParam & MK_RBUTTON) != 0);
+            set(VK_MBUTTON, (msg.wParam & MK_MBUTTON) != 0);
+        }
+        break;
+    }
+}
+
+void ForgetWindowInput(DWORD window) {
+    if (Input().capture == window)
+        Input().capture = 0;
+    if (Input().foreground == window)
+        Input().foreground = 0;
+    if (Input().clickWindow == window)
+        Input().clickValid = false;
+}
+
+} // namespace platform::user
+
+HWND SetCapture(HWND hWnd) {
+    DWORD old = 0;
+    {
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        const WindowRecord* record = LookupWindow(HwndToId(hWnd));
+        if (!record || record->threadId != GetCurrentThreadId()) {
+            SetLastError(record ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        old = Input().capture;
+        Input().capture = record->id;
+    }
+    if (old && old != HwndToId(hWnd) && IsWindow(HwndFromId(old)))
+        SendMessage(HwndFromId(old), WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
+    return HwndFromId(old);
+}
+
+BOOL ReleaseCapture() {
+    DWORD old = 0;
+    {
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        old = Input().capture;
+        Input().capture = 0;
+    }
+    if (old && IsWindow(HwndFromId(old)))
+        SendMessage(HwndFromId(old), WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() {
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    const WindowRecord* record = LookupWindow(Input().capture);
+    return record && record->threadId == GetCurrentThreadId() ? HwndFromId(record->id) : nullptr;
+}
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+    if (!track || track->cbSize != sizeof(TRACKMOUSEEVENT)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    WindowRecord* record = LookupWindow(HwndToId(track->hwndTrack));
+    if (track->dwFlags & TME_QUERY) {
+        DWORD tracked = 0;
+        for (auto& entry : Windows())
+            if (entry.second.trackLeave && entry.second.threadId == GetCurrentThreadId())
+                tracked = entry.first;
+        *track = TRACKMOUSEEVENT();
+        track->dwFlags = tracked ? TME_LEAVE : 0;
+        track->hwndTrack = HwndFromId(tracked);
+        return TRUE;
+    }
+    if (track->dwFlags & (TME_HOVER | TME_NONCLIENT)) {
+        SetLastError(ERROR_INVALID_FLAGS);
+        return FALSE;
+    }
+    if (!record || record->threadId != GetCurrentThreadId()) {
+        SetLastError(record ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (!(track->dwFlags & TME_LEAVE))
+        return TRUE;
+    if (track->dwFlags & TME_CANCEL) {
+        record->trackLeave = false;
+        return TRUE;
+    }
+    if (WindowAtPoint(Input().pointer) == record->id) {
+        record->trackLeave = true;
+    } else {
+        record->trackLeave = false;
+        PostInput(record->id, WM_MOUSELEAVE, 0, 0);
+    }
+    return TRUE;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR old = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        old = Input().cursor;
+        Input().cursor = cursor;
+    }
+    if (old != cursor)
+        NotifyCursor();
+    return old;
+}
+
+HCURSOR GetCursor() {
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    return Input().cursor;
+}
+
+BOOL GetCursorPos(LPPOINT point) {
+    if (!point)
+        return FALSE;
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    *point = Input().pointer;
+    return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y) {
+    const POINT point{std::clamp(x, 0, std::max(GetSystemMetrics(SM_CXSCREEN) - 1, 0)),
+                      std::clamp(y, 0, std::max(GetSystemMetrics(SM_CYSCREEN) - 1, 0))};
+    platform::input::MovePointer(point);
+    NotifyPointerMoved(point);
+    return TRUE;
+}
+
+SHORT GetKeyState(int key) {
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    const ThreadQueue* queue = LookupQueue(GetCurrentThreadId());
+    const BYTE state = queue ? queue->keys[key & 0xFF] : Input().keys[key & 0xFF];
+    return static_cast<SHORT>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
+}
+
+SHORT GetAsyncKeyState(int key) {
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    return static_cast<SHORT>((Input().keys[key & 0xFF] & 0x80) ? 0x8000 : 0);
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    WPARAM character = 0;
+    switch (msg->wParam) {
+    case VK_BACK:
+    case VK_TAB:
+    case VK_RETURN:
+    case VK_ESCAPE:
+        character = msg->wParam;
+        break;
+    default:
+        if (msg->wParam >= 'A' && msg->wParam <= 'Z' && (GetKeyState(VK_CONTROL) & 0x8000))
+            character = msg->wParam - 'A' + 1;
+        break;
+    }
+    if (!character)
+        return FALSE;
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    const WindowRecord* record = LookupWindow(HwndToId(msg->hwnd));
+    if (!record)
+        return FALSE;
+    // The character comes right after its key, before anything queued since.
+    MSG translated = *msg;
+    translated.message = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    translated.wParam = character;
+    QueueOf(record->threadId).posted.push_front(translated);
+    platform::NotifyAll();
+    return TRUE;
+}
+
+namespace platform::input {
+
+void MovePointer(POINT screen) {
+    std::lock_guard<std::mutex> guard(WaitLock());
+    Input().pointer = screen;
+    const DWORD under = WindowAtPoint(screen);
+    CheckLeave(under);
+    if (const DWORD target = LookupWindow(Input().capture) ? Input().capture : under)
+        PostMouse(target, WM_MOUSEMOVE);
+}
+
+void PressButton(MouseButton button) {
+    const ButtonMessages messages = MessagesOf(button);
+    std::lock_guard<std::mutex> guard(WaitLock());
+    SetKeyDown(messages.key, true);
+    const DWORD target = MouseTarget();
+    if (!target)
+        return;
+    InputState& input = Input();
+    const uint64_t now = Now();
+    UINT message = messages.down;
+    if (input.clickValid && input.clickWindow == target && input.clickMessage == messages.down &&
+        now - input.clickTime <= GetDoubleClickTime() &&
+        std::abs(input.pointer.x - input.clickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(input.pointer.y - input.clickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2 &&
+        ClassHasDoubleClicks(target)) {
+        message = messages.doubleClick;
+        input.clickValid = false;
+    } else {
+        input.clickValid = true;
+        input.clickWindow = target;
+        input.clickMessage = messages.down;
+        input.clickTime = now;
+        input.clickPoint = input.pointer;
+    }
+    PostMouse(target, message);
+}
+
+void ReleaseButton(MouseButton button) {
+    const ButtonMessages messages = MessagesOf(button);
+    std::lock_guard<std::mutex> guard(WaitLock());
+    SetKeyDown(messages.key, false);
+    if (const DWORD target = MouseTarget())
+        PostMouse(target, messages.up);
+}
+
+void TurnWheel(int delta) {
+    if (delta == 0)
+        return;
+    std::lock_guard<std::mutex> guard(WaitLock());
+    const DWORD target = MouseTarget();
+    if (!target)
+        return;
+    const short clamped = static_cast<short>(std::clamp(delta, -32768, 32767));
+    PostInput(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(), static_cast<WORD>(clamped)),
+              MAKELPARAM(static_cast<WORD>(static_cast<short>(Input().pointer.x)),
+                         static_cast<WORD>(static_cast<short>(Input().pointer.y))));
+}
+
+void KeyDown(UINT key, int repeat) {
+    std::lock_guard<std::mutex> guard(WaitLock());
+    const bool wasDown = KeyIsDown(key);
+    SetKeyDown(key, true);
+    const DWORD target = KeyTarget();
+    if (!target)
+        return;
+    const bool system = (KeyIsDown(VK_MENU) && !KeyIsDown(VK_CONTROL)) || key == VK_F1 + 9;
+    const DWORD count = static_cast<DWORD>(std::clamp(repeat, 1, 0xFFFF));
+    const DWORD bits = count | (wasDown ? (1u << 30) : 0);
+    PostInput(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key, static_cast<LPARAM>(bits));
+}
+
+void KeyUp(UINT key) {
+    std::lock_guard<std::mutex> guard(WaitLock());
+    SetKeyDown(key, false);
+    const DWORD target = KeyTarget();
+    if (!target)
+        return;
+    const bool system = (KeyIsDown(VK_MENU) && !KeyIsDown(VK_CONTROL)) || key == VK_MENU || key == VK_F1 + 9;
+    const DWORD bits = 1u | (1u << 30) | (1u << 31);
+    PostInput(target, system ? WM_SYSKEYUP : WM_KEYUP, key, static_cast<LPARAM>(bits));
+}
+
+void TypeText(std::string_view gbk) {
+    std::lock_guard<std::mutex> guard(WaitLock());
+    const DWORD target = KeyTarget();
+    if (!target)
+        return;
+    for (char c : gbk)
+        PostInput(target, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void Reset() {
+    std::lock_guard<std::mutex> guard(WaitLock());
+    InputState& input = Input();
+    std::fill(std::begin(input.keys), std::end(input.keys), BYTE{0});
+    input.capture = 0;
+    input.clickValid = false;
+    for (auto& entry : Windows())
+        entry.second.trackLeave = false;
+    if (ThreadQueue* queue = LookupQueue(GetCurrentThreadId()))
+        std::fill(std::begin(queue->keys), std::end(queue->keys), BYTE{0});
+}
+
+} // namespace platform::input
