@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstring>
 #include <random>
+#include <sstream>
 
 #include "tests/rules/PlainQorvSearch.h"
 #include "tests/rules/QorvHands.h"
@@ -17,13 +18,13 @@ using mj::HandResult;
 namespace {
 
 std::string Describe(const Hand& hand) {
-    std::string text = "joker " + std::to_string(hand.joker) + " tile " + std::to_string(hand.tile) +
-                       " how " + std::to_string(hand.how) + " counts";
+    std::ostringstream text;
+    text << "joker " << hand.joker << " tile " << hand.tile << " how " << hand.how << " counts";
     for (int i = 1; i < mj::kTileCountsSize; ++i) {
         for (int k = 0; k < hand.counts[i]; ++k)
-            text += " " + std::to_string(i);
+            text << ' ' << i;
     }
-    return text;
+    return text.str();
 }
 
 class SearchPair : public ::testing::Test {
