@@ -1,5 +1,6 @@
 #include "net/AesCipher.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -141,64 +142,39 @@ private:
     DWORD m_keys[4 * (kMaxRounds + 1)] = {};
 };
 
-void EncryptBlock(const KeySchedule& schedule, const BYTE* in, BYTE* out) {
-    const auto& te = kTables.encrypt;
-    const auto& s = kTables.sbox;
+// One block through every round. Encryption takes the bytes of a column from
+// the following words, decryption from the preceding ones; otherwise the two
+// directions differ only in their tables.
+template <bool kInverse, typename RoundTables, typename Box>
+void CipherBlock(const KeySchedule& schedule, const RoundTables& t, const Box& box, const BYTE* in,
+                 BYTE* out) {
+    constexpr int k1 = kInverse ? 3 : 1;
+    constexpr int k3 = kInverse ? 1 : 3;
     const DWORD* rk = schedule.Round(0);
-    DWORD s0 = LoadWord(in) ^ rk[0];
-    DWORD s1 = LoadWord(in + 4) ^ rk[1];
-    DWORD s2 = LoadWord(in + 8) ^ rk[2];
-    DWORD s3 = LoadWord(in + 12) ^ rk[3];
+    DWORD s[4];
+    for (int i = 0; i < 4; ++i)
+        s[i] = LoadWord(in + 4 * i) ^ rk[i];
     for (int r = 1; r < schedule.Rounds(); ++r) {
         rk = schedule.Round(r);
-        const DWORD t0 =
-            te[0][s0 >> 24] ^ te[1][(s1 >> 16) & 0xFF] ^ te[2][(s2 >> 8) & 0xFF] ^ te[3][s3 & 0xFF] ^ rk[0];
-        const DWORD t1 =
-            te[0][s1 >> 24] ^ te[1][(s2 >> 16) & 0xFF] ^ te[2][(s3 >> 8) & 0xFF] ^ te[3][s0 & 0xFF] ^ rk[1];
-        const DWORD t2 =
-            te[0][s2 >> 24] ^ te[1][(s3 >> 16) & 0xFF] ^ te[2][(s0 >> 8) & 0xFF] ^ te[3][s1 & 0xFF] ^ rk[2];
-        const DWORD t3 =
-            te[0][s3 >> 24] ^ te[1][(s0 >> 16) & 0xFF] ^ te[2][(s1 >> 8) & 0xFF] ^ te[3][s2 & 0xFF] ^ rk[3];
-        s0 = t0;
-        s1 = t1;
-        s2 = t2;
-        s3 = t3;
+        DWORD next[4];
+        for (int i = 0; i < 4; ++i)
+            next[i] = t[0][s[i] >> 24] ^ t[1][(s[(i + k1) & 3] >> 16) & 0xFF] ^
+                      t[2][(s[(i + 2) & 3] >> 8) & 0xFF] ^ t[3][s[(i + k3) & 3] & 0xFF] ^ rk[i];
+        std::copy(next, next + 4, s);
     }
     rk = schedule.Round(schedule.Rounds());
-    StoreWord(out, Word(s[s0 >> 24], s[(s1 >> 16) & 0xFF], s[(s2 >> 8) & 0xFF], s[s3 & 0xFF]) ^ rk[0]);
-    StoreWord(out + 4, Word(s[s1 >> 24], s[(s2 >> 16) & 0xFF], s[(s3 >> 8) & 0xFF], s[s0 & 0xFF]) ^ rk[1]);
-    StoreWord(out + 8, Word(s[s2 >> 24], s[(s3 >> 16) & 0xFF], s[(s0 >> 8) & 0xFF], s[s1 & 0xFF]) ^ rk[2]);
-    StoreWord(out + 12, Word(s[s3 >> 24], s[(s0 >> 16) & 0xFF], s[(s1 >> 8) & 0xFF], s[s2 & 0xFF]) ^ rk[3]);
+    for (int i = 0; i < 4; ++i)
+        StoreWord(out + 4 * i, Word(box[s[i] >> 24], box[(s[(i + k1) & 3] >> 16) & 0xFF],
+                                    box[(s[(i + 2) & 3] >> 8) & 0xFF], box[s[(i + k3) & 3] & 0xFF]) ^
+                                   rk[i]);
+}
+
+void EncryptBlock(const KeySchedule& schedule, const BYTE* in, BYTE* out) {
+    CipherBlock<false>(schedule, kTables.encrypt, kTables.sbox, in, out);
 }
 
 void DecryptBlock(const KeySchedule& schedule, const BYTE* in, BYTE* out) {
-    const auto& td = kTables.decrypt;
-    const auto& v = kTables.inverse;
-    const DWORD* rk = schedule.Round(0);
-    DWORD s0 = LoadWord(in) ^ rk[0];
-    DWORD s1 = LoadWord(in + 4) ^ rk[1];
-    DWORD s2 = LoadWord(in + 8) ^ rk[2];
-    DWORD s3 = LoadWord(in + 12) ^ rk[3];
-    for (int r = 1; r < schedule.Rounds(); ++r) {
-        rk = schedule.Round(r);
-        const DWORD t0 =
-            td[0][s0 >> 24] ^ td[1][(s3 >> 16) & 0xFF] ^ td[2][(s2 >> 8) & 0xFF] ^ td[3][s1 & 0xFF] ^ rk[0];
-        const DWORD t1 =
-            td[0][s1 >> 24] ^ td[1][(s0 >> 16) & 0xFF] ^ td[2][(s3 >> 8) & 0xFF] ^ td[3][s2 & 0xFF] ^ rk[1];
-        const DWORD t2 =
-            td[0][s2 >> 24] ^ td[1][(s1 >> 16) & 0xFF] ^ td[2][(s0 >> 8) & 0xFF] ^ td[3][s3 & 0xFF] ^ rk[2];
-        const DWORD t3 =
-            td[0][s3 >> 24] ^ td[1][(s2 >> 16) & 0xFF] ^ td[2][(s1 >> 8) & 0xFF] ^ td[3][s0 & 0xFF] ^ rk[3];
-        s0 = t0;
-        s1 = t1;
-        s2 = t2;
-        s3 = t3;
-    }
-    rk = schedule.Round(schedule.Rounds());
-    StoreWord(out, Word(v[s0 >> 24], v[(s3 >> 16) & 0xFF], v[(s2 >> 8) & 0xFF], v[s1 & 0xFF]) ^ rk[0]);
-    StoreWord(out + 4, Word(v[s1 >> 24], v[(s0 >> 16) & 0xFF], v[(s3 >> 8) & 0xFF], v[s2 & 0xFF]) ^ rk[1]);
-    StoreWord(out + 8, Word(v[s2 >> 24], v[(s1 >> 16) & 0xFF], v[(s0 >> 8) & 0xFF], v[s3 & 0xFF]) ^ rk[2]);
-    StoreWord(out + 12, Word(v[s3 >> 24], v[(s2 >> 16) & 0xFF], v[(s1 >> 8) & 0xFF], v[s0 & 0xFF]) ^ rk[3]);
+    CipherBlock<true>(schedule, kTables.decrypt, kTables.inverse, in, out);
 }
 
 } // namespace

@@ -285,6 +285,11 @@ protected:
     // Moves the listed hand tiles into a meld: each gets the state and leaves the hand.
     void TakeIntoMeld(int chair, const int32_t* tiles, int n, int32_t state);
     void RemoveFromDiscards(int discarder, TileId tile);
+    // The steps that peng and chi share: the two hand tiles and the discard
+    // become a meld of the claimer, fed by the discarder. False when the
+    // request is out of range.
+    bool ClaimDiscardAsTriple(const ClaimRequest& request, int32_t handState, int32_t claimedState,
+                              std::vector<MeldRecord>* melds, int32_t (*fed)[kMJChairs]);
     int CountPositiveWinners() const;
     int LowestWinner() const;
     int MeldCountOf(int chair) const;

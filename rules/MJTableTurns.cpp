@@ -513,50 +513,42 @@ void CMJTable::RemoveFromDiscards(int discarder, TileId tile) {
         discards.erase(discards.begin() + pos);
 }
 
-int CMJTable::ExecutePeng(const ClaimRequest& request) {
+bool CMJTable::ClaimDiscardAsTriple(const ClaimRequest& request, int32_t handState, int32_t claimedState,
+                                    std::vector<MeldRecord>* melds, int32_t (*fed)[kMJChairs]) {
     const int chair = request.nChair;
     const int discarder = request.nSecond;
     if (!RequestInTable(request) || !ValidMJ(discarder))
-        return -1;
+        return false;
     m_nKongRun = 0;
     ClearPendingKong();
     ClearClaimOptions();
-    TakeIntoMeld(chair, request.nTiles, 2, kTilePengHand);
-    SetCardState(request.nTile, kTilePengClaimed);
+    TakeIntoMeld(chair, request.nTiles, 2, handState);
+    SetCardState(request.nTile, claimedState);
     MeldRecord meld;
     meld.nTiles[0] = request.nTiles[0];
     meld.nTiles[1] = request.nTiles[1];
     meld.nTiles[2] = request.nTile;
     meld.nChair = discarder;
-    m_aPeng[chair].push_back(meld);
+    melds[chair].push_back(meld);
     RemoveFromDiscards(discarder, request.nTile);
-    BeginTurnAfterPeng(chair);
-    SetTurn(chair);
-    ++m_nPengFed[discarder][chair];
+    ++fed[discarder][chair];
+    return true;
+}
+
+int CMJTable::ExecutePeng(const ClaimRequest& request) {
+    if (!ClaimDiscardAsTriple(request, kTilePengHand, kTilePengClaimed, m_aPeng, m_nPengFed))
+        return -1;
+    BeginTurnAfterPeng(request.nChair);
+    SetTurn(request.nChair);
     OnPeng(request);
     return 0;
 }
 
 int CMJTable::ExecuteChi(const ClaimRequest& request) {
-    const int chair = request.nChair;
-    const int discarder = request.nSecond;
-    if (!RequestInTable(request) || !ValidMJ(discarder))
+    if (!ClaimDiscardAsTriple(request, kTileChiHand, kTileChiClaimed, m_aChi, m_nChiFed))
         return -1;
-    m_nKongRun = 0;
-    ClearPendingKong();
-    ClearClaimOptions();
-    TakeIntoMeld(chair, request.nTiles, 2, kTileChiHand);
-    SetCardState(request.nTile, kTileChiClaimed);
-    MeldRecord meld;
-    meld.nTiles[0] = request.nTiles[0];
-    meld.nTiles[1] = request.nTiles[1];
-    meld.nTiles[2] = request.nTile;
-    meld.nChair = discarder;
-    m_aChi[chair].push_back(meld);
-    RemoveFromDiscards(discarder, request.nTile);
-    BeginTurnAfterChi(chair);
-    SetTurn(chair);
-    ++m_nChiFed[discarder][chair];
+    BeginTurnAfterChi(request.nChair);
+    SetTurn(request.nChair);
     OnChi(request);
     return 0;
 }
