@@ -285,6 +285,9 @@ protected:
     // Moves the listed hand tiles into a meld: each gets the state and leaves the hand.
     void TakeIntoMeld(int chair, const int32_t* tiles, int n, int32_t state);
     void RemoveFromDiscards(int discarder, TileId tile);
+    // 1 while another chair could rob the request's tile and the claim time
+    // counted from `since` has not run out.
+    int RobWindowOpenSince(const ClaimRequest& request, DWORD since);
     // The steps that peng and chi share: the two hand tiles and the discard
     // become a meld of the claimer, fed by the discarder. False when the
     // request is out of range.

@@ -216,7 +216,7 @@ int CMJTable::IsClaimWindowOpen(const ClaimRequest& request) {
     return 0;
 }
 
-int CMJTable::IsRobWindowOpen(const ClaimRequest& request) {
+int CMJTable::RobWindowOpenSince(const ClaimRequest& request, DWORD since) {
     if (!IsTileId(request.nTile))
         return 0;
     for (int c = 0; c < m_nChairs; ++c) {
@@ -224,22 +224,17 @@ int CMJTable::IsRobWindowOpen(const ClaimRequest& request) {
             continue;
         HandResult result;
         if (CheckWinFull(c, request.nTile, &result, kHowRobbing) & kClaimHu)
-            return Younger(m_dwLastRemoval, m_nClaimSeconds, 1000);
+            return Younger(since, m_nClaimSeconds, 1000);
     }
     return 0;
 }
 
+int CMJTable::IsRobWindowOpen(const ClaimRequest& request) {
+    return RobWindowOpenSince(request, m_dwLastRemoval);
+}
+
 int CMJTable::IsRobWindowOpenSinceKong(const ClaimRequest& request) {
-    if (!IsTileId(request.nTile))
-        return 0;
-    for (int c = 0; c < m_nChairs; ++c) {
-        if (c == request.nChair || c == request.nSecond)
-            continue;
-        HandResult result;
-        if (CheckWinFull(c, request.nTile, &result, kHowRobbing) & kClaimHu)
-            return Younger(m_dwPendingKongTime, m_nClaimSeconds, 1000);
-    }
-    return 0;
+    return RobWindowOpenSince(request, m_dwPendingKongTime);
 }
 
 // Request checks.

@@ -181,6 +181,9 @@ public:
     int IsHuWindowOpen(const ClaimRequest& request) override;
     int IsRobWindowOpen(const ClaimRequest& request) override;
     int IsClaimWindowOpen(const ClaimRequest& request) override;
+    // The hold the three share: the request's claim of the given kind waits
+    // while another chair's claim ranks higher.
+    int HoldBelowHigherClaims(const ClaimRequest& request, int claimKind, bool recordAtBottom);
     // Holds an added kong while another chair may still rob it.
     int IsRobWindowOpenSinceKong(const ClaimRequest& request) override;
     // Holds a hu while another chair that may win has not decided.

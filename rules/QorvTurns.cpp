@@ -223,35 +223,27 @@ bool HigherClaimWaits(Table& table, int chairs, const uint32_t* options, int cha
 
 } // namespace
 
-int CQorvTable::IsHuWindowOpen(const ClaimRequest& request) {
+int CQorvTable::HoldBelowHigherClaims(const ClaimRequest& request, int claimKind, bool recordAtBottom) {
     const int chair = request.nChair;
     if (!ValidMJ(chair))
         return 0;
-    const int p = ClaimPriority(chair, request.nSecond, kClaimPeng);
-    return HoldClaim(chair, p,
+    const int p = ClaimPriority(chair, request.nSecond, claimKind);
+    // A waiting chi is recorded at 1, under every other claim.
+    return HoldClaim(chair, recordAtBottom ? 1 : p,
                      HigherClaimWaits(*this, m_nChairs, m_dwClaimOptions, chair, request.nSecond, p),
                      m_dwLastRemoval);
+}
+
+int CQorvTable::IsHuWindowOpen(const ClaimRequest& request) {
+    return HoldBelowHigherClaims(request, kClaimPeng, false);
 }
 
 int CQorvTable::IsRobWindowOpen(const ClaimRequest& request) {
-    const int chair = request.nChair;
-    if (!ValidMJ(chair))
-        return 0;
-    const int p = ClaimPriority(chair, request.nSecond, kClaimGang);
-    return HoldClaim(chair, p,
-                     HigherClaimWaits(*this, m_nChairs, m_dwClaimOptions, chair, request.nSecond, p),
-                     m_dwLastRemoval);
+    return HoldBelowHigherClaims(request, kClaimGang, false);
 }
 
 int CQorvTable::IsClaimWindowOpen(const ClaimRequest& request) {
-    const int chair = request.nChair;
-    if (!ValidMJ(chair))
-        return 0;
-    const int p = ClaimPriority(chair, request.nSecond, kClaimChi);
-    // A waiting chi is recorded at 1, under every other claim.
-    return HoldClaim(chair, 1,
-                     HigherClaimWaits(*this, m_nChairs, m_dwClaimOptions, chair, request.nSecond, p),
-                     m_dwLastRemoval);
+    return HoldBelowHigherClaims(request, kClaimChi, true);
 }
 
 int CQorvTable::IsRobWindowOpenSinceKong(const ClaimRequest& request) {
