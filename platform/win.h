@@ -45,3 +45,4 @@
 #include "platform/imaging/Picture.h"
 #include "platform/imaging/PngWriter.h"
 #include "platform/net/Socket.h"
+#include "platform/res/Resources.h"

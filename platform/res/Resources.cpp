@@ -1,0 +1,91 @@
+// Lookup of the executable's resources in the installed table.
+
+#include "platform/res/Resources.h"
+
+#include <atomic>
+#include <cctype>
+
+namespace platform::res {
+namespace {
+
+std::atomic<const ResourceTable*> g_installed{nullptr};
+
+bool SameKey(const std::string& a, const std::string& b) { return a == b; }
+
+}  // namespace
+
+// Weak so that the program's compiled table, linked in a library of its own,
+// replaces this empty one; tests and tools without resources keep it.
+__attribute__((weak)) const ResourceTable& ProgramResourceTable() {
+    static const ResourceTable empty;
+    return empty;
+}
+
+void InstallResourceTable(const ResourceTable* table) { g_installed.store(table); }
+
+const ResourceTable& CurrentResourceTable() {
+    const ResourceTable* table = g_installed.load();
+    return table ? *table : ProgramResourceTable();
+}
+
+std::string ResourceKey(LPCSTR nameOrType) {
+    if (!nameOrType) return {};
+    if (IS_INTRESOURCE(nameOrType)) {
+        return "#" + std::to_string(static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(nameOrType)));
+    }
+    std::string key(nameOrType);
+    if (key.size() > 1 && key[0] == '#') return key;
+    for (char& c : key) {
+        if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return key;
+}
+
+const DialogTemplate* FindDialogTemplate(LPCSTR name) {
+    const std::string key = ResourceKey(name);
+    for (const DialogTemplate& t : CurrentResourceTable().dialogs) {
+        if (SameKey("#" + std::to_string(t.id), key)) return &t;
+    }
+    return nullptr;
+}
+
+const MenuTemplate* FindMenuTemplate(LPCSTR name) {
+    const std::string key = ResourceKey(name);
+    for (const MenuTemplate& t : CurrentResourceTable().menus) {
+        if (SameKey("#" + std::to_string(t.id), key)) return &t;
+    }
+    return nullptr;
+}
+
+const BinaryResource* FindBinaryResource(LPCSTR name, LPCSTR type) {
+    const std::string nameKey = ResourceKey(name);
+    const std::string typeKey = ResourceKey(type);
+    for (const BinaryResource& r : CurrentResourceTable().binaries) {
+        if (SameKey(r.name, nameKey) && SameKey(r.type, typeKey)) return &r;
+    }
+    return nullptr;
+}
+
+}  // namespace platform::res
+
+// A resource handle is the table entry itself; "loading" and "locking" hand
+// out its bytes, which live as long as the program.
+HRSRC FindResource(HMODULE, LPCSTR name, LPCSTR type) {
+    return reinterpret_cast<HRSRC>(const_cast<platform::res::BinaryResource*>(
+        platform::res::FindBinaryResource(name, type)));
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource) { return resource; }
+
+LPVOID LockResource(HGLOBAL data) {
+    if (!data) return nullptr;
+    auto* r = static_cast<platform::res::BinaryResource*>(data);
+    return const_cast<unsigned char*>(r->data);
+}
+
+DWORD SizeofResource(HMODULE, HRSRC resource) {
+    if (!resource) return 0;
+    return static_cast<DWORD>(reinterpret_cast<platform::res::BinaryResource*>(resource)->size);
+}
+
+BOOL FreeResource(HGLOBAL) { return FALSE; }
