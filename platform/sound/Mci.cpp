@@ -32,7 +32,7 @@ MciDevices g_devices;
 
 MciDevices& CurrentDevices(AudioOutput& output) {
     if (g_devices.generation != output.Generation()) {
-        g_devices.open.clear();
+        g_devices = MciDevices();
         g_devices.generation = output.Generation();
     }
     return g_devices;

@@ -98,8 +98,12 @@ std::optional<SoundInfo> ProbeMp3(const unsigned char* data, size_t size) {
 // One Ogg page header: 27 bytes, then the segment table.
 constexpr size_t kOggHeader = 27;
 
+// A whole page: its header, segment table and body all within `left` bytes.
 bool IsOggPage(const unsigned char* p, size_t left) {
-    return left >= kOggHeader && Tag(p, "OggS") && p[4] == 0 && left - kOggHeader >= p[26];
+    if (left < kOggHeader || !Tag(p, "OggS") || p[4] != 0 || left - kOggHeader < p[26]) return false;
+    size_t body = 0;
+    for (int i = 0; i < p[26]; ++i) body += p[kOggHeader + i];
+    return left - kOggHeader - p[26] >= body;
 }
 
 // The first page carries the Vorbis identification header (its rate); the
