@@ -26,6 +26,8 @@ void AudioOutput::Install(std::unique_ptr<SoundBackend> backend, Backend kind) {
 
 Backend StartAudio(Choice choice, const char* sdlDriver) {
     if (choice != Choice::Silent) {
+        // SDL2_mixer has one device per process: the old one closes first.
+        if (CurrentBackend() == Backend::Sdl) StopAudio();
         std::unique_ptr<SdlMixerBackend> device =
             SdlMixerBackend::Open(sdlDriver, /*acceptNoDevice=*/choice == Choice::Sdl);
         if (device) {

@@ -70,6 +70,7 @@ SdlMixerBackend::~SdlMixerBackend() {
 
 SoundId SdlMixerBackend::Load(std::vector<unsigned char> bytes, const SoundInfo& info, SoundUse use,
                               const std::string& name) {
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return 0;  // SDL2 reads memory by int sizes
     Sound sound;
     sound.lengthMs = info.lengthMs;
     if (use == SoundUse::Music) {

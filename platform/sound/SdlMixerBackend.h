@@ -3,7 +3,8 @@
 // decoded whole when loaded and play on mixer channels, as many at once as
 // are asked for; music is streamed from its file bytes, one piece at a time
 // (a second piece that starts ends the first). SDL2's audio thread mixes, so
-// no call waits for a sound to play.
+// no call waits for a sound to play; loading an effect decodes it in the
+// call, which for the client's short WAV effects is a copy and a conversion.
 
 #include <map>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -156,3 +157,29 @@ TEST_F(SoundResources, ARiffSizeBeyondTheResourceIsCutToIt) {
 }
 
 } // namespace
+
+// On the real clock: a synchronous effect on one thread ends as soon as
+// another thread starts an effect, not when its own length has passed.
+TEST(SoundPlaySoundThreads, ANewEffectEndsAWaitingSynchronousOne) {
+    ScopedSoundRecorder recorder;
+    TempFolder folder;
+    const Bytes longWave = MakeWave(60000);
+    folder.Write("long.wav", std::string(longWave.begin(), longWave.end()));
+    const Bytes tick = MakeWave(50);
+    folder.Write("tick.wav", std::string(tick.begin(), tick.end()));
+
+    std::atomic<bool> returned{false};
+    std::thread player([&] {
+        EXPECT_TRUE(PlaySound((folder / "long.wav").c_str(), nullptr, SND_SYNC | SND_FILENAME));
+        returned = true;
+    });
+    // Wait (generously) until the long one plays, then cut it off.
+    for (int i = 0; i < 2000 && recorder->Events(SoundEvent::Type::Play).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(recorder->Events(SoundEvent::Type::Play).size(), 1u);
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(PlaySound((folder / "tick.wav").c_str(), nullptr, SND_ASYNC | SND_FILENAME));
+    player.join();  // well before the minute of the long one
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(recorder->Events(SoundEvent::Type::Stop).size(), 1u);
+}
