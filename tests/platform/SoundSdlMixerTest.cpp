@@ -39,7 +39,7 @@ SoundId Load(SoundBackend& backend, Bytes bytes, SoundUse use, const char* name)
     return backend.Load(std::move(bytes), *info, use, name);
 }
 
-TEST(SoundSdlMixer, DecodesWaveAndOggToTheirLengthsAndPlaysThem) {
+TEST(SoundSdlMixer, DecodesWaveOggAndMp3ToTheirLengthsAndPlaysThem) {
     std::unique_ptr<SdlMixerBackend> backend = SdlMixerBackend::Open("dummy", true);
     ASSERT_TRUE(backend);
     struct Case {
@@ -52,6 +52,7 @@ TEST(SoundSdlMixer, DecodesWaveAndOggToTheirLengthsAndPlaysThem) {
         {"mono WAV at 8000 Hz", MakeWave(300), SoundUse::Sample},
         {"Ogg Vorbis tone", ReadFixture("tone.ogg"), SoundUse::Effect},
         {"Ogg Vorbis tone as music", ReadFixture("tone.ogg"), SoundUse::Music},
+        {"MP3 music (silent frames) after an ID3v2 tag", MakeMp3(20, true), SoundUse::Music},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
