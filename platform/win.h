@@ -46,3 +46,5 @@
 #include "platform/imaging/PngWriter.h"
 #include "platform/net/Socket.h"
 #include "platform/res/Resources.h"
+#include "platform/web/Shell.h"
+#include "platform/web/WinInet.h"
