@@ -225,6 +225,10 @@ std::string WireUrl(std::string_view url) {
 std::string ResolveUrl(const std::string& base, const std::string& reference) {
     if (!UrlScheme(reference).empty())
         return reference;
+    const size_t hash = reference.find('#');
+    const std::string fragment = hash == std::string::npos ? std::string() : reference.substr(hash);
+    if (hash == 0)
+        return base.substr(0, base.find('#')) + fragment; // a place in the same page
     InitCurlOnce();
     CURLU* handle = curl_url();
     if (!handle)
@@ -242,10 +246,7 @@ std::string ResolveUrl(const std::string& base, const std::string& reference) {
     }
     curl_url_cleanup(handle);
     // A fragment of the reference stays with it (a link to a place in a page).
-    const size_t hash = reference.find('#');
-    if (!result.empty() && hash != std::string::npos)
-        result += reference.substr(hash);
-    return result;
+    return result.empty() ? result : result + fragment;
 }
 
 } // namespace platform::web
