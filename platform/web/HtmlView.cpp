@@ -13,6 +13,7 @@
 #include "platform/gdi/SystemMetrics.h"
 #include "platform/user/Paint.h"
 #include "platform/web/MasterStyle.h"
+#include "platform/web/Shell.h"
 #include "platform/web/WebLog.h"
 
 IMPLEMENT_DYNCREATE(CHtmlView, CWnd)
@@ -120,7 +121,9 @@ CHtmlView::CHtmlView() {
     m_container.onRequest = [this](const std::string& url, platform::web::ResourceKind kind) {
         RequestResource(url, kind);
     };
-    m_container.onAnchorClick = [this](const std::string& url) { AnchorClicked(url); };
+    m_container.onAnchorClick = [this](const std::string& url, const std::string& target) {
+        AnchorClicked(url, target);
+    };
 }
 
 CHtmlView::~CHtmlView() {
@@ -351,9 +354,15 @@ void CHtmlView::RequestResource(const std::string& url, platform::web::ResourceK
     m_fetches->Start(id, std::move(request));
 }
 
-void CHtmlView::AnchorClicked(const std::string& url) {
+void CHtmlView::AnchorClicked(const std::string& url, const std::string& target) {
     if (url.empty())
         return;
+    // A web page meant for a new window opens in the user's browser, as the
+    // embedded browser would open a window of its own; the page here stays.
+    if ((platform::GbkEqualsNoCase(target, "_blank") || platform::GbkEqualsNoCase(target, "_new")) && platform::web::IsWebUrl(url)) {
+        ShellExecute(m_hWnd, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    }
     Navigate2(url.c_str());
 }
 

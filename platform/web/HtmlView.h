@@ -6,6 +6,9 @@
 // the wheel, the keys and the scroll bar on the right. Scripts do not run: a
 // "javascript:" link does nothing.
 //
+// A link to a web page with the target "_blank" (or "_new") opens in the
+// user's browser instead, with no event here.
+//
 // Events, each a virtual a derived view overrides: OnBeforeNavigate2 before
 // every navigation (Navigate, Navigate2, a clicked link; a cancelled one goes
 // nowhere), OnNavigateComplete2 once the page has arrived, OnDocumentComplete
@@ -122,7 +125,7 @@ private:
     void FailNavigation(const std::string& url, DWORD status);
     void ShowDocument(const std::string& html);
     void RequestResource(const std::string& url, platform::web::ResourceKind kind);
-    void AnchorClicked(const std::string& url);
+    void AnchorClicked(const std::string& url, const std::string& target);
     void CheckComplete();
     void LayOut();
 

@@ -327,9 +327,10 @@ void PageContainer::set_base_url(const char* base_url) {
 
 void PageContainer::link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) {}
 
-void PageContainer::on_anchor_click(const char* url, const litehtml::element::ptr&) {
+void PageContainer::on_anchor_click(const char* url, const litehtml::element::ptr& el) {
+    const char* target = el ? el->get_attr("target") : nullptr;
     if (onAnchorClick)
-        onAnchorClick(Resolve(url, nullptr));
+        onAnchorClick(Resolve(url, nullptr), target ? GbkFromUtf8(target) : std::string());
 }
 
 void PageContainer::set_cursor(const char* cursor) {

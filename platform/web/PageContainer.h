@@ -37,7 +37,8 @@ public:
     PageContainer& operator=(const PageContainer&) = delete;
 
     std::function<void(const std::string& url, ResourceKind kind)> onRequest;
-    std::function<void(const std::string& url)> onAnchorClick;
+    // The link's URL (GBK, resolved) and its target frame ("_blank", ...).
+    std::function<void(const std::string& url, const std::string& target)> onAnchorClick;
 
     void SetBaseUrl(const std::string& url) { m_baseUrl = url; }
     const std::string& BaseUrl() const { return m_baseUrl; }

@@ -68,7 +68,7 @@ const char* const kPage =
     "<div id=\"box\" class=\"box\"></div>"
     "<div><img id=\"pic\" src=\"pic.png\"></div>"
     "<p><a id=\"next\" href=\"next.html\">下一页</a> <a href=\"javascript:void(0)\">脚本</a> "
-    "<a href=\"/missing.html\"> 坏 链接 </a></p>"
+    "<a href=\"/missing.html\"> 坏 链接 </a> <a href=\"/ad.html\" target=\"_blank\">广告</a></p>"
     "</body></html>";
 
 class WebViewTest : public usertest::UserTest {
@@ -156,7 +156,7 @@ TEST_F(WebViewTest, LaysOutThePageWithItsStyleSheetAndPicture) {
     EXPECT_EQ(ById("pic").GetTagName(), "IMG");
 
     const std::vector<CHtmlElement> links = view->GetLinks();
-    ASSERT_EQ(links.size(), 3u);
+    ASSERT_EQ(links.size(), 4u);
     EXPECT_EQ(links[0].GetInnerText(), "下一页");
     EXPECT_EQ(links[1].GetInnerText(), "脚本");
     EXPECT_EQ(links[2].GetInnerText(), "坏 链接") << "blanks collapsed and trimmed";
@@ -196,6 +196,20 @@ TEST_F(WebViewTest, ScriptLinkDoesNothing) {
     EXPECT_TRUE(LinkByText("脚本").click());
     view->Navigate("javascript:alert(1)");
     EXPECT_EQ(view->before.size(), 1u);
+    EXPECT_FALSE(view->GetBusy());
+}
+
+TEST_F(WebViewTest, LinkForANewWindowOpensInTheBrowser) {
+    ASSERT_TRUE(Load("/page.html"));
+    std::vector<std::string> opened;
+    platform::web::UrlOpener old = platform::web::SetUrlOpener([&opened](const std::string& url, int) {
+        opened.push_back(url);
+        return true;
+    });
+    EXPECT_TRUE(LinkByText("广告").click());
+    platform::web::SetUrlOpener(old);
+    EXPECT_EQ(opened, std::vector<std::string>{server.Url("/ad.html")});
+    EXPECT_EQ(view->before.size(), 1u) << "the page here stays";
     EXPECT_FALSE(view->GetBusy());
 }
 
