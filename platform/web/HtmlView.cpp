@@ -16,7 +16,7 @@
 #include "platform/web/Shell.h"
 #include "platform/web/WebLog.h"
 
-IMPLEMENT_DYNCREATE(CHtmlView, CWnd)
+IMPLEMENT_DYNCREATE(CHtmlView, QORV_HTMLVIEW_BASE)
 
 namespace {
 

@@ -43,8 +43,9 @@
 #define INET_E_CONNECTION_TIMEOUT 0x800C000BL
 #define INET_E_UNKNOWN_PROTOCOL 0x800C000DL
 
-// The view's base class; it becomes CView.
-using CHtmlViewBase = CWnd;
+// The view's base class, named here only: base becomes CView.
+#define QORV_HTMLVIEW_BASE CWnd
+using CHtmlViewBase = QORV_HTMLVIEW_BASE;
 
 class CHtmlView : public CHtmlViewBase {
     DECLARE_DYNCREATE(CHtmlView)
