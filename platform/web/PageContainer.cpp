@@ -257,27 +257,9 @@ void PageContainer::get_image_size(const char* src, const char* baseurl, litehtm
 void PageContainer::DrawTiled(HDC dc, const WebImage& image, const litehtml::background_paint& bg) const {
     const int width = bg.image_size.width > 0 ? bg.image_size.width : image.Width();
     const int height = bg.image_size.height > 0 ? bg.image_size.height : image.Height();
-    const RECT clip = RectOf(bg.clip_box);
-    int startX = bg.position_x;
-    int startY = bg.position_y;
-    int endX = startX + width;
-    int endY = startY + height;
     const bool repeatX = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_x;
     const bool repeatY = bg.repeat == litehtml::background_repeat_repeat || bg.repeat == litehtml::background_repeat_repeat_y;
-    if (repeatX) {
-        while (startX > clip.left)
-            startX -= width;
-        endX = clip.right;
-    }
-    if (repeatY) {
-        while (startY > clip.top)
-            startY -= height;
-        endY = clip.bottom;
-    }
-    for (int y = startY; y < endY; y += height)
-        for (int x = startX; x < endX; x += width)
-            if (x + width > clip.left && y + height > clip.top && x < clip.right && y < clip.bottom)
-                image.Draw(dc, RECT{x, y, x + width, y + height});
+    image.DrawTiles(dc, RectOf(bg.clip_box), bg.position_x, bg.position_y, width, height, repeatX, repeatY);
 }
 
 void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {

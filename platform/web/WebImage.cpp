@@ -1,5 +1,7 @@
 #include "platform/web/WebImage.h"
 
+#include <algorithm>
+
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/StockObjects.h"
@@ -71,25 +73,48 @@ bool WebImage::Decode(const std::string& bytes) {
 }
 
 void WebImage::Draw(HDC dc, const RECT& target) const {
-    const int width = target.right - target.left;
-    const int height = target.bottom - target.top;
-    if (!IsValid() || width <= 0 || height <= 0 || !gdi::SurfaceSizeAllowed(width, height))
+    DrawTiles(dc, target, target.left, target.top, target.right - target.left, target.bottom - target.top, false,
+              false);
+}
+
+void WebImage::DrawTiles(HDC dc, const RECT& area, int x, int y, int tileWidth, int tileHeight, bool repeatX,
+                         bool repeatY) const {
+    if (!IsValid() || tileWidth <= 0 || tileHeight <= 0)
+        return;
+    RECT box = area;
+    if (!repeatX) {
+        box.left = std::max<LONG>(box.left, x);
+        box.right = std::min<LONG>(box.right, x + tileWidth);
+    }
+    if (!repeatY) {
+        box.top = std::max<LONG>(box.top, y);
+        box.bottom = std::min<LONG>(box.bottom, y + tileHeight);
+    }
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    if (width <= 0 || height <= 0 || !gdi::SurfaceSizeAllowed(width, height))
         return;
     // What lies under the picture is read back, blended and written again, so
     // the target's clip and origins apply as to any other drawing.
     HDC memory = CreateCompatibleDC(dc);
     HBITMAP canvas = CreateBitmap(width, height, 1, 32, nullptr);
     HGDIOBJ old = SelectObject(memory, canvas);
-    BitBlt(memory, 0, 0, width, height, dc, target.left, target.top, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, dc, box.left, box.top, SRCCOPY);
     gdi::Surface& pixels = gdi::FindBitmap(canvas)->Pixels();
-    for (int y = 0; y < height; ++y) {
-        const int sy = static_cast<int>(static_cast<int64_t>(y) * m_height / height);
-        for (int x = 0; x < width; ++x) {
-            const int sx = static_cast<int>(static_cast<int64_t>(x) * m_width / width);
-            pixels.At(x, y) = Blend(pixels.At(x, y) & 0xFFFFFF, At(sx, sy));
+    auto source = [](int at, int origin, int tile, int size) {
+        int offset = (at - origin) % tile;
+        if (offset < 0)
+            offset += tile;
+        return static_cast<int>(static_cast<int64_t>(offset) * size / tile);
+    };
+    for (int row = 0; row < height; ++row) {
+        const int sy = source(box.top + row, y, tileHeight, m_height);
+        for (int column = 0; column < width; ++column) {
+            const int sx = source(box.left + column, x, tileWidth, m_width);
+            pixels.At(column, row) = Blend(pixels.At(column, row) & 0xFFFFFF, At(sx, sy));
         }
     }
-    BitBlt(dc, target.left, target.top, width, height, memory, 0, 0, SRCCOPY);
+    BitBlt(dc, box.left, box.top, width, height, memory, 0, 0, SRCCOPY);
     SelectObject(memory, old);
     DeleteObject(canvas);
     DeleteDC(memory);

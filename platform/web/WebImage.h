@@ -28,6 +28,11 @@ public:
     // Draws the picture stretched over the rectangle, blended by its alpha
     // with what is there, within the context's clip.
     void Draw(HDC dc, const RECT& target) const;
+    // Draws it as tiles of tileWidth x tileHeight, the first with its corner
+    // at (x, y), repeated across and down as asked, within the area: one
+    // pass over the area however small the tiles are.
+    void DrawTiles(HDC dc, const RECT& area, int x, int y, int tileWidth, int tileHeight, bool repeatX,
+                   bool repeatY) const;
 
 private:
     int m_width = 0;

@@ -62,6 +62,18 @@ std::string PngOf(int width, int height, uint32_t bgra) {
     return std::string(png.begin(), png.end());
 }
 
+// Vertical stripes: the left half of each tile yellow, the right half dark blue.
+std::string StripedPng(int width, int height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<size_t>(y) * width + x] = x < width / 2 ? 0xFFFFE000 : 0xFF202060;
+    std::vector<uint8_t> png;
+    platform::imaging::EncodePng(reinterpret_cast<const uint8_t*>(pixels.data()), width, height, width * 4, true,
+                                 png);
+    return std::string(png.begin(), png.end());
+}
+
 const char* const kPage =
     "<html><head><title>测试页</title><link rel=\"stylesheet\" href=\"/style.css\"></head>"
     "<body style=\"margin:0;padding:0\">"
@@ -318,7 +330,10 @@ TEST_F(WebViewTest, PageWithoutTextMatchesItsPicture) {
                              "border:4px solid #C02020\"></div>"
                              "<img style=\"display:block;margin-left:30px\" src=\"/pic.png\" width=\"60\" "
                              "height=\"30\"><img style=\"display:block;margin-left:80px\" src=\"/half.png\">"
+                             "<div style=\"margin:6px 0 0 10px;width:100px;height:20px;"
+                             "background:#FFFFFF url(/tile.png) repeat-x\"></div>"
                              "</body></html>"));
+    server.Serve("/tile.png", webtest::Ok(StripedPng(8, 6), "image/png"));
     server.Serve("/half.png", webtest::Ok(PngOf(16, 16, 0x80FF0000), "image/png"));
     ASSERT_TRUE(Load("/art.html"));
     view->UpdateWindow();
