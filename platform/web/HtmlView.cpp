@@ -146,13 +146,6 @@ int CHtmlView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-void CHtmlView::OnDestroy() {
-    if (m_fetches)
-        m_fetches->Stop();
-    m_pending.clear();
-    CHtmlViewBase::OnDestroy();
-}
-
 void CHtmlView::PostNcDestroy() {
     delete this;
 }
@@ -645,6 +638,13 @@ LRESULT CHtmlView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kFetchDoneMessage) {
         TakeFetchResults();
         return 0;
+    }
+    if (message == WM_DESTROY) {
+        // Here rather than in OnDestroy, which a derived control may route
+        // past this class: no download outlives the window.
+        if (m_fetches)
+            m_fetches->Stop();
+        m_pending.clear();
     }
     return CHtmlViewBase::WindowProc(message, wParam, lParam);
 }

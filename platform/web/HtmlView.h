@@ -93,7 +93,6 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    void OnDestroy() override;
     // A view deletes itself once its window is gone.
     void PostNcDestroy() override;
     void OnSize(UINT nType, int cx, int cy) override;

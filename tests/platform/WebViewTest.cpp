@@ -267,6 +267,18 @@ TEST_F(WebViewTest, PageThatDoesNotAnswerTimesOut) {
     EXPECT_EQ(view->statuses[0], static_cast<DWORD>(INET_E_CONNECTION_TIMEOUT));
 }
 
+TEST_F(WebViewTest, ClosingTheViewStopsItsDownloads) {
+    server.Serve("/slow.html", webtest::Hang());
+    view->Navigate(server.Url("/slow.html").c_str());
+    ASSERT_TRUE(PumpUntil([&] { return server.CountOf("/slow.html") == 1; }));
+    EXPECT_TRUE(view->GetBusy());
+    const auto start = std::chrono::steady_clock::now();
+    view->DestroyWindow();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(view->GetBusy());
+    EXPECT_TRUE(view->failed.empty());
+}
+
 TEST_F(WebViewTest, PostDataAndHeadersReachTheServer) {
     server.Serve("/coffer.aspx", webtest::Ok("<html><body>ok</body></html>"));
     const char data[] = "uid=5&sign=abc";
