@@ -4,11 +4,11 @@
 
 namespace platform::web {
 
-void FetchQueue::Start(uint64_t id, HttpRequest request) {
+void FetchQueue::Start(uint64_t id, HttpRequest request, bool decodePicture) {
     std::lock_guard<std::mutex> hold(m_lock);
     if (m_stopping)
         return;
-    m_pending.push_back(Job{id, std::move(request), std::make_shared<std::atomic<bool>>(false)});
+    m_pending.push_back(Job{id, std::move(request), decodePicture, std::make_shared<std::atomic<bool>>(false)});
     if (m_idle == 0 && m_workers.size() < kMaxWorkers)
         m_workers.emplace_back([this] { WorkerLoop(); });
     else
@@ -67,7 +67,13 @@ void FetchQueue::WorkerLoop() {
         m_pending.pop_front();
         m_running.push_back(job.cancel);
         hold.unlock();
-        FetchResult result{job.id, PerformHttp(job.request, job.cancel.get())};
+        FetchResult result{job.id, PerformHttp(job.request, job.cancel.get()), nullptr};
+        if (job.decodePicture && result.response.Succeeded()) {
+            auto image = std::make_shared<WebImage>();
+            if (image->Decode(result.response.body))
+                result.image = std::move(image);
+            result.response.body.clear();
+        }
         hold.lock();
         m_running.erase(std::find(m_running.begin(), m_running.end(), job.cancel));
         if (m_stopping)

@@ -16,12 +16,16 @@
 #include <vector>
 
 #include "platform/web/HttpRequest.h"
+#include "platform/web/WebImage.h"
 
 namespace platform::web {
 
 struct FetchResult {
     uint64_t id = 0;
     HttpResponse response;
+    // A picture asked for as one, decoded on the worker (null when it was
+    // not asked for, not had or does not decode).
+    std::shared_ptr<WebImage> image;
 };
 
 class FetchQueue {
@@ -31,8 +35,9 @@ public:
     FetchQueue(const FetchQueue&) = delete;
     FetchQueue& operator=(const FetchQueue&) = delete;
 
-    // Starts a request; its answer comes back with this id.
-    void Start(uint64_t id, HttpRequest request);
+    // Starts a request; its answer comes back with this id, with the body
+    // decoded as a picture when asked.
+    void Start(uint64_t id, HttpRequest request, bool decodePicture = false);
     // An answer made without the network (a page of our own), delivered the
     // same way, after the caller has returned.
     void Deliver(FetchResult result);
@@ -46,6 +51,7 @@ private:
     struct Job {
         uint64_t id = 0;
         HttpRequest request;
+        bool decodePicture = false;
         std::shared_ptr<std::atomic<bool>> cancel;
     };
     void WorkerLoop();

@@ -200,7 +200,7 @@ void CHtmlView::BeginNavigation(const std::string& url, DWORD flags, const std::
     if (!platform::web::IsWebUrl(url)) {
         // about:blank opens an empty page; any other scheme fails, a moment
         // later, as a page that cannot be had.
-        platform::web::FetchResult result{id, {}};
+        platform::web::FetchResult result{id, {}, nullptr};
         if (IsBlankUrl(url)) {
             result.response.outcome = platform::web::FetchOutcome::Answered;
             result.response.status = 200;
@@ -256,7 +256,7 @@ void CHtmlView::TakeFetchResults() {
         if (pending.kind == Pending::Kind::Page)
             OnPageArrived(pending.url, result.response);
         else
-            OnResourceArrived(pending, result.response);
+            OnResourceArrived(pending, result);
     }
 }
 
@@ -292,7 +292,8 @@ void CHtmlView::OnPageArrived(const std::string& requested, const platform::web:
     CheckComplete();
 }
 
-void CHtmlView::OnResourceArrived(const Pending& pending, const platform::web::HttpResponse& response) {
+void CHtmlView::OnResourceArrived(const Pending& pending, const platform::web::FetchResult& result) {
+    const platform::web::HttpResponse& response = result.response;
     auto& resources = m_container.Resources();
     auto it = resources.find(pending.url);
     if (it == resources.end())
@@ -301,9 +302,10 @@ void CHtmlView::OnResourceArrived(const Pending& pending, const platform::web::H
     resource.state = platform::web::PageResource::State::Failed;
     if (response.Succeeded()) {
         if (pending.resource == platform::web::ResourceKind::Image) {
-            if (resource.image.Decode(response.body))
+            if (result.image) {
+                resource.image = *result.image;
                 resource.state = platform::web::PageResource::State::Ready;
-            else
+            } else
                 platform::web::WebLog("the picture %s does not decode", pending.url.c_str());
         } else {
             resource.text = PageTextAsUtf8(response.contentType, response.body);
@@ -336,6 +338,7 @@ void CHtmlView::ShowDocument(const std::string& html) {
 }
 
 void CHtmlView::RequestResource(const std::string& url, platform::web::ResourceKind kind) {
+    const bool picture = kind == platform::web::ResourceKind::Image;
     if (!m_fetches)
         return;
     const uint64_t id = m_nextFetch++;
@@ -344,7 +347,7 @@ void CHtmlView::RequestResource(const std::string& url, platform::web::ResourceK
     request.url = url;
     if (!m_location.empty() && platform::web::IsWebUrl(m_location))
         request.headers.push_back("Referer: " + platform::web::WireUrl(m_location));
-    m_fetches->Start(id, std::move(request));
+    m_fetches->Start(id, std::move(request), picture);
 }
 
 void CHtmlView::AnchorClicked(const std::string& url, const std::string& target) {

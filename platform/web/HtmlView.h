@@ -121,7 +121,7 @@ private:
                          const std::vector<uint8_t>* post);
     void TakeFetchResults();
     void OnPageArrived(const std::string& requested, const platform::web::HttpResponse& response);
-    void OnResourceArrived(const Pending& pending, const platform::web::HttpResponse& response);
+    void OnResourceArrived(const Pending& pending, const platform::web::FetchResult& result);
     void FailNavigation(const std::string& url, DWORD status);
     void ShowDocument(const std::string& html);
     void RequestResource(const std::string& url, platform::web::ResourceKind kind);

@@ -178,6 +178,28 @@ TEST_F(WebViewTest, LaysOutThePageWithItsStyleSheetAndPicture) {
     EXPECT_EQ(server.CountOf("/pic.png"), 1);
 }
 
+TEST_F(WebViewTest, PagesInGbkAndUtf8ReadAlike) {
+    const std::string link = "<a href=\"next.html\">下一页</a>";
+    struct Case {
+        const char* name;
+        std::string contentType;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"utf-8 by its bytes", "text/html", platform::GbkToUtf8("<html><body>" + link + "</body></html>")},
+        {"utf-8 with a mark", "text/html", "\xEF\xBB\xBF" + platform::GbkToUtf8("<html><body>" + link + "</body></html>")},
+        {"utf-8 by header", "text/html; charset=UTF-8", platform::GbkToUtf8("<p>" + link)},
+        {"gbk by meta", "text/html",
+         "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"></head><body>" + link},
+        {"gbk by its bytes", "text/html", "<p>" + link},
+    };
+    for (const Case& c : cases) {
+        server.Serve("/charset.html", webtest::Ok(c.body, c.contentType));
+        ASSERT_TRUE(Load("/charset.html")) << c.name;
+        EXPECT_TRUE(LinkByText("下一页").IsValid()) << c.name;
+    }
+}
+
 TEST_F(WebViewTest, ClickOnALinkFoundByItsTextNavigates) {
     ASSERT_TRUE(Load("/page.html"));
     CHtmlElement next = LinkByText("下一页");
