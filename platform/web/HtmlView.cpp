@@ -521,6 +521,8 @@ BOOL CHtmlView::OnMouseWheel(UINT, short zDelta, CPoint) {
 }
 
 void CHtmlView::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (GetFocus() != this)
+        SetFocus(); // the keys scroll the page that was clicked
     POINT at = {point.x, point.y};
     const RECT bar = ScrollBarRect();
     if (PtInRect(&bar, at)) {
