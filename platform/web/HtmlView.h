@@ -150,7 +150,6 @@ private:
     std::string m_html;
     bool m_pageLoaded = false;
     bool m_completed = false;
-    bool m_stylesChanged = false;
     int m_width = 0;
     int m_height = 0;
     int m_scrollY = 0;
