@@ -125,10 +125,29 @@ void CHtmlView::Navigate2(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameN
     OnBeforeNavigate2(url.c_str(), dwFlags, target.c_str(), post, headers.c_str(), &cancel);
     if (cancel)
         return;
+    if (!lpvPostData && ScrollToFragment(url))
+        return;
     std::vector<uint8_t> body;
     if (post.GetSize())
         body.assign(post.GetData(), post.GetData() + post.GetSize());
     BeginNavigation(url, dwFlags, target, headers, lpvPostData ? &body : nullptr);
+}
+
+bool CHtmlView::ScrollToFragment(const std::string& url) {
+    const size_t hash = url.find('#');
+    if (!m_document || !m_pageLoaded || hash == std::string::npos ||
+        url.compare(0, hash, m_location, 0, m_location.find('#')) != 0)
+        return false;
+    // A place in the page shown: no download, the page scrolls there.
+    const std::string name = platform::GbkToUtf8(url.substr(hash + 1));
+    litehtml::element::ptr place;
+    if (!name.empty() && name.find_first_of("\"'[]#.:, >+~()") == std::string::npos) {
+        place = m_document->root()->select_one("#" + name);
+        if (!place)
+            place = m_document->root()->select_one("a[name=\"" + name + "\"]");
+    }
+    ScrollTo(place ? place->get_placement().y : 0);
+    return true;
 }
 
 void CHtmlView::Navigate2(LPCSTR lpszURL, DWORD dwFlags, const CByteArray& baPostedData, LPCSTR lpszTargetFrameName,

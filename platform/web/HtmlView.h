@@ -119,6 +119,8 @@ private:
     // post: the bytes of a POST, null for a GET.
     void BeginNavigation(const std::string& url, DWORD flags, const std::string& target, const std::string& headers,
                          const std::vector<uint8_t>* post);
+    // A URL of a place in the page shown scrolls there; false for any other.
+    bool ScrollToFragment(const std::string& url);
     void TakeFetchResults();
     void OnPageArrived(const std::string& requested, const platform::web::HttpResponse& response);
     void OnResourceArrived(const Pending& pending, const platform::web::FetchResult& result);

@@ -357,6 +357,23 @@ TEST_F(WebViewTest, LongPageScrollsWithWheelKeysAndBar) {
     EXPECT_EQ(view->GetScrollY(), maxScroll);
 }
 
+TEST_F(WebViewTest, LinkToAPlaceInThePageScrollsThere) {
+    server.Serve("/rules.html", webtest::Ok("<html><body style=\"margin:0\"><a href=\"#end\">末尾</a>"
+                                            "<div style=\"height:900px\"></div><div id=\"end\">end</div>"
+                                            "<div style=\"height:900px\"></div><a href=\"#\">顶部</a>"
+                                            "</body></html>"));
+    ASSERT_TRUE(Load("/rules.html"));
+    const int place = ById("end").GetRect().top;
+    EXPECT_GT(place, 800);
+    EXPECT_TRUE(LinkByText("末尾").click());
+    EXPECT_EQ(view->GetScrollY(), place);
+    EXPECT_EQ(view->before.back().url, server.Url("/rules.html#end"));
+    EXPECT_TRUE(LinkByText("顶部").click());
+    EXPECT_EQ(view->GetScrollY(), 0);
+    EXPECT_FALSE(view->GetBusy());
+    EXPECT_EQ(server.CountOf("/rules.html"), 1) << "no download for a place in the page";
+}
+
 TEST_F(WebViewTest, PageWithoutTextMatchesItsPicture) {
     server.Serve("/art.html",
                  webtest::Ok("<html><body style=\"margin:0;background:#F0F0E0\">"
