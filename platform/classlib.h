@@ -9,4 +9,5 @@
 #include "platform/classlib/WinApp.h"
 #include "platform/classlib/WinThread.h"
 #include "platform/classlib/Wnd.h"
+#include "platform/web/HtmlView.h"
 #include "platform/win.h"

@@ -49,3 +49,5 @@
 #include "platform/res/Resources.h"
 #include "platform/sound/Mci.h"
 #include "platform/sound/PlaySound.h"
+#include "platform/web/Shell.h"
+#include "platform/web/WinInet.h"
