@@ -15,6 +15,8 @@
 #include "platform/base/Version.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menu.h"
+#include "platform/user/MenuTracker.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/ModalLoop.h"
 #include "platform/user/Paint.h"

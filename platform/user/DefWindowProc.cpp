@@ -10,6 +10,7 @@
 #include "platform/gdi/SystemMetrics.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menu.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
 #include "platform/user/UserState.h"
@@ -247,6 +248,11 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hWnd))
             SetFocus(hWnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        return platform::user::DefaultSysCommand(hWnd, wParam, lParam);
+    case WM_SYSKEYDOWN:
+        platform::user::HandleSysKey(hWnd, wParam);
         return 0;
     case WM_CANCELMODE:
         if (GetCapture() == hWnd)

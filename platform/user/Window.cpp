@@ -8,6 +8,7 @@
 #include "platform/base/Thread.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menu.h"
 #include "platform/user/UserState.h"
 #include "platform/user/WindowPos.h"
 
@@ -118,6 +119,7 @@ void DestroyTree(DWORD id) {
         DestroyTree(child);
     }
     CallWindowProcOf(id, WM_NCDESTROY, 0, 0);
+    ForgetWindowMenus(HwndFromId(id));
 
     std::lock_guard<std::mutex> guard(platform::WaitLock());
     WindowRecord* record = LookupWindow(id);
