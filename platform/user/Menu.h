@@ -5,6 +5,7 @@
 // A window's system menu and its menu bar belong to the window and go with it.
 // Popup menus are shown and tracked by TrackPopupMenu (MenuTracker.h).
 
+#include "platform/controls/Notify.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/user/UserTypes.h"
 
@@ -90,8 +91,10 @@ typedef MENUITEMINFO MENUITEMINFOA;
 typedef MENUITEMINFO* LPMENUITEMINFO;
 typedef const MENUITEMINFO* LPCMENUITEMINFO;
 
-// Menu messages, owner draw and the system commands.
-#define WM_COMMAND 0x0111
+// Menu messages and the system commands; WM_COMMAND and the owner-draw
+// records (WM_MEASUREITEM, WM_DRAWITEM) are the controls' (Notify.h). For a
+// menu item a DRAWITEMSTRUCT's rcItem is in the popup window's client
+// coordinates and its itemData is the item's pointer-size data.
 #define WM_SYSCOMMAND 0x0112
 #define WM_INITMENU 0x0116
 #define WM_INITMENUPOPUP 0x0117
@@ -101,55 +104,7 @@ typedef const MENUITEMINFO* LPCMENUITEMINFO;
 #define WM_UNINITMENUPOPUP 0x0125
 #define WM_ENTERMENULOOP 0x0211
 #define WM_EXITMENULOOP 0x0212
-#define WM_DRAWITEM 0x002B
-#define WM_MEASUREITEM 0x002C
 #define WM_CONTEXTMENU 0x007B
-
-#define ODT_MENU 1
-#define ODT_LISTBOX 2
-#define ODT_COMBOBOX 3
-#define ODT_BUTTON 4
-#define ODT_STATIC 5
-#define ODA_DRAWENTIRE 0x0001
-#define ODA_SELECT 0x0002
-#define ODA_FOCUS 0x0004
-#define ODS_SELECTED 0x0001
-#define ODS_GRAYED 0x0002
-#define ODS_DISABLED 0x0004
-#define ODS_CHECKED 0x0008
-#define ODS_FOCUS 0x0010
-#define ODS_DEFAULT 0x0020
-#define ODS_COMBOBOXEDIT 0x1000
-#define ODS_HOTLIGHT 0x0040
-#define ODS_INACTIVE 0x0080
-#define ODS_NOACCEL 0x0100
-#define ODS_NOFOCUSRECT 0x0200
-
-// itemData is pointer-sized: the owner keeps a pointer to its own record there.
-struct MEASUREITEMSTRUCT {
-    UINT CtlType = 0;
-    UINT CtlID = 0;
-    UINT itemID = 0;
-    UINT itemWidth = 0;
-    UINT itemHeight = 0;
-    ULONG_PTR itemData = 0;
-};
-typedef MEASUREITEMSTRUCT* LPMEASUREITEMSTRUCT;
-
-// For a menu item hwndItem is the menu's handle (as HWND) and rcItem is in
-// the popup window's client coordinates.
-struct DRAWITEMSTRUCT {
-    UINT CtlType = 0;
-    UINT CtlID = 0;
-    UINT itemID = 0;
-    UINT itemAction = 0;
-    UINT itemState = 0;
-    HWND hwndItem = nullptr;
-    HDC hDC = nullptr;
-    RECT rcItem;
-    ULONG_PTR itemData = 0;
-};
-typedef DRAWITEMSTRUCT* LPDRAWITEMSTRUCT;
 
 #define SC_SIZE 0xF000
 #define SC_MOVE 0xF010
