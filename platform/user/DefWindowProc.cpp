@@ -255,6 +255,11 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
         platform::user::HandleSysKey(hWnd, wParam);
         return 0;
+    case WM_RBUTTONUP:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CONTEXTMENU:
+        return platform::user::DefaultContextMenu(hWnd, message, wParam, lParam);
     case WM_CANCELMODE:
         if (GetCapture() == hWnd)
             ReleaseCapture();

@@ -264,6 +264,32 @@ bool HandleSysKey(HWND hWnd, WPARAM key) {
     return true;
 }
 
+LRESULT DefaultContextMenu(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_RBUTTONUP: {
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ClientToScreen(hWnd, &point);
+        SendMessage(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd),
+                    MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+        return 0;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        const bool shiftF10 = wParam == VK_F1 + 9 && (GetKeyState(VK_SHIFT) & 0x8000);
+        if (wParam == VK_APPS || shiftF10)
+            SendMessage(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), static_cast<LPARAM>(-1));
+        return 0;
+    }
+    case WM_CONTEXTMENU:
+        if (static_cast<DWORD>(GetWindowLong(hWnd, GWL_STYLE)) & WS_CHILD)
+            if (HWND parent = GetAncestor(hWnd, GA_PARENT))
+                return SendMessage(parent, WM_CONTEXTMENU, wParam, lParam);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 void ForgetWindowMenus(HWND hWnd) {
     std::lock_guard<std::mutex> guard(Table().lock);
     const DWORD id = HwndToId(hWnd);

@@ -204,6 +204,10 @@ namespace platform::user {
 // DefWindowProc's handling of WM_SYSCOMMAND and of Alt+F4 (Menu.cpp).
 LRESULT DefaultSysCommand(HWND hWnd, WPARAM command, LPARAM lParam);
 bool HandleSysKey(HWND hWnd, WPARAM key);
+// DefWindowProc's WM_CONTEXTMENU: made from a right-button release (at the
+// click, on the screen) and from the Apps key or Shift+F10 (at -1, -1), and
+// handed on to the parent of a child window that leaves it alone.
+LRESULT DefaultContextMenu(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // A window is going: its system menu and its menu bar go with it.
 void ForgetWindowMenus(HWND hWnd);
 

@@ -137,4 +137,26 @@ TEST_F(ClasslibMenu, OwnerDrawnItemsReachTheMenuObjectThatHoldsThem) {
     owner.DestroyWindow();
 }
 
+TEST_F(ClasslibMenu, WindowMenus) {
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                               nullptr));
+    CMenu* system = frame.GetSystemMenu(FALSE);
+    ASSERT_NE(system, nullptr);
+    EXPECT_NE(system->GetMenuState(SC_CLOSE, MF_BYCOMMAND), static_cast<UINT>(-1));
+    system->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    frame.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    EXPECT_TRUE(IsWindow(frame.m_hWnd));
+
+    EXPECT_EQ(frame.GetMenu(), nullptr);
+    CMenu bar;
+    bar.CreateMenu();
+    EXPECT_TRUE(frame.SetMenu(&bar));
+    EXPECT_EQ(frame.GetMenu(), &bar);
+    EXPECT_TRUE(frame.SetMenu(nullptr));
+    EXPECT_EQ(frame.GetMenu(), nullptr);
+    frame.DestroyWindow();
+    AfxDeleteTempMaps();
+}
+
 } // namespace

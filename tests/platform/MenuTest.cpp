@@ -255,6 +255,40 @@ TEST_F(MenuSystemTest, DisabledCloseItemKeepsTheWindowOpen) {
     EXPECT_FALSE(IsMenu(system));
 }
 
+TEST_F(MenuSystemTest, ContextMenuFromRightClickAndKeys) {
+    std::vector<std::pair<HWND, LPARAM>> asked;
+    usertest::Handler parentHandler = [&](HWND hWnd, UINT message, WPARAM wParam,
+                                          LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_CONTEXTMENU) {
+            asked.emplace_back(reinterpret_cast<HWND>(wParam), lParam);
+            (void)hWnd;
+            return 0;
+        }
+        return std::nullopt;
+    };
+    HWND parent = CreateWindowEx(0, usertest::ClassName(), "", WS_POPUP | WS_VISIBLE, 100, 50, 200, 100, nullptr,
+                                 nullptr, nullptr, &parentHandler);
+    HWND child = CreateWindowEx(0, usertest::ClassName(), "", WS_CHILD | WS_VISIBLE, 10, 20, 50, 40, parent,
+                                reinterpret_cast<HMENU>(3), nullptr, nullptr);
+    SetForegroundWindow(parent);
+    SetFocus(child);
+    usertest::PumpReady();
+    // The child leaves WM_CONTEXTMENU alone: it goes on to the parent, naming
+    // the child and the click on the screen.
+    platform::headless::Click(115, 75, platform::headless::MouseButton::Right);
+    usertest::PumpReady();
+    platform::headless::PressKey(VK_APPS);
+    usertest::PumpReady();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].first, child);
+    EXPECT_EQ(GET_X_LPARAM(asked[0].second), 115);
+    EXPECT_EQ(GET_Y_LPARAM(asked[0].second), 75);
+    EXPECT_EQ(asked[1].first, child);
+    EXPECT_EQ(GET_X_LPARAM(asked[1].second), -1);
+    EXPECT_EQ(GET_Y_LPARAM(asked[1].second), -1);
+    platform::input::Reset();
+}
+
 TEST_F(MenuSystemTest, RevertAndMenuBar) {
     HWND window = usertest::MakeWindow(nullptr, nullptr, WS_OVERLAPPEDWINDOW);
     HMENU system = GetSystemMenu(window, FALSE);
