@@ -4,15 +4,8 @@
 #include <vector>
 
 #include "platform/base/Thread.h"
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/Blit.h"
-#include "platform/gdi/Brush.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/Draw.h"
-#include "platform/gdi/DrawText.h"
-#include "platform/gdi/Font.h"
 #include "platform/gdi/Rect.h"
-#include "platform/gdi/StockObjects.h"
 #include "platform/gdi/SystemMetrics.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
@@ -20,7 +13,6 @@
 #include "platform/user/MenuStore.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
-#include "platform/user/SystemParameters.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowPos.h"
 
