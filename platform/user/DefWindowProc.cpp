@@ -5,11 +5,13 @@
 
 #include "platform/base/Gbk.h"
 #include "platform/base/Sync.h"
+#include "platform/controls/CtlColor.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Rect.h"
 #include "platform/gdi/SystemMetrics.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menu.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
 #include "platform/user/UserState.h"
@@ -248,10 +250,28 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hWnd))
             SetFocus(hWnd);
         return 0;
+    case WM_SYSCOMMAND:
+        return platform::user::DefaultSysCommand(hWnd, wParam, lParam);
+    case WM_SYSKEYDOWN:
+        platform::user::HandleSysKey(hWnd, wParam);
+        return 0;
+    case WM_RBUTTONUP:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CONTEXTMENU:
+        return platform::user::DefaultContextMenu(hWnd, message, wParam, lParam);
     case WM_CANCELMODE:
         if (GetCapture() == hWnd)
             ReleaseCapture();
         return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(platform::DefaultCtlColor(reinterpret_cast<HDC>(wParam), message));
     default:
         return 0;
     }

@@ -6,8 +6,10 @@
 
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
+#include "platform/controls/Controls.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menu.h"
 #include "platform/user/UserState.h"
 #include "platform/user/WindowPos.h"
 
@@ -118,6 +120,7 @@ void DestroyTree(DWORD id) {
         DestroyTree(child);
     }
     CallWindowProcOf(id, WM_NCDESTROY, 0, 0);
+    ForgetWindowMenus(HwndFromId(id));
 
     std::lock_guard<std::mutex> guard(platform::WaitLock());
     WindowRecord* record = LookupWindow(id);
@@ -213,6 +216,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    platform::RegisterStandardControls();
     // A headless window has no default place or size yet.
     if (x == CW_USEDEFAULT)
         x = y = 0;

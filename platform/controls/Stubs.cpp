@@ -1,0 +1,27 @@
+#include "platform/controls/ControlWindow.h"
+namespace platform::controls {
+namespace {
+class Stub : public ControlWindow {};
+} // namespace
+WNDPROC ComboBoxProc() {
+    return &ControlProc<Stub>;
+}
+WNDPROC ComboListProc() {
+    return &ControlProc<Stub>;
+}
+WNDPROC ListBoxProc() {
+    return &ControlProc<Stub>;
+}
+WNDPROC ScrollBarProc() {
+    return &ControlProc<Stub>;
+}
+WNDPROC HeaderProc() {
+    return &ControlProc<Stub>;
+}
+WNDPROC ListViewProc() {
+    return &ControlProc<Stub>;
+}
+WNDPROC ToolTipProc() {
+    return &ControlProc<Stub>;
+}
+} // namespace platform::controls
