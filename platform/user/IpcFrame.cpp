@@ -48,19 +48,27 @@ std::optional<FrameHeader> DecodeHeader(const BYTE* bytes) {
     return header;
 }
 
-std::vector<BYTE> EncodeMessage(FrameKind kind, uint32_t callId, const MessageBody& body) {
+std::vector<BYTE> EncodeMessageHead(FrameKind kind, uint32_t callId, const MessageBody& body, uint32_t dataSize) {
     const bool copy = kind == FrameKind::Send && body.hasCopy;
-    const uint32_t length = 16 + (copy ? 8 + static_cast<uint32_t>(body.data.size()) : 0);
-    std::vector<BYTE> out = StartFrame(kind, callId, length);
+    const uint32_t length = 16 + (copy ? 8 + dataSize : 0);
+    std::vector<BYTE> out;
+    out.reserve(kHeaderSize + length);
+    EncodeHeader(FrameHeader{kind, callId, length}, &out);
     Put32(&out, body.window);
     Put32(&out, body.message);
     Put32(&out, static_cast<uint32_t>(body.wParam));
     Put32(&out, static_cast<uint32_t>(body.lParam));
     if (copy) {
         Put32(&out, body.dwData);
-        Put32(&out, static_cast<uint32_t>(body.data.size()));
-        out.insert(out.end(), body.data.begin(), body.data.end());
+        Put32(&out, dataSize);
     }
+    return out;
+}
+
+std::vector<BYTE> EncodeMessage(FrameKind kind, uint32_t callId, const MessageBody& body) {
+    std::vector<BYTE> out = EncodeMessageHead(kind, callId, body, static_cast<uint32_t>(body.data.size()));
+    if (kind == FrameKind::Send && body.hasCopy)
+        out.insert(out.end(), body.data.begin(), body.data.end());
     return out;
 }
 

@@ -70,6 +70,10 @@ std::optional<FrameHeader> DecodeHeader(const BYTE* bytes);
 
 // A whole frame: header and body.
 std::vector<BYTE> EncodeMessage(FrameKind kind, uint32_t callId, const MessageBody& body);
+// The frame of a message whose copy block (when hasCopy) is the given bytes
+// instead of body.data, all but those bytes: the sender writes them from
+// where they are.
+std::vector<BYTE> EncodeMessageHead(FrameKind kind, uint32_t callId, const MessageBody& body, uint32_t dataSize);
 std::vector<BYTE> EncodeReply(uint32_t callId, const ReplyBody& body);
 std::vector<BYTE> EncodeQuery(uint32_t callId, DWORD window);
 std::vector<BYTE> EncodeAnswer(uint32_t callId, bool exists);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -86,7 +87,8 @@ public:
     DWORD NewWindowId();
     bool IsOwnId(DWORD id);
     std::shared_ptr<Connection> Open(DWORD window);
-    bool Write(const std::shared_ptr<Connection>& connection, const std::vector<BYTE>& frame);
+    bool Write(const std::shared_ptr<Connection>& connection, const std::vector<BYTE>& frame,
+               const BYTE* tail = nullptr, size_t tailSize = 0);
     uint32_t AddPending(const std::shared_ptr<SentMessage>& sent, const std::shared_ptr<Connection>& connection);
     void Forget(uint32_t callId);
     std::string FolderPath();
@@ -323,18 +325,30 @@ std::shared_ptr<Connection> IpcService::Impl::Open(DWORD window) {
     return connection;
 }
 
-bool IpcService::Impl::Write(const std::shared_ptr<Connection>& connection, const std::vector<BYTE>& frame) {
+// Writes a frame (its bytes, then tailSize bytes at tail) at once as far as
+// the socket takes it; the rest is queued for the I/O thread.
+bool IpcService::Impl::Write(const std::shared_ptr<Connection>& connection, const std::vector<BYTE>& frame,
+                             const BYTE* tail, size_t tailSize) {
     std::lock_guard<std::mutex> guard(connection->lock);
     if (connection->broken || connection->fd < 0)
         return false;
+    const size_t total = frame.size() + tailSize;
     size_t offset = 0;
     if (connection->outSent == connection->out.size()) {
-        // Nothing queued: write at once, and queue only what does not fit.
         connection->out.clear();
         connection->outSent = 0;
-        while (offset < frame.size()) {
-            const ssize_t written =
-                send(connection->fd, frame.data() + offset, frame.size() - offset, MSG_NOSIGNAL | MSG_DONTWAIT);
+        while (offset < total) {
+            iovec parts[2];
+            int count = 0;
+            if (offset < frame.size())
+                parts[count++] = iovec{const_cast<BYTE*>(frame.data()) + offset, frame.size() - offset};
+            const size_t tailOffset = offset > frame.size() ? offset - frame.size() : 0;
+            if (tailSize > tailOffset)
+                parts[count++] = iovec{const_cast<BYTE*>(tail) + tailOffset, tailSize - tailOffset};
+            msghdr message{};
+            message.msg_iov = parts;
+            message.msg_iovlen = static_cast<size_t>(count);
+            const ssize_t written = sendmsg(connection->fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (written > 0) {
                 offset += static_cast<size_t>(written);
             } else if (written < 0 && errno == EINTR) {
@@ -347,16 +361,20 @@ bool IpcService::Impl::Write(const std::shared_ptr<Connection>& connection, cons
                 return false;
             }
         }
-        if (offset == frame.size())
+        if (offset == total)
             return true;
     }
-    if (connection->out.size() - connection->outSent + (frame.size() - offset) > kMaxOutbound) {
+    if (connection->out.size() - connection->outSent + (total - offset) > kMaxOutbound) {
         LogLine("process " + std::to_string(connection->peerPid) + " does not read; connection dropped");
         connection->broken = true;
         Wake();
         return false;
     }
-    connection->out.insert(connection->out.end(), frame.begin() + static_cast<ptrdiff_t>(offset), frame.end());
+    if (offset < frame.size())
+        connection->out.insert(connection->out.end(), frame.begin() + static_cast<ptrdiff_t>(offset), frame.end());
+    const size_t tailOffset = offset > frame.size() ? offset - frame.size() : 0;
+    if (tailSize > tailOffset)
+        connection->out.insert(connection->out.end(), tail + tailOffset, tail + tailSize);
     Wake();
     return true;
 }
@@ -692,6 +710,9 @@ std::shared_ptr<SentMessage> IpcService::StartSend(DWORD window, UINT message, W
     body.message = message;
     body.wParam = wParam;
     body.lParam = lParam;
+    // The block goes out from the caller's memory, which is valid until we return.
+    const BYTE* block = nullptr;
+    uint32_t blockSize = 0;
     if (message == WM_COPYDATA && lParam) {
         const auto* source = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
         if (source->cbData > kMaxCopyData) {
@@ -703,8 +724,8 @@ std::shared_ptr<SentMessage> IpcService::StartSend(DWORD window, UINT message, W
         body.dwData = static_cast<uint32_t>(source->dwData);
         body.lParam = 0;
         if (source->lpData && source->cbData > 0) {
-            const auto* bytes = static_cast<const BYTE*>(source->lpData);
-            body.data.assign(bytes, bytes + source->cbData);
+            block = static_cast<const BYTE*>(source->lpData);
+            blockSize = source->cbData;
         }
     }
     auto connection = m_impl->Open(window);
@@ -714,7 +735,8 @@ std::shared_ptr<SentMessage> IpcService::StartSend(DWORD window, UINT message, W
     sent->window = window;
     sent->message = message;
     *callId = m_impl->AddPending(sent, connection);
-    if (!m_impl->Write(connection, EncodeMessage(FrameKind::Send, *callId, body))) {
+    if (!m_impl->Write(connection, EncodeMessageHead(FrameKind::Send, *callId, body, blockSize), block,
+                       blockSize)) {
         m_impl->Forget(*callId);
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
