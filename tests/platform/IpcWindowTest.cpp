@@ -55,7 +55,7 @@ TEST_F(IpcWindows, PostsAndSendsCarryThirtyTwoBitNumbers) {
 TEST_F(IpcWindows, SendMessageTimeoutReturnsWhileTheReceiverIsStuck) {
     ASSERT_TRUE(StartPeer());
     ASSERT_TRUE(PostMessage(m_peer, kStall, 0, 3000));
-    Sleep(200); // let the peer enter its handler
+    ASSERT_TRUE(PumpUntil([&] { return !posted.empty(); })); // the peer is in its handler
     const auto start = Clock::now();
     DWORD_PTR answer = 77;
     SetLastError(0);

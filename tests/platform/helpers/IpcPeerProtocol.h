@@ -20,7 +20,7 @@ constexpr DWORD kPattern = 7;             // WM_COPYDATA: Pattern(size)
 
 // To the peer window.
 constexpr UINT kEcho = WM_APP + 10;      // answers wParam + lParam
-constexpr UINT kStall = WM_APP + 11;     // sleeps lParam ms in the handler, answers 1
+constexpr UINT kStall = WM_APP + 11;     // posts kPostedBack(kStall, lParam), sleeps lParam ms in the handler, answers 1
 constexpr UINT kCopyBack = WM_APP + 12;  // sends kPattern of wParam bytes back, answers the test's answer
 constexpr UINT kSendBack = WM_APP + 13;  // sends kCallBack(lParam) back (1 s time-out), answers its answer + 1, -1 on failure
 constexpr UINT kQuit = WM_APP + 14;      // ends the peer with exit code wParam

@@ -53,6 +53,7 @@ LRESULT CALLBACK PeerProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     case kEcho:
         return static_cast<LRESULT>(wParam) + lParam;
     case kStall:
+        PostMessage(g_test, kPostedBack, kStall, lParam);
         Sleep(static_cast<DWORD>(lParam));
         return 1;
     case WM_COPYDATA: {
