@@ -152,6 +152,12 @@ bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, M
     return false;
 }
 
+// With the lock held: the time up to which due timers were seen; nothing
+// when another clock has been installed since the look (tests).
+uint64_t SeenUntil(const ThreadQueue& queue, uint64_t now) {
+    return queue.lookTime <= now ? queue.lookTime : 0;
+}
+
 // With the lock held: whether the queue has input of the kinds in the mask;
 // with onlyNew, only input that the thread's last look has not seen.
 bool HasInput(ThreadQueue& queue, DWORD wakeMask, const MessageFilter& filter, bool onlyNew) {
@@ -173,8 +179,9 @@ bool HasInput(ThreadQueue& queue, DWORD wakeMask, const MessageFilter& filter, b
     if (!onlyNew)
         return NextDueTimer(queue, filter, Now()) != nullptr;
     const uint64_t now = Now();
+    const uint64_t seenUntil = SeenUntil(queue, now);
     for (const TimerRecord& timer : queue.timers)
-        if (timer.due > queue.lookTime && timer.due <= now && filter.Matches(timer.window, WM_TIMER))
+        if (timer.due > seenUntil && timer.due <= now && filter.Matches(timer.window, WM_TIMER))
             return true;
     return false;
 }
@@ -185,9 +192,10 @@ bool HasInput(ThreadQueue& queue, DWORD wakeMask, const MessageFilter& filter, b
 bool EarliestWake(const ThreadQueue& queue, const MessageFilter& filter, bool onlyNew, uint64_t* due) {
     if (!onlyNew)
         return FindEarliestDue(queue, filter, due);
+    const uint64_t seenUntil = SeenUntil(queue, Now());
     bool found = false;
     for (const TimerRecord& timer : queue.timers) {
-        if (timer.due <= queue.lookTime || !filter.Matches(timer.window, WM_TIMER))
+        if (timer.due <= seenUntil || !filter.Matches(timer.window, WM_TIMER))
             continue;
         if (!found || timer.due < *due)
             *due = timer.due;
