@@ -14,6 +14,7 @@
 //   sends it meanwhile). The sender blocks until the answer, the time-out, or
 //   the end of the other process (the send fails, ERROR_INVALID_WINDOW_HANDLE).
 //   A message whose sender gave up is still handled; its answer is dropped.
+//   Connecting to a process whose backlog is full may add up to 2 seconds.
 // - Only numbers cross: wParam, lParam and the result as 32-bit values
 //   (wParam widened with zeros, lParam and the result with their sign), and
 //   WM_COPYDATA's block, which the receiver gets as its own copy valid during
