@@ -116,6 +116,7 @@ bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, M
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (IsInternal(it->message)) {
             *msg = *it;
+            msg->lPrivate = 0; // the queue's own mark stays in the queue
             queue.posted.erase(it);
             return true;
         }
@@ -123,6 +124,7 @@ bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, M
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (filter.Matches(HwndToId(it->hwnd), it->message)) {
             *msg = *it;
+            msg->lPrivate = 0; // the queue's own mark stays in the queue
             if (remove) {
                 queue.posted.erase(it);
                 NoteKeyState(queue, *msg);

@@ -62,6 +62,17 @@ TEST_F(UserWait, InputSeenByALookDoesNotWakeAgain) {
     }
 }
 
+TEST_F(UserWait, ACharacterTranslatedFromATakenKeyIsNew) {
+    HWND hWnd = MakeWindow();
+    PostMessage(hWnd, WM_KEYDOWN, VK_RETURN, 0);
+    MSG msg;
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(TranslateMessage(&msg));
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT), WAIT_OBJECT_0);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_CHAR));
+}
+
 TEST_F(UserWait, ALoopPeekingNarrowerThanItWaitsDoesNotSpin) {
     HWND hWnd = MakeWindow();
     PostMessage(hWnd, WM_USER, 0, 0); // never taken by the loop below
