@@ -2,8 +2,21 @@
 // The class library's names: run-time classes, windows, threads and the
 // application. Code that would include the class library's header includes this.
 
+#include "platform/classlib/CmdTarget.h"
+#include "platform/classlib/CommandLineInfo.h"
+#include "platform/classlib/ControlBar.h"
+#include "platform/classlib/CreateContext.h"
 #include "platform/classlib/DC.h"
+#include "platform/classlib/DocTemplate.h"
+#include "platform/classlib/Document.h"
+#include "platform/classlib/FrameIds.h"
+#include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/MessageMap.h"
 #include "platform/classlib/Object.h"
+#include "platform/classlib/ScrollView.h"
+#include "platform/classlib/SplitterWnd.h"
+#include "platform/classlib/View.h"
+#include "platform/classlib/WaitCursor.h"
 #include "platform/net/AsyncSocket.h"
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/WinApp.h"

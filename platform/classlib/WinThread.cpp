@@ -3,7 +3,7 @@
 #include "platform/base/Sync.h"
 #include "platform/classlib/Wnd.h"
 
-IMPLEMENT_DYNAMIC(CWinThread, CObject)
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 namespace {
 thread_local CWinThread* t_currentThread = nullptr;

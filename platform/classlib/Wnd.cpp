@@ -6,10 +6,11 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/classlib/FrameWnd.h"
 #include "platform/classlib/WinThread.h"
 #include "platform/user/ModalLoop.h"
 
-IMPLEMENT_DYNCREATE(CWnd, CObject)
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 namespace {
 
@@ -393,6 +394,14 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    // ON_MESSAGE and ON_REGISTERED_MESSAGE entries come before the virtual handlers.
+    if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message)) {
+        AFX_MSGCALL call;
+        call.wParam = wParam;
+        call.lParam = lParam;
+        *pResult = entry->pfn(this, call);
+        return TRUE;
+    }
     // Each handler may destroy the window and delete the object: the result
     // goes to the caller's variable, never to a member.
     switch (message) {
@@ -710,4 +719,80 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
     if (!::RegisterClass(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
         return nullptr;
     return names.insert(name).first->c_str();
+}
+
+// ---- Frames, views and message maps ----
+
+CFrameWnd* CWnd::GetParentFrame() const {
+    if (!m_hWnd)
+        return nullptr;
+    for (HWND hWnd = ::GetParent(m_hWnd); hWnd; hWnd = ::GetParent(hWnd)) {
+        CWnd* wnd = FromHandlePermanent(hWnd);
+        if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return static_cast<CFrameWnd*>(wnd);
+    }
+    return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const {
+    CFrameWnd* frame = IsKindOf(RUNTIME_CLASS(CFrameWnd))
+                           ? static_cast<CFrameWnd*>(const_cast<CWnd*>(this))
+                           : GetParentFrame();
+    while (frame) {
+        CFrameWnd* outer = frame->GetParentFrame();
+        if (!outer)
+            break;
+        frame = outer;
+    }
+    return frame;
+}
+
+namespace {
+
+void SendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm) {
+    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!bOnlyPerm || CWnd::FromHandlePermanent(child))
+            ::SendMessage(child, message, wParam, lParam);
+        // The child may have gone while it handled the message.
+        if (bDeep && ::IsWindow(child) && ::GetWindow(child, GW_CHILD))
+            SendToDescendants(child, message, wParam, lParam, bDeep, bOnlyPerm);
+        if (!::IsWindow(child))
+            break;
+    }
+}
+
+HWND FindChildWithId(HWND hWnd, int nID) {
+    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetDlgCtrlID(child) == nID)
+            return child;
+    return nullptr;
+}
+
+HWND FindDescendantWithId(HWND hWnd, int nID, BOOL bOnlyPerm) {
+    if (HWND child = FindChildWithId(hWnd, nID)) {
+        // A child's own descendant with the same id (a splitter's first pane) wins.
+        if (::GetWindow(child, GW_CHILD))
+            if (HWND inner = FindDescendantWithId(child, nID, bOnlyPerm))
+                return inner;
+        if (!bOnlyPerm || CWnd::FromHandlePermanent(child))
+            return child;
+    }
+    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetWindow(child, GW_CHILD))
+            if (HWND inner = FindDescendantWithId(child, nID, bOnlyPerm))
+                return inner;
+    return nullptr;
+}
+
+} // namespace
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm) {
+    if (m_hWnd)
+        SendToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm);
+}
+
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
+    if (!m_hWnd)
+        return nullptr;
+    return FromHandle(FindDescendantWithId(m_hWnd, nID, bOnlyPerm));
 }

@@ -5,7 +5,9 @@
 // ranges, to OnUserMessage; what a handler leaves alone goes to the window
 // procedure the window had before the object took it over (Default).
 
+#include "platform/classlib/CmdTarget.h"
 #include "platform/classlib/DC.h"
+#include "platform/classlib/MessageMap.h"
 #include "platform/classlib/Object.h"
 #include "platform/classlib/Rect.h"
 #include "platform/user/Focus.h"
@@ -17,8 +19,9 @@
 #include "platform/user/WindowPos.h"
 
 struct CCreateContext;
+class CFrameWnd;
 
-class CWnd : public CObject {
+class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
     CWnd() = default;
@@ -117,6 +120,22 @@ public:
     // Offers a message to PreTranslateMessage of its window and of each parent
     // up to hWndStop; TRUE once one of them has handled it.
     static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+
+    // ---- Frames, views and message maps ----
+    // The nearest frame among the parents (not this window itself); null
+    // when there is none.
+    CFrameWnd* GetParentFrame() const;
+    // The outermost frame among this window and its parents.
+    CFrameWnd* GetTopLevelFrame() const;
+    // Sends the message to every child, top child first, and with bDeep to
+    // their children after each child; with bOnlyPerm only to windows bound
+    // to an object.
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
+                                  BOOL bOnlyPerm = FALSE);
+    // The first descendant with the id: a child first, where a child's own
+    // descendant with the same id wins over the child; then deeper.
+    CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+    // ---- end of frames, views and message maps ----
 
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
