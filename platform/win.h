@@ -24,6 +24,8 @@
 #include "platform/user/UserTypes.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowPos.h"
+#include "platform/controls/CtlColor.h"
+#include "platform/controls/Notify.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Brush.h"
