@@ -29,27 +29,21 @@
 // that to its template), then the frame itself, then the application.
 
 #include "platform/classlib/Object.h"
+#include "platform/controls/Notify.h"
 #include "platform/user/UserTypes.h"
 
 class CCmdTarget;
 
-// Notification codes of OnCmdMsg beside the WM_COMMAND codes (whose high word
-// is 0): the high word names where the code came from.
+// OnCmdMsg's code: a WM_COMMAND notification code (high word 0; CN_COMMAND
+// for menus and accelerators), or the code of a WM_NOTIFY or a reflected
+// message with the message in the high word.
 #define CN_COMMAND 0
 #define CN_UPDATE_COMMAND_UI (-1)
-#ifndef WM_COMMAND
-#define WM_COMMAND 0x0111
-#endif
-#ifndef WM_NOTIFY
-#define WM_NOTIFY 0x004E
-#endif
-// Messages reflected to the control that caused them carry this offset.
-#define WM_REFLECT_BASE 0xBC00
 
 // What a WM_NOTIFY handler gets through OnCmdMsg's pExtra.
 struct AFX_NOTIFY {
     LRESULT* pResult = nullptr;
-    void* pNMHDR = nullptr;  // the notification's record (NMHDR and what follows)
+    NMHDR* pNMHDR = nullptr;  // the notification's record (NMHDR and what follows)
 };
 
 // Filled by OnCmdMsg when it is asked only whether a handler exists.

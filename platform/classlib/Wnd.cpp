@@ -792,14 +792,28 @@ BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
     return child->OnChildNotify(msg.message, msg.wParam, msg.lParam, pResult);
 }
 
-BOOL CWnd::OnCommand(WPARAM, LPARAM lParam) {
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const HWND control = reinterpret_cast<HWND>(lParam);
-    return control && ReflectLastMsg(control) ? TRUE : FALSE;
+    if (control && ReflectLastMsg(control))
+        return TRUE;
+    // Then the message maps, routed (a frame asks its view first). A menu
+    // (0) or an accelerator (1) sends a plain command.
+    const int code = control ? static_cast<int>(HIWORD(wParam)) : CN_COMMAND;
+    return OnCmdMsg(LOWORD(wParam), code, nullptr, nullptr);
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
-    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-    return header && header->hwndFrom && ReflectLastMsg(header->hwndFrom, pResult) ? TRUE : FALSE;
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header)
+        return FALSE;
+    if (header->hwndFrom && ReflectLastMsg(header->hwndFrom, pResult))
+        return TRUE;
+    LRESULT ignored = 0;
+    AFX_NOTIFY notify;
+    notify.pResult = pResult ? pResult : &ignored;
+    notify.pNMHDR = header;
+    return OnCmdMsg(static_cast<UINT>(header->idFrom), static_cast<int>(MAKELONG(header->code, WM_NOTIFY)),
+                    &notify, nullptr);
 }
 
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT) {
@@ -869,12 +883,17 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return handled;
 }
 
-BOOL CWnd::OnReflectedCommand(UINT) {
-    return FALSE;
+BOOL CWnd::OnReflectedCommand(UINT nCode) {
+    // ON_CONTROL_REFLECT entries of the control's message map.
+    return OnCmdMsg(0, static_cast<int>(MAKELONG(nCode, WM_REFLECT_BASE + WM_COMMAND)), nullptr, nullptr);
 }
 
-BOOL CWnd::OnReflectedNotify(NMHDR*, LRESULT*) {
-    return FALSE;
+BOOL CWnd::OnReflectedNotify(NMHDR* pNMHDR, LRESULT* pResult) {
+    // ON_NOTIFY_REFLECT entries of the control's message map.
+    AFX_NOTIFY notify;
+    notify.pResult = pResult;
+    notify.pNMHDR = pNMHDR;
+    return OnCmdMsg(0, static_cast<int>(MAKELONG(pNMHDR->code, WM_REFLECT_BASE + WM_NOTIFY)), &notify, nullptr);
 }
 
 HBRUSH CWnd::CtlColor(CDC*, UINT) {

@@ -23,13 +23,6 @@ constexpr int kItemChanged = -101;  // a WM_NOTIFY code, negative as the common 
 constexpr int kEditChange = 0x300;  // a WM_COMMAND notification code
 UINT g_registeredMessage = 0;       // filled at run time, as RegisterWindowMessage would
 
-// The head of a notification record.
-struct TestNotifyHeader {
-    HWND hwndFrom = nullptr;
-    UINT_PTR idFrom = 0;
-    UINT code = 0;
-};
-
 class CMapBase : public CWnd {
     DECLARE_MESSAGE_MAP()
 
@@ -37,7 +30,7 @@ protected:
     void OnSave() { Note("base save"); }
     void OnOpen() { Note("base open"); }
     void OnTool(UINT id) { Note("base tool " + std::to_string(id)); }
-    void OnItemChanged(TestNotifyHeader* header, LRESULT* result) {
+    void OnItemChanged(NMHDR* header, LRESULT* result) {
         Note("base notify " + std::to_string(header->idFrom));
         *result = 7;
     }
@@ -68,7 +61,7 @@ protected:
         return FALSE;  // not done: the base's entry must not be tried either
     }
     void OnReflectedChange() { Note("reflected change"); }
-    BOOL OnReflectedNotify(TestNotifyHeader*, LRESULT* result) {
+    BOOL OnReflectedNotify(NMHDR*, LRESULT* result) {
         Note("reflected notify");
         *result = 3;
         return FALSE;  // the parent may handle it too
@@ -136,7 +129,7 @@ TEST_F(ClasslibMessageMap, CommandsAndNotificationsFindTheMostDerivedEntry) {
         EXPECT_EQ(Calls(), c.call ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.id;
     }
 
-    TestNotifyHeader header;
+    NMHDR header;
     header.idFrom = 5;
     header.code = static_cast<UINT>(kItemChanged);
     LRESULT result = 0;
@@ -155,6 +148,10 @@ TEST_F(ClasslibMessageMap, CommandsAndNotificationsFindTheMostDerivedEntry) {
     EXPECT_FALSE(target.OnCmdMsg(77, Code(kItemChanged, WM_REFLECT_BASE + WM_NOTIFY), &notify, nullptr));
     EXPECT_EQ(result, 3);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"reflected change", "reflected notify"}));
+
+    // A notification handler may take the record's own type.
+    Calls().clear();
+    EXPECT_TRUE(target.OnCmdMsg(5, Code(kItemChanged, WM_NOTIFY), &notify, nullptr));
 
     // Only looking: the handler is found, not called.
     AFX_CMDHANDLERINFO info;
@@ -182,6 +179,45 @@ TEST_F(ClasslibMessageMap, MappedWindowMessagesComeBeforeTheVirtualHandlers) {
     g_registeredMessage = 0;
     EXPECT_EQ(Calls(), (std::vector<std::string>{"base app", "mapped timer 3", "registered"}));
     wnd.DestroyWindow();
+}
+
+// A control that handles its own change notification and looks at its
+// notification before letting the parent have it too.
+class CReflectingChild : public CWnd {
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    void OnOwnChange() { Note("child change"); }
+    BOOL OnOwnNotify(NMHDR*, LRESULT*) {
+        Note("child notify");
+        return FALSE;
+    }
+};
+
+BEGIN_MESSAGE_MAP(CReflectingChild, CWnd)
+ON_CONTROL_REFLECT(kEditChange, OnOwnChange)
+ON_NOTIFY_REFLECT_EX(kItemChanged, OnOwnNotify)
+END_MESSAGE_MAP()
+
+TEST_F(ClasslibMessageMap, CommandAndNotifyMessagesReachTheControlThenTheParentsMap) {
+    CMapDerived parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr));
+    CReflectingChild child;
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD, CRect(0, 0, 10, 10), &parent, 6));
+
+    // A menu command: the parent's map.
+    EXPECT_EQ(parent.SendMessage(WM_COMMAND, MAKEWPARAM(11, 0), 0), 0);
+    // The control handles its change itself; the parent's entry for it is not reached.
+    parent.SendMessage(WM_COMMAND, MAKEWPARAM(6, kEditChange), reinterpret_cast<LPARAM>(child.m_hWnd));
+    // The control looks at its notification and lets the parent answer it.
+    NMHDR header;
+    header.hwndFrom = child.m_hWnd;
+    header.idFrom = 5;
+    header.code = static_cast<UINT>(kItemChanged);
+    EXPECT_EQ(parent.SendMessage(WM_NOTIFY, 5, reinterpret_cast<LPARAM>(&header)), 7);
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"derived open", "child change", "child notify", "base notify 5"}));
+    parent.DestroyWindow();
 }
 
 // Routing: one command id per level of the chain; each level handles the
@@ -254,6 +290,12 @@ TEST_F(ClasslibMessageMap, CommandsGoToTheViewItsDocumentTheFrameThenTheApplicat
     for (UINT id = 100; id <= 104; ++id)
         EXPECT_EQ(frame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr), id <= 103 ? TRUE : FALSE) << id;
     EXPECT_EQ(Calls(), (std::vector<std::string>{"view 100", "document 101", "frame 102", "application 103"}));
+
+    // A WM_COMMAND to the frame (a menu or a control bar's button) is routed the same way.
+    Calls().clear();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(101, 0), 0);
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(103, 0), 0);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"document 101", "application 103"}));
 
     // Without an active view the frame is asked first.
     frame->SetActiveView(nullptr);
