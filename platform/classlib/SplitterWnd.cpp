@@ -98,8 +98,9 @@ BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dw
     m_nCols = m_nMaxCols = nCols;
     m_pRowInfo.assign(static_cast<size_t>(nRows), CRowColInfo{});
     m_pColInfo.assign(static_cast<size_t>(nCols), CRowColInfo{});
-    CRect rect;
-    pParentWnd->GetClientRect(&rect);
+    // Made empty: the parent's layout gives it its place, and the first size
+    // lays the panes out.
+    const CRect rect(0, 0, 0, 0);
     const LPCSTR className = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
                                                  reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1)));
     return CreateEx(0, className, nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID);
