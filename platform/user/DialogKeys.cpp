@@ -66,7 +66,8 @@ bool HandleDialogKey(HWND hDlg, const MSG& msg) {
         MoveByTab(hDlg, GetKeyState(VK_SHIFT) < 0);
         return true;
     case VK_RETURN:
-        platform::dialog::PressButton(hDlg, EnterTarget(hDlg, msg.hwnd));
+        // The focus now: keys typed ahead were addressed to where it was then.
+        platform::dialog::PressButton(hDlg, EnterTarget(hDlg, GetFocus()));
         return true;
     default:
         platform::dialog::PressButton(hDlg, IDCANCEL);
