@@ -1,5 +1,6 @@
 #include "platform/classlib/Wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -7,8 +8,11 @@
 #include <unordered_map>
 
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/WinApp.h"
 #include "platform/classlib/WinThread.h"
+#include "platform/gdi/SystemMetrics.h"
 #include "platform/user/ModalLoop.h"
+#include "platform/user/SystemParameters.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -999,3 +1003,119 @@ CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
         return nullptr;
     return FromHandle(FindDescendantWithId(m_hWnd, nID, bOnlyPerm));
 }
+// ---- Dialog windows and their controls ----
+
+BOOL CWnd::CreateDlgWindow(const platform::res::DialogTemplate& dialogTemplate, HWND hWndParent, HINSTANCE hInst,
+                           bool bModal) {
+    static const bool hookInstalled = (platform::SetWindowCreateHook(&CWnd::BindCreatingWindow), true);
+    (void)hookInstalled;
+    CWnd* outer = t_creating;
+    t_creating = this;
+    HWND hWnd = bModal ? platform::CreateModalDialog(hInst, dialogTemplate, hWndParent, nullptr, 0)
+                       : ::CreateDialogIndirectParam(hInst, &dialogTemplate, hWndParent, nullptr, 0);
+    const bool neverBound = t_creating == this;
+    t_creating = outer;
+    if (neverBound) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    return hWnd ? TRUE : FALSE;
+}
+
+BOOL CWnd::CreateDlg(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
+    const platform::res::DialogTemplate* dialogTemplate = platform::res::FindDialogTemplate(lpszTemplateName);
+    if (!dialogTemplate) {
+        std::fprintf(stderr, "dialog template %s not found\n", platform::res::ResourceKey(lpszTemplateName).c_str());
+        PostNcDestroy();
+        return FALSE;
+    }
+    return CreateDlgIndirect(dialogTemplate, pParentWnd);
+}
+
+BOOL CWnd::CreateDlgIndirect(const platform::res::DialogTemplate* lpDialogTemplate, CWnd* pParentWnd,
+                             HINSTANCE hInst) {
+    if (!lpDialogTemplate) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    return CreateDlgWindow(*lpDialogTemplate, pParentWnd ? pParentWnd->m_hWnd : nullptr, hInst, false);
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    return FromHandle(::GetDlgItem(m_hWnd, nID));
+}
+
+void CWnd::SetDlgItemText(int nID, LPCSTR lpszString) {
+    ::SetDlgItemText(m_hWnd, nID, lpszString);
+}
+
+int CWnd::GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const {
+    return static_cast<int>(::GetDlgItemText(m_hWnd, nID, lpStr, nMaxCount));
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) {
+    ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned);
+}
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
+    return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned);
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+    ::CheckDlgButton(m_hWnd, nIDButton, nCheck);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+    return ::IsDlgButtonChecked(m_hWnd, nIDButton);
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::SendDlgItemMessage(m_hWnd, nID, message, wParam, lParam);
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
+}
+
+void CWnd::MapDialogRect(LPRECT lpRect) const {
+    ::MapDialogRect(m_hWnd, lpRect);
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+    const DWORD style = GetStyle();
+    RECT rect;
+    ::GetWindowRect(m_hWnd, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    RECT around = area;
+    HWND center = pAlternateOwner ? pAlternateOwner->m_hWnd : nullptr;
+    if (style & WS_CHILD) {
+        HWND parent = ::GetParent(m_hWnd);
+        ::GetClientRect(parent, &around);
+        area = around;
+    } else {
+        if (!center)
+            center = ::GetWindow(m_hWnd, GW_OWNER);
+        if (center && ::IsWindowVisible(center) && !::IsIconic(center))
+            ::GetWindowRect(center, &around);
+    }
+    int x = around.left + (around.right - around.left - width) / 2;
+    int y = around.top + (around.bottom - around.top - height) / 2;
+    if (!(style & WS_CHILD)) {
+        x = std::max<int>(area.left, std::min<int>(x, area.right - width));
+        y = std::max<int>(area.top, std::min<int>(y, area.bottom - height));
+    }
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
+    if (!lpszCaption) {
+        CWinApp* app = AfxGetApp();
+        lpszCaption = app ? app->m_pszAppName : nullptr;
+    }
+    return ::MessageBox(m_hWnd, lpszText, lpszCaption, nType);
+}
+
+// ---- end of dialog windows ----
