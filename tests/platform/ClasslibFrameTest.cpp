@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/classlib.h"
-#include "tests/platform/DisplayTestSupport.h"
+#include "tests/platform/DialogTestSupport.h"
 
 // Rectangles in failure messages.
 static void PrintTo(const CRect& rect, std::ostream* os) {
@@ -279,6 +279,177 @@ TEST_F(ClasslibFrame, DraggingABarResizesThePaneBeforeItAndEscapeOrLosingTheMous
     EXPECT_EQ(cur, 0);
 
     frame->DestroyWindow();  // deletes itself
+}
+
+// The client's frame in small: a dialog bar docked at the top and, below it,
+// a column of two form views; the bar's button is a frame command, the
+// forms' buttons their own.
+constexpr int kBarTemplate = 141;
+constexpr int kFormTemplate = 300;
+constexpr int kBarButton = 1046;
+constexpr int kFormButton = 1001;
+
+std::vector<std::string>& Commands() {
+    static std::vector<std::string> commands;
+    return commands;
+}
+
+class CFormPane : public CFormView {
+    DECLARE_DYNCREATE(CFormPane)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    CFormPane() : CFormView(kFormTemplate) {}
+    void OnInitialUpdate() override {
+        ++initialUpdates;
+        CFormView::OnInitialUpdate();
+    }
+    int initialUpdates = 0;
+
+protected:
+    void OnPressed() { Commands().push_back("form " + std::to_string(GetDlgCtrlID() - AFX_IDW_PANE_FIRST)); }
+};
+IMPLEMENT_DYNCREATE(CFormPane, CFormView)
+BEGIN_MESSAGE_MAP(CFormPane, CFormView)
+ON_COMMAND(kFormButton, OnPressed)
+END_MESSAGE_MAP()
+
+class CBarFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CBarFrame)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    CDialogBar bar;
+    CNarrowSplitter column;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override {
+        if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+            return -1;
+        return bar.Create(this, kBarTemplate, CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_FLYBY | CBRS_TOOLTIPS,
+                          kBarTemplate)
+                   ? 0
+                   : -1;
+    }
+    BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) override {
+        return column.CreateStatic(this, 2, 1) &&
+               column.CreateView(0, 0, RUNTIME_CLASS(CFormPane), CSize(0, 100), pContext) &&
+               column.CreateView(1, 0, RUNTIME_CLASS(CFormPane), CSize(0, 0), pContext);
+    }
+    void OnBarButton() { Commands().push_back("frame bar button"); }
+};
+IMPLEMENT_DYNCREATE(CBarFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CBarFrame, CFrameWnd)
+ON_COMMAND(kBarButton, OnBarButton)
+END_MESSAGE_MAP()
+
+platform::res::ResourceTable BarAndFormTemplates() {
+    platform::res::ResourceTable table;
+    platform::res::DialogTemplate bar;
+    bar.id = kBarTemplate;
+    bar.style = WS_CHILD;
+    bar.cx = 200;
+    bar.cy = 20;  // 30 pixels in the dialog font
+    bar.items.push_back(dialogtest::Item("DlgTestButton", kBarButton, WS_CHILD | WS_TABSTOP, 4, 4, 20, 10));
+    table.dialogs.push_back(bar);
+    platform::res::DialogTemplate form;
+    form.id = kFormTemplate;
+    form.style = WS_CHILD;
+    form.cx = 100;
+    form.cy = 60;  // 150 x 90 pixels
+    form.items.push_back(dialogtest::Item("DlgTestButton", kFormButton, WS_CHILD | WS_TABSTOP, 4, 4, 40, 12));
+    table.dialogs.push_back(form);
+    return table;
+}
+
+void ClickCentre(HWND hWnd) {
+    RECT rect;
+    GetWindowRect(hWnd, &rect);
+    platform::headless::Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    usertest::PumpReady();
+}
+
+class ClasslibFrameBar : public dialogtest::DialogTest {
+protected:
+    void SetUp() override {
+        dialogtest::DialogTest::SetUp();
+        Commands().clear();
+        CPaneDoc::deleted = 0;
+        platform::res::InstallResourceTable(&table);
+    }
+    void TearDown() override {
+        platform::res::InstallResourceTable(nullptr);
+        dialogtest::DialogTest::TearDown();
+    }
+    platform::res::ResourceTable table = BarAndFormTemplates();
+};
+
+TEST_F(ClasslibFrameBar, AFrameWithADialogBarAndASplitterOfFormViewsFollowsItsSize) {
+    CWinApp app;
+    app.AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CPaneDoc), RUNTIME_CLASS(CBarFrame),
+                                              RUNTIME_CLASS(CFormPane)));
+    app.m_nCmdShow = SW_SHOWMAXIMIZED;
+    CCommandLineInfo info;
+    ASSERT_TRUE(app.ProcessShellCommand(info));
+    auto* frame = static_cast<CBarFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* upper = static_cast<CFormPane*>(frame->column.GetPane(0, 0));
+    auto* lower = static_cast<CFormPane*>(frame->column.GetPane(1, 0));
+    ASSERT_TRUE(upper && lower);
+    EXPECT_EQ(frame->GetActiveView(), upper);
+    EXPECT_EQ(frame->bar.GetDlgCtrlID(), kBarTemplate);
+    for (CFormPane* pane : {upper, lower}) {
+        EXPECT_EQ(pane->initialUpdates, 1);
+        EXPECT_EQ(pane->GetDocument(), frame->GetActiveDocument());
+        EXPECT_TRUE(pane->IsWindowVisible());
+        EXPECT_TRUE(pane->GetExStyle() & WS_EX_CLIENTEDGE);
+        EXPECT_EQ(pane->GetTotalSize(), CSize(150, 90));
+    }
+
+    const auto expectLayout = [&](int width, int height) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const CRect frameRect = ScreenRect(frame);
+        const int x = frameRect.left;
+        const int y = frameRect.top;
+        // The bar: the template's 30 pixels and its 2-pixel bottom border.
+        EXPECT_EQ(ScreenRect(&frame->bar), CRect(x, y, x + width, y + 32));
+        EXPECT_EQ(ScreenRect(&frame->column), CRect(x, y + 32, x + width, y + height));
+        EXPECT_EQ(ScreenRect(upper), CRect(x, y + 32, x + width, y + 32 + 1 + 100 + 1));
+        EXPECT_EQ(ScreenRect(lower), CRect(x, y + 32 + 1 + 100 + 5 - 1, x + width, y + height));
+    };
+    RECT workArea;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &workArea, 0);
+    expectLayout(workArea.right - workArea.left, workArea.bottom - workArea.top);
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(30, 20, 640, 480);
+    expectLayout(640, 480);
+
+    // The bar's button reaches the frame's map; each form's button its own form.
+    ClickCentre(::GetDlgItem(frame->bar.m_hWnd, kBarButton));
+    ClickCentre(::GetDlgItem(lower->m_hWnd, kFormButton));
+    ClickCentre(::GetDlgItem(upper->m_hWnd, kFormButton));
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"frame bar button", "form 16", "form 0"}));
+    // Clicking a pane made it the active view.
+    EXPECT_EQ(frame->GetActiveView(), upper);
+    ClickCentre(lower->m_hWnd);
+    EXPECT_EQ(frame->GetActiveView(), lower);
+
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(CPaneDoc::deleted, 1);
+}
+
+TEST_F(ClasslibFrameBar, AMissingTemplateFailsTheFrameAndLeavesNoDocument) {
+    platform::res::ResourceTable empty;
+    platform::res::InstallResourceTable(&empty);
+    CWinApp app;
+    app.AddDocTemplate(new CSingleDocTemplate(128, RUNTIME_CLASS(CPaneDoc), RUNTIME_CLASS(CBarFrame),
+                                              RUNTIME_CLASS(CFormPane)));
+    CCommandLineInfo info;
+    EXPECT_FALSE(app.ProcessShellCommand(info));
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(CPaneDoc::deleted, 1);
+    EXPECT_EQ(GetTopWindow(nullptr), nullptr);
 }
 
 TEST_F(ClasslibFrame, TheWaitCursorShowsUntilTheLastOneGoes) {
