@@ -51,6 +51,17 @@ CRect CControlBar::TakeFrameSpace(CRect& rest) {
     return bar;
 }
 
+BOOL CControlBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // A reflected code belongs to the control alone.
+    const UINT source = HIWORD(static_cast<DWORD>(nCode));
+    if (source == WM_REFLECT_BASE + WM_COMMAND || source == WM_REFLECT_BASE + WM_NOTIFY)
+        return FALSE;
+    CFrameWnd* frame = GetParentFrame();
+    return frame && frame->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CControlBar::RecalcParentLayout() {
     CWnd* parent = GetParent();
     if (parent && parent->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
@@ -102,20 +113,6 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCPAINT:
         DrawBorders();
         return 0;
-    case WM_COMMAND:
-    case WM_NOTIFY: {
-        // What the bar does not handle goes to its frame, as a menu command would.
-        const HWND self = m_hWnd;
-        LRESULT result = 0;
-        if (OnWndMsg(message, wParam, lParam, &result))
-            return result;
-        if (!::IsWindow(self))
-            return 0;
-        CFrameWnd* frame = GetParentFrame();
-        if (frame)
-            return frame->SendMessage(message, wParam, lParam);
-        return DefWindowProc(message, wParam, lParam);
-    }
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }

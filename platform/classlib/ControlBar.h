@@ -2,8 +2,9 @@
 // CControlBar, a bar docked along an edge of its frame (the dialog bar). The
 // frame asks each visible bar for its fixed size and gives it a strip of its
 // client area; the bar draws the borders its CBRS_BORDER_ style asks for
-// outside its client area, and hands the commands and notifications that it
-// does not handle itself on to its frame.
+// outside its client area, and routes the commands and notifications of its
+// controls that it does not handle itself on through its frame (as a menu
+// command goes: the active view, its document, the frame, the application).
 
 #include "platform/classlib/FrameIds.h"
 #include "platform/classlib/Wnd.h"
@@ -22,6 +23,9 @@ public:
     CRect TakeFrameSpace(CRect& rest);
     // Pixels of border on each side, by the CBRS_BORDER_ bits.
     CRect GetBorders() const;
+
+    // The bar's own map, then its frame's routing.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
 protected:
     CControlBar() = default;

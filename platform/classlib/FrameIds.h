@@ -14,6 +14,10 @@
 #define AFX_IDW_DIALOGBAR 0xE805
 #define AFX_IDW_PANE_FIRST 0xE900
 #define AFX_IDW_PANE_LAST 0xE9FF
+// A splitter's scroll bars (one per column and row) and its size box.
+#define AFX_IDW_HSCROLL_FIRST 0xEA00
+#define AFX_IDW_VSCROLL_FIRST 0xEA10
+#define AFX_IDW_SIZE_BOX 0xEA20
 
 // Frame styles: the document's name is added to the window title.
 #define FWS_ADDTOTITLE 0x00008000L

@@ -134,7 +134,7 @@ void CFrameWnd::ActivateFrame(int nCmdShow) {
         BringWindowToTop();
 }
 
-void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
+void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible) {
     CView* view = nullptr;
     if (!GetActiveView()) {
         CWnd* pane = GetDescendantWindow(AFX_IDW_PANE_FIRST, TRUE);
@@ -160,7 +160,6 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
         if (view && GetActiveView() == view)
             view->OnActivateView(TRUE, view, view);
     }
-    (void)pDoc;
     OnUpdateFrameTitle(TRUE);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/classlib/FrameWnd.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Brush.h"
@@ -185,6 +186,13 @@ void CSplitterWnd::GetInsideRect(CRect& rect) const {
         rect.right = rect.left;
     if (rect.bottom < rect.top)
         rect.bottom = rect.top;
+}
+
+CWnd* CSplitterWnd::GetSizingParent() const {
+    CFrameWnd* frame = GetTopLevelFrame();
+    if (!frame || !(frame->GetStyle() & WS_THICKFRAME) || frame->IsZoomed())
+        return nullptr;
+    return frame;
 }
 
 int CSplitterWnd::ColumnLeft(int col) const {

@@ -45,6 +45,9 @@ public:
     virtual void RecalcLayout();
     // The client area less the border.
     virtual void GetInsideRect(CRect& rect) const;
+    // The frame that a size grip in the splitter's corner would size: the
+    // top-level frame when it has a sizing border and is not maximised.
+    CWnd* GetSizingParent() const;
 
     enum ESplitType { splitBox, splitBar, splitIntersection, splitBorder };
     // Draws one part; with no device context it only invalidates the part.

@@ -362,6 +362,24 @@ platform::res::ResourceTable BarAndFormTemplates() {
     return table;
 }
 
+// A button bound to an object that looks at its own clicks and lets the
+// owner have them too.
+class CCountingButton : public CWnd {
+    DECLARE_MESSAGE_MAP()
+
+public:
+    int clicks = 0;
+
+protected:
+    BOOL OnClicked() {
+        ++clicks;
+        return FALSE;
+    }
+};
+BEGIN_MESSAGE_MAP(CCountingButton, CWnd)
+ON_CONTROL_REFLECT_EX(0, OnClicked)
+END_MESSAGE_MAP()
+
 void ClickCentre(HWND hWnd) {
     RECT rect;
     GetWindowRect(hWnd, &rect);
@@ -424,8 +442,12 @@ TEST_F(ClasslibFrameBar, AFrameWithADialogBarAndASplitterOfFormViewsFollowsItsSi
     frame->MoveWindow(30, 20, 640, 480);
     expectLayout(640, 480);
 
-    // The bar's button reaches the frame's map; each form's button its own form.
-    ClickCentre(::GetDlgItem(frame->bar.m_hWnd, kBarButton));
+    // The bar's button reaches the frame's map (its own object sees the click
+    // once); each form's button its own form.
+    CCountingButton barButton;
+    ASSERT_TRUE(barButton.SubclassDlgItem(kBarButton, &frame->bar));
+    ClickCentre(barButton.m_hWnd);
+    EXPECT_EQ(barButton.clicks, 1);
     ClickCentre(::GetDlgItem(lower->m_hWnd, kFormButton));
     ClickCentre(::GetDlgItem(upper->m_hWnd, kFormButton));
     EXPECT_EQ(Commands(), (std::vector<std::string>{"frame bar button", "form 16", "form 0"}));
