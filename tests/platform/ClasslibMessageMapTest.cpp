@@ -195,6 +195,8 @@ protected:
 };
 
 BEGIN_MESSAGE_MAP(CReflectingChild, CWnd)
+ON_WM_CTLCOLOR_REFLECT()
+ON_WM_GETDLGCODE()
 ON_CONTROL_REFLECT(kEditChange, OnOwnChange)
 ON_NOTIFY_REFLECT_EX(kItemChanged, OnOwnNotify)
 END_MESSAGE_MAP()
