@@ -391,6 +391,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         *pResult = entry->pfn(this, call);
         return TRUE;
     }
+    if (message == WM_CONTEXTMENU) {
+        OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), CPoint(lParam));
+        return TRUE;
+    }
     // Each handler may destroy the window and delete the object: the result
     // goes to the caller's variable, never to a member.
     switch (message) {
@@ -996,6 +1000,10 @@ HWND FindDescendantWithId(HWND hWnd, int nID, BOOL bOnlyPerm) {
 void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm) {
     if (m_hWnd)
         SendToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm);
+}
+
+void CWnd::OnContextMenu(CWnd*, CPoint) {
+    Default();
 }
 
 CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {

@@ -25,6 +25,10 @@
 struct CCreateContext;
 class CFrameWnd;
 
+#ifndef WM_CONTEXTMENU
+#define WM_CONTEXTMENU 0x007B
+#endif
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
@@ -139,6 +143,13 @@ public:
     // The first descendant with the id: a child first, where a child's own
     // descendant with the same id wins over the child; then deeper.
     CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+
+protected:
+    // WM_CONTEXTMENU: the window the user right-clicked (or pressed the menu
+    // key in, then the point is (-1, -1)) and the point on the screen.
+    virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
+
+public:
     // ---- end of frames, views and message maps ----
 
     // ---- Dialog windows and their controls ----

@@ -71,6 +71,10 @@ protected:
         return 0;
     }
     void OnTimer(UINT_PTR) override { Note("virtual timer"); }
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override {
+        Note("context menu " + std::string(pWnd == this ? "here" : "elsewhere") + " " + std::to_string(pos.x) +
+             "," + std::to_string(pos.y));
+    }
     LRESULT OnRegistered(WPARAM wParam, LPARAM lParam) {
         Note("registered");
         return static_cast<LRESULT>(wParam + static_cast<WPARAM>(lParam));
@@ -79,6 +83,7 @@ protected:
 
 BEGIN_MESSAGE_MAP(CMapDerived, CMapBase)
 ON_WM_TIMER()
+ON_WM_CONTEXTMENU()
 ON_COMMAND(11, OnDerivedOpen)
 ON_COMMAND(25, OnTool25)
 ON_COMMAND_EX(12, OnSaveEx)
@@ -177,7 +182,9 @@ TEST_F(ClasslibMessageMap, MappedWindowMessagesComeBeforeTheVirtualHandlers) {
     g_registeredMessage = 0xC123;
     EXPECT_EQ(wnd.SendMessage(0xC123, 2, 3), 5);
     g_registeredMessage = 0;
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"base app", "mapped timer 3", "registered"}));
+    wnd.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(wnd.m_hWnd), MAKELPARAM(-1, -1));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"base app", "mapped timer 3", "registered",
+                                                 "context menu here -1,-1"}));
     wnd.DestroyWindow();
 }
 
