@@ -26,11 +26,13 @@ public:
     // CW_USEDEFAULT for the place and size.
     static const CRect rectDefault;
 
+    // The frame's window; the title becomes the frame's title. Frames have no
+    // menu bar here (the client's remove theirs), so lpszMenuName is not used.
     BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr,
                 DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
-    // The frame of a template: nIDResource names its resources (the frame
-    // has no menu bar: the client's frames remove their menu anyway).
+    // The frame of a template: nIDResource names its resources; the title is
+    // the application's name until the program sets its own.
     virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                            CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     // Shows the frame (nCmdShow -1: normal when hidden, restored when
