@@ -3,15 +3,6 @@ namespace platform::controls {
 namespace {
 class Stub : public ControlWindow {};
 } // namespace
-WNDPROC ComboBoxProc() {
-    return &ControlProc<Stub>;
-}
-WNDPROC ComboListProc() {
-    return &ControlProc<Stub>;
-}
-WNDPROC ListBoxProc() {
-    return &ControlProc<Stub>;
-}
 WNDPROC ScrollBarProc() {
     return &ControlProc<Stub>;
 }
