@@ -6,12 +6,6 @@ class Stub : public ControlWindow {};
 WNDPROC ScrollBarProc() {
     return &ControlProc<Stub>;
 }
-WNDPROC HeaderProc() {
-    return &ControlProc<Stub>;
-}
-WNDPROC ListViewProc() {
-    return &ControlProc<Stub>;
-}
 WNDPROC ToolTipProc() {
     return &ControlProc<Stub>;
 }
