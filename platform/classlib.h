@@ -3,6 +3,7 @@
 // application. Code that would include the class library's header includes this.
 
 #include "platform/classlib/DC.h"
+#include "platform/classlib/Dialog.h"
 #include "platform/classlib/Object.h"
 #include "platform/net/AsyncSocket.h"
 #include "platform/classlib/Rect.h"
