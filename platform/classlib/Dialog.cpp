@@ -146,18 +146,19 @@ BOOL CDialog::OnDialogCommand(WPARAM wParam) {
     }
 }
 
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The control and the command routing first; what they leave is Enter's
+    // and Escape's default.
+    if (CWnd::OnCommand(wParam, lParam))
+        return TRUE;
+    return OnDialogCommand(wParam);
+}
+
 BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     switch (message) {
     case WM_INITDIALOG:
         CenterIfUnplaced();
         *pResult = OnInitDialog();
-        return TRUE;
-    case WM_COMMAND:
-        if (CWnd::OnWndMsg(message, wParam, lParam, pResult))
-            return TRUE;
-        if (!OnDialogCommand(wParam))
-            return FALSE;
-        *pResult = 0;
         return TRUE;
     default:
         return CWnd::OnWndMsg(message, wParam, lParam, pResult);

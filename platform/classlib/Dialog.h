@@ -62,6 +62,9 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX);
 
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // IDOK and IDCANCEL clicked (or chosen) call OnOK and OnCancel, unless the
+    // control or a handler of the command took it.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     LPCSTR m_lpszTemplateName = nullptr;
     const platform::res::DialogTemplate* m_lpDialogTemplate = nullptr;

@@ -72,28 +72,13 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     return it == g_permanentMap.end() ? nullptr : it->second;
 }
 
-void CWnd::Attach(HWND hWnd) {
-    m_hWnd = hWnd;
-    std::lock_guard<std::mutex> guard(g_mapLock);
-    g_permanentMap[HwndToId(hWnd)] = this;
-}
-
-void CWnd::Detach() {
-    {
-        std::lock_guard<std::mutex> guard(g_mapLock);
-        auto it = g_permanentMap.find(HwndToId(m_hWnd));
-        if (it != g_permanentMap.end() && it->second == this)
-            g_permanentMap.erase(it);
-    }
-    m_hWnd = nullptr;
-}
-
 void CWnd::BindCreatingWindow(HWND hWnd) {
     CWnd* wnd = t_creating;
     if (!wnd)
         return;
     t_creating = nullptr;
     wnd->Attach(hWnd);
+    wnd->PreSubclassWindow();
     const auto previous = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProcThunk)));
     wnd->m_pfnSuper = previous == &CWnd::WndProcThunk ? nullptr : previous;
@@ -514,6 +499,36 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_SYSCOLORCHANGE:
         OnSysColorChange();
         return TRUE;
+    case WM_COMMAND:
+        *pResult = 0;
+        return OnCommand(wParam, lParam);
+    case WM_NOTIFY:
+        return OnNotify(wParam, lParam, pResult);
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        CDC dc;
+        dc.m_hDC = reinterpret_cast<HDC>(wParam);
+        *pResult = reinterpret_cast<LRESULT>(
+            OnCtlColor(&dc, FromHandle(reinterpret_cast<HWND>(lParam)), message - WM_CTLCOLORMSGBOX));
+        dc.m_hDC = nullptr;
+        return TRUE;
+    }
+    case WM_DRAWITEM:
+        OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        *pResult = TRUE;
+        return TRUE;
+    case WM_MEASUREITEM:
+        OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+        *pResult = TRUE;
+        return TRUE;
+    case WM_GETDLGCODE:
+        *pResult = static_cast<LRESULT>(OnGetDlgCode());
+        return TRUE;
     default:
         if (message >= WM_USER)
             return OnUserMessage(message, wParam, lParam, pResult);
@@ -693,6 +708,175 @@ void CWnd::OnSysColorChange() {
 BOOL CWnd::OnUserMessage(UINT, WPARAM, LPARAM, LRESULT*) {
     return FALSE;
 }
+
+// ---- Controls: notifications, reflection and subclassing --------------------
+
+namespace {
+
+// The child of parent with the control id, or null.
+HWND FindChildById(HWND parent, int id) {
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetDlgCtrlID(child) == id)
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+BOOL CWnd::Attach(HWND hWndNew) {
+    if (!hWndNew || m_hWnd || !::IsWindow(hWndNew))
+        return FALSE;
+    std::lock_guard<std::mutex> guard(g_mapLock);
+    auto [it, inserted] = g_permanentMap.emplace(HwndToId(hWndNew), this);
+    if (!inserted && it->second != this)
+        return FALSE;
+    m_hWnd = hWndNew;
+    return TRUE;
+}
+
+HWND CWnd::Detach() {
+    const HWND hWnd = m_hWnd;
+    if (!hWnd)
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> guard(g_mapLock);
+        auto it = g_permanentMap.find(HwndToId(hWnd));
+        if (it != g_permanentMap.end() && it->second == this)
+            g_permanentMap.erase(it);
+    }
+    m_hWnd = nullptr;
+    return hWnd;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd) {
+    // Only the window's own thread may run its messages through the object.
+    if (!hWnd || platform::WindowThreadId(hWnd) != GetCurrentThreadId() || !Attach(hWnd))
+        return FALSE;
+    PreSubclassWindow();
+    const auto previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProcThunk)));
+    m_pfnSuper = previous == &CWnd::WndProcThunk ? nullptr : previous;
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    if (!pParent || !pParent->m_hWnd)
+        return FALSE;
+    const HWND control = FindChildById(pParent->m_hWnd, static_cast<int>(nID));
+    return control ? SubclassWindow(control) : FALSE;
+}
+
+HWND CWnd::UnsubclassWindow() {
+    if (!m_hWnd)
+        return nullptr;
+    if (m_pfnSuper &&
+        ::GetWindowLongPtr(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&CWnd::WndProcThunk))
+        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    m_pfnSuper = nullptr;
+    return Detach();
+}
+
+void CWnd::PreSubclassWindow() {}
+
+BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
+    CWnd* child = FromHandlePermanent(hWndChild);
+    // A control of another thread is never run from this one.
+    if (!child || platform::WindowThreadId(hWndChild) != GetCurrentThreadId())
+        return FALSE;
+    const MSG& msg = t_currentMessage;
+    return child->OnChildNotify(msg.message, msg.wParam, msg.lParam, pResult);
+}
+
+BOOL CWnd::OnCommand(WPARAM, LPARAM lParam) {
+    const HWND control = reinterpret_cast<HWND>(lParam);
+    return control && ReflectLastMsg(control) ? TRUE : FALSE;
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
+    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+    return header && header->hwndFrom && ReflectLastMsg(header->hwndFrom, pResult) ? TRUE : FALSE;
+}
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT) {
+    LRESULT result = 0;
+    const HWND control = pWnd ? pWnd->m_hWnd : reinterpret_cast<HWND>(t_currentMessage.lParam);
+    if (control && ReflectLastMsg(control, &result))
+        return reinterpret_cast<HBRUSH>(result);
+    return reinterpret_cast<HBRUSH>(Default());
+}
+
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    // A menu's item is not a window: it keeps the default handling.
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType != ODT_MENU &&
+        ReflectLastMsg(lpDrawItemStruct->hwndItem))
+        return;
+    Default();
+}
+
+void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+    // The record names no window: the control is found by its id.
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType != ODT_MENU) {
+        const HWND control = FindChildById(m_hWnd, nIDCtl);
+        if (control && ReflectLastMsg(control))
+            return;
+    }
+    Default();
+}
+
+UINT CWnd::OnGetDlgCode() {
+    return static_cast<UINT>(Default());
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    return ReflectChildNotify(message, wParam, lParam, pResult);
+}
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    LRESULT result = 0;
+    BOOL handled = FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        handled = OnReflectedCommand(HIWORD(wParam));
+        break;
+    case WM_NOTIFY:
+        handled = lParam ? OnReflectedNotify(reinterpret_cast<NMHDR*>(lParam), &result) : FALSE;
+        break;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        CDC dc;
+        dc.m_hDC = reinterpret_cast<HDC>(wParam);
+        const HBRUSH brush = CtlColor(&dc, message - WM_CTLCOLORMSGBOX);
+        dc.m_hDC = nullptr;
+        result = reinterpret_cast<LRESULT>(brush);
+        handled = brush ? TRUE : FALSE;
+        break;
+    }
+    default:
+        break;
+    }
+    if (handled && pResult)
+        *pResult = result;
+    return handled;
+}
+
+BOOL CWnd::OnReflectedCommand(UINT) {
+    return FALSE;
+}
+
+BOOL CWnd::OnReflectedNotify(NMHDR*, LRESULT*) {
+    return FALSE;
+}
+
+HBRUSH CWnd::CtlColor(CDC*, UINT) {
+    return nullptr;
+}
+
+// ---- end of the controls block ----------------------------------------------
 
 LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon) {
     static std::mutex lock;

@@ -8,6 +8,7 @@
 #include "platform/classlib/DC.h"
 #include "platform/classlib/Object.h"
 #include "platform/classlib/Rect.h"
+#include "platform/controls/Notify.h"
 #include "platform/res/Resources.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/Focus.h"
@@ -209,11 +210,65 @@ protected:
     // handled, FALSE to leave it to the default handling.
     virtual BOOL OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
+    // ---- Controls: notifications, reflection and subclassing ----------------
+public:
+    // Binds the object to a window without taking over its messages; FALSE
+    // when the object already has a window or the window has an object.
+    BOOL Attach(HWND hWndNew);
+    // Unbinds the object and answers its window, which lives on.
+    HWND Detach();
+    // Binds the object to an existing window and takes over its messages
+    // (PreSubclassWindow runs first); what the object leaves alone goes to the
+    // window's former procedure.
+    BOOL SubclassWindow(HWND hWnd);
+    // The same for the parent's child with the id (0 is a valid id: a list
+    // view's header has it).
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
+    // Gives the window its former procedure back and unbinds the object.
+    HWND UnsubclassWindow();
+    // Runs once the object is bound to its window, by creation or by
+    // subclassing, before the object handles any message of it.
+    virtual void PreSubclassWindow();
+    // Offers the message being handled to the control's own object first
+    // (OnChildNotify); TRUE with the result when the control handled it.
+    static BOOL ReflectLastMsg(HWND hWndChild, LRESULT* pResult = nullptr);
+
+protected:
+    // WM_COMMAND: a control's notification (lParam the control, HIWORD(wParam)
+    // the code) is reflected to the control first; TRUE once handled. The base
+    // handles nothing else; command routing builds on this.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY (lParam an NMHDR): reflected to the control first; TRUE with
+    // *pResult once handled.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // WM_CTLCOLOR*: the brush that paints the control's background; the
+    // control's own CtlColor answers first, else the default colours.
+    virtual HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    // Owner draw of a control: reflected to the control's class (DrawItem,
+    // MeasureItem of the wrappers), else the default handling.
+    virtual void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    virtual UINT OnGetDlgCode();
+
+    // A notification this control sent to its parent, handed back to it
+    // before the parent sees it; TRUE when the control handled it (the parent
+    // then does nothing more). The base calls ReflectChildNotify.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // Calls the reflected handlers below by message.
+    BOOL ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A WM_COMMAND notification code of this control (BN_CLICKED, EN_CHANGE,
+    // ...); TRUE when handled.
+    virtual BOOL OnReflectedCommand(UINT nCode);
+    // A WM_NOTIFY of this control; TRUE with *pResult when handled.
+    virtual BOOL OnReflectedNotify(NMHDR* pNMHDR, LRESULT* pResult);
+    // The control's own background brush for its WM_CTLCOLOR*; null leaves
+    // it to the parent.
+    virtual HBRUSH CtlColor(CDC* pDC, UINT nCtlColor);
+
 private:
     static LRESULT CALLBACK WndProcThunk(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     static void BindCreatingWindow(HWND hWnd);
-    void Attach(HWND hWnd);
-    void Detach();
+    // ---- end of the controls block ------------------------------------------
 
     // The window procedure the window had before the object took it over.
     WNDPROC m_pfnSuper = nullptr;

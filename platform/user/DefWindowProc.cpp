@@ -5,6 +5,7 @@
 
 #include "platform/base/Gbk.h"
 #include "platform/base/Sync.h"
+#include "platform/controls/CtlColor.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Rect.h"
 #include "platform/gdi/SystemMetrics.h"
@@ -252,6 +253,14 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (GetCapture() == hWnd)
             ReleaseCapture();
         return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(platform::DefaultCtlColor(reinterpret_cast<HDC>(wParam), message));
     default:
         return 0;
     }

@@ -6,6 +6,7 @@
 
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
+#include "platform/controls/Controls.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
 #include "platform/user/UserState.h"
@@ -213,6 +214,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
 
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
+    platform::RegisterStandardControls();
     // A headless window has no default place or size yet.
     if (x == CW_USEDEFAULT)
         x = y = 0;
