@@ -7,6 +7,7 @@
 #include "platform/classlib/ControlBar.h"
 #include "platform/classlib/CreateContext.h"
 #include "platform/classlib/DC.h"
+#include "platform/classlib/Dialog.h"
 #include "platform/classlib/DialogBar.h"
 #include "platform/classlib/DocTemplate.h"
 #include "platform/classlib/Document.h"

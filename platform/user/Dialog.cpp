@@ -203,13 +203,6 @@ LRESULT EraseBackground(HWND hDlg, HDC dc) {
     return TRUE;
 }
 
-// Statics, buttons and the dialog itself sit on the button face.
-LRESULT FaceColors(HDC dc) {
-    SetBkColor(dc, GetSysColor(COLOR_3DFACE));
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_3DFACE));
-}
-
 // WM_CLOSE and SC_CLOSE: Cancel, as the user would press it.
 void CloseAsCancel(HWND hDlg) {
     HWND cancel = GetDlgItem(hDlg, IDCANCEL);
@@ -450,11 +443,6 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
         return state && state->proc ? FALSE : TRUE;
     case WM_ERASEBKGND:
         return EraseBackground(hDlg, reinterpret_cast<HDC>(wParam));
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        return FaceColors(reinterpret_cast<HDC>(wParam));
     case WM_CLOSE:
         CloseAsCancel(hDlg);
         return 0;

@@ -87,9 +87,7 @@ inline bool RegisterOnce(const char* name, WNDPROC proc) {
 inline void RegisterControls() {
     static const bool registered = RegisterOnce("DlgTestButton", &ButtonProc) &&
                                    RegisterOnce("DlgTestEdit", &EditProc) &&
-                                   RegisterOnce("DlgTestStatic", &StaticProc) &&
-                                   // The message box's buttons, until the layer has its own.
-                                   RegisterOnce("BUTTON", &ButtonProc);
+                                   RegisterOnce("DlgTestStatic", &StaticProc);
     (void)registered;
 }
 
