@@ -311,7 +311,7 @@ protected:
 };
 IMPLEMENT_DYNCREATE(CFormPane, CFormView)
 BEGIN_MESSAGE_MAP(CFormPane, CFormView)
-ON_COMMAND(kFormButton, OnPressed)
+ON_BN_CLICKED(kFormButton, OnPressed)
 END_MESSAGE_MAP()
 
 class CBarFrame : public CFrameWnd {
@@ -357,7 +357,7 @@ platform::res::ResourceTable BarAndFormTemplates() {
     form.style = WS_CHILD;
     form.cx = 100;
     form.cy = 60;  // 150 x 90 pixels
-    form.items.push_back(dialogtest::Item("DlgTestButton", kFormButton, WS_CHILD | WS_TABSTOP, 4, 4, 40, 12));
+    form.items.push_back(dialogtest::Item("BUTTON", kFormButton, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 4, 4, 40, 12));
     table.dialogs.push_back(form);
     return table;
 }
