@@ -30,45 +30,6 @@ namespace {
 
 constexpr int kMaxPanes = 16;
 
-// Sizes the entries of one axis to the room: every entry but the last gets
-// its ideal size (none below its minimum), the last the rest; entries that do
-// not fit shrink or vanish, and a gap follows every entry but the last.
-void LayoutRowCol(std::vector<CSplitterWnd::CRowColInfo>& info, int size, int gap) {
-    if (info.empty())
-        return;
-    if (size < 0)
-        size = 0;
-    const size_t last = info.size() - 1;
-    for (size_t i = 0; i < last; ++i)
-        info[i].nCurSize = info[i].nIdealSize < info[i].nMinSize ? 0 : info[i].nIdealSize;
-    info[last].nCurSize = INT_MAX;
-    for (size_t i = 0; i < info.size(); ++i) {
-        CSplitterWnd::CRowColInfo& entry = info[i];
-        if (size == 0) {
-            entry.nCurSize = 0;
-        } else if (size < entry.nMinSize && i != 0) {
-            // Too little room for this one: the previous entry takes it.
-            entry.nCurSize = 0;
-            info[i - 1].nCurSize += size + 2;
-            size = 0;
-        } else {
-            if (entry.nCurSize > size)
-                entry.nCurSize = size;
-            size -= entry.nCurSize;
-        }
-        if (i == last)
-            break;
-        if (size > gap) {
-            size -= gap;
-        } else {
-            entry.nCurSize += size;
-            if (entry.nCurSize > gap - 2)
-                entry.nCurSize -= gap - 2;
-            size = 0;
-        }
-    }
-}
-
 // The rectangle a child has in its parent's client area.
 CRect ChildRect(HWND child) {
     CRect rect;
@@ -227,6 +188,55 @@ CRect CSplitterWnd::RowBarRect(int row) const {
     return CRect(client.left, top, client.right, top + m_cySplitter);
 }
 
+void CSplitterWnd::LayoutRowCol(std::vector<CRowColInfo>& info, int size, int gap) {
+    if (info.empty())
+        return;
+    if (size < 0)
+        size = 0;
+    const size_t last = info.size() - 1;
+    for (size_t i = 0; i < last; ++i)
+        info[i].nCurSize = info[i].nIdealSize < info[i].nMinSize ? 0 : info[i].nIdealSize;
+    info[last].nCurSize = INT_MAX;
+    for (size_t i = 0; i < info.size(); ++i) {
+        CRowColInfo& entry = info[i];
+        if (size == 0) {
+            entry.nCurSize = 0;
+        } else if (size < entry.nMinSize && i != 0) {
+            // Too little room for this one: the previous entry takes it.
+            entry.nCurSize = 0;
+            info[i - 1].nCurSize += size + 2;
+            size = 0;
+        } else {
+            if (entry.nCurSize > size)
+                entry.nCurSize = size;
+            size -= entry.nCurSize;
+        }
+        if (i == last)
+            break;
+        if (size > gap) {
+            size -= gap;
+        } else {
+            entry.nCurSize += size;
+            if (entry.nCurSize > gap - 2)
+                entry.nCurSize -= gap - 2;
+            size = 0;
+        }
+    }
+}
+
+HDWP CSplitterWnd::DeferPanePos(HDWP list, CWnd* pWnd, CRect rect) const {
+    if (!list || !pWnd || !pWnd->m_hWnd)
+        return list;
+    // A pane with a sunken edge (or a splitter inside a splitter) lays its
+    // edge over the border around it.
+    if ((pWnd->GetExStyle() & WS_EX_CLIENTEDGE) || pWnd->IsKindOf(RUNTIME_CLASS(CSplitterWnd)))
+        rect.InflateRect(m_cxBorder, m_cyBorder);
+    if (rect == ChildRect(pWnd->m_hWnd))
+        return list;
+    return ::DeferWindowPos(list, pWnd->m_hWnd, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                            SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void CSplitterWnd::RecalcLayout() {
     if (!m_hWnd || m_nRows == 0 || m_nCols == 0)
         return;
@@ -242,16 +252,7 @@ void CSplitterWnd::RecalcLayout() {
         int y = inside.top;
         for (int row = 0; row < m_nRows; ++row) {
             const int cy = m_pRowInfo[static_cast<size_t>(row)].nCurSize;
-            if (CWnd* pane = GetPane(row, col)) {
-                CRect rect(x, y, x + cx, y + cy);
-                // A pane with a sunken edge (or a splitter inside a splitter)
-                // lays its edge over the border around it.
-                if ((pane->GetExStyle() & WS_EX_CLIENTEDGE) || pane->IsKindOf(RUNTIME_CLASS(CSplitterWnd)))
-                    rect.InflateRect(m_cxBorder, m_cyBorder);
-                if (rect != ChildRect(pane->m_hWnd) && list)
-                    list = ::DeferWindowPos(list, pane->m_hWnd, nullptr, rect.left, rect.top, rect.Width(),
-                                            rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
-            }
+            list = DeferPanePos(list, GetPane(row, col), CRect(x, y, x + cx, y + cy));
             y += cy + m_cySplitterGap;
         }
         x += cx + m_cxSplitterGap;

@@ -89,6 +89,15 @@ protected:
     virtual void TrackColumnSize(int x, int col);
     virtual void DrawAllSplitBars(CDC* pDC, int cxInside, int cyInside);
 
+    // Sizes the entries of one axis (columns or rows) to the room: every
+    // entry but the last gets its ideal size (none below its minimum), the
+    // last the rest; entries that do not fit shrink or vanish, a gap follows
+    // every entry but the last, and the room of an entry below its minimum
+    // goes to the one before it.
+    static void LayoutRowCol(std::vector<CRowColInfo>& info, int size, int gap);
+    // Adds a pane's move to the list (unless its rectangle is unchanged); a
+    // pane with a sunken edge, or a splitter, grows by the border.
+    HDWP DeferPanePos(HDWP list, CWnd* pWnd, CRect rect) const;
     // Where a row or column starts inside the client area, by the current sizes.
     int RowTop(int row) const;
     int ColumnLeft(int col) const;
