@@ -396,6 +396,11 @@ void CSplitterWnd::StartTracking(int ht) {
     GetInsideRect(m_rectLimit);
     m_htTrack = ht;
     m_bTracking = TRUE;
+    // The tracker is drawn over the panes: the splitter must not clip them
+    // while it tracks.
+    m_bRestoreClipChildren = (GetStyle() & WS_CLIPCHILDREN) ? TRUE : FALSE;
+    if (m_bRestoreClipChildren)
+        ModifyStyle(WS_CLIPCHILDREN, 0);
     SetCapture();
     OnInvertTracker(m_rectTracker);
     if (m_bTracking2)
@@ -412,6 +417,10 @@ void CSplitterWnd::StopTracking(BOOL bAccept) {
         OnInvertTracker(m_rectTracker2);
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    if (m_bRestoreClipChildren) {
+        ModifyStyle(0, WS_CLIPCHILDREN);
+        m_bRestoreClipChildren = FALSE;
+    }
     if (!bAccept)
         return;
     const int ht = m_htTrack;

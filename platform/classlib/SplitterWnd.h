@@ -144,4 +144,5 @@ protected:
     CRect m_rectTracker{0, 0, 0, 0};
     CRect m_rectTracker2{0, 0, 0, 0};
     CRect m_rectLimit{0, 0, 0, 0};
+    BOOL m_bRestoreClipChildren = FALSE;
 };
