@@ -4,7 +4,7 @@
 #include "platform/classlib/HandleMap.h"
 #include "platform/classlib/Wnd.h"
 
-IMPLEMENT_DYNAMIC(CWinThread, CObject)
+IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
 namespace {
 thread_local CWinThread* t_currentThread = nullptr;

@@ -4,14 +4,14 @@
 // then ExitInstance, and deletes its object when it ends (m_bAutoDelete).
 
 #include "platform/base/Thread.h"
-#include "platform/classlib/Object.h"
+#include "platform/classlib/CmdTarget.h"
 #include "platform/user/UserTypes.h"
 
 #define THREAD_PRIORITY_NORMAL 0
 
 class CWnd;
 
-class CWinThread : public CObject {
+class CWinThread : public CCmdTarget {
     DECLARE_DYNAMIC(CWinThread)
 public:
     CWinThread() = default;

@@ -1,5 +1,6 @@
 #include "platform/classlib/Wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -7,10 +8,14 @@
 #include <unordered_map>
 
 #include "platform/classlib/Menu.h"
+#include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/WinApp.h"
 #include "platform/classlib/WinThread.h"
+#include "platform/gdi/SystemMetrics.h"
 #include "platform/user/ModalLoop.h"
+#include "platform/user/SystemParameters.h"
 
-IMPLEMENT_DYNCREATE(CWnd, CObject)
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 namespace {
 
@@ -379,6 +384,18 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    // ON_MESSAGE and ON_REGISTERED_MESSAGE entries come before the virtual handlers.
+    if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message)) {
+        AFX_MSGCALL call;
+        call.wParam = wParam;
+        call.lParam = lParam;
+        *pResult = entry->pfn(this, call);
+        return TRUE;
+    }
+    if (message == WM_CONTEXTMENU) {
+        OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), CPoint(lParam));
+        return TRUE;
+    }
     // Each handler may destroy the window and delete the object: the result
     // goes to the caller's variable, never to a member.
     switch (message) {
@@ -784,14 +801,28 @@ BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
     return child->OnChildNotify(msg.message, msg.wParam, msg.lParam, pResult);
 }
 
-BOOL CWnd::OnCommand(WPARAM, LPARAM lParam) {
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const HWND control = reinterpret_cast<HWND>(lParam);
-    return control && ReflectLastMsg(control) ? TRUE : FALSE;
+    if (control && ReflectLastMsg(control))
+        return TRUE;
+    // Then the message maps, routed (a frame asks its view first). A menu
+    // (0) or an accelerator (1) sends a plain command.
+    const int code = control ? static_cast<int>(HIWORD(wParam)) : CN_COMMAND;
+    return OnCmdMsg(LOWORD(wParam), code, nullptr, nullptr);
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
-    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-    return header && header->hwndFrom && ReflectLastMsg(header->hwndFrom, pResult) ? TRUE : FALSE;
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header)
+        return FALSE;
+    if (header->hwndFrom && ReflectLastMsg(header->hwndFrom, pResult))
+        return TRUE;
+    LRESULT ignored = 0;
+    AFX_NOTIFY notify;
+    notify.pResult = pResult ? pResult : &ignored;
+    notify.pNMHDR = header;
+    return OnCmdMsg(static_cast<UINT>(header->idFrom), static_cast<int>(MAKELONG(header->code, WM_NOTIFY)),
+                    &notify, nullptr);
 }
 
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT) {
@@ -866,12 +897,17 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     return handled;
 }
 
-BOOL CWnd::OnReflectedCommand(UINT) {
-    return FALSE;
+BOOL CWnd::OnReflectedCommand(UINT nCode) {
+    // ON_CONTROL_REFLECT entries of the control's message map.
+    return OnCmdMsg(0, static_cast<int>(MAKELONG(nCode, WM_REFLECT_BASE + WM_COMMAND)), nullptr, nullptr);
 }
 
-BOOL CWnd::OnReflectedNotify(NMHDR*, LRESULT*) {
-    return FALSE;
+BOOL CWnd::OnReflectedNotify(NMHDR* pNMHDR, LRESULT* pResult) {
+    // ON_NOTIFY_REFLECT entries of the control's message map.
+    AFX_NOTIFY notify;
+    notify.pResult = pResult;
+    notify.pNMHDR = pNMHDR;
+    return OnCmdMsg(0, static_cast<int>(MAKELONG(pNMHDR->code, WM_REFLECT_BASE + WM_NOTIFY)), &notify, nullptr);
 }
 
 HBRUSH CWnd::CtlColor(CDC*, UINT) {
@@ -901,3 +937,199 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
         return nullptr;
     return names.insert(name).first->c_str();
 }
+
+// ---- Frames, views and message maps ----
+
+CFrameWnd* CWnd::GetParentFrame() const {
+    if (!m_hWnd)
+        return nullptr;
+    for (HWND hWnd = ::GetParent(m_hWnd); hWnd; hWnd = ::GetParent(hWnd)) {
+        CWnd* wnd = FromHandlePermanent(hWnd);
+        if (wnd && wnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return static_cast<CFrameWnd*>(wnd);
+    }
+    return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const {
+    CFrameWnd* frame = IsKindOf(RUNTIME_CLASS(CFrameWnd))
+                           ? static_cast<CFrameWnd*>(const_cast<CWnd*>(this))
+                           : GetParentFrame();
+    while (frame) {
+        CFrameWnd* outer = frame->GetParentFrame();
+        if (!outer)
+            break;
+        frame = outer;
+    }
+    return frame;
+}
+
+namespace {
+
+void SendToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm) {
+    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!bOnlyPerm || CWnd::FromHandlePermanent(child))
+            ::SendMessage(child, message, wParam, lParam);
+        // The child may have gone while it handled the message.
+        if (bDeep && ::IsWindow(child) && ::GetWindow(child, GW_CHILD))
+            SendToDescendants(child, message, wParam, lParam, bDeep, bOnlyPerm);
+        if (!::IsWindow(child))
+            break;
+    }
+}
+
+HWND FindChildWithId(HWND hWnd, int nID) {
+    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetDlgCtrlID(child) == nID)
+            return child;
+    return nullptr;
+}
+
+HWND FindDescendantWithId(HWND hWnd, int nID, BOOL bOnlyPerm) {
+    if (HWND child = FindChildWithId(hWnd, nID)) {
+        // A child's own descendant with the same id (a splitter's first pane) wins.
+        if (::GetWindow(child, GW_CHILD))
+            if (HWND inner = FindDescendantWithId(child, nID, bOnlyPerm))
+                return inner;
+        if (!bOnlyPerm || CWnd::FromHandlePermanent(child))
+            return child;
+    }
+    for (HWND child = ::GetWindow(hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetWindow(child, GW_CHILD))
+            if (HWND inner = FindDescendantWithId(child, nID, bOnlyPerm))
+                return inner;
+    return nullptr;
+}
+
+} // namespace
+
+void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, BOOL bDeep, BOOL bOnlyPerm) {
+    if (m_hWnd)
+        SendToDescendants(m_hWnd, message, wParam, lParam, bDeep, bOnlyPerm);
+}
+
+void CWnd::OnContextMenu(CWnd*, CPoint) {
+    Default();
+}
+
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
+    if (!m_hWnd)
+        return nullptr;
+    return FromHandle(FindDescendantWithId(m_hWnd, nID, bOnlyPerm));
+}
+// ---- Dialog windows and their controls ----
+
+BOOL CWnd::CreateDlgWindow(const platform::res::DialogTemplate& dialogTemplate, HWND hWndParent, HINSTANCE hInst,
+                           bool bModal) {
+    static const bool hookInstalled = (platform::SetWindowCreateHook(&CWnd::BindCreatingWindow), true);
+    (void)hookInstalled;
+    CWnd* outer = t_creating;
+    t_creating = this;
+    HWND hWnd = bModal ? platform::CreateModalDialog(hInst, dialogTemplate, hWndParent, nullptr, 0)
+                       : ::CreateDialogIndirectParam(hInst, &dialogTemplate, hWndParent, nullptr, 0);
+    const bool neverBound = t_creating == this;
+    t_creating = outer;
+    if (neverBound) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    return hWnd ? TRUE : FALSE;
+}
+
+BOOL CWnd::CreateDlg(LPCSTR lpszTemplateName, CWnd* pParentWnd) {
+    const platform::res::DialogTemplate* dialogTemplate = platform::res::FindDialogTemplate(lpszTemplateName);
+    if (!dialogTemplate) {
+        std::fprintf(stderr, "dialog template %s not found\n", platform::res::ResourceKey(lpszTemplateName).c_str());
+        PostNcDestroy();
+        return FALSE;
+    }
+    return CreateDlgIndirect(dialogTemplate, pParentWnd);
+}
+
+BOOL CWnd::CreateDlgIndirect(const platform::res::DialogTemplate* lpDialogTemplate, CWnd* pParentWnd,
+                             HINSTANCE hInst) {
+    if (!lpDialogTemplate) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    return CreateDlgWindow(*lpDialogTemplate, pParentWnd ? pParentWnd->m_hWnd : nullptr, hInst, false);
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const {
+    return FromHandle(::GetDlgItem(m_hWnd, nID));
+}
+
+void CWnd::SetDlgItemText(int nID, LPCSTR lpszString) {
+    ::SetDlgItemText(m_hWnd, nID, lpszString);
+}
+
+int CWnd::GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const {
+    return static_cast<int>(::GetDlgItemText(m_hWnd, nID, lpStr, nMaxCount));
+}
+
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) {
+    ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned);
+}
+
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const {
+    return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned);
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) {
+    ::CheckDlgButton(m_hWnd, nIDButton, nCheck);
+}
+
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const {
+    return ::IsDlgButtonChecked(m_hWnd, nIDButton);
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::SendDlgItemMessage(m_hWnd, nID, message, wParam, lParam);
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const {
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
+}
+
+void CWnd::MapDialogRect(LPRECT lpRect) const {
+    ::MapDialogRect(m_hWnd, lpRect);
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+    const DWORD style = GetStyle();
+    RECT rect;
+    ::GetWindowRect(m_hWnd, &rect);
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    RECT area{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    RECT around = area;
+    HWND center = pAlternateOwner ? pAlternateOwner->m_hWnd : nullptr;
+    if (style & WS_CHILD) {
+        HWND parent = ::GetParent(m_hWnd);
+        ::GetClientRect(parent, &around);
+        area = around;
+    } else {
+        if (!center)
+            center = ::GetWindow(m_hWnd, GW_OWNER);
+        if (center && ::IsWindowVisible(center) && !::IsIconic(center))
+            ::GetWindowRect(center, &around);
+    }
+    int x = around.left + (around.right - around.left - width) / 2;
+    int y = around.top + (around.bottom - around.top - height) / 2;
+    if (!(style & WS_CHILD)) {
+        x = std::max<int>(area.left, std::min<int>(x, area.right - width));
+        y = std::max<int>(area.top, std::min<int>(y, area.bottom - height));
+    }
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType) {
+    if (!lpszCaption) {
+        CWinApp* app = AfxGetApp();
+        lpszCaption = app ? app->m_pszAppName : nullptr;
+    }
+    return ::MessageBox(m_hWnd, lpszText, lpszCaption, nType);
+}
+
+// ---- end of dialog windows ----

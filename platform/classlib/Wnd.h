@@ -5,12 +5,17 @@
 // ranges, to OnUserMessage; what a handler leaves alone goes to the window
 // procedure the window had before the object took it over (Default).
 
+#include "platform/classlib/CmdTarget.h"
 #include "platform/classlib/DC.h"
+#include "platform/classlib/MessageMap.h"
 #include "platform/classlib/Object.h"
 #include "platform/classlib/Rect.h"
 #include "platform/controls/Notify.h"
+#include "platform/res/Resources.h"
+#include "platform/user/Dialog.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
 #include "platform/user/Timer.h"
@@ -19,8 +24,13 @@
 
 struct CCreateContext;
 class CMenu;
+class CFrameWnd;
 
-class CWnd : public CObject {
+#ifndef WM_CONTEXTMENU
+#define WM_CONTEXTMENU 0x007B
+#endif
+
+class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
     CWnd() = default;
@@ -127,6 +137,62 @@ public:
     CMenu* GetMenu() const;
     BOOL SetMenu(CMenu* pMenu);
     void DrawMenuBar();
+    // ---- Frames, views and message maps ----
+    // The nearest frame among the parents (not this window itself); null
+    // when there is none.
+    CFrameWnd* GetParentFrame() const;
+    // The outermost frame among this window and its parents.
+    CFrameWnd* GetTopLevelFrame() const;
+    // Sends the message to every child, top child first, and with bDeep to
+    // their children after each child; with bOnlyPerm only to windows bound
+    // to an object.
+    void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE,
+                                  BOOL bOnlyPerm = FALSE);
+    // The first descendant with the id: a child first, where a child's own
+    // descendant with the same id wins over the child; then deeper.
+    CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+
+protected:
+    // WM_CONTEXTMENU: the window the user right-clicked (or pressed the menu
+    // key in, then the point is (-1, -1)) and the point on the screen.
+    virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
+
+public:
+    // ---- end of frames, views and message maps ----
+
+    // ---- Dialog windows and their controls ----
+    // Makes the window from a dialog template, bound to this object before
+    // its first message: a top-level dialog owned by pParentWnd's top-level
+    // window, or, for a WS_CHILD template, a child of pParentWnd (form views
+    // and dialog bars). When no window is made PostNcDestroy has run.
+    BOOL CreateDlg(LPCSTR lpszTemplateName, CWnd* pParentWnd);
+    virtual BOOL CreateDlgIndirect(const platform::res::DialogTemplate* lpDialogTemplate, CWnd* pParentWnd,
+                                   HINSTANCE hInst = nullptr);
+    // The bound object of a control, or null for a control without one.
+    CWnd* GetDlgItem(int nID) const;
+    void SetDlgItemText(int nID, LPCSTR lpszString);
+    int GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const;
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+    LRESULT SendDlgItemMessage(int nID, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    CWnd* GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
+    void MapDialogRect(LPRECT lpRect) const;
+    // Centres a top-level window on its owner (or pAlternateOwner), or on
+    // the work area when the owner is hidden or minimised; a child window in
+    // its parent. A top-level window stays on the work area.
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    // A message box owned by this window; the caption defaults to the
+    // application's name.
+    int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+protected:
+    // The dialog window of a template bound to this object; a modal one is
+    // made hidden, for RunModalDialog.
+    BOOL CreateDlgWindow(const platform::res::DialogTemplate& dialogTemplate, HWND hWndParent, HINSTANCE hInst,
+                         bool bModal);
+    // ---- end of dialog windows ----
 
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -18,7 +18,10 @@ HBRUSH DefaultCtlColor(HDC dc, UINT message) {
 }
 
 HBRUSH ControlBrush(HWND control, HDC dc, UINT message) {
-    const HWND parent = ::GetParent(control);
+    return ControlBrushFor(control, ::GetParent(control), dc, message);
+}
+
+HBRUSH ControlBrushFor(HWND control, HWND parent, HDC dc, UINT message) {
     if (parent && WindowThreadId(parent) == GetCurrentThreadId())
         if (const LRESULT answer = ::SendMessage(parent, message, reinterpret_cast<WPARAM>(dc),
                                                  reinterpret_cast<LPARAM>(control)))

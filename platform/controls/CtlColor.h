@@ -14,5 +14,8 @@ HBRUSH DefaultCtlColor(HDC dc, UINT message);
 // WM_CTLCOLOR*); falls back to the default colours when the parent answers
 // none. A parent of another thread is not asked.
 HBRUSH ControlBrush(HWND control, HDC dc, UINT message);
+// The same, asking another window than the parent (a drop-down list asks
+// its combo box's parent).
+HBRUSH ControlBrushFor(HWND control, HWND asked, HDC dc, UINT message);
 
 } // namespace platform

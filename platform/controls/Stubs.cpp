@@ -3,22 +3,7 @@ namespace platform::controls {
 namespace {
 class Stub : public ControlWindow {};
 } // namespace
-WNDPROC ComboBoxProc() {
-    return &ControlProc<Stub>;
-}
-WNDPROC ComboListProc() {
-    return &ControlProc<Stub>;
-}
-WNDPROC ListBoxProc() {
-    return &ControlProc<Stub>;
-}
 WNDPROC ScrollBarProc() {
-    return &ControlProc<Stub>;
-}
-WNDPROC HeaderProc() {
-    return &ControlProc<Stub>;
-}
-WNDPROC ListViewProc() {
     return &ControlProc<Stub>;
 }
 WNDPROC ToolTipProc() {

@@ -158,6 +158,10 @@ std::vector<TextLine> LayoutText(RealizedFont& font, std::u32string text, int wi
         paragraphs.back().marks.push_back(marks[i]);
     }
 
+    // A line break at the very end ends the last line; it starts no new one.
+    if (paragraphs.size() > 1 && paragraphs.back().text.empty())
+        paragraphs.pop_back();
+
     std::vector<TextLine> lines;
     bool wrap = (format & DT_WORDBREAK) && !(format & DT_SINGLELINE);
     for (const Piece& piece : paragraphs) {
@@ -182,14 +186,15 @@ int LayOutAndDraw(HDC hdc, const std::u32string& text, LPRECT rect, UINT format)
     auto dc = FindDc(hdc);
     if (!dc || !rect || !dc->State().font)
         return 0;
+    auto realized = dc->State().font->Realized();
     if (text.empty()) {
+        // An empty text is one empty line: as high as a line, no wider than nothing.
         if (format & DT_CALCRECT) {
             rect->right = rect->left;
-            rect->bottom = rect->top;
+            rect->bottom = rect->top + realized->Height();
         }
-        return 0;
+        return realized->Height();
     }
-    auto realized = dc->State().font->Realized();
     auto lock = FontEngine::Instance().Lock();
     realized->TrimCache();
     int extra = dc->State().textCharExtra;

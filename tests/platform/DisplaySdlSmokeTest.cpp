@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -15,15 +13,17 @@
 
 #include "platform/display/Display.h"
 #include "platform/win.h"
+#include "tests/platform/DisplaySdlTestSupport.h"
 
 namespace {
+
+using sdltest::PumpUntil;
+using sdltest::ScreenPixel;
 
 constexpr int kLeft = 40;
 constexpr int kTop = 30;
 constexpr int kWidth = 200;
 constexpr int kHeight = 120;
-// Generous: a loaded machine may take seconds to map a window.
-constexpr DWORD kPatienceMs = 20000;
 
 const COLORREF kQuadrants[4] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
 constexpr COLORREF kClicked = RGB(255, 255, 255);
@@ -71,42 +71,6 @@ LRESULT CALLBACK SmokeProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
     default:
         return DefWindowProc(hWnd, message, wParam, lParam);
     }
-}
-
-// Handles the thread's messages until the condition holds or time runs out.
-bool PumpUntil(const std::function<bool()>& done) {
-    platform::RealClock clock;
-    const uint64_t start = clock.MonotonicMs();
-    while (!done()) {
-        if (clock.MonotonicMs() - start > kPatienceMs)
-            return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-    }
-    return true;
-}
-
-// The colour the X server shows at a point of the root window.
-COLORREF ScreenPixel(Display* display, int x, int y) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return CLR_INVALID;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    auto channel = [pixel](unsigned long mask) {
-        int shift = 0;
-        while (mask && !(mask & 1)) {
-            mask >>= 1;
-            ++shift;
-        }
-        return static_cast<BYTE>(((pixel >> shift) & mask) * 255 / (mask ? mask : 1));
-    };
-    const COLORREF color = RGB(channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask));
-    XDestroyImage(image);
-    return color;
 }
 
 bool ScreenShowsPattern(Display* display, int clicked) {

@@ -211,11 +211,41 @@ TEST(GdiText, DrawTextAlignsEllipsisesAndClips) {
     calc = {0, 0, 100, 0};
     DrawText(canvas.Dc(), "a&&b&c", -1, &calc, DT_SINGLELINE | DT_CALCRECT | DT_NOPREFIX);
     EXPECT_EQ(calc.right, 6 * 6);
-    // An empty text has no size.
+    // An empty text is one empty line: a line high, no width.
     calc = {3, 4, 100, 100};
-    EXPECT_EQ(DrawText(canvas.Dc(), "", -1, &calc, DT_CALCRECT), 0);
+    EXPECT_EQ(DrawText(canvas.Dc(), "", -1, &calc, DT_CALCRECT), 12);
     EXPECT_EQ(calc.right, 3);
-    EXPECT_EQ(calc.bottom, 4);
+    EXPECT_EQ(calc.bottom, 4 + 12);
+}
+
+TEST(GdiText, FinalLineBreakEndsTheLastLine) {
+    MemoryCanvas canvas(120, 60);
+    HFONT font = SongFont(12);
+    Selected selected(canvas.Dc(), font);
+    struct Case {
+        const char* text;
+        UINT format;
+        int lines;
+    } cases[] = {
+        {"abc", 0, 1},
+        {"abc\r\n", 0, 1},
+        {"abc\n", DT_WORDBREAK, 1},
+        {"abc\r", 0, 1},
+        {"abc\r\n ", 0, 2}, // the blank programs append to get the extra line
+        {"abc\r\n\r\n", 0, 2},
+        {"\r\n", 0, 1},
+        {"a\r\nb\r\n", DT_WORDBREAK, 2},
+        {"abc\r\n", DT_SINGLELINE, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        RECT r = {0, 0, 100, 0};
+        EXPECT_EQ(DrawText(canvas.Dc(), c.text, -1, &r, DT_CALCRECT | c.format), 12 * c.lines);
+        EXPECT_EQ(r.bottom, 12 * c.lines);
+        // Drawing answers the height that measuring did.
+        RECT box = {0, 0, 100, 60};
+        EXPECT_EQ(DrawText(canvas.Dc(), c.text, -1, &box, c.format), 12 * c.lines);
+    }
 }
 
 TEST(GdiText, TabsUnderlineAndWideText) {

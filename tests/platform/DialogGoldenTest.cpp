@@ -1,0 +1,63 @@
+// A dialog with one of each standard control, made from a template and
+// compared with a golden PNG. The controls carry no text, so no glyph of any
+// font is in the picture. On a difference the actual picture is written
+// beside the test binary.
+
+#include "platform/imaging/Picture.h"
+#include "tests/platform/DialogTestSupport.h"
+#include "tests/platform/ImagingTestFiles.h"
+
+namespace {
+
+using dialogtest::Item;
+
+class DialogGolden : public dialogtest::DialogTest {};
+
+TEST_F(DialogGolden, EveryControlOfATemplateMatchesItsGoldenImage) {
+    platform::res::DialogTemplate t;
+    t.style = WS_POPUP | DS_MODALFRAME;
+    t.x = 10;
+    t.y = 10;
+    t.cx = 150;
+    t.cy = 100;
+    t.items = {Item("BUTTON", 1, BS_PUSHBUTTON | WS_TABSTOP, 6, 6, 40, 14),
+               Item("BUTTON", 2, BS_DEFPUSHBUTTON | WS_TABSTOP, 50, 6, 40, 14),
+               Item("BUTTON", 3, BS_PUSHBUTTON | WS_DISABLED, 94, 6, 40, 14),
+               Item("BUTTON", 4, BS_AUTOCHECKBOX | WS_TABSTOP, 6, 28, 10, 10),
+               Item("BUTTON", 5, BS_AUTORADIOBUTTON | WS_TABSTOP, 22, 28, 10, 10),
+               Item("BUTTON", 6, BS_GROUPBOX, 40, 24, 50, 30),
+               Item("STATIC", 7, SS_ETCHEDFRAME, 96, 24, 40, 30),
+               Item("EDIT", 8, WS_BORDER | WS_TABSTOP, 6, 60, 60, 12),
+               Item("COMBOBOX", 9, CBS_DROPDOWNLIST | WS_TABSTOP, 76, 60, 60, 60),
+               Item("LISTBOX", 10, WS_BORDER | WS_TABSTOP, 6, 76, 60, 20)};
+    HWND hDlg = CreateDialogIndirectParam(nullptr, &t, nullptr, nullptr, 0);
+    ASSERT_TRUE(hDlg);
+    CheckDlgButton(hDlg, 4, BST_CHECKED);
+    CheckDlgButton(hDlg, 5, BST_CHECKED);
+    ShowWindow(hDlg, SW_SHOWNA); // not active: no focus is drawn
+    UpdateWindow(hDlg);
+
+    const platform::gdi::Surface actual = platform::CaptureWindow(hDlg);
+    ASSERT_EQ(actual.Width(), 225);
+    ASSERT_EQ(actual.Height(), 150);
+    const std::string golden = std::string(QORV_TEST_DATA_DIR) + "/golden/dialog_controls.png";
+    imaging_test::Bytes bytes = imaging_test::ReadFileBytes(golden);
+    platform::imaging::Picture expected;
+    const bool loaded = expected.Decode(bytes.data(), bytes.size(), platform::imaging::ImageFormat::Png);
+    int differences = 0;
+    if (loaded && expected.Width() == 225u && expected.Height() == 150u) {
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 225; ++x)
+                differences += (expected.PixelBgra(0, static_cast<uint32_t>(x), static_cast<uint32_t>(y)) &
+                                0xFFFFFF) != (actual.At(x, y) & 0xFFFFFF);
+    }
+    if (!loaded || differences > 0) {
+        const std::string path = "dialog_controls.actual.png";
+        platform::headless::SaveWindowPng(hDlg, path);
+        ADD_FAILURE() << (loaded ? std::to_string(differences) + " pixels differ" : "no golden picture")
+                      << "; the actual picture is " << path;
+    }
+    DestroyWindow(hDlg);
+}
+
+} // namespace
