@@ -107,7 +107,11 @@ TEST(GdiImageFile, ResourcesComeThroughTheFinder) {
     EXPECT_EQ(LoadBitmap(module, MAKEINTRESOURCE(163)), nullptr);
     EXPECT_EQ(LoadIcon(module, MAKEINTRESOURCE(151)), nullptr);
     platform::gdi::SetResourceFinder(nullptr);
+    // Without a finder the resource table answers; an empty one has nothing.
+    const platform::res::ResourceTable empty;
+    platform::res::InstallResourceTable(&empty);
     EXPECT_EQ(LoadBitmap(module, MAKEINTRESOURCE(162)), nullptr);
+    platform::res::InstallResourceTable(nullptr);
 }
 
 TEST(GdiImageFile, StockIconsAreDrawnAndKept) {
