@@ -86,7 +86,7 @@ struct MenuTemplate {
 // file (Windows splits these into a directory and single images; nothing in
 // the program reads them that way).
 struct BinaryResource {
-    std::string type;  // "#2" for RT_BITMAP, "#3"/"#14" icons, "#1"/"#12" cursors, or a name ("SOUND")
+    std::string type;  // "#2" RT_BITMAP, "#14" RT_GROUP_ICON, "#12" RT_GROUP_CURSOR, or a name ("SOUND")
     std::string name;  // "#<id>" for a numbered resource, else the upper-cased name
     const unsigned char* data = nullptr;
     size_t size = 0;
