@@ -285,7 +285,10 @@ HBITMAP BitmapFromBmp(const uint8_t* data, size_t size, UINT flags) {
     return BitmapFromBmpSized(data, size, flags, 0, 0);
 }
 
-HICON IconFromIco(const uint8_t* data, size_t size, int width, int height) {
+namespace {
+
+// isIcon: 1 an icon, 0 a cursor, -1 as the file says.
+HICON IconFromIcoAs(const uint8_t* data, size_t size, int width, int height, int isIcon) {
     imaging::Picture picture;
     imaging::IcoImageInfo info;
     std::string error;
@@ -305,7 +308,13 @@ HICON IconFromIco(const uint8_t* data, size_t size, int width, int height) {
         hotspot.y = hotspot.y * height / pixels.Height();
         pixels = Resize(pixels, width, height);
     }
-    return AddIcon(IconFromPixels(pixels, !info.cursor, hotspot));
+    return AddIcon(IconFromPixels(pixels, isIcon < 0 ? !info.cursor : isIcon != 0, hotspot));
+}
+
+} // namespace
+
+HICON IconFromIco(const uint8_t* data, size_t size, int width, int height) {
+    return IconFromIcoAs(data, size, width, height, -1);
 }
 
 bool SaveSurfacePng(const Surface& surface, const std::string& path) {
@@ -332,7 +341,7 @@ namespace {
 HANDLE ImageFromBytes(const uint8_t* data, size_t size, UINT type, int width, int height, UINT flags) {
     if (type == IMAGE_BITMAP)
         return BitmapFromBmpSized(data, size, flags, width, height);
-    return IconFromIco(data, size, width, height);
+    return IconFromIcoAs(data, size, width, height, type == IMAGE_ICON ? 1 : 0);
 }
 
 // A shared image is made once and marked stock, so that DeleteObject and

@@ -221,6 +221,13 @@ TEST(GdiImageFile, CursorsKeepTheirHotSpot) {
     EXPECT_EQ(facts.hotY, 5);
     DestroyCursor(fromFile);
     std::remove(path.c_str());
+    // An icon file asked for as a cursor is a cursor, its hot spot in the middle.
+    const std::string icoPath = WriteTemp("qorv_gdi_as_cursor.ico", OneColourIco(0x00FF00));
+    HCURSOR fromIcon = static_cast<HCURSOR>(LoadImage(nullptr, icoPath.c_str(), IMAGE_CURSOR, 0, 0, LR_LOADFROMFILE));
+    EXPECT_FALSE(FactsOf(fromIcon).isIcon);
+    EXPECT_EQ(FactsOf(fromIcon).hotX, 16);
+    DestroyCursor(fromIcon);
+    std::remove(icoPath.c_str());
 
     // A cursor of the program: from the table, one shared handle that
     // DestroyCursor leaves alone.
