@@ -117,8 +117,10 @@ std::vector<GeneratedFile> MakePictures() {
         {"bitmaps/portrait.bmp", EncodeBmp(PortraitBitmap(), 0xFFFFFF)},
         {"bitmaps/padlock.bmp", EncodeBmp(Padlock(), 0xFFFFFF)},
         Icon("icons/portrait.ico", PortraitIcon, {32, 16}),
-        Icon("icons/face.ico", Smiley, {16, 32}),
-        Icon("icons/silver.ico", SilverIngot, {16, 32}),
+        // The chat pane's buttons load their icons at the icon's own size and
+        // are about 17 pixels high: one 16 x 16 image each.
+        Icon("icons/face.ico", Smiley, {16}),
+        Icon("icons/silver.ico", SilverIngot, {16}),
         Icon("icons/program.ico", TileIcon, {32, 16, 48}),
     };
 }
