@@ -8,6 +8,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Random.h"
+#include "platform/base/ShortPath.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
 #include "platform/base/Time.h"
@@ -46,3 +47,5 @@
 #include "platform/imaging/PngWriter.h"
 #include "platform/net/Socket.h"
 #include "platform/res/Resources.h"
+#include "platform/sound/Mci.h"
+#include "platform/sound/PlaySound.h"

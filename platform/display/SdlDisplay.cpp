@@ -326,7 +326,9 @@ void SdlDisplay::Run() {
     m_lastForeground = nullptr;
     m_wakeEvent = 0;
     SDL_StopTextInput();
-    SDL_Quit();
+    // Only the video part: the sound layer may still be playing through
+    // SDL2's audio part, which it starts and stops on its own.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 HWND SdlDisplay::WindowOf(unsigned sdlWindowId) const {
