@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Time.h"
+#include "platform/sound/AudioOutput.h"
+#include "platform/sound/PlaySound.h"
 #include "platform/win.h"
 
 namespace {
@@ -252,7 +255,7 @@ TEST(ResourceTable, PicturesLoadAtTheirSizes) {
     EXPECT_EQ(LoadCursor(module, Id(151)), nullptr);  // an icon is no cursor
 }
 
-TEST(ResourceTable, EverySoundIsAWaveUnderTheTypeSound) {
+std::vector<int> SoundIds() {
     std::vector<int> ids;
     for (int id = 29000; id <= 29020; ++id)
         ids.push_back(id);
@@ -260,7 +263,11 @@ TEST(ResourceTable, EverySoundIsAWaveUnderTheTypeSound) {
         ids.push_back(id);
     for (int id : {29111, 29112, 29114})
         ids.push_back(id);
-    for (int id : ids) {
+    return ids;
+}
+
+TEST(ResourceTable, EverySoundIsAWaveUnderTheTypeSound) {
+    for (int id : SoundIds()) {
         SCOPED_TRACE(id);
         // The program asks for type "sound"; the lookup ignores the case.
         HRSRC found = FindResource(nullptr, Id(id), "sound");
@@ -277,6 +284,17 @@ TEST(ResourceTable, EverySoundIsAWaveUnderTheTypeSound) {
         EXPECT_LT(size, 22050u + 44u);
     }
     EXPECT_EQ(FindResource(nullptr, Id(29021), "sound"), nullptr);
+    // And each plays as the program plays it, by id from the resources.
+    platform::ScopedVirtualClock clock;
+    platform::sound::ScopedSoundRecorder recorder;
+    for (int id : SoundIds())
+        EXPECT_TRUE(PlaySound(Id(id), nullptr, SND_RESOURCE | SND_ASYNC | SND_NODEFAULT)) << id;
+    const auto loads = recorder->Events(platform::sound::SoundEvent::Type::Load);
+    ASSERT_EQ(loads.size(), SoundIds().size());
+    for (const auto& load : loads) {
+        EXPECT_GT(load.lengthMs, 20u) << load.text;
+        EXPECT_LT(load.lengthMs, 1000u) << load.text;
+    }
     EXPECT_EQ(FindResource(nullptr, Id(29000), "WAVE"), nullptr);
 }
 
