@@ -1,10 +1,13 @@
 #include "platform/gdi/ImageFile.h"
 
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 #include "platform/base/File.h"
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Blit.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Draw.h"
 #include "platform/gdi/Icon.h"
@@ -14,6 +17,8 @@
 #include "platform/imaging/IcoReader.h"
 #include "platform/imaging/Picture.h"
 #include "platform/imaging/PngWriter.h"
+#include "platform/res/Resources.h"
+#include "platform/user/Input.h"
 
 namespace platform::gdi {
 
@@ -40,13 +45,80 @@ bool ReadFileBytes(const char* path, std::vector<uint8_t>& bytes) {
     return ok;
 }
 
-bool FindResourceBytes(HINSTANCE module, LPCSTR name, ResourceKind kind, std::vector<uint8_t>& bytes) {
+// The bytes of a resource: a test's finder when one is set, else the
+// program's table. Bytes from the table live as long as the table, so they
+// are handed out in place (stable says so) and may be shared.
+struct ResourceBytes {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    bool stable = false;
+    std::vector<uint8_t> storage;
+};
+
+bool FindResourceBytes(HINSTANCE module, LPCSTR name, ResourceKind kind, ResourceBytes& bytes) {
     ResourceFinder finder;
     {
         std::lock_guard<std::mutex> guard(g_finderLock);
         finder = g_finder;
     }
-    return finder && finder(module, name, kind, bytes);
+    if (finder) {
+        if (!finder(module, name, kind, bytes.storage))
+            return false;
+        bytes.data = bytes.storage.data();
+        bytes.size = bytes.storage.size();
+        return true;
+    }
+    LPCSTR type = kind == ResourceKind::Bitmap ? RT_BITMAP : kind == ResourceKind::Icon ? RT_GROUP_ICON : RT_GROUP_CURSOR;
+    const res::BinaryResource* found = res::FindBinaryResource(name, type);
+    if (!found)
+        return false;
+    bytes.data = found->data;
+    bytes.size = found->size;
+    bytes.stable = true;
+    return true;
+}
+
+// Nearest-pixel scaling, as LoadImage stretches a picture to the size asked.
+Surface Resize(const Surface& source, int width, int height) {
+    if (source.IsEmpty() || (source.Width() == width && source.Height() == height) ||
+        !SurfaceSizeAllowed(width, height))
+        return source;
+    ScaleTaps xs = NearestTaps(source.Width(), width);
+    ScaleTaps ys = NearestTaps(source.Height(), height);
+    Surface out(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.At(x, y) = source.At(xs.first[x], ys.first[y]);
+    return out;
+}
+
+// Images loaded with LR_SHARED: one handle per resource, kind and size. The
+// entry remembers a digest of the bytes, so that a table installed later at
+// the same address does not answer with a picture of the one before.
+struct SharedKey {
+    const uint8_t* data;
+    size_t size;
+    UINT type;
+    int width;
+    int height;
+    bool operator<(const SharedKey& o) const {
+        return std::tie(data, size, type, width, height) < std::tie(o.data, o.size, o.type, o.width, o.height);
+    }
+};
+
+struct SharedImage {
+    uint64_t digest = 0;
+    HANDLE handle = nullptr;
+};
+
+std::mutex g_sharedLock;
+std::map<SharedKey, SharedImage> g_shared;
+
+uint64_t Digest(const uint8_t* data, size_t size) {
+    uint64_t h = 14695981039346656037ull;  // FNV-1a
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ data[i]) * 1099511628211ull;
+    return h;
 }
 
 Surface SurfaceFromPicture(const imaging::Picture& picture) {
@@ -173,11 +245,15 @@ void SetResourceFinder(ResourceFinder finder) {
     g_finder = std::move(finder);
 }
 
-HBITMAP BitmapFromBmp(const uint8_t* data, size_t size, UINT flags) {
+namespace {
+
+HBITMAP BitmapFromBmpSized(const uint8_t* data, size_t size, UINT flags, int width, int height) {
     imaging::Picture picture;
     if (!picture.Decode(data, size, imaging::ImageFormat::Bmp))
         return nullptr;
     Surface surface = SurfaceFromPicture(picture);
+    if (width > 0 && height > 0)
+        surface = Resize(surface, width, height);
     if (flags & LR_LOADMAP3DCOLORS)
         Map3dColors(surface);
     if ((flags & LR_LOADTRANSPARENT) && !surface.IsEmpty()) {
@@ -203,10 +279,20 @@ HBITMAP BitmapFromBmp(const uint8_t* data, size_t size, UINT flags) {
     return AddBitmap(Bitmap::FromSurface(std::move(surface), bits == 16 || bits == 24 ? bits : 32, dib));
 }
 
-HICON IconFromIco(const uint8_t* data, size_t size, int width, int height) {
+} // namespace
+
+HBITMAP BitmapFromBmp(const uint8_t* data, size_t size, UINT flags) {
+    return BitmapFromBmpSized(data, size, flags, 0, 0);
+}
+
+namespace {
+
+// isIcon: 1 an icon, 0 a cursor, -1 as the file says.
+HICON IconFromIcoAs(const uint8_t* data, size_t size, int width, int height, int isIcon) {
     imaging::Picture picture;
+    imaging::IcoImageInfo info;
     std::string error;
-    if (!imaging::ReadIcoSized(data, size, width, height, picture, error) || !picture.IsValid())
+    if (!imaging::ReadIcoSized(data, size, width, height, picture, error, &info) || !picture.IsValid())
         return nullptr;
     Surface pixels(static_cast<int>(picture.Width()), static_cast<int>(picture.Height()));
     for (int y = 0; y < pixels.Height(); ++y)
@@ -215,9 +301,20 @@ HICON IconFromIco(const uint8_t* data, size_t size, int width, int height) {
             pixels.At(x, y) = picture.AlphaValid() ? p : (p | 0xFF000000);
         }
     POINT hotspot;
-    hotspot.x = pixels.Width() / 2;
-    hotspot.y = pixels.Height() / 2;
-    return AddIcon(IconFromPixels(pixels, true, hotspot));
+    hotspot.x = info.cursor ? info.hotspotX : pixels.Width() / 2;
+    hotspot.y = info.cursor ? info.hotspotY : pixels.Height() / 2;
+    if (width > 0 && height > 0 && (width != pixels.Width() || height != pixels.Height())) {
+        hotspot.x = hotspot.x * width / pixels.Width();
+        hotspot.y = hotspot.y * height / pixels.Height();
+        pixels = Resize(pixels, width, height);
+    }
+    return AddIcon(IconFromPixels(pixels, isIcon < 0 ? !info.cursor : isIcon != 0, hotspot));
+}
+
+} // namespace
+
+HICON IconFromIco(const uint8_t* data, size_t size, int width, int height) {
+    return IconFromIcoAs(data, size, width, height, -1);
 }
 
 bool SaveSurfacePng(const Surface& surface, const std::string& path) {
@@ -239,31 +336,70 @@ bool SaveBitmapPng(HBITMAP bitmap, const std::string& path) {
 
 using namespace platform::gdi;
 
-HANDLE LoadImage(HINSTANCE module, LPCSTR name, UINT type, int width, int height, UINT flags) {
-    if (!name)
-        return nullptr;
-    if (type == IMAGE_ICON && !module && !(flags & LR_LOADFROMFILE) && IS_INTRESOURCE(name))
-        return StockIcon(name);
-    std::vector<uint8_t> bytes;
-    bool found =
-        (flags & LR_LOADFROMFILE)
-            ? ReadFileBytes(name, bytes)
-            : FindResourceBytes(module, name,
-                                type == IMAGE_BITMAP ? ResourceKind::Bitmap : ResourceKind::Icon, bytes);
-    if (!found) {
-        SetLastError(ERROR_FILE_NOT_FOUND);
-        return nullptr;
-    }
+namespace {
+
+HANDLE ImageFromBytes(const uint8_t* data, size_t size, UINT type, int width, int height, UINT flags) {
     if (type == IMAGE_BITMAP)
-        return BitmapFromBmp(bytes.data(), bytes.size(), flags);
-    if (type == IMAGE_ICON || type == IMAGE_CURSOR) {
-        if (flags & LR_DEFAULTSIZE) {
-            width = width ? width : GetSystemMetrics(SM_CXICON);
-            height = height ? height : GetSystemMetrics(SM_CYICON);
-        }
-        return IconFromIco(bytes.data(), bytes.size(), width, height);
+        return BitmapFromBmpSized(data, size, flags, width, height);
+    return IconFromIcoAs(data, size, width, height, type == IMAGE_ICON ? 1 : 0);
+}
+
+// A shared image is made once and marked stock, so that DeleteObject and
+// DestroyIcon leave it for the next caller.
+HANDLE SharedImageFromBytes(const ResourceBytes& bytes, UINT type, int width, int height, UINT flags) {
+    const SharedKey key{bytes.data, bytes.size, type, width, height};
+    const uint64_t digest = Digest(bytes.data, bytes.size);
+    std::lock_guard<std::mutex> guard(g_sharedLock);
+    auto found = g_shared.find(key);
+    if (found != g_shared.end() && found->second.digest == digest)
+        return found->second.handle;
+    HANDLE handle = ImageFromBytes(bytes.data, bytes.size, type, width, height, flags);
+    if (!handle)
+        return nullptr;
+    if (type == IMAGE_BITMAP) {
+        if (auto bitmap = FindBitmap(static_cast<HBITMAP>(handle)))
+            bitmap->MarkStock();
+    } else if (auto icon = FindIcon(static_cast<HICON>(handle))) {
+        icon->MarkStock();
     }
-    return nullptr;
+    g_shared[key] = SharedImage{digest, handle};
+    return handle;
+}
+
+} // namespace
+
+HANDLE LoadImage(HINSTANCE module, LPCSTR name, UINT type, int width, int height, UINT flags) {
+    if (!name || (type != IMAGE_BITMAP && type != IMAGE_ICON && type != IMAGE_CURSOR))
+        return nullptr;
+    const bool fromFile = (flags & LR_LOADFROMFILE) != 0;
+    if (!module && !fromFile && IS_INTRESOURCE(name)) {
+        if (type == IMAGE_ICON)
+            return StockIcon(name);
+        if (type == IMAGE_CURSOR)
+            return LoadCursor(nullptr, name);
+    }
+    if (type != IMAGE_BITMAP && (flags & LR_DEFAULTSIZE)) {
+        width = width ? width : GetSystemMetrics(type == IMAGE_ICON ? SM_CXICON : SM_CXCURSOR);
+        height = height ? height : GetSystemMetrics(type == IMAGE_ICON ? SM_CYICON : SM_CYCURSOR);
+    }
+    if (fromFile) {
+        std::vector<uint8_t> bytes;
+        if (!ReadFileBytes(name, bytes)) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return nullptr;
+        }
+        return ImageFromBytes(bytes.data(), bytes.size(), type, width, height, flags);
+    }
+    ResourceBytes bytes;
+    const ResourceKind kind =
+        type == IMAGE_BITMAP ? ResourceKind::Bitmap : type == IMAGE_ICON ? ResourceKind::Icon : ResourceKind::Cursor;
+    if (!FindResourceBytes(module, name, kind, bytes)) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return nullptr;
+    }
+    if ((flags & LR_SHARED) && bytes.stable)
+        return SharedImageFromBytes(bytes, type, width, height, flags);
+    return ImageFromBytes(bytes.data, bytes.size, type, width, height, flags);
 }
 
 HBITMAP LoadBitmap(HINSTANCE module, LPCSTR name) {
@@ -271,5 +407,5 @@ HBITMAP LoadBitmap(HINSTANCE module, LPCSTR name) {
 }
 
 HICON LoadIcon(HINSTANCE module, LPCSTR name) {
-    return static_cast<HICON>(LoadImage(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    return static_cast<HICON>(LoadImage(module, name, IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
 }

@@ -35,8 +35,13 @@ std::string ResourceKey(LPCSTR nameOrType) {
     }
     std::string key(nameOrType);
     if (key.size() > 1 && key[0] == '#') return key;
-    for (char& c : key) {
-        if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (size_t i = 0; i < key.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if (c >= 0x81) {
+            ++i;  // a two-byte GBK character: its trail byte may look like a letter
+        } else {
+            key[i] = static_cast<char>(std::toupper(c));
+        }
     }
     return key;
 }
@@ -66,6 +71,13 @@ const BinaryResource* FindBinaryResource(LPCSTR name, LPCSTR type) {
     return nullptr;
 }
 
+const StringResource* FindStringResource(UINT id) {
+    for (const StringResource& s : CurrentResourceTable().strings) {
+        if (s.id == id) return &s;
+    }
+    return nullptr;
+}
+
 }  // namespace platform::res
 
 // A resource handle is the table entry itself; "loading" and "locking" hand
@@ -89,3 +101,20 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
 }
 
 BOOL FreeResource(HGLOBAL) { return FALSE; }
+
+int LoadString(HINSTANCE, UINT id, LPSTR buffer, int bufferMax) {
+    const platform::res::StringResource* s = platform::res::FindStringResource(id);
+    if (!buffer || bufferMax <= 0) return 0;
+    buffer[0] = '\0';
+    if (!s) return 0;
+    const std::string& text = s->text;
+    size_t length = 0;
+    while (length < text.size()) {
+        const size_t step = static_cast<unsigned char>(text[length]) >= 0x81 ? 2 : 1;
+        if (length + step > static_cast<size_t>(bufferMax - 1) || length + step > text.size()) break;
+        length += step;
+    }
+    text.copy(buffer, length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}

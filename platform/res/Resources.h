@@ -34,6 +34,14 @@ LPVOID LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 BOOL FreeResource(HGLOBAL data);
 
+// The string of the program's string table: at most bufferMax - 1 bytes
+// (never half a two-byte character) and a terminating zero; answers the
+// bytes copied, 0 when there is no such string (or no room).
+int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int bufferMax);
+inline int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int bufferMax) {
+    return LoadString(module, id, buffer, bufferMax);
+}
+
 namespace platform::res {
 
 // One control of a dialog template; geometry in dialog units.
@@ -72,18 +80,29 @@ struct MenuTemplate {
 };
 
 // A binary resource: a picture file (BMP for bitmaps, ICO/CUR for icons and
-// cursors), a wave, or any bytes under a type name.
+// cursors), a wave, or any bytes under a type name. Pictures are kept as whole
+// files: FindResource of RT_BITMAP gives the bytes of the .bmp file with its
+// file header, RT_GROUP_ICON and RT_GROUP_CURSOR those of the .ico and .cur
+// file (Windows splits these into a directory and single images; nothing in
+// the program reads them that way).
 struct BinaryResource {
-    std::string type;  // "#2" for RT_BITMAP, "#3"/"#14" icons, "#1"/"#12" cursors, or a name ("SOUND")
+    std::string type;  // "#2" RT_BITMAP, "#14" RT_GROUP_ICON, "#12" RT_GROUP_CURSOR, or a name ("SOUND")
     std::string name;  // "#<id>" for a numbered resource, else the upper-cased name
     const unsigned char* data = nullptr;
     size_t size = 0;
+};
+
+// One string of the string table (LoadString).
+struct StringResource {
+    UINT id = 0;
+    std::string text;  // GBK
 };
 
 struct ResourceTable {
     std::vector<DialogTemplate> dialogs;
     std::vector<MenuTemplate> menus;
     std::vector<BinaryResource> binaries;
+    std::vector<StringResource> strings;
 };
 
 // The table every lookup reads: the program's own unless a test installed
@@ -102,5 +121,6 @@ std::string ResourceKey(LPCSTR nameOrType);
 const DialogTemplate* FindDialogTemplate(LPCSTR name);
 const MenuTemplate* FindMenuTemplate(LPCSTR name);
 const BinaryResource* FindBinaryResource(LPCSTR name, LPCSTR type);
+const StringResource* FindStringResource(UINT id);
 
 }  // namespace platform::res

@@ -1,6 +1,7 @@
 // The standard cursors: drawn by the layer (a black outline with a white
 // rim), made once and kept for the life of the program. A real display
-// shows its own system cursor for each of them.
+// shows its own system cursor for each of them. The program's own cursors
+// come from its resources, through LoadImage.
 
 #include <cmath>
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/Icon.h"
+#include "platform/gdi/ImageFile.h"
 #include "platform/gdi/Surface.h"
 #include "platform/user/Input.h"
 
@@ -82,7 +84,11 @@ std::map<int, HCURSOR> g_cursors;
 } // namespace
 
 HCURSOR LoadCursor(HINSTANCE module, LPCSTR name) {
-    if (module || !IS_INTRESOURCE(name)) {
+    if (!name)
+        return nullptr;
+    if (module)
+        return static_cast<HCURSOR>(LoadImage(module, name, IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    if (!IS_INTRESOURCE(name)) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }

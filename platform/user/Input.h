@@ -58,7 +58,9 @@ HWND GetCapture();
 // asking, and TME_QUERY. TME_HOVER is not offered.
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
 
-// The standard cursors (IDC_); a module's own cursors are not offered.
+// With no module, the standard cursors (IDC_); with a module, the program's
+// own cursor resource (a .cur file in its table) at the system's cursor
+// size, shared as LoadImage's LR_SHARED shares it.
 HCURSOR LoadCursor(HINSTANCE module, LPCSTR name);
 inline HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name) {
     return LoadCursor(module, name);

@@ -1,0 +1,22 @@
+# Runs the generator into an empty folder and checks that every file it made
+# has the same bytes as its namesake kept in the repository:
+#   cmake -DGENERATOR=<exe> -DFRESH=<folder> -DKEPT=<res folder> -P Regenerate.cmake
+file(REMOVE_RECURSE ${FRESH})
+execute_process(COMMAND ${GENERATOR} ${FRESH} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the generator failed")
+endif()
+file(GLOB_RECURSE files RELATIVE ${FRESH} ${FRESH}/*)
+if(NOT files)
+  message(FATAL_ERROR "nothing was made in ${FRESH}")
+endif()
+set(differ "")
+foreach(file ${files})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${FRESH}/${file} ${KEPT}/${file} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    list(APPEND differ ${file})
+  endif()
+endforeach()
+if(differ)
+  message(FATAL_ERROR "made again, these differ from the kept files: ${differ}")
+endif()

@@ -1,0 +1,20 @@
+#pragma once
+// Everything the generator makes: each picture and sound of the executable
+// with the path (relative to res/) under which the resource list names it.
+
+#include <string>
+#include <vector>
+
+#include "tools/resgen/PictureFiles.h"
+
+namespace resgen {
+
+struct GeneratedFile {
+    std::string path;  // "bitmaps/portrait.bmp", "sounds/29000.wav", ...
+    Bytes bytes;
+};
+
+std::vector<GeneratedFile> MakePictures();
+std::vector<GeneratedFile> MakeSounds();
+
+}  // namespace resgen
