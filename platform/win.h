@@ -2,6 +2,7 @@
 // Every Win32-shaped type, constant and function of the platform layer. Code
 // that would include windows.h includes this.
 
+#include "platform/base/CodePage.h"
 #include "platform/base/File.h"
 #include "platform/base/Gbk.h"
 #include "platform/base/Machine.h"
