@@ -2,6 +2,7 @@
 // Every Win32-shaped type, constant and function of the platform layer. Code
 // that would include windows.h includes this.
 
+#include "platform/base/CodePage.h"
 #include "platform/base/File.h"
 #include "platform/base/Gbk.h"
 #include "platform/base/Machine.h"
@@ -41,7 +42,9 @@
 #include "platform/controls/ListBox.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/Notify.h"
+#include "platform/controls/ScrollBar.h"
 #include "platform/controls/Static.h"
+#include "platform/controls/ToolTip.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Brush.h"

@@ -39,5 +39,13 @@ struct OSVERSIONINFOEX {
 // The size field must be set to the structure's size, as on Windows.
 BOOL GetVersionEx(OSVERSIONINFO* info);
 BOOL GetVersionEx(OSVERSIONINFOEX* info);
+typedef OSVERSIONINFO OSVERSIONINFOA;
+typedef OSVERSIONINFOEX OSVERSIONINFOEXA;
+inline BOOL GetVersionExA(OSVERSIONINFO* info) {
+    return GetVersionEx(info);
+}
+inline BOOL GetVersionExA(OSVERSIONINFOEX* info) {
+    return GetVersionEx(info);
+}
 // Major version in the low byte, minor in the next; high bit clear for NT.
 DWORD GetVersion();

@@ -80,7 +80,9 @@ void CWnd::BindCreatingWindow(HWND hWnd) {
         return;
     t_creating = nullptr;
     wnd->Attach(hWnd);
-    wnd->PreSubclassWindow();
+    // PreSubclassWindow waits for WM_NCCREATE to be handled, so that a
+    // control has made its own children (a list view its header) by then.
+    wnd->m_preSubclassPending = true;
     const auto previous = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WndProcThunk)));
     wnd->m_pfnSuper = previous == &CWnd::WndProcThunk ? nullptr : previous;
@@ -97,7 +99,13 @@ LRESULT CALLBACK CWnd::WndProcThunk(HWND hWnd, UINT message, WPARAM wParam, LPAR
     t_currentMessage.lParam = lParam;
     // The object may delete itself while it handles the message: nothing
     // below touches it.
+    const bool preSubclass = message == WM_NCCREATE && wnd->m_preSubclassPending;
     const LRESULT result = wnd->WindowProc(message, wParam, lParam);
+    if (preSubclass) {
+        wnd->m_preSubclassPending = false;
+        if (result)
+            wnd->PreSubclassWindow();
+    }
     t_currentMessage = outer;
     return result;
 }

@@ -306,6 +306,8 @@ protected:
 private:
     static LRESULT CALLBACK WndProcThunk(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
     static void BindCreatingWindow(HWND hWnd);
+    // A window made by CreateEx gets PreSubclassWindow once WM_NCCREATE is done.
+    bool m_preSubclassPending = false;
     // ---- end of the controls block ------------------------------------------
 
     // The window procedure the window had before the object took it over.

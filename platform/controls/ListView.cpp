@@ -39,8 +39,13 @@ public:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         const int index = static_cast<int>(wParam);
         switch (message) {
+        case WM_NCCREATE:
+            // The header exists from the start: whoever takes the list over
+            // can take its header over too.
+            return CreateHeader() ? ::DefWindowProc(hwnd, message, wParam, lParam) : FALSE;
         case WM_CREATE:
-            return CreateHeader() ? 0 : -1;
+            LayoutHeader();
+            return 0;
         case WM_SIZE:
             LayoutHeader();
             return 0;
