@@ -98,10 +98,6 @@ int CHtmlView::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     return 0;
 }
 
-void CHtmlView::PostNcDestroy() {
-    delete this;
-}
-
 // Navigation -----------------------------------------------------------------
 
 void CHtmlView::Navigate(LPCSTR lpszURL, DWORD dwFlags, LPCSTR lpszTargetFrameName, LPCSTR lpszHeaders,

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/classlib/Wnd.h"
+#include "platform/classlib/View.h"
 #include "platform/web/ByteArray.h"
 #include "platform/web/FetchQueue.h"
 #include "platform/web/HtmlElement.h"
@@ -43,8 +43,8 @@
 #define INET_E_CONNECTION_TIMEOUT 0x800C000BL
 #define INET_E_UNKNOWN_PROTOCOL 0x800C000DL
 
-// The view's base class, named here only: base becomes CView.
-#define QORV_HTMLVIEW_BASE CWnd
+// The view's base class, named here only.
+#define QORV_HTMLVIEW_BASE CView
 using CHtmlViewBase = QORV_HTMLVIEW_BASE;
 
 class CHtmlView : public CHtmlViewBase {
@@ -93,8 +93,8 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    // A view deletes itself once its window is gone.
-    void PostNcDestroy() override;
+    // The page paints itself (OnPaint), off screen first.
+    void OnDraw(CDC*) override {}
     void OnSize(UINT nType, int cx, int cy) override;
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
