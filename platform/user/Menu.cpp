@@ -325,6 +325,30 @@ BOOL IsMenu(HMENU menu) {
     return Lookup(menu) != nullptr;
 }
 
+namespace {
+
+// With the lock held: inserts the item before the one at the position, or
+// before the item with the command id (which may lie in a submenu); a
+// position past the end, or -1 as a command, appends.
+BOOL InsertAt(HMENU menu, MenuRecord* record, UINT position, bool byPosition, MenuItemRecord item) {
+    size_t index = record->items.size();
+    if (byPosition) {
+        index = std::min<size_t>(position, record->items.size());
+    } else if (position != static_cast<UINT>(-1)) {
+        ItemPlace place;
+        if (!FindByCommand(menu, position, &place)) {
+            SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
+            return FALSE;
+        }
+        record = place.menu;
+        index = place.index;
+    }
+    record->items.insert(record->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
+    return TRUE;
+}
+
+} // namespace
+
 HMENU LoadMenu(HINSTANCE, LPCSTR name) {
     const platform::res::MenuTemplate* menuTemplate = platform::res::FindMenuTemplate(name);
     if (!menuTemplate) {
@@ -342,20 +366,7 @@ BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR idNewItem, LPCST
     MenuItemRecord item;
     if (!ItemFromFlags(flags, idNewItem, newItem, &item))
         return FALSE;
-    size_t index = record->items.size();
-    if (flags & MF_BYPOSITION) {
-        index = std::min<size_t>(position, record->items.size());
-    } else if (position != static_cast<UINT>(-1)) {
-        ItemPlace place;
-        if (!FindByCommand(menu, position, &place)) {
-            SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
-            return FALSE;
-        }
-        record = place.menu;
-        index = place.index;
-    }
-    record->items.insert(record->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(item));
-    return TRUE;
+    return InsertAt(menu, record, position, (flags & MF_BYPOSITION) != 0, std::move(item));
 }
 
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idNewItem, LPCSTR newItem) {
@@ -646,20 +657,7 @@ BOOL InsertMenuItem(HMENU menu, UINT item, BOOL byPosition, LPCMENUITEMINFO info
     MenuItemRecord added;
     if (!ApplyItemInfo(*info, &added))
         return FALSE;
-    size_t index = record->items.size();
-    if (byPosition) {
-        index = std::min<size_t>(item, record->items.size());
-    } else if (item != static_cast<UINT>(-1)) {
-        ItemPlace place;
-        if (!FindByCommand(menu, item, &place)) {
-            SetLastError(ERROR_MENU_ITEM_NOT_FOUND);
-            return FALSE;
-        }
-        record = place.menu;
-        index = place.index;
-    }
-    record->items.insert(record->items.begin() + static_cast<std::ptrdiff_t>(index), std::move(added));
-    return TRUE;
+    return InsertAt(menu, record, item, byPosition != FALSE, std::move(added));
 }
 
 HMENU GetSystemMenu(HWND hWnd, BOOL revert) {
