@@ -8,6 +8,11 @@
 #include "platform/user/Paint.h"
 
 class CWnd;
+class CGdiObject;
+class CPen;
+class CBrush;
+class CFont;
+class CBitmap;
 
 class CDC : public CObject {
     DECLARE_DYNAMIC(CDC)
@@ -25,6 +30,17 @@ public:
     // A memory context compatible with pDC (null: with the screen).
     BOOL CreateCompatibleDC(CDC* pDC);
     BOOL DeleteDC();
+
+    // Drawing objects (DCObjects.cpp): each answers the object selected
+    // before (a temporary object when none is bound to its handle), null
+    // on failure.
+    CGdiObject* SelectObject(CGdiObject* pObject);
+    CPen* SelectObject(CPen* pPen);
+    CBrush* SelectObject(CBrush* pBrush);
+    CFont* SelectObject(CFont* pFont);
+    CBitmap* SelectObject(CBitmap* pBitmap);
+    HGDIOBJ SelectObject(HGDIOBJ hObject);
+    CGdiObject* SelectStockObject(int nIndex);
 };
 
 class CPaintDC : public CDC {

@@ -1,6 +1,7 @@
 #include "platform/classlib/WinThread.h"
 
 #include "platform/base/Sync.h"
+#include "platform/classlib/HandleMap.h"
 #include "platform/classlib/Wnd.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CObject)
@@ -104,6 +105,8 @@ BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
 }
 
 BOOL CWinThread::OnIdle(LONG) {
+    // Temporary objects of FromHandle live until the thread is idle.
+    AfxDeleteTempMaps();
     return FALSE;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/classlib/Menu.h"
 #include "platform/classlib/WinApp.h"
 #include "platform/classlib/WinThread.h"
 #include "platform/gdi/SystemMetrics.h"
@@ -806,6 +807,9 @@ HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT) {
 }
 
 void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
+    // A menu's item goes to the menu object that holds it.
+    if (CMenu::DispatchDrawItem(lpDrawItemStruct))
+        return;
     // A menu's item is not a window: it keeps the default handling.
     if (lpDrawItemStruct && lpDrawItemStruct->CtlType != ODT_MENU &&
         ReflectLastMsg(lpDrawItemStruct->hwndItem))
@@ -814,6 +818,8 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct) {
 }
 
 void CWnd::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
+    if (CMenu::DispatchMeasureItem(lpMeasureItemStruct))
+        return;
     // The record names no window: the control is found by its id.
     if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType != ODT_MENU) {
         const HWND control = FindChildById(m_hWnd, nIDCtl);

@@ -21,6 +21,7 @@
 #include "platform/user/WindowPos.h"
 
 struct CCreateContext;
+class CMenu;
 
 class CWnd : public CObject {
     DECLARE_DYNCREATE(CWnd)
@@ -121,6 +122,14 @@ public:
     // Offers a message to PreTranslateMessage of its window and of each parent
     // up to hWndStop; TRUE once one of them has handled it.
     static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+
+    // Menus of the window (WndMenu.cpp): the system menu (null after a
+    // revert) and the menu bar, as menu objects (temporary ones unless the
+    // caller bound its own).
+    CMenu* GetSystemMenu(BOOL bRevert) const;
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar();
 
     // ---- Dialog windows and their controls ----
     // Makes the window from a dialog template, bound to this object before

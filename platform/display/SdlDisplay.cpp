@@ -14,6 +14,7 @@
 #include "platform/gdi/SystemMetrics.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menu.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/WindowPos.h"
 
@@ -326,7 +327,9 @@ void SdlDisplay::Run() {
     m_lastForeground = nullptr;
     m_wakeEvent = 0;
     SDL_StopTextInput();
-    SDL_Quit();
+    // Only the video part: the sound layer may still be playing through
+    // SDL2's audio part, which it starts and stops on its own.
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 HWND SdlDisplay::WindowOf(unsigned sdlWindowId) const {
@@ -452,7 +455,8 @@ void SdlDisplay::HandleEvent(const void* raw) {
         Shown* shown = m_windows[HwndToId(hWnd)];
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            PostMessage(hWnd, WM_CLOSE, 0, 0);
+            // As a click on a frame's close box: the window's system menu may forbid it.
+            PostMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
             break;
         case SDL_WINDOWEVENT_MOVED:
             if (!shown->minimized) {

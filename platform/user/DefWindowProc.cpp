@@ -11,6 +11,7 @@
 #include "platform/gdi/SystemMetrics.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menu.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Paint.h"
 #include "platform/user/UserState.h"
@@ -249,6 +250,16 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(hWnd))
             SetFocus(hWnd);
         return 0;
+    case WM_SYSCOMMAND:
+        return platform::user::DefaultSysCommand(hWnd, wParam, lParam);
+    case WM_SYSKEYDOWN:
+        platform::user::HandleSysKey(hWnd, wParam);
+        return 0;
+    case WM_RBUTTONUP:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CONTEXTMENU:
+        return platform::user::DefaultContextMenu(hWnd, message, wParam, lParam);
     case WM_CANCELMODE:
         if (GetCapture() == hWnd)
             ReleaseCapture();

@@ -1,11 +1,13 @@
 #include "platform/user/MessageQueue.h"
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
 #include "platform/base/Time.h"
+#include "platform/user/IpcService.h"
 #include "platform/user/UserState.h"
 #include "platform/user/Window.h"
 
@@ -55,8 +57,22 @@ bool MakeFilter(HWND hWnd, UINT filterMin, UINT filterMax, MessageFilter* filter
     return true;
 }
 
-// Handles, on the calling thread, every message that other threads have sent
-// to it. Called without the lock.
+// With the lock held: the message is finished. A sender in another process
+// gets its answer now.
+void Finish(SentMessage& sent, LRESULT result, bool failed) {
+    sent.result = result;
+    sent.failed = failed;
+    sent.done = true;
+    if (sent.onDone) {
+        auto onDone = std::move(sent.onDone);
+        sent.onDone = nullptr;
+        onDone(sent);
+    }
+    platform::NotifyAll();
+}
+
+// Handles, on the calling thread, every message that other threads and
+// processes have sent to it. Called without the lock.
 void HandleSentMessages() {
     const DWORD threadId = GetCurrentThreadId();
     for (;;) {
@@ -69,17 +85,24 @@ void HandleSentMessages() {
             sent = std::move(queue->sent.front());
             queue->sent.pop_front();
             if (!LookupWindow(sent->window)) {
-                sent->failed = sent->done = true;
-                platform::NotifyAll();
+                Finish(*sent, 0, true);
                 continue;
             }
         }
         const LRESULT result = CallWindowProcOf(sent->window, sent->message, sent->wParam, sent->lParam);
         std::lock_guard<std::mutex> guard(platform::WaitLock());
-        sent->result = result;
-        sent->done = true;
-        platform::NotifyAll();
+        Finish(*sent, result, false);
     }
+}
+
+// With the lock held: what the thread has seen of its queue now, so that a
+// wait for new input does not count it again.
+void MarkLooked(ThreadQueue& queue) {
+    for (MSG& msg : queue.posted)
+        msg.lPrivate = 1;
+    queue.quitSeen = queue.quit;
+    queue.lookTime = Now();
+    queue.paintSeen = queue.paintChanges;
 }
 
 bool IsInternal(UINT message) {
@@ -93,6 +116,7 @@ bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, M
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (IsInternal(it->message)) {
             *msg = *it;
+            msg->lPrivate = 0; // the queue's own mark stays in the queue
             queue.posted.erase(it);
             return true;
         }
@@ -100,6 +124,7 @@ bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, M
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (filter.Matches(HwndToId(it->hwnd), it->message)) {
             *msg = *it;
+            msg->lPrivate = 0; // the queue's own mark stays in the queue
             if (remove) {
                 queue.posted.erase(it);
                 NoteKeyState(queue, *msg);
@@ -129,27 +154,63 @@ bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, M
     return false;
 }
 
-// With the lock held: whether the queue has input of the kinds in the mask.
-bool HasInput(ThreadQueue& queue, DWORD wakeMask, const MessageFilter& filter) {
+// With the lock held: the time up to which due timers were seen; nothing
+// when another clock has been installed since the look (tests).
+uint64_t SeenUntil(const ThreadQueue& queue, uint64_t now) {
+    return queue.lookTime <= now ? queue.lookTime : 0;
+}
+
+// With the lock held: whether the queue has input of the kinds in the mask;
+// with onlyNew, only input that the thread's last look has not seen.
+bool HasInput(ThreadQueue& queue, DWORD wakeMask, const MessageFilter& filter, bool onlyNew) {
     if ((wakeMask & QS_SENDMESSAGE) && !queue.sent.empty())
         return true;
     if (wakeMask & (QS_POSTMESSAGE | QS_ALLPOSTMESSAGE)) {
-        if (queue.quit)
+        if (queue.quit && !(onlyNew && queue.quitSeen))
             return true;
         for (const MSG& msg : queue.posted)
-            if (IsInternal(msg.message) || filter.Matches(HwndToId(msg.hwnd), msg.message))
+            if ((IsInternal(msg.message) || filter.Matches(HwndToId(msg.hwnd), msg.message)) &&
+                !(onlyNew && msg.lPrivate))
                 return true;
     }
-    if ((wakeMask & QS_PAINT) && NextPaintWindow(queue, filter))
+    if ((wakeMask & QS_PAINT) && NextPaintWindow(queue, filter) &&
+        !(onlyNew && queue.paintSeen == queue.paintChanges))
         return true;
-    return (wakeMask & QS_TIMER) && NextDueTimer(queue, filter, Now());
+    if (!(wakeMask & QS_TIMER))
+        return false;
+    if (!onlyNew)
+        return NextDueTimer(queue, filter, Now()) != nullptr;
+    const uint64_t now = Now();
+    const uint64_t seenUntil = SeenUntil(queue, now);
+    for (const TimerRecord& timer : queue.timers)
+        if (timer.due > seenUntil && timer.due <= now && filter.Matches(timer.window, WM_TIMER))
+            return true;
+    return false;
+}
+
+// With the lock held: the earliest moment a timer of the filter falls due,
+// leaving out, with onlyNew, the timers that were due when the thread last
+// looked (they do not wake it again).
+bool EarliestWake(const ThreadQueue& queue, const MessageFilter& filter, bool onlyNew, uint64_t* due) {
+    if (!onlyNew)
+        return FindEarliestDue(queue, filter, due);
+    const uint64_t seenUntil = SeenUntil(queue, Now());
+    bool found = false;
+    for (const TimerRecord& timer : queue.timers) {
+        if (timer.due <= seenUntil || !filter.Matches(timer.window, WM_TIMER))
+            continue;
+        if (!found || timer.due < *due)
+            *due = timer.due;
+        found = true;
+    }
+    return found;
 }
 
 // Waits for the objects or for input of the calling thread. On the real clock
 // the wait is cut short when the next timer falls due; on a virtual clock an
 // advance of the clock wakes it.
 DWORD WaitForInput(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds, DWORD wakeMask,
-                   const MessageFilter& filter) {
+                   const MessageFilter& filter, bool onlyNew) {
     const DWORD threadId = GetCurrentThreadId();
     {
         std::lock_guard<std::mutex> guard(platform::WaitLock());
@@ -168,7 +229,7 @@ DWORD WaitForInput(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milli
             std::lock_guard<std::mutex> guard(platform::WaitLock());
             uint64_t due = 0;
             ThreadQueue* queue = LookupQueue(threadId);
-            if (queue && FindEarliestDue(*queue, filter, &due)) {
+            if (queue && EarliestWake(*queue, filter, onlyNew, &due)) {
                 const uint64_t now = Now();
                 const uint64_t untilDue = due > now ? due - now : 0;
                 if (untilDue < wait) {
@@ -180,7 +241,7 @@ DWORD WaitForInput(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milli
         const DWORD result =
             platform::WaitForObjectsOr(count, handles, waitAll, static_cast<DWORD>(wait), [&] {
                 ThreadQueue* queue = LookupQueue(threadId);
-                return queue && HasInput(*queue, wakeMask, filter);
+                return queue && HasInput(*queue, wakeMask, filter, onlyNew);
             });
         if (result != WAIT_TIMEOUT || !timerCut)
             return result;
@@ -199,42 +260,13 @@ bool HandleOwnWork(const MSG& msg, bool removed) {
     return false;
 }
 
-// Sends to a window of another thread and waits for the answer; false on
-// failure or time-out.
-bool SendToOtherThread(DWORD targetThread, DWORD window, UINT message, WPARAM wParam, LPARAM lParam,
-                       UINT flags, DWORD timeout, LRESULT* result) {
-    auto sent = std::make_shared<SentMessage>();
-    sent->window = window;
-    sent->message = message;
-    sent->wParam = wParam;
-    sent->lParam = lParam;
-    if (message == WM_COPYDATA && lParam) {
-        // The receiver gets its own copy, valid for as long as it handles the
-        // message even when the sender has stopped waiting.
-        const auto* source = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-        sent->copyData.dwData = source->dwData;
-        if (source->lpData && source->cbData > 0) {
-            const auto* bytes = static_cast<const BYTE*>(source->lpData);
-            sent->copyBytes.assign(bytes, bytes + source->cbData);
-            sent->copyData.cbData = source->cbData;
-            sent->copyData.lpData = sent->copyBytes.data();
-        }
-        sent->lParam = reinterpret_cast<LPARAM>(&sent->copyData);
-    }
-
+// Waits for the answer to a message sent to another thread or process, up to
+// the time-out (real milliseconds), handling meanwhile the messages sent to
+// the calling thread unless SMTO_BLOCK. False on failure or time-out; on
+// time-out, withdraw runs with the lock held.
+bool AwaitAnswer(const std::shared_ptr<SentMessage>& sent, UINT flags, DWORD timeout, LRESULT* result,
+                 const std::function<void()>& withdraw) {
     const DWORD threadId = GetCurrentThreadId();
-    {
-        std::lock_guard<std::mutex> guard(platform::WaitLock());
-        CurrentQueue();
-        ThreadQueue* target = LookupQueue(targetThread);
-        if (!target) {
-            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return false;
-        }
-        target->sent.push_back(sent);
-        platform::NotifyAll();
-    }
-
     const bool handleOwn = !(flags & SMTO_BLOCK);
     platform::RealClock realClock;
     const uint64_t start = realClock.MonotonicMs();
@@ -261,17 +293,86 @@ bool SendToOtherThread(DWORD targetThread, DWORD window, UINT message, WPARAM wP
                 return true;
             }
             if (waited == WAIT_TIMEOUT) {
-                // Withdraw the message unless the receiver has taken it already.
-                if (ThreadQueue* target = LookupQueue(targetThread)) {
-                    auto& pending = target->sent;
-                    pending.erase(std::remove(pending.begin(), pending.end(), sent), pending.end());
-                }
+                withdraw();
                 SetLastError(ERROR_TIMEOUT);
                 return false;
             }
         }
         HandleSentMessages();
     }
+}
+
+// Sends to a window of another thread and waits for the answer; false on
+// failure or time-out.
+bool SendToOtherThread(DWORD targetThread, DWORD window, UINT message, WPARAM wParam, LPARAM lParam,
+                       UINT flags, DWORD timeout, LRESULT* result) {
+    auto sent = std::make_shared<SentMessage>();
+    sent->window = window;
+    sent->message = message;
+    sent->wParam = wParam;
+    sent->lParam = lParam;
+    if (message == WM_COPYDATA && lParam) {
+        // The receiver gets its own copy, valid for as long as it handles the
+        // message even when the sender has stopped waiting.
+        const auto* source = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+        sent->copyData.dwData = source->dwData;
+        if (source->lpData && source->cbData > 0) {
+            const auto* bytes = static_cast<const BYTE*>(source->lpData);
+            sent->copyBytes.assign(bytes, bytes + source->cbData);
+            sent->copyData.cbData = source->cbData;
+            sent->copyData.lpData = sent->copyBytes.data();
+        }
+        sent->lParam = reinterpret_cast<LPARAM>(&sent->copyData);
+    }
+
+    {
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        CurrentQueue();
+        ThreadQueue* target = LookupQueue(targetThread);
+        if (!target) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return false;
+        }
+        target->sent.push_back(sent);
+        platform::NotifyAll();
+    }
+    return AwaitAnswer(sent, flags, timeout, result, [&] {
+        // Withdraw the message unless the receiver has taken it already.
+        if (ThreadQueue* target = LookupQueue(targetThread)) {
+            auto& pending = target->sent;
+            pending.erase(std::remove(pending.begin(), pending.end(), sent), pending.end());
+        }
+    });
+}
+
+// Sends to a window of another process and waits for the answer; false on
+// failure or time-out. A message that timed out is still handled there.
+bool SendToOtherProcess(DWORD window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, DWORD timeout,
+                        LRESULT* result) {
+    {
+        // A queue, so that what the other process sends back meanwhile reaches us.
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        CurrentQueue();
+    }
+    auto& service = ipc::IpcService::Get();
+    uint32_t callId = 0;
+    auto sent = service.StartSend(window, message, wParam, lParam, &callId);
+    if (!sent)
+        return false;
+    return AwaitAnswer(sent, flags, timeout, result, [&] { service.Forget(callId); });
+}
+
+// Sends to a window that the calling thread does not own.
+bool SendElsewhere(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, DWORD timeout,
+                   LRESULT* result) {
+    const DWORD window = HwndToId(hWnd);
+    if (const DWORD owner = platform::WindowThreadId(hWnd))
+        return SendToOtherThread(owner, window, message, wParam, lParam, flags, timeout, result);
+    if (!hWnd || ipc::IpcService::Get().IsOwnId(window)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    return SendToOtherProcess(window, message, wParam, lParam, flags, timeout, result);
 }
 
 // The thread that owns a window, or 0 (with the error set).
@@ -295,7 +396,7 @@ void EndThread() {
         return;
     // Senders waiting for this thread learn that it has gone.
     for (auto& sent : queue->sent)
-        sent->failed = sent->done = true;
+        Finish(*sent, 0, true);
     RemoveQueue(threadId);
     platform::NotifyAll();
 }
@@ -307,15 +408,24 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_MESSAGE_SYNC_ONLY);
         return FALSE;
     }
-    std::lock_guard<std::mutex> guard(platform::WaitLock());
-    if (!hWnd)
-        return PostToQueue(CurrentQueue(), MakeMessage(nullptr, message, wParam, lParam));
-    const WindowRecord* record = LookupWindow(HwndToId(hWnd));
-    if (!record || record->destroying) {
+    {
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        if (!hWnd)
+            return PostToQueue(CurrentQueue(), MakeMessage(nullptr, message, wParam, lParam));
+        if (const WindowRecord* record = LookupWindow(HwndToId(hWnd))) {
+            if (record->destroying) {
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return FALSE;
+            }
+            return PostToQueue(QueueOf(record->threadId), MakeMessage(hWnd, message, wParam, lParam));
+        }
+    }
+    auto& service = ipc::IpcService::Get();
+    if (service.IsOwnId(HwndToId(hWnd))) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    return PostToQueue(QueueOf(record->threadId), MakeMessage(hWnd, message, wParam, lParam));
+    return service.Post(HwndToId(hWnd), message, wParam, lParam);
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -333,25 +443,19 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const DWORD owner = OwnerThread(hWnd);
-    if (!owner)
-        return 0;
-    if (owner == GetCurrentThreadId())
+    if (platform::WindowThreadId(hWnd) == GetCurrentThreadId())
         return CallWindowProcOf(HwndToId(hWnd), message, wParam, lParam);
     LRESULT result = 0;
-    SendToOtherThread(owner, HwndToId(hWnd), message, wParam, lParam, SMTO_NORMAL, INFINITE, &result);
+    SendElsewhere(hWnd, message, wParam, lParam, SMTO_NORMAL, INFINITE, &result);
     return result;
 }
 
 LRESULT SendMessageTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
                            PDWORD_PTR result) {
-    const DWORD owner = OwnerThread(hWnd);
-    if (!owner)
-        return 0;
     LRESULT answer = 0;
-    if (owner == GetCurrentThreadId())
+    if (platform::WindowThreadId(hWnd) == GetCurrentThreadId())
         answer = CallWindowProcOf(HwndToId(hWnd), message, wParam, lParam);
-    else if (!SendToOtherThread(owner, HwndToId(hWnd), message, wParam, lParam, flags, timeout, &answer))
+    else if (!SendElsewhere(hWnd, message, wParam, lParam, flags, timeout, &answer))
         return 0;
     if (result)
         *result = static_cast<DWORD_PTR>(answer);
@@ -376,10 +480,12 @@ BOOL GetMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
                 SetLastError(ERROR_INVALID_WINDOW_HANDLE);
                 return -1;
             }
-            taken = TakeMessage(CurrentQueue(), filter, true, msg);
+            ThreadQueue& queue = CurrentQueue();
+            MarkLooked(queue);
+            taken = TakeMessage(queue, filter, true, msg);
         }
         if (!taken) {
-            WaitForInput(0, nullptr, FALSE, INFINITE, QS_ALLINPUT, filter);
+            WaitForInput(0, nullptr, FALSE, INFINITE, QS_ALLINPUT, filter, false);
             continue;
         }
         if (HandleOwnWork(*msg, true))
@@ -401,7 +507,9 @@ BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT remo
         HandleSentMessages();
         {
             std::lock_guard<std::mutex> guard(platform::WaitLock());
-            if (!TakeMessage(CurrentQueue(), filter, remove, msg))
+            ThreadQueue& queue = CurrentQueue();
+            MarkLooked(queue);
+            if (!TakeMessage(queue, filter, remove, msg))
                 return FALSE;
         }
         if (!HandleOwnWork(*msg, remove))
@@ -410,7 +518,7 @@ BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT remo
 }
 
 BOOL WaitMessage() {
-    WaitForInput(0, nullptr, FALSE, INFINITE, QS_ALLINPUT, MessageFilter{});
+    WaitForInput(0, nullptr, FALSE, INFINITE, QS_ALLINPUT, MessageFilter{}, true);
     return TRUE;
 }
 
@@ -454,8 +562,36 @@ void PostQuitMessage(int exitCode) {
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
                                 DWORD wakeMask) {
-    return WaitForInput(count, handles, waitAll, milliseconds, wakeMask, MessageFilter{});
+    return WaitForInput(count, handles, waitAll, milliseconds, wakeMask, MessageFilter{}, true);
 }
+
+namespace platform::user::ipc {
+
+bool DeliverPost(DWORD window, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    const WindowRecord* record = LookupWindow(window);
+    if (!record || record->destroying)
+        return false;
+    return PostToQueue(QueueOf(record->threadId), MakeMessage(HwndFromId(window), message, wParam, lParam));
+}
+
+bool DeliverSend(const std::shared_ptr<SentMessage>& sent) {
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    const WindowRecord* record = LookupWindow(sent->window);
+    ThreadQueue* queue = record && !record->destroying ? LookupQueue(record->threadId) : nullptr;
+    if (!queue)
+        return false;
+    queue->sent.push_back(sent);
+    platform::NotifyAll();
+    return true;
+}
+
+bool WindowExists(DWORD window) {
+    std::lock_guard<std::mutex> guard(platform::WaitLock());
+    return LookupWindow(window) != nullptr;
+}
+
+} // namespace platform::user::ipc
 
 namespace platform {
 

@@ -16,6 +16,8 @@
 
 #include "platform/user/UserTypes.h"
 
+// Windows of other processes are reached as Ipc.h describes.
+//
 // Fails (ERROR_INVALID_WINDOW_HANDLE) for a window that does not exist or is
 // being destroyed, and for a full queue (ERROR_NOT_ENOUGH_QUOTA): the poster
 // keeps ownership of whatever the parameters point to. WM_COPYDATA cannot be
@@ -39,8 +41,9 @@ LRESULT SendMessageTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam
 // Answers 0 for WM_QUIT, -1 for a bad filter window, otherwise nonzero.
 BOOL GetMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax);
 BOOL PeekMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax, UINT removeMsg);
-// Waits until the calling thread has input: a message sent or posted to it, a
-// WM_QUIT or a due timer.
+// Waits until the calling thread has new input: a message sent to it, or a
+// posted message, WM_QUIT, WM_PAINT or due timer that its last look at the
+// queue (PeekMessage, GetMessage) has not seen.
 BOOL WaitMessage();
 // Posts WM_CHAR (WM_SYSCHAR) right behind a WM_KEYDOWN (WM_SYSKEYDOWN) of a
 // key that types no text: Backspace, Tab, Enter, Escape and Ctrl with a
@@ -53,9 +56,12 @@ LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int exitCode);
 
 // Waits for the objects like WaitForMultipleObjects and also wakes, answering
-// WAIT_OBJECT_0 + count, when the calling thread has input of the kinds in
-// wakeMask (QS_ flags). Input already in the queue counts, whether or not the
-// thread has looked at it before.
+// WAIT_OBJECT_0 + count, when the calling thread has new input of the kinds in
+// wakeMask (QS_ flags). As on Windows, input that the thread's last
+// PeekMessage or GetMessage has seen, whether it took it or not, does not
+// count: a loop that peeks with a narrower filter than its wake mask, or
+// without removing, waits for what comes next instead of spinning on what it
+// leaves in the queue. Sent messages always count (every look handles them).
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds,
                                 DWORD wakeMask);
 

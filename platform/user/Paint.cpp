@@ -157,8 +157,10 @@ namespace platform::user {
 
 void MarkDirty(WindowRecord& record) {
     ThreadQueue& queue = QueueOf(record.threadId);
-    if (std::find(queue.dirty.begin(), queue.dirty.end(), record.id) == queue.dirty.end())
+    if (std::find(queue.dirty.begin(), queue.dirty.end(), record.id) == queue.dirty.end()) {
         queue.dirty.push_back(record.id);
+        ++queue.paintChanges;
+    }
     NotifyAll();
 }
 

@@ -7,6 +7,7 @@
 // Internal to platform/user.
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -84,6 +85,10 @@ struct SentMessage {
     // The receiver's own copy of a WM_COPYDATA record.
     COPYDATASTRUCT copyData;
     std::vector<BYTE> copyBytes;
+
+    // A message from another process: called once, when it has been handled
+    // or has failed, to send the answer back (IpcService.h).
+    std::function<void(const SentMessage&)> onDone;
 };
 
 struct ThreadQueue {
@@ -104,6 +109,14 @@ struct ThreadQueue {
     // The keys as the thread's messages have told them so far (GetKeyState),
     // where the shared input state tells them as they are now.
     BYTE keys[256] = {};
+
+    // What the thread's last look at its queue (PeekMessage, GetMessage) has
+    // seen, so that WaitMessage and MsgWaitForMultipleObjects wait for new
+    // input only: posted messages carry their own mark (MSG::lPrivate).
+    bool quitSeen = false;
+    uint64_t lookTime = 0;      // timers due by then were seen
+    uint64_t paintChanges = 0;  // counts windows becoming dirty
+    uint64_t paintSeen = 0;     // paintChanges at the last look
 };
 
 // Input shared by every thread: the pointer, the keys, capture, the

@@ -39,6 +39,10 @@ struct MSG {
     LPARAM lParam = 0;
     DWORD time = 0;
     POINT pt;
+    // The layer's own mark on a queued message: nonzero once a look at the
+    // queue (PeekMessage, GetMessage) has seen it, so that a wait for input
+    // counts only what arrived since.
+    DWORD lPrivate = 0;
 };
 typedef MSG* LPMSG;
 

@@ -9,6 +9,8 @@
 #include "platform/controls/Controls.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
+#include "platform/user/Menu.h"
+#include "platform/user/IpcService.h"
 #include "platform/user/UserState.h"
 #include "platform/user/WindowPos.h"
 
@@ -19,9 +21,6 @@ namespace {
 // Class names compare without regard to ASCII case; keys are lower-cased.
 std::unordered_map<std::string, std::shared_ptr<ClassRecord>> g_classes;
 ATOM g_nextAtom = 0xC000;
-// Window ids count up and are never issued twice, so a stale handle never
-// names a newer window.
-DWORD g_nextWindowId = 0x10000;
 std::atomic<platform::WindowCreateHook> g_createHook{nullptr};
 
 bool IsAtom(LPCSTR name) {
@@ -51,12 +50,14 @@ std::shared_ptr<ClassRecord> FindClass(LPCSTR name) {
     return it == g_classes.end() ? nullptr : it->second;
 }
 
-// With the lock held.
+// Window ids are never issued twice, in this process or any other of the
+// user (IpcFolder.h), so a stale handle never names a newer window. Called
+// without the lock: a new block of ids may have to be fetched.
 DWORD NewWindowId() {
     for (;;) {
-        const DWORD id = g_nextWindowId++;
-        // 0 is no window, 0xFFFF and all ones are reserved handle values.
-        if (id != 0 && id != 0xFFFF && id != 0xFFFFFFFF && !LookupWindow(id))
+        const DWORD id = platform::user::ipc::IpcService::Get().NewWindowId();
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        if (!LookupWindow(id))
             return id;
     }
 }
@@ -119,6 +120,7 @@ void DestroyTree(DWORD id) {
         DestroyTree(child);
     }
     CallWindowProcOf(id, WM_NCDESTROY, 0, 0);
+    ForgetWindowMenus(HwndFromId(id));
 
     std::lock_guard<std::mutex> guard(platform::WaitLock());
     WindowRecord* record = LookupWindow(id);
@@ -220,7 +222,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         x = y = 0;
     if (width == CW_USEDEFAULT)
         width = height = 0;
-    DWORD id = 0;
+    const DWORD id = NewWindowId();
     {
         std::lock_guard<std::mutex> guard(platform::WaitLock());
         auto windowClass = FindClass(className);
@@ -249,7 +251,6 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             }
         }
         CurrentQueue();
-        id = NewWindowId();
         WindowRecord& record = Windows()[id];
         record.id = id;
         record.threadId = threadId;
@@ -367,8 +368,15 @@ BOOL DestroyWindow(HWND hWnd) {
 BOOL IsWindow(HWND hWnd) {
     if (!hWnd)
         return FALSE;
-    std::lock_guard<std::mutex> guard(platform::WaitLock());
-    return LookupWindow(HwndToId(hWnd)) ? TRUE : FALSE;
+    {
+        std::lock_guard<std::mutex> guard(platform::WaitLock());
+        if (LookupWindow(HwndToId(hWnd)))
+            return TRUE;
+    }
+    auto& service = platform::user::ipc::IpcService::Get();
+    if (service.IsOwnId(HwndToId(hWnd)))
+        return FALSE;
+    return service.IsRemoteWindow(HwndToId(hWnd)) ? TRUE : FALSE;
 }
 
 HWND GetParent(HWND hWnd) {

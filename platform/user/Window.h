@@ -21,7 +21,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
 // handle stays valid until WM_NCDESTROY has returned and is never issued again.
 // Its timers stop and the messages still posted to it are dropped.
 BOOL DestroyWindow(HWND hWnd);
-// True from creation until the end of WM_NCDESTROY.
+// True from creation until the end of WM_NCDESTROY; for a window of another
+// process as Ipc.h says.
 BOOL IsWindow(HWND hWnd);
 // The parent of a child window, the owner of a popup window, otherwise null.
 HWND GetParent(HWND hWnd);
