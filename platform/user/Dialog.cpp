@@ -203,7 +203,8 @@ LRESULT EraseBackground(HWND hDlg, HDC dc) {
     return TRUE;
 }
 
-// WM_CLOSE and SC_CLOSE: Cancel, as the user would press it.
+// WM_CLOSE (also what SC_CLOSE sends unless the system menu's Close is
+// greyed): Cancel, as the user would press it.
 void CloseAsCancel(HWND hDlg) {
     HWND cancel = GetDlgItem(hDlg, IDCANCEL);
     if (cancel && !IsWindowEnabled(cancel))
@@ -446,12 +447,6 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         CloseAsCancel(hDlg);
         return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            CloseAsCancel(hDlg);
-            return 0;
-        }
-        return DefWindowProc(hDlg, message, wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)
             SaveFocus(hDlg);

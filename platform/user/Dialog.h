@@ -177,8 +177,9 @@ inline INT_PTR DialogBoxIndirect(HINSTANCE instance, const platform::res::Dialog
 BOOL EndDialog(HWND hDlg, INT_PTR result);
 
 // The procedure of dialog windows: the dialog procedure first, then the
-// default handling of a dialog: WM_CLOSE and SC_CLOSE become IDCANCEL (unless
-// the Cancel button is disabled), the focus is kept on a control across
+// default handling of a dialog: WM_CLOSE becomes IDCANCEL (unless the Cancel
+// button is disabled; SC_CLOSE sends WM_CLOSE unless the system menu's Close
+// is greyed), the focus is kept on a control across
 // activation, the background is the button face, DM_GETDEFID, DM_SETDEFID,
 // WM_NEXTDLGCTL, WM_GETFONT.
 LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam);

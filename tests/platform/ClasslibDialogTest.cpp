@@ -252,6 +252,21 @@ TEST_F(ClasslibDialogBox, ModelessSelfDeletingDialogGoesWithItsWindow) {
     }
 }
 
+TEST_F(ClasslibDialogBox, WindowsMessageBoxIsOwnedByTheWindow) {
+    char caption[16] = {};
+    HWND owner = nullptr;
+    WhenUp([&] {
+        HWND box = ::GetActiveWindow();
+        ::GetWindowText(box, caption, sizeof caption);
+        owner = ::GetWindow(box, GW_OWNER);
+        platform::headless::PressKey(VK_ESCAPE);
+    });
+    EXPECT_EQ(frame.MessageBox("保险箱打开失败。", "游戏", MB_OKCANCEL | MB_ICONSTOP), IDCANCEL);
+    EXPECT_STREQ(caption, "游戏");
+    EXPECT_EQ(owner, frame.m_hWnd);
+    EXPECT_TRUE(frame.IsWindowEnabled());
+}
+
 TEST_F(ClasslibDialogBox, FocusAndDefaultButton) {
     CNotingDialog dialog(nullptr);
     DialogTemplate t = BoxTemplate();

@@ -101,11 +101,16 @@ TEST_F(DialogKeys, EscapeCloseAndSystemCloseAreCancelUnlessCancelIsDisabled) {
     EXPECT_EQ(Commands(hDlg), (std::vector<int>{IDCANCEL, IDCANCEL, IDCANCEL}));
     EXPECT_TRUE(IsWindow(hDlg)); // the dialog decides what Cancel does
 
+    // A greyed Close in the system menu keeps SC_CLOSE from closing.
+    EnableMenuItem(GetSystemMenu(hDlg, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    SendMessage(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    dialogtest::PumpDialog(hDlg);
+    EXPECT_EQ(Commands(hDlg).size(), 3u);
+
     EnableWindow(GetDlgItem(hDlg, IDCANCEL), FALSE);
     SetFocus(GetDlgItem(hDlg, 1001));
     Press(hDlg, VK_ESCAPE);
     SendMessage(hDlg, WM_CLOSE, 0, 0);
-    SendMessage(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     dialogtest::PumpDialog(hDlg);
     EXPECT_EQ(Commands(hDlg).size(), 3u);
 }
