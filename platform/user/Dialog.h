@@ -18,57 +18,17 @@
 
 #include <functional>
 
+#include "platform/controls/Notify.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/res/Resources.h"
+#include "platform/user/Input.h"
+#include "platform/user/Menu.h"
 #include "platform/user/UserTypes.h"
 
-// Messages that dialogs and their controls exchange. Guarded: the control
-// headers name several of them too.
-#ifndef WM_NEXTDLGCTL
+// Messages that only dialogs use; the rest (WM_COMMAND, WM_SETFONT,
+// WM_CTLCOLOR*, WM_SYSCOMMAND, ...) come from the control and menu headers.
 #define WM_NEXTDLGCTL 0x0028
-#endif
-#ifndef WM_SETFONT
-#define WM_SETFONT 0x0030
-#endif
-#ifndef WM_GETFONT
-#define WM_GETFONT 0x0031
-#endif
-#ifndef WM_GETDLGCODE
-#define WM_GETDLGCODE 0x0087
-#endif
-#ifndef WM_INITDIALOG
 #define WM_INITDIALOG 0x0110
-#endif
-#ifndef WM_COMMAND
-#define WM_COMMAND 0x0111
-#endif
-#ifndef WM_SYSCOMMAND
-#define WM_SYSCOMMAND 0x0112
-#endif
-#ifndef WM_CTLCOLORMSGBOX
-#define WM_CTLCOLORMSGBOX 0x0132
-#endif
-#ifndef WM_CTLCOLOREDIT
-#define WM_CTLCOLOREDIT 0x0133
-#endif
-#ifndef WM_CTLCOLORLISTBOX
-#define WM_CTLCOLORLISTBOX 0x0134
-#endif
-#ifndef WM_CTLCOLORBTN
-#define WM_CTLCOLORBTN 0x0135
-#endif
-#ifndef WM_CTLCOLORDLG
-#define WM_CTLCOLORDLG 0x0136
-#endif
-#ifndef WM_CTLCOLORSCROLLBAR
-#define WM_CTLCOLORSCROLLBAR 0x0137
-#endif
-#ifndef WM_CTLCOLORSTATIC
-#define WM_CTLCOLORSTATIC 0x0138
-#endif
-#ifndef SC_CLOSE
-#define SC_CLOSE 0xF060
-#endif
 
 // Dialog messages.
 #define DM_GETDEFID (WM_USER + 0)
@@ -93,24 +53,8 @@
 #define DS_CENTERMOUSE 0x1000L
 #define DS_CONTEXTHELP 0x2000L
 
-// What a control answers to WM_GETDLGCODE.
-#ifndef DLGC_WANTARROWS
-#define DLGC_WANTARROWS 0x0001
-#define DLGC_WANTTAB 0x0002
-#define DLGC_WANTALLKEYS 0x0004
-#define DLGC_WANTMESSAGE 0x0004
-#define DLGC_HASSETSEL 0x0008
-#define DLGC_DEFPUSHBUTTON 0x0010
-#define DLGC_UNDEFPUSHBUTTON 0x0020
-#define DLGC_RADIOBUTTON 0x0040
-#define DLGC_WANTCHARS 0x0080
-#define DLGC_STATIC 0x0100
-#define DLGC_BUTTON 0x2000
-#endif
-
 // Command ids of the standard buttons, and the answers of dialogs and
 // message boxes.
-#ifndef IDOK
 #define IDOK 1
 #define IDCANCEL 2
 #define IDABORT 3
@@ -120,14 +64,8 @@
 #define IDNO 7
 #define IDCLOSE 8
 #define IDHELP 9
-#endif
 
-#ifndef ERROR_CONTROL_ID_NOT_FOUND
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
-#endif
-#ifndef ERROR_RESOURCE_NAME_NOT_FOUND
-#define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
-#endif
 
 // The class of dialog windows (registered on first use).
 #define WC_DIALOG "#32770"
