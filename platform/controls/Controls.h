@@ -30,6 +30,10 @@ namespace platform {
 // Registers every standard class once; CreateWindowEx calls it.
 void RegisterStandardControls();
 
+// Drops the values of a destroyed window's own scroll bars; the window
+// code calls it as the window goes.
+void ForgetWindowScrollBars(HWND hWnd);
+
 // A window's text as GetWindowText gives it.
 std::string WindowText(HWND hWnd);
 

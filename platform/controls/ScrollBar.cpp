@@ -3,10 +3,12 @@
 #include "platform/controls/ScrollBar.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <mutex>
 
 #include "platform/controls/ControlWindow.h"
+#include "platform/controls/Controls.h"
 #include "platform/controls/FrameControl.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/Draw.h"
@@ -241,6 +243,13 @@ WNDPROC ScrollBarProc() {
 }
 
 } // namespace platform::controls
+
+void platform::ForgetWindowScrollBars(HWND hWnd) {
+    std::lock_guard<std::mutex> guard(platform::controls::g_barsLock);
+    const DWORD id = HwndToId(hWnd);
+    platform::controls::g_bars.erase(platform::controls::g_bars.lower_bound({id, INT_MIN}),
+                                     platform::controls::g_bars.upper_bound({id, INT_MAX}));
+}
 
 int SetScrollInfo(HWND hWnd, int bar, LPCSCROLLINFO info, BOOL redraw) {
     if (!info)

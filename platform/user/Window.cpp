@@ -121,6 +121,7 @@ void DestroyTree(DWORD id) {
     }
     CallWindowProcOf(id, WM_NCDESTROY, 0, 0);
     ForgetWindowMenus(HwndFromId(id));
+    platform::ForgetWindowScrollBars(HwndFromId(id));
 
     std::lock_guard<std::mutex> guard(platform::WaitLock());
     WindowRecord* record = LookupWindow(id);
