@@ -63,7 +63,9 @@ BOOL CControlBar::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO
 }
 
 void CControlBar::RecalcParentLayout() {
-    CWnd* parent = GetParent();
+    // Only a frame's own object lays the bar out: a parent without one needs
+    // no temporary object.
+    CWnd* parent = FromHandlePermanent(::GetParent(m_hWnd));
     if (parent && parent->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         static_cast<CFrameWnd*>(parent)->RecalcLayout();
 }

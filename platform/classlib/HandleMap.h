@@ -4,6 +4,8 @@
 // bound is permanent; FromHandle makes a temporary object for a handle that
 // has none, kept until the thread's next idle time (AfxDeleteTempMaps), so
 // a pointer from FromHandle is good while the message that got it is handled.
+// Windows use the temporary part alone: their bound objects are known to
+// every thread.
 
 #include <unordered_map>
 #include <vector>
@@ -20,44 +22,30 @@ template <typename T, typename H> T* MakeTempObject(H) {
     return new T;
 }
 
-// T holds its handle in the member Handle; Make makes a temporary object for
-// a handle (of the class the handle's kind asks for).
-template <typename T, typename H, H T::*Handle, T* (*Make)(H) = &MakeTempObject<T, H>> class HandleMap {
+// The calling thread's temporary objects of one kind, one per handle. T
+// holds its handle in the member Handle; Make makes a temporary object for a
+// handle (of the class the handle's kind asks for). A kind whose permanent
+// objects live elsewhere (windows, bound across threads) uses this alone.
+template <typename T, typename H, H T::*Handle, T* (*Make)(H) = &MakeTempObject<T, H>> class TempMap {
 public:
+    // The handle's temporary object, made on first use.
     static T* FromHandle(H handle) {
-        if (!handle)
-            return nullptr;
-        if (T* permanent = FromHandlePermanent(handle))
-            return permanent;
-        Maps& maps = Get();
-        auto found = maps.temps.find(handle);
-        if (found != maps.temps.end())
+        auto& temps = Get().temps;
+        auto found = temps.find(handle);
+        if (found != temps.end())
             return found->second;
         T* temp = Make(handle);
         temp->*Handle = handle;
-        maps.temps[handle] = temp;
+        temps[handle] = temp;
         return temp;
-    }
-    static T* FromHandlePermanent(H handle) {
-        Maps& maps = Get();
-        auto found = maps.permanent.find(handle);
-        return found == maps.permanent.end() ? nullptr : found->second;
-    }
-    static void SetPermanent(H handle, T* object) { Get().permanent[handle] = object; }
-    static void RemoveHandle(H handle, const T* object) {
-        Maps& maps = Get();
-        auto found = maps.permanent.find(handle);
-        if (found != maps.permanent.end() && found->second == object)
-            maps.permanent.erase(found);
     }
     static void DeleteTemps() { Get().DeleteTemps(); }
 
 private:
-    struct Maps {
-        std::unordered_map<H, T*> permanent;
+    struct Temps {
         std::unordered_map<H, T*> temps;
-        Maps() { Register(); }
-        ~Maps() { DeleteTemps(); }
+        Temps() { Register(); }
+        ~Temps() { DeleteTemps(); }
         void DeleteTemps() {
             std::unordered_map<H, T*> doomed;
             doomed.swap(temps);
@@ -68,13 +56,47 @@ private:
             }
         }
     };
-    static Maps& Get() {
-        thread_local Maps maps;
-        return maps;
+    static Temps& Get() {
+        thread_local Temps temps;
+        return temps;
     }
     static void Register() {
-        static const bool registered = (RegisterTempMap(&HandleMap::DeleteTemps), true);
+        static const bool registered = (RegisterTempMap(&TempMap::DeleteTemps), true);
         (void)registered;
+    }
+};
+
+// Permanent and temporary objects of a kind whose objects each thread binds
+// for itself.
+template <typename T, typename H, H T::*Handle, T* (*Make)(H) = &MakeTempObject<T, H>> class HandleMap {
+    using Temps = TempMap<T, H, Handle, Make>;
+
+public:
+    static T* FromHandle(H handle) {
+        if (!handle)
+            return nullptr;
+        if (T* permanent = FromHandlePermanent(handle))
+            return permanent;
+        return Temps::FromHandle(handle);
+    }
+    static T* FromHandlePermanent(H handle) {
+        auto& permanent = Permanent();
+        auto found = permanent.find(handle);
+        return found == permanent.end() ? nullptr : found->second;
+    }
+    static void SetPermanent(H handle, T* object) { Permanent()[handle] = object; }
+    static void RemoveHandle(H handle, const T* object) {
+        auto& permanent = Permanent();
+        auto found = permanent.find(handle);
+        if (found != permanent.end() && found->second == object)
+            permanent.erase(found);
+    }
+    static void DeleteTemps() { Temps::DeleteTemps(); }
+
+private:
+    static std::unordered_map<H, T*>& Permanent() {
+        thread_local std::unordered_map<H, T*> permanent;
+        return permanent;
     }
 };
 

@@ -7,8 +7,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/classlib/Menu.h"
 #include "platform/classlib/FrameWnd.h"
+#include "platform/classlib/HandleMap.h"
+#include "platform/classlib/Menu.h"
 #include "platform/classlib/WinApp.h"
 #include "platform/classlib/WinThread.h"
 #include "platform/gdi/SystemMetrics.h"
@@ -39,6 +40,21 @@ UINT MouseFlags(WPARAM wParam) {
 std::mutex g_mapLock;
 std::unordered_map<DWORD, CWnd*> g_permanentMap;
 
+// The object FromHandle lends for a window no object is bound to. It only
+// carries the handle: it never runs the window's messages, is never bound
+// (Attach refuses it), and going away never destroys the window.
+class CTempWnd final : public CWnd {
+public:
+    ~CTempWnd() override { m_hWnd = nullptr; }
+};
+
+CWnd* MakeTempWnd(HWND) {
+    return new CTempWnd;
+}
+
+// Each thread's temporary window objects, deleted when it is idle.
+using TempWndMap = platform::classlib::TempMap<CWnd, HWND, &CWnd::m_hWnd, &MakeTempWnd>;
+
 // The object whose window CreateEx is making on this thread, bound by the
 // creation hook before the window's first message.
 thread_local CWnd* t_creating = nullptr;
@@ -63,7 +79,14 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
-    return FromHandlePermanent(hWnd);
+    if (CWnd* permanent = FromHandlePermanent(hWnd))
+        return permanent;
+    if (!::IsWindow(hWnd))
+        return nullptr;
+    CWnd* temp = TempWndMap::FromHandle(hWnd);
+    // Its user may have detached it; it still stands for this window alone.
+    temp->m_hWnd = hWnd;
+    return temp;
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
@@ -746,7 +769,9 @@ HWND FindChildById(HWND parent, int id) {
 } // namespace
 
 BOOL CWnd::Attach(HWND hWndNew) {
-    if (!hWndNew || m_hWnd || !::IsWindow(hWndNew))
+    // A temporary object is deleted at idle: bound, it would leave the
+    // window with a dangling object.
+    if (!hWndNew || m_hWnd || !::IsWindow(hWndNew) || dynamic_cast<const CTempWnd*>(this))
         return FALSE;
     std::lock_guard<std::mutex> guard(g_mapLock);
     auto [it, inserted] = g_permanentMap.emplace(HwndToId(hWndNew), this);

@@ -47,9 +47,14 @@ public:
     static const CWnd& wndTopMost;
     static const CWnd& wndNoTopMost;
 
-    // The object bound to a window, or null: a window made without an object
-    // (or by another program) has none.
+    // The object bound to a window; for a live window without one (made
+    // without an object, or by another program) a temporary object of this
+    // thread, the same for the same window until the thread is idle
+    // (AfxDeleteTempMaps), so keep it no longer than the message being
+    // handled. Null for a null or dead handle.
     static CWnd* FromHandle(HWND hWnd);
+    // The object bound to a window, or null: never a temporary one. Code that
+    // looks for its own kind of object (a control's, a frame's) asks this.
     static CWnd* FromHandlePermanent(HWND hWnd);
 
     // Makes the window and binds it to this object before its first message.
@@ -109,8 +114,8 @@ public:
     BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, HRGN hrgnUpdate = nullptr,
                       UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
 
-    // Focus, activation and capture; the windows are the bound objects (null
-    // for a window without one).
+    // Focus, activation and capture; the windows are as FromHandle answers
+    // them (temporary objects for windows without their own).
     CWnd* SetFocus();
     static CWnd* GetFocus();
     CWnd* SetActiveWindow();
@@ -168,7 +173,8 @@ public:
     BOOL CreateDlg(LPCSTR lpszTemplateName, CWnd* pParentWnd);
     virtual BOOL CreateDlgIndirect(const platform::res::DialogTemplate* lpDialogTemplate, CWnd* pParentWnd,
                                    HINSTANCE hInst = nullptr);
-    // The bound object of a control, or null for a control without one.
+    // The control's object (FromHandle: a temporary one for a control
+    // without its own), or null when there is no such control.
     CWnd* GetDlgItem(int nID) const;
     void SetDlgItemText(int nID, LPCSTR lpszString);
     int GetDlgItemText(int nID, LPSTR lpStr, int nMaxCount) const;
@@ -251,7 +257,8 @@ protected:
     // ---- Controls: notifications, reflection and subclassing ----------------
 public:
     // Binds the object to a window without taking over its messages; FALSE
-    // when the object already has a window or the window has an object.
+    // when the object already has a window, the window has an object, or the
+    // object is a temporary one of FromHandle.
     BOOL Attach(HWND hWndNew);
     // Unbinds the object and answers its window, which lives on.
     HWND Detach();

@@ -142,6 +142,43 @@ TEST_F(ClasslibNotify, CtlColorIsReflectedElseTheDefaultColours) {
     EXPECT_EQ(log, expected);
 }
 
+TEST_F(ClasslibNotify, AControlWithoutAnObjectIsNeverReflectedToATemporaryOne) {
+    std::vector<std::string> log;
+    g_log = &log;
+    {
+        Pair pair;
+        const HWND bare = usertest::MakeWindow(nullptr, pair.parent.m_hWnd, WS_CHILD, 6);
+        // A temporary object exists for the control while its notifications come.
+        CWnd* temp = pair.parent.GetDlgItem(6);
+        ASSERT_NE(temp, nullptr);
+        EXPECT_EQ(temp->m_hWnd, bare);
+        Command(pair.parent, bare, 6, 0);
+        NMHDR click;
+        click.hwndFrom = bare;
+        click.idFrom = 6;
+        click.code = NM_CLICK;
+        EXPECT_EQ(SendMessage(pair.parent, WM_NOTIFY, 6, reinterpret_cast<LPARAM>(&click)), 3);
+        HDC dc = GetDC(bare);
+        EXPECT_EQ(SendMessage(pair.parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                              reinterpret_cast<LPARAM>(bare)),
+                  reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE)));
+        ReleaseDC(bare, dc);
+        // Bound later, while the temporary object is still about, the
+        // control's own object gets its notifications from then on.
+        CProbeControl bound;
+        ASSERT_TRUE(bound.SubclassWindow(bare));
+        EXPECT_EQ(pair.parent.GetDlgItem(6), &bound);
+        Command(pair.parent, bare, 6, 0);
+        EXPECT_EQ(SendMessage(pair.parent, WM_NOTIFY, 6, reinterpret_cast<LPARAM>(&click)), 7);
+        bound.UnsubclassWindow();
+        AfxDeleteTempMaps();
+    }
+    g_log = nullptr;
+    const std::vector<std::string> expected = {"pre-subclass", "create",          "parent command 6 code 0",
+                                               "parent notify -2", "pre-subclass", "control clicked"};
+    EXPECT_EQ(log, expected);
+}
+
 TEST_F(ClasslibNotify, OwnerDrawIsReflectedToTheControlsClass) {
     std::vector<std::string> log;
     g_log = &log;
@@ -196,7 +233,12 @@ TEST_F(ClasslibNotify, SubclassingTakesOverAWindowAndGivesItBack) {
         SendMessage(child, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("kept"));
         EXPECT_EQ(ReceivedBy(child), std::vector<UINT>({WM_SETTEXT}));
         EXPECT_EQ(control.UnsubclassWindow(), child);
-        EXPECT_EQ(CWnd::FromHandle(child), nullptr);
+        // Unbound: only a temporary object stands for the window now.
+        EXPECT_EQ(CWnd::FromHandlePermanent(child), nullptr);
+        CWnd* temp = CWnd::FromHandle(child);
+        ASSERT_NE(temp, nullptr);
+        EXPECT_NE(temp, &control);
+        EXPECT_EQ(temp->m_hWnd, child);
         EXPECT_EQ(SendMessage(child, WM_USER + 2, 0, 0), 0); // the object no longer sees it
         EXPECT_EQ(parentObject.Detach(), parent);
         EXPECT_TRUE(IsWindow(parent));
