@@ -45,6 +45,7 @@ bool PumpUntil(HWND hDlg, const std::function<bool()>& done) {
 }
 
 using sdltest::ScreenPixel;
+using sdltest::SdlDisplayTest;
 
 // The middle of a control on the screen.
 POINT CentreOf(HWND control) {
@@ -81,16 +82,7 @@ platform::res::DialogItem Item(const char* className, int id, DWORD style, int x
     return item;
 }
 
-TEST(DisplaySdl, DialogIsClickedAndTypedInto) {
-    ASSERT_EQ(platform::display::StartDisplay(platform::display::Choice::Sdl), platform::display::Backend::Sdl)
-        << "SDL2 could not start on DISPLAY";
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    int eventBase = 0;
-    int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    ASSERT_TRUE(XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor));
+TEST_F(SdlDisplayTest, DialogIsClickedAndTypedInto) {
 
     platform::res::DialogTemplate t;
     t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE | DS_ABSALIGN;
@@ -134,8 +126,6 @@ TEST(DisplaySdl, DialogIsClickedAndTypedInto) {
     EXPECT_EQ(g_commands, (std::vector<int>{IDOK, IDCANCEL}));
 
     DestroyWindow(hDlg);
-    platform::display::StopDisplay();
-    XCloseDisplay(display);
 }
 
 } // namespace

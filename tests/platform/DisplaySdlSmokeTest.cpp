@@ -19,6 +19,7 @@ namespace {
 
 using sdltest::PumpUntil;
 using sdltest::ScreenPixel;
+using sdltest::SdlDisplayTest;
 
 constexpr int kLeft = 40;
 constexpr int kTop = 30;
@@ -83,16 +84,7 @@ bool ScreenShowsPattern(Display* display, int clicked) {
     return true;
 }
 
-TEST(DisplaySdl, PaintedWindowReachesTheXServerAndItsInputComesBack) {
-    ASSERT_EQ(platform::display::StartDisplay(platform::display::Choice::Sdl), platform::display::Backend::Sdl)
-        << "SDL2 could not start on DISPLAY";
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    int eventBase = 0;
-    int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    ASSERT_TRUE(XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor));
+TEST_F(SdlDisplayTest, PaintedWindowReachesTheXServerAndItsInputComesBack) {
 
     WNDCLASS windowClass;
     windowClass.lpfnWndProc = &SmokeProc;
@@ -134,7 +126,6 @@ TEST(DisplaySdl, PaintedWindowReachesTheXServerAndItsInputComesBack) {
     DestroyWindow(hWnd);
     platform::display::StopDisplay();
     EXPECT_EQ(platform::display::CurrentBackend(), platform::display::Backend::Headless);
-    XCloseDisplay(display);
 }
 
 } // namespace

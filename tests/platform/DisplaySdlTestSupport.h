@@ -5,12 +5,39 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 
+#include "platform/display/Display.h"
 #include "platform/win.h"
 
 namespace sdltest {
+
+// The SDL2 display started on the X server, and the test's own connection to
+// that server, with XTest, to read the screen back and to make input.
+class SdlDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(platform::display::StartDisplay(platform::display::Choice::Sdl), platform::display::Backend::Sdl)
+            << "SDL2 could not start on DISPLAY";
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr);
+        int eventBase = 0;
+        int errorBase = 0;
+        int major = 0;
+        int minor = 0;
+        ASSERT_TRUE(XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor));
+    }
+    void TearDown() override {
+        platform::display::StopDisplay();
+        if (display)
+            XCloseDisplay(display);
+    }
+
+    Display* display = nullptr;
+};
 
 // Generous: a loaded machine may take seconds to map a window.
 constexpr DWORD kPatienceMs = 20000;
