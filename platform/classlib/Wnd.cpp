@@ -20,6 +20,14 @@ IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 namespace {
 
+// The device context a message lends its handler (WM_ERASEBKGND,
+// WM_CTLCOLOR*): wrapped for the call, never deleted.
+class LentDC : public CDC {
+public:
+    explicit LentDC(WPARAM wParam) { m_hDC = reinterpret_cast<HDC>(wParam); }
+    ~LentDC() override { m_hDC = nullptr; }
+};
+
 // A place in the z-order dressed as a window object; it never owns a window.
 class CWndPlace : public CWnd {
 public:
@@ -468,10 +476,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
         OnPaint();
         return TRUE;
     case WM_ERASEBKGND: {
-        CDC dc;
-        dc.m_hDC = reinterpret_cast<HDC>(wParam);
+        LentDC dc(wParam);
         *pResult = OnEraseBkgnd(&dc);
-        dc.m_hDC = nullptr;
         return TRUE;
     }
     case WM_ACTIVATE:
@@ -556,11 +562,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC: {
-        CDC dc;
-        dc.m_hDC = reinterpret_cast<HDC>(wParam);
+        LentDC dc(wParam);
         *pResult = reinterpret_cast<LRESULT>(
             OnCtlColor(&dc, FromHandle(reinterpret_cast<HWND>(lParam)), message - WM_CTLCOLORMSGBOX));
-        dc.m_hDC = nullptr;
         return TRUE;
     }
     case WM_DRAWITEM:
@@ -914,10 +918,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORSTATIC: {
-        CDC dc;
-        dc.m_hDC = reinterpret_cast<HDC>(wParam);
+        LentDC dc(wParam);
         const HBRUSH brush = CtlColor(&dc, message - WM_CTLCOLORMSGBOX);
-        dc.m_hDC = nullptr;
         result = reinterpret_cast<LRESULT>(brush);
         handled = brush ? TRUE : FALSE;
         break;
