@@ -59,3 +59,11 @@ BOOL FillRandomHexId(char* text);
 // other, as long as whole addresses fit in capacity bytes; answers the number
 // of Ethernet adapters, or -1 when the adapter list cannot be read.
 int GetAdapterAddresses(BYTE* out, size_t capacity);
+
+// Cuts text in place at each "|" into at most maxFields fields and stores a
+// pointer to each in fields; answers the count. A null text answers 0 and
+// leaves rest alone. When the end of the text is reached, rest becomes null;
+// when maxFields fields were stored before the end, the text is cut at the
+// next "|" and rest points behind it. An empty text is one empty field, a
+// trailing "|" gives an empty last field.
+int SplitFields(char* text, char** fields, int maxFields, char** rest);

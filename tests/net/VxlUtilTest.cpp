@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -186,6 +187,52 @@ TEST(Folders, ModuleDirEndsWithSeparatorAndPathExistsTellsFilesFromFolders) {
     EXPECT_FALSE(PathExists((base + "/missing").c_str(), FALSE));
     EXPECT_FALSE(PathExists(nullptr, FALSE));
     fs::remove_all(root);
+}
+
+TEST(SplitFields, CutsAtBarsAndStopsAtTheMaximum) {
+    struct Case {
+        const char* text;
+        int maxFields;
+        std::vector<std::string> fields;
+        const char* rest; // nullptr: the end was reached
+    };
+    const Case cases[] = {
+        {"", 8, {""}, nullptr},
+        {"a|b|c", 8, {"a", "b", "c"}, nullptr},
+        {"a|b|", 8, {"a", "b", ""}, nullptr},
+        {"a||b", 8, {"a", "", "b"}, nullptr},
+        {"|", 8, {"", ""}, nullptr},
+        {"a|b|c|d", 2, {"a", "b"}, "c|d"},
+        {"a|b", 2, {"a", "b"}, nullptr},
+        {"a|b|", 2, {"a", "b"}, ""},
+        {"a|b", 1, {"a"}, "b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
+        std::vector<char*> fields(c.maxFields);
+        char* rest = reinterpret_cast<char*>(&fields); // must be overwritten
+        const int count = SplitFields(text.data(), fields.data(), c.maxFields, &rest);
+        ASSERT_EQ(count, static_cast<int>(c.fields.size()));
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(fields[i], c.fields[i]);
+        if (c.rest) {
+            ASSERT_NE(rest, nullptr);
+            EXPECT_STREQ(rest, c.rest);
+        } else {
+            EXPECT_EQ(rest, nullptr);
+        }
+    }
+}
+
+TEST(SplitFields, NullTextAndNoRoom) {
+    char* fields[2] = {};
+    char* rest = fields[0];
+    EXPECT_EQ(SplitFields(nullptr, fields, 2, &rest), 0);
+    char text[] = "a|b";
+    EXPECT_EQ(SplitFields(text, fields, 0, &rest), 0);
+    EXPECT_EQ(rest, text);
+    EXPECT_EQ(SplitFields(text, fields, 2, nullptr), 2); // no rest pointer wanted
 }
 
 } // namespace
