@@ -1,7 +1,9 @@
 #pragma once
 // CFlatSplitterWnd, the splitter of the client's main frame: narrow bars and
 // a thin border, drawn in one of five styles, among them bars tiled with the
-// skin's bitmaps.
+// skin's bitmaps. The panes are laid out by the class library's splitter
+// (RecalcLayout): with this splitter's 1-pixel border, a pane with a sunken
+// edge or an inner splitter grows by 1 pixel on every side over it.
 
 #include "platform/classlib.h"
 
