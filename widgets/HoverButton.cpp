@@ -423,9 +423,11 @@ void CHoverButton::OnEnable(BOOL bEnable) {
     CButton::OnEnable(bEnable);
     if (bEnable)
         return;
-    // A disabled button cannot keep the focus; a button without it leaves
-    // the focus where it is (the player may be typing elsewhere).
-    if (::GetFocus() == m_hWnd) {
+    // Disabling took the focus from the button: it goes on to the next tab
+    // item. Focus held by another window stays there (the player may be
+    // typing in it).
+    const HWND focus = ::GetFocus();
+    if (!focus || focus == m_hWnd) {
         if (CWnd* parent = GetParent()) {
             CWnd* next = parent->GetNextDlgTabItem(this);
             if (next && next->m_hWnd != m_hWnd)
