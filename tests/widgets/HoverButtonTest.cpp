@@ -226,12 +226,17 @@ TEST_F(HoverButton, HoverLightsTheButtonAndEveryWayOfLeavingEndsIt) {
     EXPECT_EQ(At(12, 12), kResting);
     EXPECT_FALSE(button.Hovered());
 
+    HWND cover = nullptr;
     const struct {
         const char* what;
         std::function<void()> cancel;
     } ways[] = {
         {"cancel mode", [&] { button.SendMessage(WM_CANCELMODE); }},
-        {"another application", [&] { button.SendMessage(WM_ACTIVATE, WA_INACTIVE); }},
+        {"deactivated", [&] { button.SendMessage(WM_ACTIVATE, WA_INACTIVE); }},
+        {"another application's window", [&] {
+             cover = displaytest::MakeAt(nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+             SetForegroundWindow(cover);
+         }},
         {"focus lost", [&] {
              button.SetFocus();
              other.SetFocus();
@@ -241,8 +246,14 @@ TEST_F(HoverButton, HoverLightsTheButtonAndEveryWayOfLeavingEndsIt) {
     for (const auto& way : ways) {
         hover();
         way.cancel();
+        Pump();
         EXPECT_FALSE(button.Hovered()) << way.what;
         EXPECT_EQ(At(12, 12), kResting) << way.what;
+        if (cover) {
+            DestroyWindow(cover);
+            cover = nullptr;
+            SetForegroundWindow(pane.m_hWnd);
+        }
     }
 
     // A flat-off button does not light up.
