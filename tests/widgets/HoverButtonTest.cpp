@@ -27,6 +27,7 @@ public:
     SIZE IconSize(int index) const { return SIZE{m_icons[index].width, m_icons[index].height}; }
     BOOL CheckMode() const { return m_checkMode; }
     BOOL Hovered() const { return m_hover; }
+    HCURSOR Cursor() const { return m_cursor; }
     CToolTipCtrl& Tip() { return m_toolTip; }
 };
 
@@ -256,6 +257,15 @@ TEST_F(HoverButton, HoverLightsTheButtonAndEveryWayOfLeavingEndsIt) {
         }
     }
 
+    // Dragging onto the button with the left button down lights nothing.
+    platform::headless::MoveMouse(5, 5);
+    platform::headless::ButtonDown();
+    platform::headless::MoveMouse(++x, 20);
+    Pump();
+    EXPECT_FALSE(button.Hovered());
+    platform::headless::ButtonUp();
+    Pump();
+
     // A flat-off button does not light up.
     button.EnableWindow(TRUE);
     button.SetFlat(FALSE);
@@ -417,13 +427,18 @@ TEST_F(HoverButton, MenuCommandReachesTheOwnerAfterTheMenuHasClosed) {
     constexpr UINT kStep = WM_APP + 6;
     button.SetMenuCallback(pane.m_hWnd, kCallback, 77);
 
+    Paint(button);
+    Pump();
     HMENU told = nullptr;
     LPARAM toldParam = 0;
+    COLORREF pressedLook = 0;
     std::vector<UINT> keys = {VK_DOWN, VK_RETURN};
     pane.onApp = [&](UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == kCallback) {
             told = reinterpret_cast<HMENU>(wParam);
             toldParam = lParam;
+            button.UpdateWindow();
+            pressedLook = displaytest::ShownAt(pane.m_hWnd, 12, 12);
             pane.PostMessage(kStep);
         } else if (message == kStep && !keys.empty()) {
             platform::headless::PressKey(keys.front());
@@ -434,6 +449,7 @@ TEST_F(HoverButton, MenuCommandReachesTheOwnerAfterTheMenuHasClosed) {
     button.SendMessage(BM_CLICK);
     EXPECT_NE(told, nullptr);
     EXPECT_EQ(toldParam, 77);
+    EXPECT_EQ(pressedLook, kLit); // the button draws pressed while its menu is up
     // Only the click so far: the command is posted once the menu is gone.
     EXPECT_EQ(pane.commands, (std::vector<Command>{{7, BN_CLICKED}}));
     Pump();
@@ -547,6 +563,124 @@ TEST_F(HoverButton, TooltipHasOneToolWhoseTextFollowsTheSetter) {
     EXPECT_TRUE(button.Tip().IsWindowVisible());
     button.SetTooltipText("换一个", FALSE);
     EXPECT_FALSE(button.Tip().IsWindowVisible());
+}
+
+// A button that draws a flat border of its own, counted.
+class CBorderedButton : public CHoverButton {
+public:
+    int borders = 0;
+
+protected:
+    DWORD OnDrawBorder(CDC*, CRect*) override {
+        ++borders;
+        return kOk;
+    }
+};
+
+TEST_F(HoverButton, TheBorderHookIsCalledInFlatModeWhenHoveredOrPressed) {
+    const struct {
+        const char* what;
+        BOOL flat;
+        BOOL drawBorder;
+        bool hover;
+        bool pressed;
+        bool called;
+    } cases[] = {
+        {"resting", TRUE, TRUE, false, false, false},
+        {"hovered", TRUE, TRUE, true, false, true},
+        {"pressed", TRUE, TRUE, false, true, true},
+        {"hovered, no border", TRUE, FALSE, true, false, false},
+        {"pressed, no border", TRUE, FALSE, false, true, false},
+        {"not flat", FALSE, TRUE, false, true, false},
+    };
+    for (const auto& entry : cases) {
+        CBorderedButton button;
+        ASSERT_TRUE(button.Create("", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, CRect(10, 10, 60, 30), &pane, 7));
+        button.SetFlat(entry.flat);
+        button.SetDrawBorder(entry.drawBorder);
+        button.SetCheck(entry.pressed ? 1 : 0);
+        platform::headless::MoveMouse(entry.hover ? 30 : 150, 20);
+        Pump();
+        button.borders = 0;
+        button.Invalidate();
+        Pump();
+        EXPECT_EQ(button.borders > 0, entry.called) << entry.what;
+        platform::headless::MoveMouse(150, 80);
+        Pump();
+    }
+}
+
+TEST_F(HoverButton, TransparentButtonsShowTheParentCapturedOnce) {
+    // The picture is taken from the parent when the button first draws.
+    pane.background = RGB(10, 160, 10);
+    pane.Invalidate();
+    CProbeButton button;
+    Make(button);
+    Paint(button);
+    button.SetTransparent();
+    EXPECT_EQ(At(12, 12), RGB(10, 160, 10));
+    // And kept: the button does not follow a new parent background.
+    pane.background = RGB(160, 10, 10);
+    pane.Invalidate();
+    EXPECT_EQ(At(100, 60), RGB(160, 10, 10));
+    EXPECT_EQ(At(12, 12), RGB(10, 160, 10));
+    // A change of the system's colours resets the button's colours.
+    button.SendMessage(WM_SYSCOLORCHANGE);
+    COLORREF color = 0;
+    button.GetColor(CHoverButton::kColorBkIn, &color);
+    EXPECT_EQ(color, GetSysColor(COLOR_BTNFACE));
+}
+
+// The bytes of a 16 x 16 cursor file of one colour with its hot spot at (2, 3).
+std::vector<uint8_t> CursorFile() {
+    std::vector<uint8_t> out;
+    const auto put16 = [&](uint32_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    const auto put32 = [&](uint32_t v) {
+        put16(v & 0xFFFF);
+        put16(v >> 16);
+    };
+    const uint32_t image = 40 + 16 * 16 * 4 + 16 * 4;
+    put16(0), put16(2), put16(1);                           // a cursor file of one image
+    out.push_back(16), out.push_back(16), put16(0);          // 16 x 16, no palette
+    put16(2), put16(3), put32(image), put32(6 + 16);         // hot spot, size, offset
+    put32(40), put32(16), put32(32), put16(1), put16(32);    // header: height doubled, 32 bits
+    for (int i = 0; i < 6; ++i)
+        put32(0);
+    for (int i = 0; i < 16 * 16; ++i)
+        put32(0xFF102030);
+    for (int i = 0; i < 16; ++i)
+        put32(0); // the mask: every pixel shown
+    return out;
+}
+
+TEST_F(HoverButton, ItsOwnCursorOverTheButton) {
+    constexpr int kCursorId = 320;
+    const std::vector<uint8_t> file = CursorFile();
+    platform::gdi::SetResourceFinder([&](HINSTANCE, LPCSTR name, platform::gdi::ResourceKind kind,
+                                         std::vector<uint8_t>& bytes) {
+        if (kind != platform::gdi::ResourceKind::Cursor || name != MAKEINTRESOURCE(kCursorId))
+            return false;
+        bytes = file;
+        return true;
+    });
+    CProbeButton button;
+    Make(button);
+    EXPECT_EQ(button.SetButtonCursor(kCursorId + 1), 1u);
+    EXPECT_EQ(button.Cursor(), nullptr);
+    EXPECT_EQ(button.SetButtonCursor(kCursorId), 0u);
+    platform::gdi::SetResourceFinder(nullptr);
+    ASSERT_NE(button.Cursor(), nullptr);
+    platform::headless::MoveMouse(30, 20);
+    Pump();
+    EXPECT_EQ(GetCursor(), button.Cursor());
+    // Without one the class's arrow shows.
+    button.SetButtonCursor(0);
+    platform::headless::MoveMouse(31, 20);
+    Pump();
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
 }
 
 } // namespace

@@ -27,8 +27,18 @@ public:
     std::vector<Command> commands;
     // WM_APP and up, by message.
     std::function<void(UINT, WPARAM, LPARAM)> onApp;
+    // What the pane erases its background with.
+    COLORREF background = RGB(255, 255, 255);
 
 protected:
+    BOOL OnEraseBkgnd(CDC* pDC) override {
+        CRect client;
+        GetClientRect(&client);
+        HBRUSH brush = CreateSolidBrush(background);
+        FillRect(pDC->m_hDC, &client, brush);
+        DeleteObject(brush);
+        return TRUE;
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         commands.push_back({LOWORD(wParam), HIWORD(wParam)});
         return CWnd::OnCommand(wParam, lParam);

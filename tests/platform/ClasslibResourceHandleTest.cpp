@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include "platform/classlib.h"
+
+namespace {
+
+// Without a running application the handle still names the program, so its
+// icons and menus load by id.
+TEST(ClasslibResourceHandle, NamesTheProgramsResources) {
+    ASSERT_EQ(AfxGetApp(), nullptr);
+    const HINSTANCE module = AfxGetResourceHandle();
+    ASSERT_NE(module, nullptr);
+    HICON icon = static_cast<HICON>(LoadImage(module, MAKEINTRESOURCE(152), IMAGE_ICON, 0, 0, 0));
+    EXPECT_NE(icon, nullptr);
+    DestroyIcon(icon);
+    HMENU menu = LoadMenu(module, MAKEINTRESOURCE(129));
+    EXPECT_NE(menu, nullptr);
+    DestroyMenu(menu);
+}
+
+} // namespace
