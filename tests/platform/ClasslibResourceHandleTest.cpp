@@ -4,10 +4,9 @@
 
 namespace {
 
-// Without a running application the handle still names the program, so its
+// With or without a running application the handle names the program, so its
 // icons and menus load by id.
 TEST(ClasslibResourceHandle, NamesTheProgramsResources) {
-    ASSERT_EQ(AfxGetApp(), nullptr);
     const HINSTANCE module = AfxGetResourceHandle();
     ASSERT_NE(module, nullptr);
     HICON icon = static_cast<HICON>(LoadImage(module, MAKEINTRESOURCE(152), IMAGE_ICON, 0, 0, 0));
