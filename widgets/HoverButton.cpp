@@ -494,12 +494,16 @@ void CHoverButton::ShowMenu() {
                       m_menuCallback.lParam);
     CRect window;
     GetWindowRect(&window);
+    const HWND self = m_hWnd;
     const HWND owner = m_menuOwner;
     const int command = static_cast<int>(::TrackPopupMenuEx(
         submenu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, window.left, window.bottom, owner, nullptr));
-    // The button may be gone by now; its menu owner is what the command needs.
-    m_menuOpen = FALSE;
-    Invalidate();
+    // The menu's loop went on dispatching: the button may be gone by now,
+    // and the command needs only its owner.
+    if (::IsWindow(self)) {
+        m_menuOpen = FALSE;
+        Invalidate();
+    }
     if (command != 0 && owner)
         ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(command, 0), 0);
 }
