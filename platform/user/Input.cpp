@@ -207,6 +207,10 @@ void NoteKeyState(ThreadQueue& queue, const MSG& msg) {
     }
 }
 
+void RecheckPointerLeave() {
+    CheckLeave(WindowAtPoint(Input().pointer));
+}
+
 void ForgetWindowInput(DWORD window) {
     if (Input().capture == window)
         Input().capture = 0;

@@ -216,6 +216,11 @@ bool HandleInternalActivation(const MSG& msg);
 bool HandleInternalPlacement(const MSG& msg);
 // Called with the lock held.
 void ForgetWindowInput(DWORD window);
+// With the lock held, after windows were shown, hidden, moved or raised:
+// WM_MOUSELEAVE for the windows tracking the pointer that it is no longer
+// over, as if it had moved (another application's window coming up over a
+// hovered button ends the hover at once).
+void RecheckPointerLeave();
 void RequestActivation(DWORD window, WPARAM how);
 // Called without the lock, on the thread that owns the window.
 void ActivateByClick(DWORD topLevel);

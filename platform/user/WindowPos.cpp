@@ -257,6 +257,7 @@ BOOL ApplyPlacement(HWND hWnd, Placement placement) {
             ClearUpdate(id);
         activate = topLevel && onScreen && !(pos.flags & SWP_NOACTIVATE) && !(record->style & WS_MINIMIZE) &&
                    record->threadId == GetCurrentThreadId();
+        platform::user::RecheckPointerLeave();
     }
     if (hidden)
         LeaveFocusAndActivation(hWnd, topLevel);

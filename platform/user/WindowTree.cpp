@@ -225,6 +225,7 @@ void RaiseTopLevel(DWORD id) {
                 ++place;
         order.insert(place, *it);
     }
+    platform::user::RecheckPointerLeave();
 }
 
 void UnlinkWindow(WindowRecord& record) {
