@@ -1,14 +1,13 @@
 #include "platform/base/Machine.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <ifaddrs.h>
-#include <linux/if_packet.h>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
-#include <net/if_arp.h>
 #include <new>
 #include <optional>
-#include <sys/socket.h>
 #include <uuid/uuid.h>
 
 #include "platform/base/Gbk.h"
@@ -26,30 +25,76 @@ std::optional<std::vector<Adapter>>& TestAdapters() {
     return adapters;
 }
 
-// The link-layer entries of the interfaces: one per interface, with its
-// hardware type and address. Loopback is left out, as Windows leaves it out of
-// its adapter list.
-std::vector<Adapter> SystemAdapters() {
+// The first line of a small file of the system, without its line end.
+std::string ReadLine(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
+// Names of devices that are never the machine's own network card, whatever
+// the system says of them.
+bool HasVirtualName(const std::string& name) {
+    static const char* const prefixes[] = {"lo", "tun", "tap", "veth", "docker", "br", "virbr", "vmnet",
+                                           "vboxnet", "ifb", "dummy", "bond", "wl", "ww", "zt", "vxlan"};
+    for (const char* prefix : prefixes)
+        if (name.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// "00:16:3e:01:02:03" as six bytes; empty for any other form and for the
+// all-zero address.
+std::vector<BYTE> ParseMacAddress(const std::string& text) {
+    std::vector<BYTE> address;
+    unsigned values[6] = {};
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x%c", &values[0], &values[1], &values[2], &values[3],
+                    &values[4], &values[5], &end) != 6)
+        return address;
+    for (unsigned value : values)
+        address.push_back(static_cast<BYTE>(value));
+    if (std::all_of(address.begin(), address.end(), [](BYTE b) { return b == 0; }))
+        address.clear();
+    return address;
+}
+
+} // namespace
+
+std::vector<Adapter> WiredEthernetAdapters(std::string_view sysNetFolder) {
     std::vector<Adapter> adapters;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return adapters;
-    for (ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_PACKET)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(sysNetFolder), error)) {
+        const std::filesystem::path folder = entry.path();
+        const std::string name = folder.filename().string();
+        // A device of its own on a bus (virtual ones have none), of the
+        // Ethernet hardware type, neither radio nor bridge.
+        if (HasVirtualName(name) || !IsFolder(folder / "device") || ReadLine(folder / "type") != "1" ||
+            IsFolder(folder / "wireless") || IsFolder(folder / "phy80211") || IsFolder(folder / "bridge"))
             continue;
-        sockaddr_ll link;
-        std::memcpy(&link, entry->ifa_addr, sizeof link);
-        if (link.sll_hatype == ARPHRD_LOOPBACK)
+        std::vector<BYTE> address = ParseMacAddress(ReadLine(folder / "address"));
+        if (address.empty())
             continue;
-        Adapter adapter;
-        adapter.type = link.sll_hatype == ARPHRD_ETHER ? MIB_IF_TYPE_ETHERNET : MIB_IF_TYPE_OTHER;
-        size_t length = std::min<size_t>(link.sll_halen, sizeof link.sll_addr);
-        adapter.address.assign(link.sll_addr, link.sll_addr + length);
-        adapter.name = entry->ifa_name != nullptr ? entry->ifa_name : "";
-        adapters.push_back(std::move(adapter));
+        adapters.push_back(Adapter{MIB_IF_TYPE_ETHERNET, std::move(address), name});
     }
-    freeifaddrs(list);
+    // The system lists its devices in no fixed order.
+    std::sort(adapters.begin(), adapters.end(), [](const Adapter& a, const Adapter& b) { return a.name < b.name; });
     return adapters;
+}
+
+namespace {
+
+// The machine's wired network cards. The identifier made from them must not
+// change from one start to the next, so containers, tunnels, bridges, radios
+// and other devices that come and go are left out.
+std::vector<Adapter> SystemAdapters() {
+    return WiredEthernetAdapters("/sys/class/net");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // adapters and random ids from the system's UUID generator.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/Types.h"
@@ -55,8 +56,13 @@ struct Adapter {
     std::vector<BYTE> address;
     std::string name;
 };
-// The machine's adapters (from the system), or the list a test installed.
+// The machine's wired Ethernet cards (from the system), sorted by name, or
+// the list a test installed.
 std::vector<Adapter> ListAdapters();
 void SetAdaptersForTests(const std::vector<Adapter>* adapters); // null restores the system's
+// The wired Ethernet cards described in a folder of the system's form
+// (/sys/class/net): devices on a bus, of hardware type 1, neither wireless
+// nor bridges nor of a virtual kind by name, with an address; sorted by name.
+std::vector<Adapter> WiredEthernetAdapters(std::string_view sysNetFolder);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 
@@ -59,6 +60,56 @@ TEST_F(Adapters, SystemListLeavesLoopbackOut) {
             EXPECT_EQ(adapter.address.size(), 6u);
         }
     }
+}
+
+// A folder of the system's form with one device: its hardware type, its
+// address and which of the marks of a real or virtual device it has.
+struct FakeDevice {
+    const char* name;
+    const char* type;
+    const char* address;
+    bool onBus;
+    const char* extraFolder; // "wireless", "bridge", ... or null
+};
+
+TEST(WiredEthernet, OnlyPhysicalWiredCardsInNameOrder) {
+    const FakeDevice devices[] = {
+        {"eth1", "1", "00:16:3e:0a:0b:0c", true, nullptr},
+        {"enp3s0", "1", "52:54:00:12:34:56", true, nullptr},
+        {"eth0", "1", "00:16:3e:01:02:03", true, nullptr},
+        {"ifb0", "1", "aa:bb:cc:dd:ee:01", false, nullptr},        // no device
+        {"ifb1", "1", "aa:bb:cc:dd:ee:02", true, nullptr},         // virtual by name
+        {"veth12ab", "1", "aa:bb:cc:dd:ee:03", true, nullptr},
+        {"docker0", "1", "aa:bb:cc:dd:ee:04", false, "bridge"},
+        {"lan0", "1", "aa:bb:cc:dd:ee:05", true, "bridge"},
+        {"radio0", "1", "aa:bb:cc:dd:ee:06", true, "wireless"},
+        {"radio1", "1", "aa:bb:cc:dd:ee:07", true, "phy80211"},
+        {"lo", "772", "00:00:00:00:00:00", false, nullptr},
+        {"ib0", "32", "aa:bb:cc:dd:ee:08", true, nullptr},         // not Ethernet
+        {"eth2", "1", "00:00:00:00:00:00", true, nullptr},         // no address
+        {"eth3", "1", "garbage", true, nullptr},
+    };
+    TempFolder sys;
+    for (const FakeDevice& device : devices) {
+        const std::string name = device.name;
+        sys.Write(name + "/type", std::string(device.type) + "\n");
+        sys.Write(name + "/address", std::string(device.address) + "\n");
+        if (device.onBus)
+            sys.Write(name + "/device/uevent", "");
+        if (device.extraFolder)
+            sys.Write(name + "/" + device.extraFolder + "/uevent", "");
+    }
+
+    const std::vector<platform::Adapter> adapters = platform::WiredEthernetAdapters(sys.Path());
+    ASSERT_EQ(adapters.size(), 3u);
+    EXPECT_EQ(adapters[0].name, "enp3s0");
+    EXPECT_EQ(adapters[1].name, "eth0");
+    EXPECT_EQ(adapters[2].name, "eth1");
+    EXPECT_EQ(adapters[1].address, (std::vector<BYTE>{0x00, 0x16, 0x3e, 0x01, 0x02, 0x03}));
+    for (const platform::Adapter& adapter : adapters)
+        EXPECT_EQ(adapter.type, static_cast<UINT>(MIB_IF_TYPE_ETHERNET));
+
+    EXPECT_TRUE(platform::WiredEthernetAdapters(sys / "missing").empty());
 }
 
 TEST(Uuid, RandomUuidsInWindowsLayout) {
