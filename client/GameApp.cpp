@@ -675,8 +675,7 @@ void CGameApp::OpenWebPage(LPCSTR url, BOOL sign) {
 // ---- The hall ----
 
 BOOL CGameApp::AnnounceFrame(HWND mainWnd) {
-    CGameCommThread* thread = CGameCommThread::Running();
-    return CHallLink::AnnounceFrame(thread ? thread->m_nThreadID : 0, mainWnd, m_cmdLine.hallWnd, m_cmdLine.tableNo,
+    return CHallLink::AnnounceFrame(CGameCommThread::RunningThreadId(), mainWnd, m_cmdLine.hallWnd, m_cmdLine.tableNo,
                                     m_bOffline);
 }
 

@@ -201,13 +201,14 @@ CGameCommThread* CGameCommThread::Running() {
 }
 
 BOOL CGameCommThread::PostToRunning(UINT message, WPARAM wParam, LPARAM lParam) {
-    RunningThread& running = Current();
-    DWORD threadId = 0;
-    {
-        std::lock_guard<std::mutex> guard(running.lock);
-        threadId = running.threadId;
-    }
+    const DWORD threadId = RunningThreadId();
     return threadId && ::PostThreadMessage(threadId, message, wParam, lParam);
+}
+
+DWORD CGameCommThread::RunningThreadId() {
+    RunningThread& running = Current();
+    std::lock_guard<std::mutex> guard(running.lock);
+    return running.threadId;
 }
 
 HWND CGameCommThread::RunningBannerWnd() {

@@ -56,6 +56,8 @@ public:
     // Posts a thread message to the running thread; FALSE when none runs or
     // the post fails (the caller keeps what the message carries).
     static BOOL PostToRunning(UINT message, WPARAM wParam, LPARAM lParam);
+    // The running thread's id, 0 when none.
+    static DWORD RunningThreadId();
     // The banner's window of the running thread, 0 when none: the hall
     // sends its sign replies there.
     static HWND RunningBannerWnd();

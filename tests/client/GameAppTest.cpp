@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -373,6 +374,68 @@ TEST_F(GameAppTest, ChatTextGoesToTheChatPane) {
     CGameApp::AddChatText("<c=255>欢迎\r\n");
     CGameApp::PaneSeams() = saved;
     EXPECT_EQ(lines, std::vector<std::string>{"<c=255>欢迎\r\n"});
+}
+
+// A deciphered snapshot: room, table, seated players, lookers-on and,
+// when the room says so, 360 bytes of level names.
+std::vector<BYTE> Snapshot(const std::vector<UserRecord>& seats, const std::vector<UserRecord>& lookers,
+                           const std::string& levels) {
+    RoomRecord room;
+    room.roomId = 5;
+    room.optionBits = 4;
+    room.title = "高手房";
+    room.levelListFlag = levels.empty() ? 0 : 1;
+    TableRecord table;
+    table.tableNo = 3;
+    table.seatCount = static_cast<int>(seats.size());
+    table.lookerCount = static_cast<int>(lookers.size());
+    std::vector<BYTE> block(RoomRecord::kSize + TableRecord::kSize);
+    room.Encode(block.data());
+    table.Encode(block.data() + RoomRecord::kSize);
+    for (const auto* list : {&seats, &lookers})
+        for (const UserRecord& user : *list) {
+            BYTE bytes[UserRecord::kSize];
+            user.Encode(bytes);
+            block.insert(block.end(), bytes, bytes + sizeof bytes);
+        }
+    if (!levels.empty()) {
+        std::vector<BYTE> text(360);
+        std::memcpy(text.data(), levels.data(), std::min(levels.size(), text.size()));
+        block.insert(block.end(), text.begin(), text.end());
+    }
+    return block;
+}
+
+TEST_F(GameAppTest, RoomSnapshotFillsTheRecordsAndIsAcceptedForTheOwnSeat) {
+    CTestGameApp app;
+    app.m_cmdLine.userId = 1001;
+    app.m_cmdLine.chairNo = 2;
+    UserRecord own = MakeUser(1001, "自己", "");
+    own.chair = 2;
+    UserRecord other = MakeUser(1002, "对手", "");
+    other.chair = 0;
+    UserRecord looker = MakeUser(1003, "旁观者", "");
+    looker.lookOn = 1;
+    const auto block = Snapshot({own, other}, {looker}, "新手|熟手||高手");
+    EXPECT_TRUE(app.ApplyRoomSnapshot(block.data(), block.size()));
+    EXPECT_EQ(app.GetRoomTitle(), "高手房");
+    EXPECT_EQ(app.GetRecordRoomId(), 5);
+    EXPECT_EQ(app.GetTableRecord().tableNo, 3);
+    EXPECT_EQ(app.GetChairUserId(2), 1001);
+    EXPECT_EQ(app.GetChairUserId(0), 1002);
+    EXPECT_EQ(app.GetChairUserId(1), 0);
+    EXPECT_TRUE(app.IsLookerOnUser(1003));
+    EXPECT_EQ(app.GetLevelName(1), "熟手");
+    EXPECT_EQ(app.GetLevelName(3), ""); // the list ends at the empty name
+
+    // Another chair than the command line's: stored, not accepted.
+    app.m_cmdLine.chairNo = 1;
+    EXPECT_FALSE(app.ApplyRoomSnapshot(block.data(), block.size()));
+    EXPECT_EQ(app.GetChairUserId(2), 1001);
+    // A block shorter than its counts: nothing stored.
+    const auto shortBlock = Snapshot({other}, {}, "");
+    EXPECT_FALSE(app.ApplyRoomSnapshot(shortBlock.data(), shortBlock.size() - 1));
+    EXPECT_EQ(app.GetChairUserId(2), 1001);
 }
 
 } // namespace
