@@ -143,7 +143,9 @@ void CGameCommThread::OnEnd() {
 
 // ---- The running thread ----
 
-BOOL CGameCommThread::BeginRunning() {
+BOOL CGameCommThread::BeginRunning(CRuntimeClass* threadClass) {
+    if (!threadClass || !threadClass->IsDerivedFrom(RUNTIME_CLASS(CGameCommThread)))
+        return FALSE;
     RunningThread& running = Current();
     {
         std::lock_guard<std::mutex> guard(running.lock);
@@ -154,7 +156,7 @@ BOOL CGameCommThread::BeginRunning() {
     if (!signals->ready || !signals->ended)
         return FALSE;
     auto* thread = static_cast<CGameCommThread*>(
-        AfxBeginThread(RUNTIME_CLASS(CGameCommThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+        AfxBeginThread(threadClass, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
     if (!thread)
         return FALSE;
     thread->SetSignals(signals);

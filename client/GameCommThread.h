@@ -42,9 +42,10 @@ public:
     static void FreeBannerText(char* block);
 
     // ---- The running thread (one per process) ----
-    // Starts the thread when none runs and waits until its windows exist;
-    // FALSE when it cannot start or its InitInstance fails.
-    static BOOL BeginRunning();
+    // Starts the thread (of this class or one derived from it) when none
+    // runs and waits until its windows exist; FALSE when it cannot start or
+    // its InitInstance fails.
+    static BOOL BeginRunning(CRuntimeClass* threadClass = RUNTIME_CLASS(CGameCommThread));
     // Asks the running thread to end and waits up to timeoutMs for it. A
     // thread that does not end in time is left to end by itself (it deletes
     // itself then); it is never killed. Afterwards no thread counts as

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -139,6 +140,48 @@ TEST_F(GameCommThreadTest, StopTwiceAndQueuedMessagesAreFreed) {
     // And it starts again.
     ASSERT_TRUE(CGameCommThread::BeginRunning());
     EXPECT_NE(CGameCommThread::RunningBannerWnd(), nullptr);
+}
+
+// A thread that is busy when it is told to end: it ends only once the test
+// lets it.
+HANDLE g_letEnd = nullptr;
+std::atomic<bool> g_slowGone{false};
+
+class CSlowCommThread : public CGameCommThread {
+    DECLARE_DYNCREATE(CSlowCommThread)
+public:
+    ~CSlowCommThread() override { g_slowGone = true; }
+
+protected:
+    void OnEnd() override {
+        WaitForSingleObject(g_letEnd, 20000);
+        CGameCommThread::OnEnd();
+    }
+};
+IMPLEMENT_DYNCREATE(CSlowCommThread, CGameCommThread)
+
+TEST(GameCommThreadStop, AThreadThatDoesNotEndInTimeIsLeftToEndByItself) {
+    g_letEnd = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    g_slowGone = false;
+    ASSERT_TRUE(CGameCommThread::BeginRunning(RUNTIME_CLASS(CSlowCommThread)));
+    PostServerMessage(211000, 4); // still queued behind the end: freed when the thread goes
+    const auto started = std::chrono::steady_clock::now();
+    CGameCommThread::EndRunning(CGameApp::kCommStopWaitMs);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(900));
+    EXPECT_EQ(CGameCommThread::Running(), nullptr); // detached, not killed
+    EXPECT_FALSE(g_slowGone);
+    SetEvent(g_letEnd);
+    EXPECT_TRUE(Eventually([] { return g_slowGone.load(); }));
+    // A new thread may start meanwhile.
+    ASSERT_TRUE(CGameCommThread::BeginRunning());
+    CGameCommThread::EndRunning(CGameApp::kCommStopWaitMs);
+    CloseHandle(g_letEnd);
+}
+
+TEST(GameCommThreadStop, OnlyThreadClassesOfTheCommunicationThreadStart) {
+    EXPECT_FALSE(CGameCommThread::BeginRunning(RUNTIME_CLASS(CWinThread)));
+    EXPECT_FALSE(CGameCommThread::BeginRunning(nullptr));
+    EXPECT_EQ(CGameCommThread::Running(), nullptr);
 }
 
 } // namespace
