@@ -5,10 +5,8 @@
 void CCommWaitDlg::ShowBanner(LPCSTR text, int seconds) {
     if (!m_hWnd)
         return;
-    Invalidate();
-    SetDlgItemText(kTextId, text ? text : "");
-    SetForegroundWindow();
-    ShowWindow(SW_SHOW);
+    // The hide timer first, so that whoever sees the text also sees its time
+    // counting.
     if (seconds > 0) {
         m_nHideTimer = SetTimer(kHideTimer, static_cast<UINT>(seconds) * 1000, nullptr);
     } else if (m_nHideTimer) {
@@ -17,6 +15,10 @@ void CCommWaitDlg::ShowBanner(LPCSTR text, int seconds) {
         KillTimer(kHideTimer);
         m_nHideTimer = 0;
     }
+    Invalidate();
+    SetDlgItemText(kTextId, text ? text : "");
+    SetForegroundWindow();
+    ShowWindow(SW_SHOW);
 }
 
 void CCommWaitDlg::OnTimer(UINT_PTR nIDEvent) {
