@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/HallRecords.h"
+#include "client/RoomSnapshot.h"
 
 namespace halltest {
 
@@ -33,21 +33,7 @@ struct SnapshotBuilder {
         TableRecord t = table;
         t.seatCount = seatCount.value_or(static_cast<int>(seats.size()));
         t.lookerCount = lookerCount.value_or(static_cast<int>(lookers.size()));
-        std::vector<BYTE> bytes(RoomRecord::kSize + TableRecord::kSize);
-        r.Encode(bytes.data());
-        t.Encode(bytes.data() + RoomRecord::kSize);
-        for (const std::vector<UserRecord>* list : {&seats, &lookers})
-            for (const UserRecord& record : *list) {
-                const size_t at = bytes.size();
-                bytes.resize(at + UserRecord::kSize);
-                record.Encode(bytes.data() + at);
-            }
-        if (withLevelList) {
-            std::string text = levelList;
-            text.resize(360, '\0');
-            bytes.insert(bytes.end(), text.begin(), text.end());
-        }
-        return bytes;
+        return EncodeRoomSnapshot(r, t, seats, lookers, levelList);
     }
 };
 
