@@ -82,6 +82,26 @@ const UserRecord* FindSnapshotUser(const UserRecord* seats, const UserRecord* lo
     return nullptr;
 }
 
+std::vector<BYTE> EncodeRoomSnapshot(const RoomRecord& room, const TableRecord& table,
+                                     const std::vector<UserRecord>& seats, const std::vector<UserRecord>& lookers,
+                                     const std::string& levelList) {
+    std::vector<BYTE> bytes(kHeadSize + (seats.size() + lookers.size()) * UserRecord::kSize);
+    room.Encode(bytes.data());
+    table.Encode(bytes.data() + RoomRecord::kSize);
+    BYTE* record = bytes.data() + kHeadSize;
+    for (const std::vector<UserRecord>* list : {&seats, &lookers})
+        for (const UserRecord& user : *list) {
+            user.Encode(record);
+            record += UserRecord::kSize;
+        }
+    if (room.levelListFlag) {
+        std::string text = levelList.substr(0, HALL_LEVEL_LIST_SIZE);
+        text.resize(HALL_LEVEL_LIST_SIZE, '\0');
+        bytes.insert(bytes.end(), text.begin(), text.end());
+    }
+    return bytes;
+}
+
 int AddLookerRecord(UserRecord* lookers, const UserRecord& record) {
     for (int i = 0; i < HALL_LOOKER_COUNT; ++i) {
         if (lookers[i].userId == 0) {

@@ -45,6 +45,13 @@ BOOL DecodeRoomSnapshot(const BYTE* data, size_t length, int ownUserId, int ownC
 // when none does.
 const UserRecord* FindSnapshotUser(const UserRecord* seats, const UserRecord* lookers, int userId);
 
+// The hall's side: the bytes of a snapshot (before enciphering) with the
+// records in order and, when the room record's flag is set, the level list cut
+// or completed to its 360 bytes. The counts are the table record's as given.
+std::vector<BYTE> EncodeRoomSnapshot(const RoomRecord& room, const TableRecord& table,
+                                     const std::vector<UserRecord>& seats, const std::vector<UserRecord>& lookers,
+                                     const std::string& levelList);
+
 // Stores a joining looker-on (code 4) in the first free record of the 64;
 // answers its index, or -1 when none is free (the record is ignored).
 int AddLookerRecord(UserRecord* lookers, const UserRecord& record);
