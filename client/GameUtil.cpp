@@ -133,7 +133,8 @@ std::string FormatInt(int value) {
 }
 
 void EnsureHttpPrefix(std::string& text) {
-    if (text.size() < 7 || strncasecmp(text.c_str(), "http://", 7) != 0)
+    // A secure address has its scheme already; "http://" in front would break it.
+    if (strncasecmp(text.c_str(), "http://", 7) != 0 && strncasecmp(text.c_str(), "https://", 8) != 0)
         text.insert(0, "http://");
 }
 

@@ -17,7 +17,8 @@ constexpr size_t WEALTH_TITLE_SIZE = 16;
 char* GetWealthTitle(int amount, char* out, size_t outSize = WEALTH_TITLE_SIZE);
 // The integer as "%d".
 std::string FormatInt(int value);
-// Puts "http://" in front unless the text starts with it (in any letter case).
+// Puts "http://" in front unless the text starts with it or with "https://"
+// (in any letter case).
 void EnsureHttpPrefix(std::string& text);
 
 // A solid line of width 1 from (xFrom, y) to (xTo, y), the end not drawn.

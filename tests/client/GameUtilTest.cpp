@@ -75,7 +75,9 @@ TEST(GameUtil, FormatIntAndHttpPrefix) {
         {"www.example.com", "http://www.example.com"},
         {"http://a", "http://a"},
         {"HTTP://a", "HTTP://a"},
-        {"https://a", "http://https://a"},
+        {"https://a", "https://a"},
+        {"HTTPS://a", "HTTPS://a"},
+        {"https:/a", "http://https:/a"},
         {"http:/", "http://http:/"},
         {"", "http://"},
     };
