@@ -73,6 +73,9 @@ BOOL DecodeRoomSnapshot(const BYTE* data, size_t length, int ownUserId, int ownC
 }
 
 const UserRecord* FindSnapshotUser(const UserRecord* seats, const UserRecord* lookers, int userId) {
+    // User id 0 marks a free record: nobody is found there.
+    if (userId == 0)
+        return nullptr;
     for (int i = 0; i < HALL_SEAT_COUNT; ++i)
         if (seats[i].userId == userId)
             return &seats[i];

@@ -42,7 +42,7 @@ BOOL DecodeRoomSnapshot(const BYTE* data, size_t length, int ownUserId, int ownC
                         RoomSnapshot& out);
 
 // The first record (seats first, then lookers-on) whose user id matches; null
-// when none does.
+// when none does, and always for user id 0 (the mark of a free record).
 const UserRecord* FindSnapshotUser(const UserRecord* seats, const UserRecord* lookers, int userId);
 
 // The hall's side: the bytes of a snapshot (before enciphering) with the

@@ -287,7 +287,7 @@ TEST_F(SignQueryTest, ReplyForAnotherUserEndsTheWaitWithoutASignature) {
 
 TEST_F(SignQueryTest, LateReplyFindsTheKeptQueryAndNothingElse) {
     m_behaviour.signature = "late";
-    m_behaviour.delayMs = 800;
+    m_behaviour.delayMs = 2000; // well after the wait, even on a loaded machine
     m_expectedReplies = 1;
     EXPECT_EQ(m_link.QueryHallSign(m_hall.Window(), m_comm.Window(), kUser, 100), "");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -58,6 +58,16 @@ TEST(RoomSnapshot, AcceptanceDependsOnTheOwnRecord) {
     }
 }
 
+TEST(RoomSnapshot, OwnUserIdZeroIsNeverFoundInAFreeRecord) {
+    SnapshotBuilder builder;
+    builder.seats = {Person(7, 1)};
+    const std::vector<BYTE> bytes = builder.Bytes();
+    RoomSnapshot snapshot;
+    ASSERT_TRUE(DecodeRoomSnapshot(bytes.data(), bytes.size(), 0, 0, 0, snapshot));
+    EXPECT_FALSE(snapshot.accepted);
+    EXPECT_EQ(FindSnapshotUser(snapshot.seats, snapshot.lookers, 0), nullptr);
+}
+
 TEST(RoomSnapshot, SeatsGoByChairAndEveryOtherRecordIsZero) {
     SnapshotBuilder builder;
     builder.seats = {Person(10, 0), Person(12, 2), Person(13, 3), Person(14, 8), Person(15, -1)};
