@@ -1,0 +1,35 @@
+#pragma once
+// CCommWaitDlg, the waiting banner: a small modeless dialog of the
+// communication thread that shows one line ("正在连接游戏服务器......") while
+// the user-interface thread is blocked in a connect or a request, and hides
+// itself after a given time. Being a window of the communication thread it
+// also receives the hall's answer to a sign query (WM_COPYDATA code 14).
+
+#include "platform/classlib.h"
+
+class CCommWaitDlg : public CDialog {
+public:
+    enum { IDD = 142 };
+    // Controls of template 142.
+    static constexpr int kTextId = 1009;
+    static constexpr int kBandId = 1008;
+    // The timer that hides the banner.
+    static constexpr UINT_PTR kHideTimer = 100;
+    // WM_COPYDATA code of the hall's sign reply.
+    static constexpr ULONG_PTR kSignReplyCode = 14;
+
+    CCommWaitDlg() : CDialog(IDD) {}
+
+    // Shows the text in front of everything; with seconds above 0 the banner
+    // hides itself after that time, otherwise it stays until hidden.
+    virtual void ShowBanner(LPCSTR text, int seconds);
+
+    UINT_PTR m_nHideTimer = 0;
+
+protected:
+    // Enter and Escape do not close the banner.
+    void OnOK() override {}
+    void OnCancel() override {}
+    void OnTimer(UINT_PTR nIDEvent) override;
+    BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) override;
+};
