@@ -893,7 +893,8 @@ private:
 
     // EN_LINK for a mouse message over a link; true when the parent took it.
     bool NotifyLink(UINT message, WPARAM wParam, LPARAM lParam, POINT point) {
-        if (!(m_eventMask & ENM_LINK) || m_dragging)
+        // Dragging a selection over a link is no message for the link.
+        if (!(m_eventMask & ENM_LINK) || (m_dragging && message == WM_MOUSEMOVE))
             return false;
         ENLINK link;
         if (!LinkAt(point, link.chrg))
