@@ -790,6 +790,8 @@ private:
     LRESULT SetCharFormat(UINT target, const CHARFORMATA* record) {
         if (!ValidRecord(record))
             return FALSE;
+        // A view at the end stays there when the text grows taller.
+        const bool follow = AtEnd();
         if (target & SCF_ALL) {
             ChangeAll(*record);
         } else if (target & SCF_SELECTION) {
@@ -804,7 +806,7 @@ private:
         } else {
             SetDefault(Applied(m_text.Format(0), *record));
         }
-        m_scrollY = std::clamp(m_scrollY, 0L, MaxScroll());
+        m_scrollY = follow ? MaxScroll() : std::clamp(m_scrollY, 0L, MaxScroll());
         UpdateBar();
         Redraw();
         return TRUE;
@@ -1133,33 +1135,37 @@ private:
             const long position = lineStart + offset;
             return showSelection && position >= SelectionStart() && position < SelectionEnd();
         };
-        int offset = line.start;
-        while (offset < line.end) {
-            int format = 0;
-            const RichPicture* picture = nullptr;
-            m_text.CharacterAt(paragraph, offset, format, &picture);
-            const int x = left + edges[static_cast<size_t>(offset - line.start)];
-            if (picture) {
-                PaintPicture(dc, *picture, x, y + line.ascent - picture->height, selected(offset));
-                ++offset;
-                continue;
-            }
-            std::string bytes;
-            const bool isSelected = selected(offset);
-            int end = offset;
-            while (end < line.end) {
-                int nextFormat = 0;
-                const RichPicture* nextPicture = nullptr;
-                const std::string_view character = m_text.CharacterAt(paragraph, end, nextFormat, &nextPicture);
-                if (nextPicture || nextFormat != format || selected(end) != isSelected)
-                    break;
-                bytes.append(character);
-                ++end;
-            }
-            const int right = left + edges[static_cast<size_t>(end - line.start)];
-            PaintText(dc, format, bytes, x, right, y, line, isSelected);
-            offset = end;
-        }
+        // Gather pieces of equal format and selection state; a picture is
+        // a piece of its own.
+        std::string bytes;
+        int pieceStart = line.start;
+        int pieceFormat = -1;
+        bool pieceSelected = false;
+        const auto flush = [&](int end) {
+            if (!bytes.empty())
+                PaintText(dc, pieceFormat, bytes, left + edges[static_cast<size_t>(pieceStart - line.start)],
+                          left + edges[static_cast<size_t>(end - line.start)], y, line, pieceSelected);
+            bytes.clear();
+            pieceFormat = -1;
+        };
+        m_text.ForEachItem(paragraph, line.start, line.end,
+                           [&](int offset, int format, std::string_view character, const RichPicture* picture) {
+                               const bool isSelected = selected(offset);
+                               if (picture || format != pieceFormat || isSelected != pieceSelected)
+                                   flush(offset);
+                               if (picture) {
+                                   const int x = left + edges[static_cast<size_t>(offset - line.start)];
+                                   PaintPicture(dc, *picture, x, y + line.ascent - picture->height, isSelected);
+                                   return;
+                               }
+                               if (bytes.empty()) {
+                                   pieceStart = offset;
+                                   pieceFormat = format;
+                                   pieceSelected = isSelected;
+                               }
+                               bytes.append(character);
+                           });
+        flush(line.end);
     }
 
     void PaintText(HDC dc, int format, const std::string& bytes, int x, int right, int y, const RichText::Line& line,
