@@ -21,6 +21,8 @@
 
 namespace platform::controls {
 
+constexpr int kTwipsPerInch = 1440;
+
 // One character format with every field present.
 struct RichFormat {
     DWORD effects = 0x40000000; // CFE_AUTOCOLOR
