@@ -31,6 +31,7 @@
 #include "platform/classlib/Pen.h"
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/ResourceHandle.h"
+#include "platform/classlib/RichEditCtrl.h"
 #include "platform/classlib/ScrollBar.h"
 #include "platform/classlib/ScrollView.h"
 #include "platform/classlib/SplitterWnd.h"

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/controls/RichEdit.h"
 #include "platform/user/Input.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowPos.h"
@@ -17,6 +18,7 @@ WNDPROC ScrollBarProc();
 WNDPROC HeaderProc();
 WNDPROC ListViewProc();
 WNDPROC ToolTipProc();
+WNDPROC RichEditProc();
 } // namespace platform::controls
 
 namespace platform {
@@ -49,6 +51,7 @@ void RegisterStandardControls() {
         Register(WC_HEADERA, HeaderProc(), CS_DBLCLKS | redraw, IDC_ARROW);
         Register(WC_LISTVIEWA, ListViewProc(), CS_DBLCLKS, IDC_ARROW);
         Register(TOOLTIPS_CLASSA, ToolTipProc(), CS_SAVEBITS, IDC_ARROW);
+        Register(RICHEDIT_CLASSA, RichEditProc(), CS_DBLCLKS, IDC_IBEAM);
     });
 }
 
