@@ -11,6 +11,8 @@
 #include "platform/base/Gbk.h"
 #include "platform/controls/ControlWindow.h"
 #include "platform/controls/Controls.h"
+#include "platform/controls/RichFonts.h"
+#include "platform/controls/RichFormatRecord.h"
 #include "platform/controls/RichText.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/gdi/Bitmap.h"
@@ -41,168 +43,9 @@ constexpr long kLargestLimit = 0x7FFFFFFE;
 // Space between the client edge and the text.
 constexpr int kMarginX = 2;
 constexpr int kMarginY = 1;
-// Character heights (twips) that a format may ask for.
-constexpr LONG kSmallestHeight = 20;
-constexpr LONG kLargestHeight = 1638 * 20;
 // The largest picture side that EM_INSERTBITMAP takes.
 constexpr int kLargestPicture = 4096;
 constexpr int kWheelLines = 3;
-constexpr int kTwipsPerInch = 1440;
-
-// The fonts of a document's formats, for measuring and drawing.
-class FontCache : public RichMeasure {
-public:
-    explicit FontCache(const RichText& text) : m_text(text) {}
-    ~FontCache() override {
-        Reset();
-        if (m_dc)
-            ::DeleteDC(m_dc);
-    }
-    FontCache(const FontCache&) = delete;
-    FontCache& operator=(const FontCache&) = delete;
-
-    // Forgets every font (the default format changed).
-    void Reset() {
-        for (Entry& entry : m_entries)
-            if (entry.font)
-                ::DeleteObject(entry.font);
-        m_entries.clear();
-    }
-
-    HFONT FontOf(int format) { return Get(format).font; }
-    int Ascent(int format) override { return Get(format).ascent; }
-    int Descent(int format) override { return Get(format).descent; }
-    int CharWidth(int format, std::string_view character) override {
-        Entry& entry = Get(format);
-        const unsigned key = character.size() == 2
-                                 ? (static_cast<unsigned char>(character[0]) << 8) | static_cast<unsigned char>(character[1])
-                                 : static_cast<unsigned char>(character.empty() ? ' ' : character[0]);
-        const auto found = entry.widths.find(key);
-        if (found != entry.widths.end())
-            return found->second;
-        const HGDIOBJ old = ::SelectObject(Dc(), entry.font);
-        SIZE size{0, 0};
-        if (character == "\t")
-            ::GetTextExtentPoint32(Dc(), "    ", 4, &size);
-        else if (!character.empty())
-            ::GetTextExtentPoint32(Dc(), character.data(), static_cast<int>(character.size()), &size);
-        ::SelectObject(Dc(), old);
-        entry.widths.emplace(key, size.cx);
-        return size.cx;
-    }
-
-private:
-    struct Entry {
-        HFONT font = nullptr;
-        int ascent = 0;
-        int descent = 0;
-        std::unordered_map<unsigned, int> widths;
-    };
-
-    HDC Dc() {
-        if (!m_dc)
-            m_dc = ::CreateCompatibleDC(nullptr);
-        return m_dc;
-    }
-
-    Entry& Get(int format) {
-        const auto index = static_cast<size_t>(format);
-        if (index >= m_entries.size())
-            m_entries.resize(index + 1);
-        Entry& entry = m_entries[index];
-        if (!entry.font) {
-            entry.font = Create(m_text.Format(format));
-            const HGDIOBJ old = ::SelectObject(Dc(), entry.font);
-            TEXTMETRIC metrics;
-            if (::GetTextMetrics(Dc(), &metrics)) {
-                entry.ascent = metrics.tmAscent;
-                entry.descent = metrics.tmDescent;
-            }
-            ::SelectObject(Dc(), old);
-        }
-        return entry;
-    }
-
-    HFONT Create(const RichFormat& format) {
-        LOGFONT logFont;
-        const int dpi = ::GetDeviceCaps(Dc(), LOGPIXELSY);
-        logFont.lfHeight = -std::max(1, static_cast<int>(format.height) * (dpi > 0 ? dpi : 96) / kTwipsPerInch);
-        logFont.lfWeight = (format.effects & CFE_BOLD) ? FW_BOLD : FW_NORMAL;
-        logFont.lfItalic = (format.effects & CFE_ITALIC) ? 1 : 0;
-        // Links are underlined, as the control shows them.
-        logFont.lfUnderline = (format.effects & (CFE_UNDERLINE | CFE_LINK)) ? 1 : 0;
-        logFont.lfStrikeOut = (format.effects & CFE_STRIKEOUT) ? 1 : 0;
-        logFont.lfCharSet = format.charset;
-        logFont.lfPitchAndFamily = format.pitchAndFamily;
-        std::memcpy(logFont.lfFaceName, format.face.data(), std::min(sizeof logFont.lfFaceName, format.face.size()));
-        logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
-        return ::CreateFontIndirect(&logFont);
-    }
-
-    const RichText& m_text;
-    HDC m_dc = nullptr;
-    std::vector<Entry> m_entries;
-};
-
-// A CHARFORMAT record the control can read: CHARFORMATA or CHARFORMAT2A.
-bool ValidRecord(const CHARFORMATA* record) {
-    return record && (record->cbSize == sizeof(CHARFORMATA) || record->cbSize == sizeof(CHARFORMAT2A));
-}
-
-// The fields of a record that its mask names, laid over a format.
-RichFormat Applied(RichFormat format, const CHARFORMATA& record) {
-    const DWORD mask = record.dwMask;
-    const DWORD effectBits = mask & (CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_PROTECTED | CFM_LINK);
-    format.effects = (format.effects & ~effectBits) | (record.dwEffects & effectBits);
-    if (mask & CFM_COLOR) {
-        format.effects = (format.effects & ~CFE_AUTOCOLOR) | (record.dwEffects & CFE_AUTOCOLOR);
-        format.color = record.crTextColor & 0x00FFFFFF;
-    }
-    if (mask & CFM_SIZE)
-        format.height = std::clamp(record.yHeight, kSmallestHeight, kLargestHeight);
-    if (mask & CFM_OFFSET)
-        format.offset = record.yOffset;
-    if (mask & CFM_CHARSET)
-        format.charset = record.bCharSet;
-    if (mask & CFM_FACE) {
-        format.face.fill('\0');
-        const size_t length = strnlen(record.szFaceName, LF_FACESIZE - 1);
-        std::memcpy(format.face.data(), record.szFaceName, length);
-        format.pitchAndFamily = record.bPitchAndFamily;
-    }
-    return format;
-}
-
-// Fills the CHARFORMAT part of a record from a format.
-void Describe(const RichFormat& format, CHARFORMATA& record) {
-    record.dwEffects = format.effects;
-    record.yHeight = format.height;
-    record.yOffset = format.offset;
-    record.crTextColor = format.color;
-    record.bCharSet = format.charset;
-    record.bPitchAndFamily = format.pitchAndFamily;
-    std::memcpy(record.szFaceName, format.face.data(), LF_FACESIZE);
-    record.szFaceName[LF_FACESIZE - 1] = '\0';
-}
-
-// The mask of the fields two formats share.
-DWORD SameFields(const RichFormat& a, const RichFormat& b) {
-    DWORD mask = CFM_ALL;
-    const DWORD differentEffects = (a.effects ^ b.effects) &
-                                   (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_STRIKEOUT | CFE_PROTECTED | CFE_LINK);
-    mask &= ~differentEffects;
-    if (a.color != b.color || ((a.effects ^ b.effects) & CFE_AUTOCOLOR))
-        mask &= ~CFM_COLOR;
-    if (a.height != b.height)
-        mask &= ~CFM_SIZE;
-    if (a.offset != b.offset)
-        mask &= ~CFM_OFFSET;
-    if (a.charset != b.charset)
-        mask &= ~CFM_CHARSET;
-    if (a.face != b.face)
-        mask &= ~CFM_FACE;
-    return mask;
-}
 
 // A copy of a bitmap's pixels in a bitmap of our own.
 std::shared_ptr<RichPicture> CopyPicture(HBITMAP source) {
@@ -790,6 +633,8 @@ private:
     LRESULT SetCharFormat(UINT target, const CHARFORMATA* record) {
         if (!ValidRecord(record))
             return FALSE;
+        // A view at the end stays there when the text grows taller.
+        const bool follow = AtEnd();
         if (target & SCF_ALL) {
             ChangeAll(*record);
         } else if (target & SCF_SELECTION) {
@@ -804,7 +649,7 @@ private:
         } else {
             SetDefault(Applied(m_text.Format(0), *record));
         }
-        m_scrollY = std::clamp(m_scrollY, 0L, MaxScroll());
+        m_scrollY = follow ? MaxScroll() : std::clamp(m_scrollY, 0L, MaxScroll());
         UpdateBar();
         Redraw();
         return TRUE;
@@ -852,19 +697,10 @@ private:
         LOGFONT logFont;
         if (!font || ::GetObject(font, sizeof logFont, &logFont) != sizeof logFont)
             return;
-        CHARFORMATA record;
-        record.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SIZE | CFM_FACE | CFM_CHARSET;
-        record.dwEffects = (logFont.lfWeight >= FW_BOLD ? CFE_BOLD : 0) | (logFont.lfItalic ? CFE_ITALIC : 0) |
-                           (logFont.lfUnderline ? CFE_UNDERLINE : 0) | (logFont.lfStrikeOut ? CFE_STRIKEOUT : 0);
         const HDC screen = ::GetDC(nullptr);
-        const int dpi = std::max(1, ::GetDeviceCaps(screen, LOGPIXELSY));
+        const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
         ::ReleaseDC(nullptr, screen);
-        const int pixels = logFont.lfHeight == 0 ? 12 : std::abs(static_cast<int>(logFont.lfHeight));
-        record.yHeight = pixels * kTwipsPerInch / dpi;
-        record.bCharSet = logFont.lfCharSet;
-        record.bPitchAndFamily = logFont.lfPitchAndFamily;
-        std::memcpy(record.szFaceName, logFont.lfFaceName, LF_FACESIZE);
-        record.szFaceName[LF_FACESIZE - 1] = '\0';
+        const CHARFORMATA record = RecordOfFont(logFont, dpi);
         // The font becomes the default and the font of all the text.
         ChangeAll(record);
         m_scrollY = std::clamp(m_scrollY, 0L, MaxScroll());
@@ -1133,33 +969,37 @@ private:
             const long position = lineStart + offset;
             return showSelection && position >= SelectionStart() && position < SelectionEnd();
         };
-        int offset = line.start;
-        while (offset < line.end) {
-            int format = 0;
-            const RichPicture* picture = nullptr;
-            m_text.CharacterAt(paragraph, offset, format, &picture);
-            const int x = left + edges[static_cast<size_t>(offset - line.start)];
-            if (picture) {
-                PaintPicture(dc, *picture, x, y + line.ascent - picture->height, selected(offset));
-                ++offset;
-                continue;
-            }
-            std::string bytes;
-            const bool isSelected = selected(offset);
-            int end = offset;
-            while (end < line.end) {
-                int nextFormat = 0;
-                const RichPicture* nextPicture = nullptr;
-                const std::string_view character = m_text.CharacterAt(paragraph, end, nextFormat, &nextPicture);
-                if (nextPicture || nextFormat != format || selected(end) != isSelected)
-                    break;
-                bytes.append(character);
-                ++end;
-            }
-            const int right = left + edges[static_cast<size_t>(end - line.start)];
-            PaintText(dc, format, bytes, x, right, y, line, isSelected);
-            offset = end;
-        }
+        // Gather pieces of equal format and selection state; a picture is
+        // a piece of its own.
+        std::string bytes;
+        int pieceStart = line.start;
+        int pieceFormat = -1;
+        bool pieceSelected = false;
+        const auto flush = [&](int end) {
+            if (!bytes.empty())
+                PaintText(dc, pieceFormat, bytes, left + edges[static_cast<size_t>(pieceStart - line.start)],
+                          left + edges[static_cast<size_t>(end - line.start)], y, line, pieceSelected);
+            bytes.clear();
+            pieceFormat = -1;
+        };
+        m_text.ForEachItem(paragraph, line.start, line.end,
+                           [&](int offset, int format, std::string_view character, const RichPicture* picture) {
+                               const bool isSelected = selected(offset);
+                               if (picture || format != pieceFormat || isSelected != pieceSelected)
+                                   flush(offset);
+                               if (picture) {
+                                   const int x = left + edges[static_cast<size_t>(offset - line.start)];
+                                   PaintPicture(dc, *picture, x, y + line.ascent - picture->height, isSelected);
+                                   return;
+                               }
+                               if (bytes.empty()) {
+                                   pieceStart = offset;
+                                   pieceFormat = format;
+                                   pieceSelected = isSelected;
+                               }
+                               bytes.append(character);
+                           });
+        flush(line.end);
     }
 
     void PaintText(HDC dc, int format, const std::string& bytes, int x, int right, int y, const RichText::Line& line,
@@ -1191,7 +1031,7 @@ private:
     }
 
     RichText m_text;
-    FontCache m_fonts{m_text};
+    RichFonts m_fonts{m_text};
     long m_anchor = 0;
     long m_caret = 0;
     int m_pendingFormat = -1; // the format set for an empty selection

@@ -531,17 +531,15 @@ std::vector<int> RichText::LineEdges(size_t paragraphIndex, const Line& line) {
     std::vector<int> edges;
     edges.reserve(static_cast<size_t>(line.end - line.start) + 1);
     edges.push_back(0);
-    for (int offset = line.start; offset < line.end; ++offset) {
-        int format = 0;
-        const RichPicture* picture = nullptr;
-        const std::string_view character = CharacterAt(paragraphIndex, offset, format, &picture);
-        int width = 0;
-        if (picture)
-            width = picture->width;
-        else if (m_measure)
-            width = m_measure->CharWidth(format, character);
-        edges.push_back(edges.back() + width);
-    }
+    ForEachItem(paragraphIndex, line.start, line.end,
+                [&](int, int format, std::string_view character, const RichPicture* picture) {
+                    int width = 0;
+                    if (picture)
+                        width = picture->width;
+                    else if (m_measure)
+                        width = m_measure->CharWidth(format, character);
+                    edges.push_back(edges.back() + width);
+                });
     return edges;
 }
 

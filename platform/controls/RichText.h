@@ -21,6 +21,8 @@
 
 namespace platform::controls {
 
+constexpr int kTwipsPerInch = 1440;
+
 // One character format with every field present.
 struct RichFormat {
     DWORD effects = 0x40000000; // CFE_AUTOCOLOR
@@ -149,6 +151,10 @@ public:
     long LineStartPosition(long line);
     // The x of each character boundary of a line, from its start.
     std::vector<int> LineEdges(size_t paragraph, const Line& line);
+    // Calls visit(offset, format, character, picture) for each item
+    // (character or picture; a picture has an empty character) of a
+    // paragraph's content in [from, to), walking the runs once.
+    template <class Visit> void ForEachItem(size_t paragraph, int from, int to, Visit visit) const;
     // The item (character or picture) of a paragraph at an offset.
     std::string_view CharacterAt(size_t paragraph, int offset, int& format, const RichPicture** picture) const;
 
@@ -201,6 +207,30 @@ template <class Change> void RichText::ChangeFormats(long from, long to, Change 
             paragraph.breakFormat = change(paragraph.breakFormat);
         Merge(paragraph);
         Touch(p);
+    }
+}
+
+template <class Visit> void RichText::ForEachItem(size_t paragraphIndex, int from, int to, Visit visit) const {
+    const Paragraph& paragraph = m_paragraphs[paragraphIndex];
+    int start = 0;
+    for (const Run& run : paragraph.runs) {
+        if (start >= to)
+            break;
+        if (start + run.chars > from) {
+            if (run.picture) {
+                visit(start, run.format, std::string_view(), run.picture.get());
+            } else {
+                int offset = start;
+                for (size_t at = 0; at < run.bytes.size() && offset < to; ++offset) {
+                    const size_t size = CharBytes(run.bytes, at);
+                    if (offset >= from)
+                        visit(offset, run.format, std::string_view(run.bytes).substr(at, size),
+                              static_cast<const RichPicture*>(nullptr));
+                    at += size;
+                }
+            }
+        }
+        start += run.chars;
     }
 }
 

@@ -437,6 +437,23 @@ TEST_F(RichEdit, ScrollBarAndScrollMessages) {
     EXPECT_EQ(FirstVisible(edit), 4);
 }
 
+TEST_F(RichEdit, DrawsTheLinesFromTheScrollPosition) {
+    const HWND edit = Make(ES_MULTILINE | ES_READONLY | WS_VSCROLL, 200, 60);
+    for (int i = 0; i < 20; ++i) {
+        Append(edit, "\xA1\xF6\r\n"); // a black square per line
+        Select(edit, 2 * i, 2 * i + 1); // the square and its break are two positions
+        SetFormat(edit, SCF_SELECTION, CFM_COLOR, 0, i == 7 ? RGB(0, 0, 255) : RGB(255, 0, 0));
+    }
+    SendMessage(edit, EM_HIDESELECTION, TRUE, FALSE);
+    const RECT firstLine{kTextLeft, kTextTop, kTextLeft + 12, kTextTop + 10};
+    SendMessage(edit, WM_VSCROLL, SB_TOP, 0);
+    EXPECT_FALSE(Shows(edit, firstLine, RGB(0, 0, 255)));
+    SendMessage(edit, EM_LINESCROLL, 0, 7);
+    EXPECT_EQ(FirstVisible(edit), 7);
+    EXPECT_TRUE(Shows(edit, firstLine, RGB(0, 0, 255)));
+    EXPECT_FALSE(Shows(edit, firstLine, RGB(255, 0, 0)));
+}
+
 TEST_F(RichEdit, MouseSelectionAndCopy) {
     const HWND edit = Make(ES_MULTILINE | ES_READONLY);
     SetWindowText(edit, "ab中文\r\nnext");
