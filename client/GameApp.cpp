@@ -9,6 +9,7 @@
 #include "net/LittleEndian.h"
 #include "net/VxlLog.h"
 #include "net/VxlSocket.h"
+#include "widgets/RichChatCtrl.h"
 
 IMPLEMENT_DYNAMIC(CGameApp, CWinApp)
 
@@ -116,7 +117,7 @@ BOOL CGameApp::InitInstance() {
         BoxHandlers().systemBox("Windows通信端口初始化失败。", MB_ICONSTOP);
         return FALSE;
     }
-    LoadRichEdit();
+    InitRichEdit20(); // the chat pane's control; it loads again on creation if this failed
     if (!StartCommThread()) {
         BoxHandlers().systemBox("通讯线程创建失败。", MB_ICONSTOP);
         return FALSE;
@@ -139,12 +140,6 @@ void CGameApp::InitSkinManager() {
 
 void CGameApp::ExitSkinManager() {
     // The skin manager's Exit, as InitSkinManager.
-}
-
-BOOL CGameApp::LoadRichEdit() {
-    // Loads the rich-edit library of the chat control (InitRichEdit20) once
-    // the widget kit offers it; the chat pane cannot be made without it.
-    return TRUE;
 }
 
 BOOL CGameApp::ParseHallCommandLine() {

@@ -281,7 +281,6 @@ private:
     // Start-up steps whose classes come with later parts of the framework.
     void InitSkinManager();
     void ExitSkinManager();
-    BOOL LoadRichEdit();
     // The connect failure path: text in the banner, a pause, the hall told.
     BOOL FailConnect(const std::string& text);
     // A seat or looker record of the id, by the lookup order.
