@@ -14,6 +14,7 @@
 #include "client/HallCipher.h"
 #include "net/VxlMessage.h"
 #include "platform/web/Shell.h"
+#include "tests/client/ClientTestSupport.h"
 #include "tests/platform/UserTestSupport.h"
 
 namespace {
@@ -24,16 +25,7 @@ public:
     using CGameApp::m_cmdLine;
 };
 
-bool Eventually(const std::function<bool()>& done, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        usertest::PumpReady();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using clienttest::Eventually;
 
 // The hall on a thread of its own (the user-interface thread blocks while it
 // waits for a signature): it answers every sign query at the banner window

@@ -11,6 +11,7 @@
 #include "client/GameApp.h"
 #include "client/GameCommThread.h"
 #include "tests/platform/TempFolder.h"
+#include "tests/client/ClientTestSupport.h"
 #include "tests/platform/UserTestSupport.h"
 
 namespace {
@@ -20,16 +21,7 @@ public:
     CTestGameApp() : CGameApp("Qorv", 31103, 14, 0) {}
 };
 
-bool Eventually(const std::function<bool()>& done, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        usertest::PumpReady();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using clienttest::Eventually;
 
 std::string BannerText() {
     char text[256] = {};

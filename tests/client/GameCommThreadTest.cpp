@@ -9,22 +9,12 @@
 #include "client/GameApp.h"
 #include "client/GameCommThread.h"
 #include "net/VxlMessage.h"
+#include "tests/client/ClientTestSupport.h"
 #include "tests/platform/UserTestSupport.h"
 
 namespace {
 
-// Polls on the real clock (the thread under test may run on a virtual one)
-// while pumping the calling thread's messages; generous for a loaded machine.
-bool Eventually(const std::function<bool()>& done, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        usertest::PumpReady();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
+using clienttest::Eventually;
 
 // A received message as the network library posts it.
 void PostServerMessage(DWORD code, int dataLength) {
