@@ -34,8 +34,8 @@ namespace {
 // Menus may be put into one another in a loop; searches stop this deep.
 constexpr int kMaxDepth = 32;
 // The temporary toolbar that GetToolbarImage loads a toolbar resource into.
-constexpr DWORD kToolbarStyle = 0x50002800;  // WS_CHILD | WS_VISIBLE | CBRS_TOP
-constexpr UINT kToolbarId = 0xE800;           // AFX_IDW_TOOLBAR
+constexpr DWORD kToolbarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP;
+constexpr UINT kToolbarId = AFX_IDW_TOOLBAR;
 // The selection and check-box tints of the flat style.
 constexpr double kSelectionTint = 0.7;
 constexpr double kCheckTint = 0.85;

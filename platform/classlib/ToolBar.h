@@ -23,7 +23,10 @@ public:
     CToolBar() = default;
     ~CToolBar() override;
 
-    // nStyle: window styles with the CBRS_ alignment and border bits.
+    // dwStyle: window styles with the CBRS_ alignment and border bits. The
+    // bar is not laid out into its frame until the frame lays out its bars.
+    // CreateEx accepts the control style and the borders and keeps neither
+    // (no button is drawn).
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
     BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
                   DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),

@@ -48,6 +48,12 @@ void FillFlat(COwnerDrawMenu& menu) {
     ASSERT_TRUE(menu.AppendItem(MF_STRING, 3, "三"));
 }
 
+TEST(OwnerDrawMenuShell, TheLayerIsAModernNtShell) {
+    // The layer reports NT 6.1: kind 3, the modern shell's look.
+    EXPECT_EQ(GetWindowsKind(), 3);
+    EXPECT_TRUE(IsModernShell());
+}
+
 TEST_F(OwnerDrawMenu, CommandZeroIsAlwaysASeparator) {
     COwnerDrawMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
