@@ -36,6 +36,7 @@
 #include "platform/classlib/ScrollView.h"
 #include "platform/classlib/SplitterWnd.h"
 #include "platform/classlib/Static.h"
+#include "platform/classlib/ToolBar.h"
 #include "platform/classlib/ToolTipCtrl.h"
 #include "platform/classlib/View.h"
 #include "platform/classlib/WaitCursor.h"

@@ -23,3 +23,11 @@ UINT GetACP();
 UINT GetOEMCP();
 // For the ANSI code page (or 936 named itself); FALSE for any other.
 BOOL GetCPInfo(UINT codePage, LPCPINFO info);
+
+// GBK bytes to wide characters (one per character: every GBK character lies
+// in Unicode's basic plane). srcLength -1: up to and with the terminating
+// zero. dstLength 0 asks for the count needed; otherwise answers the
+// characters written, or 0 with ERROR_INSUFFICIENT_BUFFER when they do not
+// fit (nothing is cut short). A broken byte becomes U+FFFD. Flags are accepted
+// and not used.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR src, int srcLength, wchar_t* dst, int dstLength);

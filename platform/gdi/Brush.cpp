@@ -63,7 +63,9 @@ HBRUSH GetSysColorBrush(int index) {
     if (index < 0 || index >= static_cast<int>(brushes.size()))
         return nullptr;
     std::lock_guard<std::mutex> guard(lock);
-    if (!brushes[index]) {
+    // A changed colour (SetSysColors) gets a new brush; the old one stays
+    // valid for whoever still holds it.
+    if (!brushes[index] || FindBrush(brushes[index])->Color() != GetSysColor(index)) {
         auto brush = std::make_shared<Brush>(Brush::Style::Solid, GetSysColor(index));
         brush->MarkStock();
         brushes[index] = static_cast<HBRUSH>(HandleTable::Add(brush));

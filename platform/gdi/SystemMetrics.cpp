@@ -1,5 +1,7 @@
 #include "platform/gdi/SystemMetrics.h"
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 namespace platform::gdi {
@@ -10,7 +12,7 @@ std::mutex g_screenLock;
 ScreenSettings g_screen;
 
 // The colour scheme of the layer, one COLORREF per COLOR_ index.
-constexpr COLORREF kSysColors[] = {
+constexpr COLORREF kDefaultSysColors[] = {
     RGB(212, 208, 200), // COLOR_SCROLLBAR
     RGB(0, 78, 152),    // COLOR_BACKGROUND
     RGB(0, 84, 227),    // COLOR_ACTIVECAPTION
@@ -43,6 +45,17 @@ constexpr COLORREF kSysColors[] = {
     RGB(49, 106, 197),  // COLOR_MENUHILIGHT
     RGB(236, 233, 216), // COLOR_MENUBAR
 };
+constexpr int kSysColorCount = static_cast<int>(sizeof(kDefaultSysColors) / sizeof(COLORREF));
+
+// The scheme in force: the default one until SetSysColors changes it.
+std::mutex g_colorLock;
+COLORREF g_sysColors[kSysColorCount] = {};
+bool g_sysColorsSet = false;
+
+COLORREF SysColor(int index) {
+    std::lock_guard<std::mutex> guard(g_colorLock);
+    return g_sysColorsSet ? g_sysColors[index] : kDefaultSysColors[index];
+}
 
 } // namespace
 
@@ -67,9 +80,24 @@ ScopedScreenSettings::~ScopedScreenSettings() {
 } // namespace platform::gdi
 
 DWORD GetSysColor(int index) {
-    if (index < 0 || index >= static_cast<int>(sizeof(platform::gdi::kSysColors) / sizeof(COLORREF)))
+    if (index < 0 || index >= platform::gdi::kSysColorCount)
         return 0;
-    return platform::gdi::kSysColors[index];
+    return platform::gdi::SysColor(index);
+}
+
+BOOL SetSysColors(int count, const INT* elements, const COLORREF* values) {
+    using namespace platform::gdi;
+    if (count < 0 || (count > 0 && (!elements || !values)))
+        return FALSE;
+    std::lock_guard<std::mutex> guard(g_colorLock);
+    if (!g_sysColorsSet) {
+        std::copy(std::begin(kDefaultSysColors), std::end(kDefaultSysColors), g_sysColors);
+        g_sysColorsSet = true;
+    }
+    for (int i = 0; i < count; ++i)
+        if (elements[i] >= 0 && elements[i] < kSysColorCount)
+            g_sysColors[elements[i]] = values[i] & 0xFFFFFF;
+    return TRUE;
 }
 
 int GetSystemMetrics(int index) {

@@ -125,4 +125,7 @@ private:
 } // namespace platform::gdi
 
 DWORD GetSysColor(int index);
+// Changes colours of the scheme for the whole process (entries with an
+// index out of range are skipped). The system-colour brushes follow.
+BOOL SetSysColors(int count, const INT* elements, const COLORREF* values);
 int GetSystemMetrics(int index);

@@ -20,6 +20,8 @@
 #define RT_RCDATA MAKEINTRESOURCE(10)
 #define RT_GROUP_CURSOR MAKEINTRESOURCE(12)
 #define RT_GROUP_ICON MAKEINTRESOURCE(14)
+// A toolbar's buttons (see ToolbarResource.h); its picture is the bitmap of the same id.
+#define RT_TOOLBAR MAKEINTRESOURCE(241)
 
 struct HRSRC__;
 typedef HRSRC__* HRSRC;
@@ -86,7 +88,7 @@ struct MenuTemplate {
 // file (Windows splits these into a directory and single images; nothing in
 // the program reads them that way).
 struct BinaryResource {
-    std::string type;  // "#2" RT_BITMAP, "#14" RT_GROUP_ICON, "#12" RT_GROUP_CURSOR, or a name ("SOUND")
+    std::string type;  // "#2" RT_BITMAP, "#14" RT_GROUP_ICON, "#12" RT_GROUP_CURSOR, "#241" RT_TOOLBAR, or a name ("SOUND")
     std::string name;  // "#<id>" for a numbered resource, else the upper-cased name
     const unsigned char* data = nullptr;
     size_t size = 0;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/res/ToolbarResource.h"
 #include "tools/rescomp/Symbols.h"
 
 namespace rescomp {
@@ -117,6 +118,8 @@ bool ResourceParser::ParseStatement(size_t& at, ResourceModel& model) {
         return ParseString(line, model);
     if (IsWord(first, "bitmap") || IsWord(first, "icon") || IsWord(first, "cursor") || IsWord(first, "data"))
         return ParseBinary(line, model);
+    if (IsWord(first, "toolbar"))
+        return ParseToolbar(line, model);
     return Fail(line.number, "unknown statement '" + first.text + "'");
 }
 
@@ -446,6 +449,57 @@ bool ResourceParser::ParseBinary(const Line& line, ResourceModel& model) {
         return Fail(line.number, "'" + file + "' is not a CUR file");
     model.binaries.push_back(std::move(entry));
     return true;
+}
+
+bool ResourceParser::AddBinary(const Line& line, BinaryEntry entry, ResourceModel& model) {
+    for (const BinaryEntry& b : model.binaries)
+        if (b.type == entry.type && b.name == entry.name)
+            return Fail(line.number, "resource " + entry.name + " of this type is already defined on line " +
+                                         std::to_string(b.line));
+    entry.line = line.number;
+    model.binaries.push_back(std::move(entry));
+    return true;
+}
+
+// toolbar <id> "<bitmap file>" <width> <height> <command id or separator>...:
+// the button record (RT_TOOLBAR) and its picture (a bitmap of the same id).
+bool ResourceParser::ParseToolbar(const Line& line, ResourceModel& model) {
+    const char* usage = "toolbar <id> \"<bitmap file>\" <width> <height> <command id or separator>...";
+    if (line.tokens.size() < 6)
+        return Fail(line.number, std::string("expected: ") + usage);
+    long long id = 0, width = 0, height = 0;
+    if (!Number(line, 1, 1, 65535, id))
+        return false;
+    if (line.tokens[2].kind != Token::Kind::Text)
+        return Fail(line.number, "a quoted file name is missing");
+    if (!Number(line, 3, 1, 256, width) || !Number(line, 4, 1, 256, height))
+        return false;
+    platform::res::ToolbarResource record;
+    record.width = static_cast<uint16_t>(width);
+    record.height = static_cast<uint16_t>(height);
+    for (size_t i = 5; i < line.tokens.size(); ++i) {
+        long long command = 0;
+        if (IsWord(line.tokens[i], "separator"))
+            command = 0;
+        else if (!Number(line, i, 1, 65535, command))
+            return false;
+        record.ids.push_back(static_cast<uint16_t>(command));
+    }
+    const std::string name = "#" + std::to_string(id);
+    BinaryEntry picture;
+    picture.type = "#2";
+    picture.name = name;
+    const std::string& file = line.tokens[2].text;
+    if (!ReadFile(line, file, picture.bytes, picture.path))
+        return false;
+    if (!LooksLike(picture.bytes, {'B', 'M'}))
+        return Fail(line.number, "'" + file + "' is not a BMP file");
+    BinaryEntry buttons;
+    buttons.type = "#241";
+    buttons.name = name;
+    buttons.path = picture.path + " (buttons)";
+    buttons.bytes = record.Encode();
+    return AddBinary(line, std::move(picture), model) && AddBinary(line, std::move(buttons), model);
 }
 
 }  // namespace rescomp

@@ -35,6 +35,8 @@ private:
     bool ParseMenuItems(size_t& at, int openedAt, std::vector<MenuEntryItem>& items);
     bool ParseString(const Line& line, ResourceModel& model);
     bool ParseBinary(const Line& line, ResourceModel& model);
+    bool ParseToolbar(const Line& line, ResourceModel& model);
+    bool AddBinary(const Line& line, BinaryEntry entry, ResourceModel& model);
 
     // Readers of one token or a run of tokens; each fails with the line's number.
     bool Expect(const Line& line, size_t count, const char* usage);
