@@ -282,6 +282,10 @@ TEST_F(SignQueryTest, ReplyForAnotherUserEndsTheWaitWithoutASignature) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_link.QueryHallSign(m_hall.Window(), m_comm.Window(), kUser, 20000), "");
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+    // The reply's handler counts after it has set the event that ended the wait.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (m_replies == 0 && std::chrono::steady_clock::now() < end)
+        Sleep(10);
     EXPECT_EQ(m_handled.load(), 1);
 }
 
