@@ -8,7 +8,7 @@
 
 namespace {
 
-// Fields of a column specification that make one column.
+// Fields of a column spec that make one column.
 constexpr int kFieldsPerColumn = 3;
 
 // Equal texts when ASCII letters are compared without case; the second byte
@@ -38,7 +38,7 @@ bool SameTextNoCase(const char* a, const char* b) {
     return *x == *y;
 }
 
-// A splittable copy of the specification; SplitFields cuts it in place.
+// A splittable copy of the column spec; SplitFields cuts it in place.
 std::vector<char> SpecCopy(const std::string& spec) {
     return std::vector<char>(spec.c_str(), spec.c_str() + spec.size() + 1);
 }
@@ -113,7 +113,7 @@ void CReportListCtrl::AddExtendedStyle(DWORD dwBits) {
 }
 
 BOOL CReportListCtrl::IsColumnFixed(int nColumn) const {
-    // The header names any column it has, and a specification may describe
+    // The header names any column it has, and a column spec may describe
     // more columns than there are flags.
     if (nColumn < 0 || nColumn >= kMaxFixedColumns)
         return FALSE;

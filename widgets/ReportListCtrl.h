@@ -13,22 +13,22 @@ class CReportListCtrl : public CListCtrl {
 public:
     // Columns that can be marked fixed (their divider cannot be dragged).
     static constexpr int kMaxFixedColumns = 256;
-    // Fields that a column specification may have (three per column).
+    // Fields that a column spec may have (three per column).
     static constexpr int kMaxSpecFields = 1024;
 
     CReportListCtrl() = default;
 
-    // Keeps a copy of the specification, e.g. "用户名|140|0|银子|80|0|":
+    // Keeps a copy of the column spec, e.g. "用户名|140|0|银子|80|0|":
     // title, width in pixels, alignment (0 left, 1 right, 2 centre) per column.
     void SetColumnSpec(LPCSTR lpszSpec);
     LPCSTR GetColumnSpec() const { return m_strColumnSpec.c_str(); }
-    // Replaces every column by the columns of the specification.
+    // Replaces every column by the columns of the column spec.
     void ApplyColumnSpec();
     // Inserts count / 3 columns from the fields, three per column.
     void InsertSpecColumns(int nFields, char** fields);
     // Deletes every column.
     void DeleteAllColumns();
-    // The first column of the specification with the title (case ignored),
+    // The first column of the column spec with the title (case ignored),
     // -1 when none has it; the columns need not have been applied yet.
     int FindColumn(LPCSTR lpszTitle) const;
     // The first row whose item data is the value, -1 when none.

@@ -51,7 +51,7 @@ protected:
     CReportListCtrl list;
 };
 
-TEST_F(ReportList, ColumnSpecificationsMakeTheirColumns) {
+TEST_F(ReportList, ColumnSpecsMakeTheirColumns) {
     struct Case {
         const char* spec;
         std::vector<Column> columns;
@@ -72,7 +72,7 @@ TEST_F(ReportList, ColumnSpecificationsMakeTheirColumns) {
         SCOPED_TRACE(c.spec);
         list.SetColumnSpec(c.spec);
         EXPECT_STREQ(list.GetColumnSpec(), c.spec);
-        // Applying twice leaves exactly the columns of the specification.
+        // Applying twice leaves exactly the columns of the column spec.
         for (int pass = 0; pass < 2; ++pass) {
             list.ApplyColumnSpec();
             EXPECT_EQ(Columns(), c.columns);
@@ -80,7 +80,7 @@ TEST_F(ReportList, ColumnSpecificationsMakeTheirColumns) {
     }
 }
 
-TEST_F(ReportList, ColumnsAreFoundByTitleInTheSpecificationIgnoringCase) {
+TEST_F(ReportList, ColumnsAreFoundByTitleInTheColumnSpecIgnoringCase) {
     // "\x81\x41" and "\x81\x61" are two characters whose second bytes are
     // ASCII letters of different case: they are not the same title.
     list.SetColumnSpec("Name|100|0|SCORE|60|2|用户名|80|0|\x81\x41|20|0|Extra|40");
@@ -200,7 +200,7 @@ TEST_F(ReportList, AFixedColumnRefusesToBeResized) {
 }
 
 TEST_F(ReportList, ColumnsBeyondTheFixedFlagsAreNeverFixed) {
-    // A specification may describe up to 341 columns, more than the 256
+    // A column spec may describe up to 341 columns, more than the 256
     // flags kept: columns beyond them are resizable and reading their flag
     // stays inside the flags.
     std::string spec;
