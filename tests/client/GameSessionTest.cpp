@@ -454,6 +454,36 @@ TEST_F(GameSessionTest, FailuresSetTheReplyCode) {
     server.Join();
 }
 
+// A connection whose sends fail, as after a broken stream.
+class CFailingSession : public CGameSession {
+public:
+    explicit CFailingSession(CGameApp* app) : CGameSession(nullptr, 0, 0, 0, app) {}
+    BOOL IsConnected() const override { return TRUE; }
+    BOOL Request(const VxlMessageContext*, const VxlMessage*, VxlMessage*, BOOL* timedOut, DWORD, DWORD, DWORD,
+                 DWORD, const char*, int) override {
+        *timedOut = FALSE;
+        return FALSE;
+    }
+};
+
+TEST_F(GameSessionTest, SendFailureLeavesNoSuccessCode) {
+    CFailingSession session(&app);
+    std::string text;
+    GameReply reply;
+    reply.code = GS_ENTERED;
+    EXPECT_FALSE(session.SendRequest(text, GR_ENTER_GAME, nullptr, 0, reply, TRUE));
+    EXPECT_EQ(reply.code, 0u);
+    EXPECT_EQ(text, "请求发送失败。");
+    EXPECT_FALSE(session.EnterGame(text));
+    EXPECT_EQ(text, "请求发送失败。");
+    int challenge[6] = {};
+    DWORD code = 60000;
+    EXPECT_FALSE(session.QueryProtectChallenge(text, challenge, code));
+    EXPECT_EQ(code, 0u);
+    EXPECT_FALSE(session.AskToLeave(text, kUserId, kChair));
+    EXPECT_EQ(session.GetReplyCount(), 0u);
+}
+
 TEST_F(GameSessionTest, TimeoutsAndReplyTexts) {
     CTestSession session(&app);
     const std::pair<DWORD, int> timeouts[] = {{200110, 30}, {201001, 15}, {201125, 5}, {201130, 5}, {201020, 10}};
