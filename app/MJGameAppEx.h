@@ -25,6 +25,7 @@ public:
 
     BOOL IsQuickCatch() override;
     BYTE* GetGameDataBuffer() override;
+    size_t GetGameDataBufferSize() override { return kGameDataSize; }
     // Plays the program's sound resource unless the game is silenced.
     void PlaySoundRes(UINT nSoundId, DWORD dwFlags) override;
     BOOL IsSilent() override;

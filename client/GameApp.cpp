@@ -5,6 +5,7 @@
 
 #include "client/GameCommThread.h"
 #include "client/GamePaths.h"
+#include "client/GameSession.h"
 #include "client/RoomSnapshot.h"
 #include "net/LittleEndian.h"
 #include "net/VxlLog.h"
@@ -92,6 +93,7 @@ CGameApp::CGameApp(LPCSTR shortName, int defaultPort, int versionMajor, int vers
     m_bSmallScreen = GetSystemMetrics(SM_CYSCREEN) <= 600 ? TRUE : FALSE;
     m_largePortraits.Create(kLargePortraitSize, kLargePortraitSize, kPortraitListFlags, 4, 1);
     m_smallPortraits.Create(kSmallPortraitSize, kSmallPortraitSize, kPortraitListFlags, 4, 1);
+    m_serverSeams = SessionServerSeams();
 }
 
 CGameApp::~CGameApp() {
@@ -240,6 +242,10 @@ BOOL CGameApp::IsQuickCatch() {
 
 BYTE* CGameApp::GetGameDataBuffer() {
     return nullptr;
+}
+
+size_t CGameApp::GetGameDataBufferSize() {
+    return 0;
 }
 
 void CGameApp::PlaySoundRes(UINT, DWORD) {}

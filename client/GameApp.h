@@ -63,8 +63,10 @@ struct GameBoxHandlers {
 };
 
 // What the application needs of the game-server session at start-up and when
-// leaving. The session's own class fills these with its calls; tests fill
-// them with fakes. Empty members: connecting fails, leaving sends nothing.
+// leaving. By default they call the session that GetSession() hands out (no
+// session: connecting fails, the version passes, leaving sends nothing);
+// tests fill them with fakes. Empty members: connecting fails, leaving sends
+// nothing.
 struct GameServerSeams {
     // Proxy settings, cipher, receiver thread and Connect; on failure
     // proxyFailed says whether the proxy handshake failed (proxyHost its host).
@@ -89,6 +91,12 @@ struct GamePaneSeams {
     std::function<void()> resetTablePane;
     // The table pane's one-second clock timer runs.
     std::function<BOOL()> clockRunning;
+
+    // ---- The table pane's idle time-out (used by the game-server session) ----
+    // Arms it after the table is entered.
+    std::function<void()> armTableIdleTimer;
+    // Stops it once the silver check has passed.
+    std::function<void()> stopTableIdleTimer;
 };
 
 class CGameApp : public CWinApp {
@@ -239,6 +247,12 @@ public:
     void StopCommThread();
     void CloseSession();
     BOOL ParseHallCommandLine();
+
+    // ---- Game-server session support ----
+    // The size of GetGameDataBuffer's buffer in bytes (0 without one).
+    virtual size_t GetGameDataBufferSize();
+    // Option bits as the server's game-state reply gives them.
+    void SetOptionBits(int bits) { m_room.optionBits = bits; }
 
     // ---- Seams (see the structs above) ----
     static GameBoxHandlers& BoxHandlers();

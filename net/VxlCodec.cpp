@@ -93,13 +93,13 @@ BOOL CVxlCodec::CompressStep(CByteBuffer& buffer, DWORD flags) {
     if (envelope.mode == 0)
         return TRUE;
     // The plain length is the sender's word: it bounds the output (no
-    // expansion beyond it) and must be met exactly.
+    // expansion beyond it); a shorter output is what was sent and is kept
+    // (the plain message's own length field is checked after decoding).
     if (buffer.Length() != envelope.length || envelope.plainLength > VXL_MAX_MESSAGE_SIZE)
         return FALSE;
     std::vector<BYTE> plain;
     if (!CZlibCompressor().Process(buffer.Data(), buffer.Length(), plain, envelope.mode | ZLIB_DECODE,
-                                   envelope.plainLength) ||
-        plain.size() != envelope.plainLength)
+                                   envelope.plainLength))
         return FALSE;
     return Replace(buffer, plain);
 }

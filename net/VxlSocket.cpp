@@ -506,14 +506,12 @@ BOOL CVxlSocket::ProcessFrames(VxlConnection& record) {
         const size_t total = static_cast<size_t>(length) + 4;
         if (buffer.Length() < total)
             break; // the rest comes with a later FD_READ
-        if (length == static_cast<INT>(VXL_FRAME_SHORT_LENGTH)) {
-            // Too short for a chunk: consumed and ignored.
-            buffer.DropFront(total);
-            continue;
-        }
         BYTE* frame = buffer.Data();
+        // A 24-byte frame is too short for a chunk: once valid (its CRC, when
+        // it carries one, is right) it is consumed and ignored.
+        const bool carriesChunk = length != static_cast<INT>(VXL_FRAME_SHORT_LENGTH);
         const BOOL ok = ValidateFrame(frame, static_cast<DWORD>(length)) &&
-                        DispatchFrame(frame, static_cast<DWORD>(length), record);
+                        (!carriesChunk || DispatchFrame(frame, static_cast<DWORD>(length), record));
         buffer.DropFront(total);
         if (!ok)
             return FALSE;
@@ -522,10 +520,10 @@ BOOL CVxlSocket::ProcessFrames(VxlConnection& record) {
 }
 
 BOOL CVxlSocket::ValidateFrame(BYTE* frame, DWORD length) {
-    if (!FrameLengthAllowed(static_cast<INT>(length), m_maxChunk) || length == VXL_FRAME_SHORT_LENGTH)
+    if (!FrameLengthAllowed(static_cast<INT>(length), m_maxChunk))
         return FALSE;
-    // The chunk must lie inside the frame.
-    if (ReadLe32(frame + kChunkLengthAt) > length - VXL_FRAME_MIN_LENGTH)
+    // The chunk must lie inside the frame (a 24-byte frame has none).
+    if (length != VXL_FRAME_SHORT_LENGTH && ReadLe32(frame + kChunkLengthAt) > length - VXL_FRAME_MIN_LENGTH)
         return FALSE;
     if (ReadLe32(frame + kChecksumFlagAt) != 0 && !CheckFrameCrc(frame, length + 4, m_crc32))
         return FALSE;

@@ -89,10 +89,10 @@ BOOL Decompress(const BYTE* input, size_t length, std::vector<BYTE>& output, siz
         const BYTE* piece = in.Read(kInflatePiece, &got);
         if (got == 0)
             break;
-        if (ended) {
-            ok = false; // bytes behind the end of the stream
+        // Bytes behind the end of the stream are dropped: an ended stream
+        // takes no more input.
+        if (ended)
             break;
-        }
         stream.next_in = const_cast<Bytef*>(piece);
         stream.avail_in = static_cast<uInt>(got);
         do {
@@ -109,7 +109,6 @@ BOOL Decompress(const BYTE* input, size_t length, std::vector<BYTE>& output, siz
             }
             if (result == Z_STREAM_END) {
                 ended = true;
-                ok = stream.avail_in == 0;
                 break;
             }
         } while (stream.avail_out == 0);

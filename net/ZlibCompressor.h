@@ -17,7 +17,8 @@ public:
     // Compresses (ZLIB_DEFLATE | ZLIB_ENCODE) or decompresses
     // (ZLIB_DEFLATE | ZLIB_DECODE) into output, which is replaced. Success
     // means some output was produced. Decompressing fails on a corrupt
-    // stream and on output beyond maxOutput bytes.
+    // stream and on output beyond maxOutput bytes; bytes behind the end of a
+    // complete stream are dropped.
     BOOL Process(const BYTE* input, size_t length, std::vector<BYTE>& output, DWORD flags,
                  size_t maxOutput = SIZE_MAX) const;
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -152,8 +153,8 @@ TEST(VxlCodec, RefusesBadEnvelopes) {
     bytes.pop_back();
     cases.push_back({"compressed bytes cut short", bytes});
     bytes = compressed;
-    WriteLe32(bytes.data() + 24, ReadLe32(bytes.data() + 24) + 1);
-    cases.push_back({"plain length that inflation does not meet", bytes});
+    WriteLe32(bytes.data() + 24, ReadLe32(bytes.data() + 24) - 1);
+    cases.push_back({"inflated bytes beyond the plain length", bytes});
     bytes = compressed;
     WriteLe32(bytes.data() + 24, 0x7FFFFFFF);
     cases.push_back({"plain length beyond the message limit", bytes});
@@ -164,6 +165,41 @@ TEST(VxlCodec, RefusesBadEnvelopes) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(decodes(c.bytes));
     }
+}
+
+TEST(VxlCodec, InflatedPayloadShorterThanThePlainLengthIsKept) {
+    const std::vector<BYTE> plain = PlainMessage(5, std::string(300, 'q'));
+    CByteBuffer buffer;
+    Fill(buffer, plain);
+    ASSERT_TRUE(CVxlCodec(kKey, 128, 0, ZLIB_DEFLATE).Process(buffer, VXL_CODEC_ENCODE));
+    std::vector<BYTE> bytes = Bytes(buffer);
+    WriteLe32(bytes.data() + 24, ReadLe32(bytes.data() + 24) + 100);
+    Fill(buffer, bytes);
+    ASSERT_TRUE(CVxlCodec(kKey, 128, 0, 0).Process(buffer, VXL_CODEC_DECODE));
+    EXPECT_EQ(Bytes(buffer), plain);
+}
+
+TEST(VxlCodec, ZlibStreamWithTrailingBytesDecodes) {
+    const std::vector<BYTE> plain = PlainMessage(6, std::string(500, 'z'));
+    uLongf size = compressBound(static_cast<uLong>(plain.size()));
+    std::vector<BYTE> packed(size);
+    ASSERT_EQ(compress(packed.data(), &size, plain.data(), static_cast<uLong>(plain.size())), Z_OK);
+    packed.resize(size);
+    packed.insert(packed.end(), 7, 0xAB);
+    // Compression envelope around the finished stream and its extra bytes,
+    // inside a cipher envelope of mode 0.
+    std::vector<BYTE> bytes(40);
+    WriteLe32(bytes.data() + 0, 0);
+    WriteLe32(bytes.data() + 4, static_cast<DWORD>(packed.size() + 20));
+    WriteLe32(bytes.data() + 16, static_cast<DWORD>(packed.size() + 20));
+    WriteLe32(bytes.data() + 20, ZLIB_DEFLATE);
+    WriteLe32(bytes.data() + 24, static_cast<DWORD>(plain.size()));
+    WriteLe32(bytes.data() + 36, static_cast<DWORD>(packed.size()));
+    bytes.insert(bytes.end(), packed.begin(), packed.end());
+    CByteBuffer buffer;
+    Fill(buffer, bytes);
+    ASSERT_TRUE(CVxlCodec(kKey, 128, 0, 0).Process(buffer, VXL_CODEC_DECODE));
+    EXPECT_EQ(Bytes(buffer), plain);
 }
 
 } // namespace

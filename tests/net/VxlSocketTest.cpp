@@ -282,6 +282,13 @@ TEST_F(VxlSocketTest, MalformedInputGivesTheRightNotice) {
     WriteLe32(&longChunk[56], 4); // one more byte than the frame holds
     Bytes shortFrame = length(24);
     shortFrame.resize(28, 0);
+    // A 24-byte frame with the checksum flag: its CRC is checked before the
+    // frame is skipped.
+    Bytes shortChecked = shortFrame;
+    WriteLe32(&shortChecked[16], CCrc32().Compute(shortChecked.data(), shortChecked.size()));
+    WriteLe32(&shortChecked[12], 1);
+    Bytes shortBadCrc = shortChecked;
+    shortBadCrc[16] ^= 1;
     std::vector<Bytes> huge;
     const Bytes zeros(4000, 0);
     for (INT i = 1; i <= 1100; ++i)
@@ -307,6 +314,8 @@ TEST_F(VxlSocketTest, MalformedInputGivesTheRightNotice) {
         {"fragment 0", frame(VXL_FRAME_MESSAGE, 1, 0), Outcome::ErrorNotice},
         {"reply nobody waits for", frame(VXL_FRAME_REPLY, 1, 1), Outcome::ErrorNotice},
         {"24-byte frame", shortFrame, Outcome::Ignored},
+        {"24-byte frame with a good CRC", shortChecked, Outcome::Ignored},
+        {"24-byte frame with a bad CRC", shortBadCrc, Outcome::ErrorNotice},
         {"fragment 2 first", frame(VXL_FRAME_MESSAGE, 5, 2), Outcome::Ignored},
         {"new message while another is half done",
          frametest::Join({frame(VXL_FRAME_MESSAGE, 5, 1, 0), frame(VXL_FRAME_MESSAGE, 6, 1, 0),

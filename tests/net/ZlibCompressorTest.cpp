@@ -67,11 +67,16 @@ TEST(ZlibCompressor, InflatesACompleteZlibStream) {
     ASSERT_EQ(compress(packed.data(), &size, plain.data(), static_cast<uLong>(plain.size())), Z_OK);
     packed.resize(size);
     EXPECT_EQ(Zlib(packed, ZLIB_DEFLATE | ZLIB_DECODE), plain);
-    // Bytes behind the end of the stream are refused.
-    packed.resize(packed.size() + 5000, 0x55);
-    BOOL ok = TRUE;
-    EXPECT_TRUE(Zlib(packed, ZLIB_DEFLATE | ZLIB_DECODE, SIZE_MAX, &ok).empty());
-    EXPECT_FALSE(ok);
+    // Bytes behind the end of the stream, within its last piece or beyond
+    // it, are dropped; the stream decodes.
+    for (size_t extra : {1u, 100u, 5000u}) {
+        SCOPED_TRACE(extra);
+        std::vector<BYTE> trailed = packed;
+        trailed.resize(trailed.size() + extra, 0x55);
+        BOOL ok = FALSE;
+        EXPECT_EQ(Zlib(trailed, ZLIB_DEFLATE | ZLIB_DECODE, SIZE_MAX, &ok), plain);
+        EXPECT_TRUE(ok);
+    }
 }
 
 TEST(ZlibCompressor, RefusesCorruptStreamsAndOutputBeyondTheLimit) {
