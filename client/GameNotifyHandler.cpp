@@ -433,10 +433,12 @@ BOOL CGameNotifyHandler::OnRandomTable(const BYTE* data, int length) {
         if (GameTablePane* table = panes->GetTableView())
             table->OnRandomTable();
     }
-    // LoadSeats211028 has checked that the entries fit the payload.
+    // LoadSeats211028 has checked that the entries fit; checked again here,
+    // as a game level may load the seats its own way.
     const PayloadReader payload(data, length);
-    const int behind = kRandomTableEntriesAt + static_cast<int>(SeatEntry::kSize) * payload.Word(2);
-    OnRandomTableExtra(payload.At(behind), length - behind);
+    const long long behind = kRandomTableEntriesAt + static_cast<long long>(SeatEntry::kSize) * payload.Word(2);
+    if (payload.Word(2) >= 0 && payload.Holds(behind))
+        OnRandomTableExtra(payload.At(static_cast<int>(behind)), length - static_cast<int>(behind));
     return TRUE;
 }
 
