@@ -51,11 +51,11 @@ private:
     // Every word the dispatcher promised, and a text behind them.
     static void Touch(const BYTE* d, int n, int promised) {
         Check(n >= promised);
-        volatile int sum = 0;
+        volatile unsigned sum = 0;
         const PayloadReader payload(d, n);
         for (int i = 0; i * 4 + 4 <= promised; ++i)
-            sum = sum + payload.Word(i);
-        sum = sum + static_cast<int>(payload.Text(promised).size());
+            sum = sum + static_cast<unsigned>(payload.Word(i));
+        sum = sum + static_cast<unsigned>(payload.Text(promised).size());
     }
 };
 
