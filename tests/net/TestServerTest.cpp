@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -321,6 +322,46 @@ TEST_F(TestServerTest, ScriptAnswersAndPushes) {
     ASSERT_TRUE(Next(*client, received));
     EXPECT_EQ(received.code, VXL_NOTICE_CLOSED);
     EXPECT_NE(server.WaitLine({"CLOSE client=1 why=disconnect"}), "");
+}
+
+// A game's request handled by a handler of its own: it answers, and tells
+// everyone at the table, through the server's push.
+class DealHandler : public IRequestHandler {
+public:
+    void OnRequest(CTestServer& server, ServerClient& client, const ServerRequest& request,
+                   ServerReply& reply) override {
+        ++calls;
+        reply.code = 77;
+        reply.data = "dealt:" + request.data;
+        server.PushToTable(client.room, client.table, 300002, "deal");
+    }
+    std::atomic<int> calls{0};
+};
+
+TEST_F(TestServerTest, GameLogicPlugsInByRequestCode) {
+    RunningServer server;
+    auto handler = std::make_shared<DealHandler>();
+    server.Server().Post([handler](CTestServer& s) { s.SetHandler(300001, handler); });
+    auto a = Connect(server.Port());
+    auto b = Connect(server.Port());
+    ASSERT_TRUE(Request(*a, kReqEnter, EnterPayload(1, 7, 3, 0)));
+    ASSERT_TRUE(Request(*b, kReqEnter, EnterPayload(2, 7, 3, 1)));
+    DWORD code = 0;
+    std::string data;
+    ASSERT_TRUE(Request(*a, 300001, "x", &code, &data));
+    EXPECT_EQ(code, 77u);
+    EXPECT_EQ(data, "dealt:x");
+    for (CVxlSocket* at : {a.get(), b.get()}) {
+        Received received;
+        ASSERT_TRUE(Next(*at, received));
+        EXPECT_EQ(received.code, 300002u);
+        EXPECT_EQ(received.data, "deal");
+    }
+    // Removing the handler gives the code back to the fallback.
+    server.Server().Post([](CTestServer& s) { s.SetHandler(300001, nullptr); });
+    ASSERT_TRUE(Request(*a, 300001, "y", &code, &data));
+    EXPECT_EQ(code, kReplyOk);
+    EXPECT_EQ(handler->calls, 1);
 }
 
 TEST_F(TestServerTest, ScriptLinesItCannotRead) {
