@@ -7,13 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "tools/testserver/PlatformCodes.h"
 #include "tools/testserver/RequestHandler.h"
 
 struct PlatformAnswers {
     int versionMajor = 14;
     int versionMinor = 0;
     // The game data of the enter and re-sync replies.
-    std::string gameData = std::string(6712, '\0');
+    std::string gameData = std::string(kGameDataSize, '\0');
     // Word 0 of the state query's reply: the table's option bits.
     int optionBits = 0;
 };
