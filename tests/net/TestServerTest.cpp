@@ -324,6 +324,24 @@ TEST_F(TestServerTest, ScriptAnswersAndPushes) {
     EXPECT_NE(server.WaitLine({"CLOSE client=1 why=disconnect"}), "");
 }
 
+TEST_F(TestServerTest, TimedPushesGoInTheirOrderToEachClient) {
+    RunningServer server("at 150 chat 9 \"later\"\n"
+                         "at 0 call 9 1 2\n");
+    auto a = Connect(server.Port());
+    auto b = Connect(server.Port());
+    for (CVxlSocket* at : {a.get(), b.get()}) {
+        Received first, second;
+        ASSERT_TRUE(Next(*at, first));
+        ASSERT_TRUE(Next(*at, second));
+        EXPECT_EQ(first.code, kNotifyCall);
+        EXPECT_EQ(payload::Word(first.data, 16), 1);
+        EXPECT_EQ(payload::Word(first.data, 20), 2);
+        EXPECT_EQ(first.data.size(), kCallSize);
+        EXPECT_EQ(second.code, kNotifyChat);
+        EXPECT_EQ(payload::Text(second.data, kChatTextOffset), "later");
+    }
+}
+
 // A game's request handled by a handler of its own: it answers, and tells
 // everyone at the table, through the server's push.
 class DealHandler : public IRequestHandler {
