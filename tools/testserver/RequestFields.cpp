@@ -1,0 +1,108 @@
+#include "tools/testserver/RequestFields.h"
+
+#include <cstdio>
+
+#include "tools/testserver/Payload.h"
+#include "tools/testserver/PlatformCodes.h"
+#include "tools/testserver/ServerLog.h"
+
+namespace {
+
+struct Field {
+    const char* name;
+    size_t offset;
+    size_t textSize; // 0: a word; else a text of at most this many bytes
+};
+
+std::string Describe(const std::string& data, std::initializer_list<Field> fields) {
+    std::string line;
+    for (const Field& field : fields) {
+        if (!line.empty())
+            line += ' ';
+        line += field.name;
+        line += '=';
+        if (field.textSize == 0)
+            line += std::to_string(payload::Word(data, field.offset));
+        else
+            line += ServerLog::Quote(payload::Text(data, field.offset, field.textSize));
+    }
+    return line;
+}
+
+std::string Header(const std::string& data) {
+    return Describe(data, {{"user", 0, 0}, {"room", 4, 0}, {"table", 8, 0}, {"chair", 12, 0}});
+}
+
+std::string FirstWords(const std::string& data) {
+    std::string line = "words=";
+    for (size_t offset = 0; offset + 4 <= data.size() && offset < 32; offset += 4) {
+        if (offset > 0)
+            line += ',';
+        line += std::to_string(payload::Word(data, offset));
+    }
+    return line;
+}
+
+} // namespace
+
+std::string DescribeRequestFields(DWORD code, const std::string& data) {
+    switch (code) {
+    case kReqVersion:
+        return std::string();
+    case kReqEnter:
+        return Describe(data, {{"user", 0, 0},
+                               {"flags", 4, 0},
+                               {"game", 8, 0},
+                               {"room", 12, 0},
+                               {"table", 16, 0},
+                               {"chair", 20, 0},
+                               {"machine", 24, 32},
+                               {"lookon", 56, 0},
+                               {"quick", 72, 0},
+                               {"enterword", 88, 0}}) +
+               " seat=" + std::to_string(data.size() > kEnterPart1Size ? data.size() - kEnterPart1Size : 0);
+    case kReqChat:
+    case kReqChatQuiet:
+        return Header(data) + ' ' + Describe(data, {{"machine", 16, 32}, {"text", 48, 80}});
+    case kReqCall:
+        return Header(data) + ' ' + Describe(data, {{"called", 16, 0}, {"calledchair", 20, 0}});
+    case kReqLeave:
+    case kReqAskLeave:
+        return Describe(data, {{"user", 0, 0},
+                               {"room", 4, 0},
+                               {"table", 8, 0},
+                               {"chair", 12, 0},
+                               {"other", 16, 0},
+                               {"owntable", 20, 0},
+                               {"ownchair", 24, 0},
+                               {"own", 28, 0},
+                               {"machine", 32, 32}});
+    case kReqRequest201180:
+        return Header(data) + ' ' + Describe(data, {{"value", 16, 0}});
+    case kReqReplyTimes:
+        return Describe(data, {{"user", 0, 0}, {"mean", 4, 0}, {"max", 8, 0}});
+    case kReqSafeBoxQuery:
+    case kReqProtectChallenge:
+        return Describe(data, {{"user", 0, 0}, {"game", 4, 0}, {"machine", 12, 32}});
+    case kReqTakeSilver:
+    case kReqDepositSilver:
+        return Describe(data, {{"user", 0, 0},
+                               {"game", 4, 0},
+                               {"room", 8, 0},
+                               {"table", 12, 0},
+                               {"chair", 16, 0},
+                               {"amount", 20, 0},
+                               {"answer", 24, 0},
+                               {"machine", 48, 32},
+                               {"silver", 80, 0}});
+    case kReqStateQuery:
+    case kReqResync:
+    case kReqStartNotice:
+    case kReqSilverLimits:
+    case kReqChangeTable:
+    case kReqRequest201302:
+        return Header(data);
+    default:
+        return FirstWords(data);
+    }
+}
