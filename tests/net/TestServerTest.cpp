@@ -21,7 +21,7 @@
 #include "tests/net/Loopback.h"
 #include "tools/testserver/Payload.h"
 #include "tools/testserver/PlatformCodes.h"
-#include "tools/testserver/ServerKey.h"
+#include "client/ChannelKey.h"
 #include "tools/testserver/ServerScript.h"
 #include "tools/testserver/TestServer.h"
 
@@ -78,7 +78,7 @@ public:
 
 private:
     ServerLog m_log;
-    CTestServer m_server{m_log, kServerKey, kServerKeyBits};
+    CTestServer m_server{m_log, kGameChannelKeyTable, GAME_CHANNEL_KEY_BITS};
     std::thread m_thread;
 };
 
@@ -102,7 +102,7 @@ protected:
     // A client connection as the session makes it: enciphered, greeting first.
     static std::unique_ptr<CVxlSocket> Connect(int port) {
         auto socket = std::make_unique<CVxlSocket>(nullptr, 0, 0, 0, 1, 4000);
-        socket->SetCodec(kServerKey, kServerKeyBits, AES_ECB, 0);
+        socket->SetCodec(kGameChannelKeyTable, GAME_CHANNEL_KEY_BITS, AES_ECB, 0);
         EXPECT_TRUE(socket->Connect("127.0.0.1", port, 5, nullptr, GetCurrentThreadId(), 0,
                                     reinterpret_cast<const BYTE*>(kGreeting), sizeof kGreeting, 0, 0));
         return socket;

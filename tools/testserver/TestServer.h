@@ -20,7 +20,7 @@
 
 class CTestServer {
 public:
-    // The key is not owned (ServerKey.h holds the client's).
+    // The key is not owned (client/ChannelKey.h holds the one the client uses).
     CTestServer(ServerLog& log, const BYTE* key, int keyBits);
     CTestServer(const CTestServer&) = delete;
     CTestServer& operator=(const CTestServer&) = delete;

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "tools/testserver/ServerKey.h"
+#include "client/ChannelKey.h"
 #include "tools/testserver/ServerScript.h"
 #include "tools/testserver/TestServer.h"
 
@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qorv_testserver: cannot open the log %s\n", logPath.c_str());
         return 2;
     }
-    CTestServer server(log, kServerKey, kServerKeyBits);
+    CTestServer server(log, kGameChannelKeyTable, GAME_CHANNEL_KEY_BITS);
     script.Install(server);
     if (!server.Listen(port)) {
         std::fprintf(stderr, "qorv_testserver: cannot listen on port %d\n", port);
