@@ -23,9 +23,6 @@ constexpr DWORD kLogFlags = 0xA001D;
 constexpr int kLargePortraitSize = 32;
 constexpr int kSmallPortraitSize = 16;
 constexpr UINT kPortraitListFlags = ILC_COLORDDB | ILC_MASK;
-// Seat reloads: where the entries start in each payload.
-constexpr int kSeats211028EntriesAt = 64;
-constexpr int kSeats211700EntriesAt = 68;
 // The banner shows this much of a page's address.
 constexpr size_t kBannerUrlBytes = 32;
 // How long the banner of an opening page stays.

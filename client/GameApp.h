@@ -133,7 +133,10 @@ public:
     virtual void RunSelfWithArgs(LPCSTR arguments);
     virtual void ListSoundFolders(std::vector<std::string>& list0, std::vector<std::string>& list1);
     // Seats from notifications 211028 and 211700; FALSE (nothing changed, a
-    // log line) for a payload that does not hold what it announces.
+    // log line) for a payload that does not hold what it announces. The seat
+    // entries start at these offsets of the payloads.
+    static constexpr int kSeats211028EntriesAt = 64;
+    static constexpr int kSeats211700EntriesAt = 68;
     virtual BOOL LoadSeats211028(const BYTE* payload, int length);
     virtual BOOL LoadSeats211700(const BYTE* payload, int length);
     virtual std::string GetSignedUrl(LPCSTR url, BOOL sign);

@@ -36,7 +36,6 @@ constexpr int kAmuletRecordBytes = 68;   // {flags, eight user ids, eight amount
 constexpr int kLeaveTableBytes = 32;     // through the table (word 7)
 constexpr int kTimeWindowStartWord = 7;
 constexpr int kTimeWindowEndWord = 15;
-constexpr int kRandomTableEntriesAt = 64; // seat entries of 211028, as LoadSeats211028 reads them
 
 bool ValidChair(int chair) {
     return chair >= 0 && chair < CGameApp::kChairs;
@@ -436,7 +435,7 @@ BOOL CGameNotifyHandler::OnRandomTable(const BYTE* data, int length) {
     // LoadSeats211028 has checked that the entries fit; checked again here,
     // as a game level may load the seats its own way.
     const PayloadReader payload(data, length);
-    const long long behind = kRandomTableEntriesAt + static_cast<long long>(SeatEntry::kSize) * payload.Word(2);
+    const long long behind = CGameApp::kSeats211028EntriesAt + static_cast<long long>(SeatEntry::kSize) * payload.Word(2);
     if (payload.Word(2) >= 0 && payload.Holds(behind))
         OnRandomTableExtra(payload.At(static_cast<int>(behind)), length - static_cast<int>(behind));
     return TRUE;
