@@ -69,6 +69,7 @@
 #include "platform/imaging/PngWriter.h"
 #include "platform/net/Socket.h"
 #include "platform/res/Resources.h"
+#include "platform/skin/Skin.h"
 #include "platform/sound/Mci.h"
 #include "platform/sound/PlaySound.h"
 #include "platform/web/Shell.h"

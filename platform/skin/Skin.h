@@ -1,0 +1,33 @@
+#pragma once
+// The skin library: the look of the client's windows from a skin folder (a
+// "skin.ini" and the pictures it names). The client loads one skin at start,
+// may switch to another while running, asks it for bitmaps and colours by
+// name, and tells it about frames, dialogs, buttons and windows about to be
+// hidden. Bitmaps handed out stay owned by the library and stay valid until
+// the library is released, also across a switch (callers keep them).
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/user/UserTypes.h"
+
+// Loads the skin of a "skin.ini" at start-up; afterwards windows are skinned.
+void SkinLoad(LPCSTR skinIniPath, int flags);
+// Switches the running windows to the skin of another "skin.ini".
+void SkinSwitch(LPCSTR skinIniPath, int flags);
+// Releases the skin and every bitmap handed out.
+void SkinRelease();
+// Skins a frame window (called once, when the frame is created).
+void SkinAttachFrame(HWND frame, DWORD flags);
+// A skinned window is about to be hidden.
+void SkinBeforeHide(HWND hWnd);
+// Gives a push button the skin's button look.
+void SkinSetButtonLook(HWND button, int flags);
+// A colour of the skin by number (0x00BBGGRR).
+COLORREF SkinGetColor(int index);
+
+// The library paints the background of this dialog (TRUE) or not (FALSE).
+void skinppSetDialogEraseBkgnd(HWND dialog, BOOL paint);
+// The bitmap of a name of the skin's [BitmapResource] (or [JPGResource]);
+// null when the skin has none of that name. Owned by the library.
+HBITMAP skinppGetBitmapRes(LPCSTR name);
+// The window's background is this (off-screen) context from now on.
+void skinppSetBackgroundDC(HWND hWnd, HDC dc);
