@@ -31,3 +31,21 @@ void skinppSetDialogEraseBkgnd(HWND dialog, BOOL paint);
 HBITMAP skinppGetBitmapRes(LPCSTR name);
 // The window's background is this (off-screen) context from now on.
 void skinppSetBackgroundDC(HWND hWnd, HDC dc);
+
+#include <string>
+#include <vector>
+
+namespace platform::skin {
+
+// The calls that change nothing visible (SkinAttachFrame, SkinBeforeHide,
+// SkinSetButtonLook, skinppSetBackgroundDC) are recorded, so that tests can
+// see them: the call's name, its window and its number argument.
+struct SkinCall {
+    std::string name;
+    HWND hWnd = nullptr;
+    DWORD value = 0;
+};
+std::vector<SkinCall> RecordedCalls();
+void ClearRecordedCalls();
+
+} // namespace platform::skin
