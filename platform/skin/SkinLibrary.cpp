@@ -45,8 +45,10 @@ void FillColour(HDC dc, const RECT& area, COLORREF colour) {
 } // namespace
 
 SkinLibrary& SkinLibrary::Get() {
-    static SkinLibrary library;
-    return library;
+    // Never destroyed: dialogs may still be destroyed, and so ask the
+    // library, while the program's statics are torn down.
+    static SkinLibrary* const library = new SkinLibrary;
+    return *library;
 }
 
 SkinLibrary::SkinLibrary() {
