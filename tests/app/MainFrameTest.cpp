@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/MJGameAppEx.h"
 #include "app/MainFrame.h"
@@ -20,6 +21,7 @@ class TestAppEx : public CMJGameAppEx {
 public:
     using CGameApp::m_bOffline;
     using CGameApp::m_cmdLine;
+    using CGameApp::m_room;
 };
 
 std::string SkinIni(const char* skin) {
@@ -108,6 +110,30 @@ TEST_F(MainFrameTest, TheTablePaneStartsWhenTheTableIsEntered) {
     EXPECT_FALSE(frame->GetTablePane()->IsStarted());
     frame->SendMessage(WM_GAME_ENTERED, 0, 0);
     EXPECT_TRUE(frame->GetTablePane()->IsStarted());
+}
+
+TEST_F(MainFrameTest, AnIdlePlayerIsAskedToLeave) {
+    platform::ScopedVirtualClock clock;
+    std::vector<GameNotice> notices;
+    const GameBoxHandlers saved = CGameApp::BoxHandlers();
+    CGameApp::BoxHandlers().notice = [&notices](const GameNotice& notice) { notices.push_back(notice); };
+    app.m_room.roomOptions = 64 | 128; // a random-table room that moves idle players on
+    ASSERT_TRUE(app.CreateMainWindow());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CMainTableView* table = frame->GetTablePane();
+    table->InitIdleTimeout();
+    table->StartIdleTimer();
+    ASSERT_TRUE(table->IsIdleTimerRunning());
+
+    clock->Advance(CGameTableView::kIdleKickSeconds * 1000);
+    usertest::PumpReady();
+    CGameApp::BoxHandlers() = saved;
+    EXPECT_FALSE(table->IsIdleTimerRunning());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, "由于您长时间没有开始，系统请您离开游戏！");
+    EXPECT_EQ(notices[0].countdown, 10);
+    EXPECT_EQ(notices[0].style, 0x41u);
 }
 
 TEST_F(MainFrameTest, TheTableShowsTheSkinsPictureAndTakesTheNextSkinsOne) {

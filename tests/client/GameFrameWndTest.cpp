@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "client/HallCipher.h"
 #include "client/NoticeBoard.h"
 #include "client/SkinManager.h"
+#include "net/VxlLog.h"
 #include "net/VxlMessage.h"
 #include "platform/skin/Skin.h"
 #include "platform/web/Shell.h"
@@ -355,9 +359,14 @@ TEST_F(GameFrameWndTest, ServerMessagesStillQueuedWhenTheWindowGoesAreFreed) {
 TEST_F(GameFrameWndTest, AnAcceptedSnapshotLeadsIntoTheTableAndStartsTheReplyTimer) {
     platform::ScopedVirtualClock clock;
     EXPECT_TRUE(SendHallRecord(HALL_CODE_SNAPSHOT, Snapshot(0)));
+    VxlLogInit("Game", 0);
     usertest::PumpReady(); // WM_APP+1557, then WM_APP+1558
     EXPECT_EQ(app.session.enterCalls, 1);
     EXPECT_EQ(entered, 1);
+    std::ifstream log(VxlLogFilePath(), std::ios::binary);
+    const std::string logText((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    VxlLogTerm();
+    EXPECT_NE(logText.find("STARTUP entered tick=" + std::to_string(GetTickCount())), std::string::npos);
     EXPECT_TRUE(::IsWindow(frameWnd));
 
     // The reply times go to the server every minute from now on.
@@ -524,6 +533,37 @@ TEST_F(GameFrameWndTest, LookersOnJoinTheFirstFreePlaceAndTheSixtyFifthIsIgnored
     joined.Encode(bytes);
     SendHallRecord(HALL_CODE_LOOKER_JOINED, std::vector<BYTE>(bytes, bytes + sizeof bytes));
     EXPECT_EQ(app.FindUser(4343), nullptr);
+}
+
+TEST_F(GameFrameWndTest, TheProductsRecordsGoToTheFrameDeciphered) {
+    struct ProductFrame : TestFrame {
+        using TestFrame::TestFrame;
+        void OnHallCode13(const BYTE* record, size_t size) override { code13.assign(record, record + size); }
+        BOOL OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+            if (message == WM_GAME_HALL_PRODUCT) {
+                const auto* record = reinterpret_cast<const BYTE*>(wParam);
+                code7.assign(record, record + lParam);
+            }
+            return TestFrame::OnUserMessage(message, wParam, lParam, pResult);
+        }
+        std::vector<BYTE> code7;
+        std::vector<BYTE> code13;
+    };
+    ::DestroyWindow(frameWnd);
+    auto* product = new ProductFrame(tablePane, chatPane);
+    product->entered = &entered;
+    ASSERT_TRUE(product->Create(nullptr, "game", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+    frameWnd = product->m_hWnd;
+    app.m_pMainWnd = product;
+
+    const std::vector<BYTE> details = {'u', 's', 'e', 'r', 0, 7};
+    EXPECT_TRUE(SendHallRecord(HALL_CODE_PRODUCT, details));
+    EXPECT_TRUE(SendHallRecord(HALL_CODE_13, {1, 2, 3}));
+    // Deciphered blocks are whole cipher blocks: the record, then zeros.
+    ASSERT_EQ(product->code7.size(), 16u);
+    EXPECT_TRUE(std::equal(details.begin(), details.end(), product->code7.begin()));
+    ASSERT_EQ(product->code13.size(), 16u);
+    EXPECT_EQ(product->code13[2], 3);
 }
 
 // ---- The notice board ----
