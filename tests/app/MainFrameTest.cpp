@@ -112,6 +112,17 @@ TEST_F(MainFrameTest, TheTablePaneStartsWhenTheTableIsEntered) {
     EXPECT_TRUE(frame->GetTablePane()->IsStarted());
 }
 
+TEST_F(MainFrameTest, ATablePaneThatIsGoneIsNoLongerHandedOut) {
+    ASSERT_TRUE(app.CreateMainWindow());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    frame->GetTablePane()->DestroyWindow(); // the pane deletes itself
+    EXPECT_EQ(frame->GetTableView(), nullptr);
+    EXPECT_EQ(GetTableViewWnd(), nullptr);
+    frame->SendMessage(WM_GAME_ENTERED, 0, 0);
+    frame->ApplySkin(SkinIni("skin2"));
+}
+
 TEST_F(MainFrameTest, AnIdlePlayerIsAskedToLeave) {
     platform::ScopedVirtualClock clock;
     std::vector<GameNotice> notices;
