@@ -1,13 +1,19 @@
 #include "app/MJGameAppEx.h"
 
+#include "app/MainFrame.h"
+#include "client/GameDoc.h"
 #include "client/GamePaths.h"
 #include "client/GameUtil.h"
+#include "client/GameView.h"
+#include "net/VxlLog.h"
 
 IMPLEMENT_DYNAMIC(CMJGameAppEx, CGameApp)
 
 namespace {
 
 constexpr char kSection[] = "GAMESET";
+// The main window's template: title string, icon and menu.
+constexpr UINT kMainTemplateId = 128;
 
 void WriteIniInt(const std::string& ini, LPCSTR key, int value) {
     WritePrivateProfileString(kSection, key, FormatInt(value).c_str(), ini.c_str());
@@ -19,7 +25,32 @@ CMJGameAppEx::CMJGameAppEx() : CGameApp("Qorv", 31103, 14, 0) {}
 
 BOOL CMJGameAppEx::InitInstance() {
     LoadSettings();
-    return CGameApp::InitInstance();
+    if (!CGameApp::InitInstance())
+        return FALSE;
+    return CreateMainWindow();
+}
+
+BOOL CMJGameAppEx::CreateMainWindow() {
+    ShowWaitBanner("正在创建游戏窗口......", TRUE);
+    auto* mainTemplate = new CSingleDocTemplate(kMainTemplateId, RUNTIME_CLASS(CGameDoc), RUNTIME_CLASS(CMainFrame),
+                                                RUNTIME_CLASS(CGameView));
+    AddDocTemplate(mainTemplate);
+    m_nCmdShow = SW_SHOWMAXIMIZED;
+    auto* frame = mainTemplate->OpenDocumentFile(nullptr, TRUE) ? dynamic_cast<CFrameWnd*>(m_pMainWnd) : nullptr;
+    if (!frame || !frame->m_hWnd) {
+        VxlLogWrite("the main window could not be made\r\n");
+        ShowWaitBanner(nullptr, FALSE);
+        return FALSE;
+    }
+    const std::string title = GetTitleText();
+    frame->SetTitle(title.c_str());
+    frame->SetWindowText(title.c_str());
+    frame->ShowWindow(SW_SHOWMAXIMIZED);
+    frame->UpdateWindow();
+    VxlLogPrintf("STARTUP window-shown tick=%lu\r\n", static_cast<unsigned long>(GetTickCount()));
+    ShowWaitBanner(nullptr, FALSE);
+    AnnounceFrame(frame->m_hWnd);
+    return TRUE;
 }
 
 int CMJGameAppEx::ExitInstance() {

@@ -8,6 +8,8 @@
 // shell grows.
 
 #include "client/GameApp.h"
+#include "client/GameNotifyHandler.h"
+#include "client/SkinManager.h"
 
 class CMJGameAppEx : public CGameApp {
     DECLARE_DYNAMIC(CMJGameAppEx)
@@ -18,7 +20,8 @@ public:
 
     CMJGameAppEx();
 
-    // LoadSettings, then the platform's start-up.
+    // LoadSettings, then the platform's start-up; when that succeeds the
+    // main window.
     BOOL InitInstance() override;
     // SaveSettings, then the platform's shut-down.
     int ExitInstance() override;
@@ -29,6 +32,12 @@ public:
     // Plays the program's sound resource unless the game is silenced.
     void PlaySoundRes(UINT nSoundId, DWORD dwFlags) override;
     BOOL IsSilent() override;
+    CGameNotifyHandler* GetNotifyHandler() override { return &m_notifyHandler; }
+    CSkinManager* GetSkinManager() override { return &m_skinManager; }
+
+    // The main window from the document template, shown maximised with the
+    // hall's title and announced to the hall; FALSE when it cannot be made.
+    BOOL CreateMainWindow();
 
     // Not virtual: [GAMESET] of the game ini.
     void LoadSettings();
@@ -42,4 +51,6 @@ public:
 
 protected:
     BYTE m_gameData[kGameDataSize] = {};
+    CSkinManager m_skinManager;
+    CGameNotifyHandler m_notifyHandler;
 };

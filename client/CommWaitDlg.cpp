@@ -1,5 +1,7 @@
 #include "client/CommWaitDlg.h"
 
+#include <cstring>
+
 #include "client/GameApp.h"
 
 void CCommWaitDlg::ShowBanner(LPCSTR text, int seconds) {
@@ -40,4 +42,30 @@ BOOL CCommWaitDlg::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
         return TRUE;
     }
     return CDialog::OnCopyData(pWnd, pCopyDataStruct);
+}
+
+char* CCommWaitDlg::NewSkinPathBlock(LPCSTR path) {
+    char* block = new char[kSkinPathBlockSize]();
+    if (path)
+        std::strncpy(block, path, kSkinPathBlockSize - 1);
+    return block;
+}
+
+void CCommWaitDlg::FreeSkinPathBlock(char* block) {
+    delete[] block;
+}
+
+BOOL CCommWaitDlg::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    if (message == WM_COMM_SKIN_PATH && wParam) {
+        OnSkinPath(reinterpret_cast<char*>(wParam));
+        *pResult = TRUE;
+        return TRUE;
+    }
+    return CDialog::OnUserMessage(message, wParam, lParam, pResult);
+}
+
+void CCommWaitDlg::OnSkinPath(char* block) {
+    m_strSkinPath = block;
+    FreeSkinPathBlock(block);
+    Invalidate();
 }

@@ -5,7 +5,14 @@
 // itself after a given time. Being a window of the communication thread it
 // also receives the hall's answer to a sign query (WM_COPYDATA code 14).
 
+#include <string>
+
 #include "platform/classlib.h"
+
+// To the banner: wParam a skin path block (NewSkinPathBlock). The banner
+// answers TRUE once it has taken (and freed) the block; a sender that gets
+// FALSE still owns it.
+constexpr UINT WM_COMM_SKIN_PATH = WM_APP + 1460;
 
 class CCommWaitDlg : public CDialog {
 public:
@@ -18,7 +25,15 @@ public:
     // WM_COPYDATA code of the hall's sign reply.
     static constexpr ULONG_PTR kSignReplyCode = 14;
 
+    // The skin path block: a zeroed heap copy of MAX_PATH bytes.
+    static constexpr size_t kSkinPathBlockSize = MAX_PATH;
+
     CCommWaitDlg() : CDialog(IDD) {}
+
+    static char* NewSkinPathBlock(LPCSTR path);
+    static void FreeSkinPathBlock(char* block);
+    // The skin the banner was last told about.
+    const std::string& GetSkinPath() const { return m_strSkinPath; }
 
     // Shows the text in front of everything; with seconds above 0 the banner
     // hides itself after that time, otherwise it stays until hidden.
@@ -32,4 +47,9 @@ protected:
     void OnCancel() override {}
     void OnTimer(UINT_PTR nIDEvent) override;
     BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) override;
+    BOOL OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // WM_COMM_SKIN_PATH: takes the block.
+    virtual void OnSkinPath(char* block);
+
+    std::string m_strSkinPath;
 };

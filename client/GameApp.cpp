@@ -6,6 +6,7 @@
 #include "client/GameCommThread.h"
 #include "client/GamePaths.h"
 #include "client/GameSession.h"
+#include "client/SkinManager.h"
 #include "client/RoomSnapshot.h"
 #include "net/LittleEndian.h"
 #include "net/VxlLog.h"
@@ -137,12 +138,13 @@ int CGameApp::ExitInstance() {
 }
 
 void CGameApp::InitSkinManager() {
-    // The skin manager's Init runs here once its class is part of the
-    // framework; until then there is no skin to start.
+    if (CSkinManager* skins = GetSkinManager())
+        skins->Init();
 }
 
 void CGameApp::ExitSkinManager() {
-    // The skin manager's Exit, as InitSkinManager.
+    if (CSkinManager* skins = GetSkinManager())
+        skins->Exit();
 }
 
 BOOL CGameApp::ParseHallCommandLine() {

@@ -31,6 +31,13 @@ public:
     virtual void OnRandomTable() = 0;
     // 211900: {flags, eight user ids, eight amounts}.
     virtual void OnAmuletSkill(const BYTE* record, int length) = 0;
+
+    // ---- Lines that the main window adds (the frame's hall records and
+    // the notice board); a pane without them shows nothing ----
+    // A looker-on joined the table (hall code 4).
+    virtual void OnLookerOnJoined(const UserRecord&) {}
+    // A text of the notice board: longer than a chat line, with links.
+    virtual void AppendLongText(const char*) {}
 };
 
 // The player list's rows.

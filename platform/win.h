@@ -18,6 +18,7 @@
 #include "platform/base/Types.h"
 #include "platform/base/Version.h"
 #include "platform/user/Dialog.h"
+#include "platform/user/FindWindow.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
 #include "platform/user/Menu.h"

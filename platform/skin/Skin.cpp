@@ -2,8 +2,7 @@
 
 #include <mutex>
 
-// Placeholder entry points: no skin is drawn yet. The skin library replaces
-// this file.
+#include "platform/skin/SkinLibrary.h"
 
 namespace platform::skin {
 namespace {
@@ -28,14 +27,46 @@ void ClearRecordedCalls() {
 } // namespace platform::skin
 
 using platform::skin::Record;
+using platform::skin::SkinLibrary;
 
-void SkinLoad(LPCSTR, int) {}
-void SkinSwitch(LPCSTR, int) {}
-void SkinRelease() {}
-void SkinAttachFrame(HWND frame, DWORD flags) { Record("SkinAttachFrame", frame, flags); }
-void SkinBeforeHide(HWND hWnd) { Record("SkinBeforeHide", hWnd, 0); }
-void SkinSetButtonLook(HWND button, int flags) { Record("SkinSetButtonLook", button, static_cast<DWORD>(flags)); }
-COLORREF SkinGetColor(int) { return 0; }
-void skinppSetDialogEraseBkgnd(HWND, BOOL) {}
-HBITMAP skinppGetBitmapRes(LPCSTR) { return nullptr; }
-void skinppSetBackgroundDC(HWND hWnd, HDC) { Record("skinppSetBackgroundDC", hWnd, 0); }
+// The numeric arguments of loading and switching (1), of the frame (0x80)
+// and of the buttons (0) select nothing here: every skin is drawn one way.
+void SkinLoad(LPCSTR skinIniPath, int) {
+    SkinLibrary::Get().Use(skinIniPath);
+}
+
+void SkinSwitch(LPCSTR skinIniPath, int) {
+    SkinLibrary::Get().Switch(skinIniPath);
+}
+
+void SkinRelease() {
+    SkinLibrary::Get().Release();
+}
+
+void SkinAttachFrame(HWND frame, DWORD flags) {
+    Record("SkinAttachFrame", frame, flags);
+}
+
+void SkinBeforeHide(HWND hWnd) {
+    Record("SkinBeforeHide", hWnd, 0);
+}
+
+void SkinSetButtonLook(HWND button, int flags) {
+    Record("SkinSetButtonLook", button, static_cast<DWORD>(flags));
+}
+
+COLORREF SkinGetColor(int index) {
+    return SkinLibrary::Get().Color(index);
+}
+
+void skinppSetDialogEraseBkgnd(HWND dialog, BOOL paint) {
+    SkinLibrary::Get().SetDialogErase(dialog, paint != FALSE);
+}
+
+HBITMAP skinppGetBitmapRes(LPCSTR name) {
+    return SkinLibrary::Get().Bitmap(name);
+}
+
+void skinppSetBackgroundDC(HWND hWnd, HDC) {
+    Record("skinppSetBackgroundDC", hWnd, 0);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -191,7 +192,19 @@ void SaveFocus(HWND hDlg) {
         state->savedFocus = focus;
 }
 
+// The painter is copied out under the lock and called without it, so that it
+// may take locks of its own and call back into the layer.
+std::mutex g_painterLock;
+std::shared_ptr<const platform::DialogBackgroundPainter> g_painter;
+
+std::shared_ptr<const platform::DialogBackgroundPainter> CurrentPainter() {
+    std::lock_guard lock(g_painterLock);
+    return g_painter;
+}
+
 LRESULT EraseBackground(HWND hDlg, HDC dc) {
+    if (auto painter = CurrentPainter(); painter && painter->erase && painter->erase(hDlg, dc))
+        return TRUE;
     HBRUSH brush =
         reinterpret_cast<HBRUSH>(SendMessage(hDlg, WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc),
                                              reinterpret_cast<LPARAM>(hDlg)));
@@ -424,6 +437,12 @@ HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND parent, DLG
     return CreateDialogIndirectParam(instance, dialogTemplate, parent, dialogProc, init);
 }
 
+void platform::SetDialogBackgroundPainter(DialogBackgroundPainter painter) {
+    auto shared = std::make_shared<const DialogBackgroundPainter>(std::move(painter));
+    std::lock_guard lock(g_painterLock);
+    g_painter = std::move(shared);
+}
+
 LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE)
         AttachState(hDlg);
@@ -437,6 +456,8 @@ LRESULT DefDlgProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WM_NCDESTROY:
+        if (auto painter = CurrentPainter(); painter && painter->destroyed)
+            painter->destroyed(hDlg);
         DetachState(hDlg);
         return DefWindowProc(hDlg, message, wParam, lParam);
     case WM_INITDIALOG:

@@ -155,6 +155,19 @@ LONG GetDialogBaseUnits();
 
 namespace platform {
 
+// ---- Dialog background painter (the skin library) ----
+// Asked first whenever a dialog's default procedure erases its background:
+// erase answers true when it painted the background itself (the dialog then
+// fills nothing). destroyed is told of every dialog as it is destroyed, so
+// that the painter forgets it. Called on the dialog's thread; either may be
+// empty. Setting another painter replaces the one before.
+struct DialogBackgroundPainter {
+    std::function<bool(HWND dialog, HDC dc)> erase;
+    std::function<void(HWND dialog)> destroyed;
+};
+void SetDialogBackgroundPainter(DialogBackgroundPainter painter);
+// ---- end of dialog background painter ----
+
 // The two halves of DialogBox, for the class library's modal dialogs: the
 // dialog made hidden and marked modal (EndDialog then ends its loop), and
 // the run: the owner disabled, the dialog shown, the nested loop (posted

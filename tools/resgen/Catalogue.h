@@ -16,5 +16,7 @@ struct GeneratedFile {
 
 std::vector<GeneratedFile> MakePictures();
 std::vector<GeneratedFile> MakeSounds();
+// The shipped skins: "skins/skin1/...", "skins/skin2/...".
+std::vector<GeneratedFile> MakeSkins();
 
 }  // namespace resgen

@@ -1,5 +1,6 @@
 // qorv_resgen <folder>: writes the executable's generated pictures and sounds
-// under <folder> (the repository's res/), creating the sub-folders.
+// and the shipped skins under <folder> (the repository's res/), creating the
+// sub-folders.
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     std::vector<resgen::GeneratedFile> files = resgen::MakePictures();
     for (resgen::GeneratedFile& sound : resgen::MakeSounds())
         files.push_back(std::move(sound));
+    for (resgen::GeneratedFile& skin : resgen::MakeSkins())
+        files.push_back(std::move(skin));
     for (const resgen::GeneratedFile& file : files) {
         const std::filesystem::path path = root / file.path;
         std::error_code error;

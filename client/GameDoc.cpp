@@ -1,0 +1,3 @@
+#include "client/GameDoc.h"
+
+IMPLEMENT_DYNCREATE(CGameDoc, CDocument)

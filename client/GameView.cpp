@@ -1,0 +1,5 @@
+#include "client/GameView.h"
+
+IMPLEMENT_DYNCREATE(CGameView, CView)
+
+void CGameView::OnDraw(CDC*) {}

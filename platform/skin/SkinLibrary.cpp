@@ -1,0 +1,154 @@
+#include "platform/skin/SkinLibrary.h"
+
+#include <algorithm>
+
+#include "platform/base/Gbk.h"
+#include "platform/gdi/Blit.h"
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Draw.h"
+#include "platform/gdi/StockObjects.h"
+#include "platform/user/Dialog.h"
+#include "platform/user/Paint.h"
+#include "platform/user/WindowPos.h"
+
+namespace platform::skin {
+
+namespace {
+
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP info{};
+    if (!bitmap || GetObject(bitmap, sizeof info, &info) == 0)
+        return SIZE{0, 0};
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+// Copies of the bitmap side by side and row under row over the rectangle,
+// the first at its top-left corner.
+void TilePicture(HDC dc, const RECT& area, HBITMAP picture, SIZE size) {
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, picture);
+    for (LONG y = area.top; y < area.bottom; y += size.cy)
+        for (LONG x = area.left; x < area.right; x += size.cx)
+            BitBlt(dc, x, y, std::min<LONG>(size.cx, area.right - x), std::min<LONG>(size.cy, area.bottom - y),
+                   memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+void FillColour(HDC dc, const RECT& area, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &area, brush);
+    DeleteObject(brush);
+}
+
+} // namespace
+
+SkinLibrary& SkinLibrary::Get() {
+    static SkinLibrary library;
+    return library;
+}
+
+SkinLibrary::SkinLibrary() {
+    DialogBackgroundPainter painter;
+    painter.erase = [](HWND dialog, HDC dc) { return SkinLibrary::Get().EraseDialog(dialog, dc); };
+    painter.destroyed = [](HWND dialog) { SkinLibrary::Get().ForgetDialog(dialog); };
+    SetDialogBackgroundPainter(std::move(painter));
+}
+
+bool SkinLibrary::Use(const char* iniPath) {
+    SkinFile skin;
+    if (!skin.Open(iniPath ? iniPath : ""))
+        return false;
+    std::lock_guard lock(m_lock);
+    RetireBitmapsLocked();
+    m_skin = skin;
+    return true;
+}
+
+bool SkinLibrary::Switch(const char* iniPath) {
+    if (!Use(iniPath))
+        return false;
+    // Every top-level window of every thread, with all its children; each
+    // thread repaints its own windows when it next looks at its queue.
+    RedrawWindow(nullptr, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return true;
+}
+
+void SkinLibrary::Release() {
+    std::lock_guard lock(m_lock);
+    RetireBitmapsLocked();
+    for (HBITMAP bitmap : m_retired)
+        DeleteObject(bitmap);
+    m_retired.clear();
+    m_skin = SkinFile();
+}
+
+bool SkinLibrary::HasSkin() {
+    std::lock_guard lock(m_lock);
+    return m_skin.IsOpen();
+}
+
+HBITMAP SkinLibrary::Bitmap(const char* name) {
+    std::lock_guard lock(m_lock);
+    return BitmapLocked(name);
+}
+
+HBITMAP SkinLibrary::BitmapLocked(const char* name) {
+    if (!m_skin.IsOpen() || !name || !*name)
+        return nullptr;
+    // Names match as the ini's keys do, without regard to case.
+    const std::string key = GbkFoldCase(name);
+    if (auto found = m_bitmaps.find(key); found != m_bitmaps.end())
+        return found->second;
+    HBITMAP bitmap = m_skin.LoadPicture(name);
+    m_bitmaps.emplace(key, bitmap);
+    return bitmap;
+}
+
+void SkinLibrary::RetireBitmapsLocked() {
+    for (const auto& [name, bitmap] : m_bitmaps)
+        if (bitmap)
+            m_retired.push_back(bitmap);
+    m_bitmaps.clear();
+}
+
+COLORREF SkinLibrary::Color(int index) {
+    std::lock_guard lock(m_lock);
+    return m_skin.Color(index);
+}
+
+void SkinLibrary::SetDialogErase(HWND dialog, bool paint) {
+    if (!dialog)
+        return;
+    std::lock_guard lock(m_lock);
+    if (paint)
+        m_dialogs.insert(dialog);
+    else
+        m_dialogs.erase(dialog);
+}
+
+bool SkinLibrary::EraseDialog(HWND dialog, HDC dc) {
+    RECT client{};
+    if (!dc || !GetClientRect(dialog, &client))
+        return false;
+    // Painted under the lock: the library's own bitmap is then never drawn
+    // by two threads at once.
+    std::lock_guard lock(m_lock);
+    if (!m_skin.IsOpen() || m_dialogs.count(dialog) == 0)
+        return false;
+    HBITMAP picture = BitmapLocked(kDialogPictureName);
+    const SIZE size = BitmapSize(picture);
+    if (size.cx > 0 && size.cy > 0)
+        TilePicture(dc, client, picture, size);
+    else
+        FillColour(dc, client, m_skin.Color(kDialogBackgroundColor));
+    return true;
+}
+
+void SkinLibrary::ForgetDialog(HWND dialog) {
+    std::lock_guard lock(m_lock);
+    m_dialogs.erase(dialog);
+}
+
+} // namespace platform::skin

@@ -1,0 +1,58 @@
+#pragma once
+// The skin library's state behind its entry points: the skin in use, the
+// bitmaps handed out, and the dialogs whose background it paints. One
+// instance serves the process; every call may come from any user-interface
+// thread (the communication thread has windows too), so the state is kept
+// under one lock.
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/GdiTypes.h"
+#include "platform/skin/SkinFile.h"
+#include "platform/user/UserTypes.h"
+
+namespace platform::skin {
+
+class SkinLibrary {
+public:
+    static SkinLibrary& Get();
+
+    // Takes the skin of the ini for the windows from now on; false (and the
+    // skin in use kept) when the ini does not exist. The bitmaps of the skin
+    // before stay valid until Release.
+    bool Use(const char* iniPath);
+    // Use, then every window repainted with its background erased.
+    bool Switch(const char* iniPath);
+    // No skin any more; every bitmap handed out is deleted.
+    void Release();
+    bool HasSkin();
+
+    // The current skin's picture of the name, decoded once; null when none.
+    HBITMAP Bitmap(const char* name);
+    COLORREF Color(int index);
+
+    void SetDialogErase(HWND dialog, bool paint);
+    // The dialog background painter: true when the dialog is registered, a
+    // skin is in use, and its background was painted.
+    bool EraseDialog(HWND dialog, HDC dc);
+    void ForgetDialog(HWND dialog);
+
+private:
+    SkinLibrary();
+    HBITMAP BitmapLocked(const char* name);
+    void RetireBitmapsLocked();
+
+    std::mutex m_lock;
+    SkinFile m_skin;
+    // Case-folded name -> the current skin's bitmap; null remembers "none".
+    std::map<std::string, HBITMAP> m_bitmaps;
+    // Bitmaps of earlier skins: callers may still hold and draw them.
+    std::vector<HBITMAP> m_retired;
+    std::set<HWND> m_dialogs;
+};
+
+} // namespace platform::skin
