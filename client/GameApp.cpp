@@ -6,6 +6,7 @@
 #include "client/GameCommThread.h"
 #include "client/GamePaths.h"
 #include "client/GameSession.h"
+#include "client/GameTableView.h"
 #include "client/SkinManager.h"
 #include "client/RoomSnapshot.h"
 #include "net/LittleEndian.h"
@@ -92,6 +93,7 @@ CGameApp::CGameApp(LPCSTR shortName, int defaultPort, int versionMajor, int vers
     m_largePortraits.Create(kLargePortraitSize, kLargePortraitSize, kPortraitListFlags, 4, 1);
     m_smallPortraits.Create(kSmallPortraitSize, kSmallPortraitSize, kPortraitListFlags, 4, 1);
     m_serverSeams = SessionServerSeams();
+    TableViewPaneSeams(PaneSeams());
 }
 
 CGameApp::~CGameApp() {

@@ -73,3 +73,9 @@ protected:
     UINT_PTR m_nIdleTimer = 0;
     int m_nIdleTimeout = 0;
 };
+
+struct GamePaneSeams;
+// Fills the application's table-pane seams (reset, clock, idle timer) with
+// calls to the table view that GetTableViewWnd() finds; each does nothing
+// while there is none.
+void TableViewPaneSeams(GamePaneSeams& seams);

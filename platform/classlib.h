@@ -28,6 +28,7 @@
 #include "platform/classlib/Menu.h"
 #include "platform/classlib/MessageMap.h"
 #include "platform/classlib/Object.h"
+#include "platform/classlib/Palette.h"
 #include "platform/classlib/Pen.h"
 #include "platform/classlib/Rect.h"
 #include "platform/classlib/ResourceHandle.h"

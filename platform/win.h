@@ -59,6 +59,7 @@
 #include "platform/gdi/Icon.h"
 #include "platform/gdi/ImageFile.h"
 #include "platform/gdi/ImageList.h"
+#include "platform/gdi/Palette.h"
 #include "platform/gdi/Pen.h"
 #include "platform/gdi/Rect.h"
 #include "platform/gdi/Region.h"

@@ -304,7 +304,9 @@ int GetDeviceCaps(HDC dc, int index) {
     case NUMFONTS:
         return 0;
     case RASTERCAPS:
-        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+        // An 8-bit display is palette-based (Palette.h).
+        return RC_BITBLT | RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB |
+               (screen.bitsPerPixel == 8 ? RC_PALETTE : 0);
     case LOGPIXELSX:
     case LOGPIXELSY:
         return screen.dpi;

@@ -103,7 +103,8 @@ struct ScreenSettings {
     int width = 1024;
     int height = 768;
     int dpi = 96;
-    // 32 by default; 16 or 24 let tests see how the client handles such displays.
+    // 32 by default; 8 (palette-based), 16 or 24 let tests see how the client
+    // handles such displays.
     int bitsPerPixel = 32;
 };
 
