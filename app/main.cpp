@@ -1,14 +1,12 @@
-// The program: the one application object and the start that the platform's
-// program loader would give it (command line, display, sound), then the
-// application's own run.
+// The program: the start that the platform's program loader would give the
+// client (command line, display, sound), then the one application object's
+// own run.
 
 #include "app/MJGameAppEx.h"
 #include "net/VxlLog.h"
 #include "platform/display/Display.h"
 #include "platform/display/Screenshots.h"
 #include "platform/sound/AudioOutput.h"
-
-CMJGameAppEx theApp;
 
 namespace {
 
@@ -32,7 +30,16 @@ int main(int argc, char** argv) {
     platform::sound::StartAudio();
     platform::display::StartScreenshotsFromEnvironment();
 
-    const int exitCode = AfxWinMain(nullptr, nullptr, GetCommandLine(), StartingShowState());
+    int exitCode = 0;
+    {
+        // The one application object (AfxGetApp) lives for the whole run. It
+        // is made here rather than as a namespace-scope object: the layer's
+        // own globals (handle tables, the wait lock) must exist before it
+        // makes its events and threads, and still exist when its members end
+        // those threads.
+        CMJGameAppEx theApp;
+        exitCode = AfxWinMain(nullptr, nullptr, GetCommandLine(), StartingShowState());
+    }
 
     platform::display::StopScreenshots();
     platform::sound::StopAudio();

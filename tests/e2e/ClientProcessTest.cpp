@@ -177,11 +177,11 @@ protected:
                                   m_folder / "testhall.ini", "--log", HallLog(), "--stdin", "--timeout", "600"},
                                  m_folder / "platform", m_folder / "hall.out"));
     }
-    // Waits until the server has answered the enter request.
+    // Waits until the client has handled the enter request's reply.
     bool WaitEntered() {
         const auto end = Clock::now() + kComeUp;
         while (Clock::now() < end) {
-            if (!FindLine(ReadText(ServerLog()), {"REPLY ", "code=200110"}).empty())
+            if (!FindLine(ClientLogText(), {"STARTUP entered tick="}).empty())
                 return true;
             if (m_hall.WaitExit(std::chrono::milliseconds(50)) >= 0)
                 return false;
