@@ -9,6 +9,7 @@
 
 #include "client/GameApp.h"
 #include "client/GameNotifyHandler.h"
+#include "client/GameSession.h"
 #include "client/SkinManager.h"
 
 class CMJGameAppEx : public CGameApp {
@@ -35,6 +36,11 @@ public:
     CGameNotifyHandler* GetNotifyHandler() override { return &m_notifyHandler; }
     CSkinManager* GetSkinManager() override { return &m_skinManager; }
 
+    // ---- The request sender ----
+    // Every platform request goes through it; without it no connection is made.
+    CGameSession* GetSession() override { return &m_session; }
+    // ---- end of the request sender ----
+
     // The main window from the document template, shown maximised with the
     // hall's title and announced to the hall; FALSE when it cannot be made.
     BOOL CreateMainWindow();
@@ -53,4 +59,6 @@ protected:
     BYTE m_gameData[kGameDataSize] = {};
     CSkinManager m_skinManager;
     CGameNotifyHandler m_notifyHandler;
+    // The codec's key, key bits, encrypt and compress flags are all 0.
+    CGameSession m_session;
 };

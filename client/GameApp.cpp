@@ -107,8 +107,12 @@ CGameApp* CGameApp::GetApp() {
 
 // ---- Start-up and shut-down ----
 
-BOOL CGameApp::InitInstance() {
+void CGameApp::OpenGameLog() {
     VxlLogInit(kLogName, kLogFlags);
+}
+
+BOOL CGameApp::InitInstance() {
+    OpenGameLog();
     InitSkinManager();
     if (!ParseHallCommandLine())
         return FALSE;

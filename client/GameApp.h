@@ -265,6 +265,13 @@ public:
     // The application object when it is a CGameApp.
     static CGameApp* GetApp();
 
+    // ---- The program's log ----
+    // Opens the dated log "Game" with its option word: the first step of
+    // InitInstance, and what main() calls before anything else so that its
+    // start-up trace lands in the same file.
+    static void OpenGameLog();
+    // ---- end of the program's log ----
+
 protected:
     // Fields in the order of the design.
     BOOL m_bSmallScreen = FALSE;

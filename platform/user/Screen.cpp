@@ -22,6 +22,7 @@ struct Picture {
 std::mutex g_pictureLock;
 std::unordered_map<DWORD, Picture> g_pictures;
 std::atomic<platform::DisplayListener*> g_listener{nullptr};
+std::atomic<platform::PictureGoneHook> g_pictureGone{nullptr};
 
 // Copies the part of source under area onto target at the same place.
 void CopyArea(const platform::gdi::Surface& source, platform::gdi::Surface& target, RECT area) {
@@ -68,7 +69,12 @@ void PresentArea(DWORD topLevel, const gdi::Surface& surface, const RECT& area) 
 
 void DropPicture(DWORD topLevel) {
     std::lock_guard<std::mutex> guard(g_pictureLock);
-    g_pictures.erase(topLevel);
+    auto it = g_pictures.find(topLevel);
+    if (it == g_pictures.end())
+        return;
+    if (PictureGoneHook hook = g_pictureGone.load())
+        hook(HwndFromId(topLevel), it->second.pixels, it->second.version);
+    g_pictures.erase(it);
 }
 
 } // namespace platform::user
@@ -154,6 +160,10 @@ gdi::Surface CaptureScreen() {
 
 void SetDisplayListener(DisplayListener* listener) {
     g_listener.store(listener);
+}
+
+void SetPictureGoneHook(PictureGoneHook hook) {
+    g_pictureGone.store(hook);
 }
 
 } // namespace platform

@@ -59,4 +59,10 @@ public:
 // Null for none (the headless display).
 void SetDisplayListener(DisplayListener* listener);
 
+// Called with a top-level window's last picture and its number as the window
+// goes, with the layer's locks held: it must only copy and take note. Null
+// for none.
+using PictureGoneHook = void (*)(HWND hWnd, const gdi::Surface& pixels, uint64_t version);
+void SetPictureGoneHook(PictureGoneHook hook);
+
 } // namespace platform

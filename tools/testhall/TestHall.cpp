@@ -186,12 +186,24 @@ void CTestHall::OnCommand(const std::string& command) {
         SendCode(code);
     } else if (verb == "snapshot") {
         SendSnapshot();
+    } else if (verb == "close") {
+        CloseClient();
     } else if (verb == "quit") {
         m_log.Line("QUIT");
         End(0);
     } else if (!verb.empty()) {
         m_log.Line("COMMAND unknown %s", command.c_str());
     }
+}
+
+void CTestHall::CloseClient() {
+    if (!m_client) {
+        m_log.Line("SEND close skipped: no client window");
+        return;
+    }
+    // What the player's click on the window's close box gives the client.
+    const BOOL posted = PostMessage(m_client, WM_CLOSE, 0, 0);
+    m_log.Line("SEND close window=%u result=%s", HwndToId(m_client), posted ? "ok" : "failed");
 }
 
 void CTestHall::SendSnapshot() {

@@ -44,6 +44,8 @@ private:
     void OnWatch();
     void OnCommand(const std::string& command);
     void SendSnapshot();
+    // Closes the announced client window as its player would.
+    void CloseClient();
     void SendCode(DWORD code);
     bool SendRecord(HWND to, DWORD code, const std::vector<BYTE>& plain, const char* what);
     void End(int exitCode);

@@ -61,6 +61,10 @@ public:
 
     ServerLog& Log() { return m_log; }
 
+    // The seed of the game logic's random numbers (--seed), so that a run can be played again.
+    void SetSeed(uint32_t seed) { m_seed = seed; }
+    uint32_t Seed() const { return m_seed; }
+
 private:
     using Clock = std::chrono::steady_clock;
     struct Connection;
@@ -93,4 +97,5 @@ private:
     std::mutex m_postLock;
     std::vector<std::function<void(CTestServer&)>> m_posted;
     bool m_stopRequested = false;
+    uint32_t m_seed = 0;
 };

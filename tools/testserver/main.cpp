@@ -1,6 +1,8 @@
 // The test game server (README: "Test game server"): listens on 127.0.0.1,
 // answers the client's requests as its script says and logs each as a line.
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,7 +17,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: qorv_testserver [--port N] [--script FILE] [--log FILE] [--timeout SECONDS] "
-                         "[--stdin]\n");
+                         "[--stdin] [--seed S]\n");
     return 2;
 }
 
@@ -35,6 +37,17 @@ void RunInputLine(CTestServer& server, const std::string& line) {
         RunScriptAction(server, id, script.timed.front().second);
 }
 
+// A seed is a decimal number of 32 bits.
+bool ParseSeed(const char* text, uint32_t& seed) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (!*text || *end || errno || value > 0xFFFFFFFFull || *text == '-')
+        return false;
+    seed = static_cast<uint32_t>(value);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -42,6 +55,8 @@ int main(int argc, char** argv) {
     std::string scriptPath, logPath;
     unsigned long timeoutSeconds = 0;
     bool readStdin = false;
+    // Without --seed, one from the clock; the log names it either way.
+    uint32_t seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -55,6 +70,8 @@ int main(int argc, char** argv) {
             timeoutSeconds = std::strtoul(argv[++i], nullptr, 10);
         else if (option == "--stdin")
             readStdin = true;
+        else if (option == "--seed" && hasValue && ParseSeed(argv[++i], seed))
+            continue;
         else
             return Usage();
     }
@@ -72,6 +89,7 @@ int main(int argc, char** argv) {
     }
     CTestServer server(log, kGameChannelKeyTable, GAME_CHANNEL_KEY_BITS);
     script.Install(server);
+    server.SetSeed(seed);
     if (!server.Listen(port)) {
         std::fprintf(stderr, "qorv_testserver: cannot listen on port %d\n", port);
         return 3;
@@ -82,6 +100,7 @@ int main(int argc, char** argv) {
         std::printf("LISTEN port=%d\n", server.Port());
         std::fflush(stdout);
     }
+    log.Line("SEED value=%u", seed);
     if (readStdin) {
         // Blocks in reading; the process ends without waiting for it.
         std::thread([&server] {
