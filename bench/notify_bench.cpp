@@ -140,8 +140,8 @@ bool Rig::Start() {
     frameClass.lpfnWndProc = &FrameProc;
     frameClass.lpszClassName = "NotifyBenchFrame";
     RegisterClass(&frameClass);
-    m_frame = CreateWindowEx(0, "NotifyBenchFrame", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                             nullptr);
+    m_frame =
+        CreateWindowEx(0, "NotifyBenchFrame", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     m_commStarted = CGameCommThread::BeginRunning() != FALSE;
     if (!m_frame || !m_commStarted ||
         !CGameCommThread::PostToRunning(WM_COMM_SET_TARGET, reinterpret_cast<WPARAM>(m_frame), 0))
@@ -286,8 +286,8 @@ void BM_BurstToDispatcher(benchmark::State& state) {
         state.SetIterationTime(Seconds(rig->handler.lastEntry - PushedAt(*rig)));
     }
     state.SetItemsProcessed(state.iterations() * kBurst);
-    state.counters["bursts_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                        benchmark::Counter::kIsRate);
+    state.counters["bursts_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(code == kNotifyScores ? "scores" : "chat");
 }
 BENCHMARK(BM_BurstToDispatcher)->Arg(kNotifyScores)->Arg(kNotifyChat)->UseManualTime();

@@ -26,7 +26,8 @@ using servertest::Inbox;
 using servertest::Received;
 using servertest::RunningServer;
 
-const char kKeepPlaying[] = "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)";
+const char kKeepPlaying[] =
+    "生命不息，战斗不止，请继续游戏。\r\n(如果有玩家长时间不活动，请您等待2分钟后再退出)";
 const char kServerBusy[] = "服务器繁忙，请稍候再试。";
 
 class GameSessionServerTest : public SessionTest {
@@ -74,7 +75,8 @@ TEST_F(GameSessionServerTest, VersionCheckAgreesWithTheServersAnswer) {
         const char* reply;
     } cases[] = {
         {"", TRUE, "", 0, 0, "code=10 length=28"},
-        {"version 15 0", FALSE, "您的游戏程序太旧了,必须下载新的程序才能玩游戏。", 15, 0, "code=10 length=28"},
+        {"version 15 0", FALSE, "您的游戏程序太旧了,必须下载新的程序才能玩游戏。", 15, 0,
+         "code=10 length=28"},
         {"version 14 1", FALSE, "您的游戏程序需要更新。", 0, 1, "code=10 length=28"},
         {"version 13 9", FALSE, "服务正在更新中，请稍候再试。", 0, 0, "code=10 length=28"},
         {"version 14 -1", FALSE, "服务正在更新中，请稍候再试。", 0, 0, "code=10 length=28"},
@@ -157,9 +159,10 @@ TEST_F(GameSessionServerTest, LeaveNoticeAndTheRefusalsToLetGo) {
         CTestSession session(&app);
         Connect(session, server.Port());
         EXPECT_TRUE(session.LeaveNotice(kOtherUserId, kOtherChair));
-        EXPECT_EQ(Logged(server, 1, 1), "code=201120 reply=0 length=96 user=2002 room=5 table=3 chair=0 other=1 "
-                                        "owntable=3 ownchair=2 own=1001 " +
-                                            Machine());
+        EXPECT_EQ(Logged(server, 1, 1),
+                  "code=201120 reply=0 length=96 user=2002 room=5 table=3 chair=0 other=1 "
+                  "owntable=3 ownchair=2 own=1001 " +
+                      Machine());
         session.Disconnect();
         EXPECT_NE(server.WaitLine({"CLOSE client=1 why=closed"}), "");
         EXPECT_EQ(server.CountLines("REPLY"), 0);
@@ -182,9 +185,10 @@ TEST_F(GameSessionServerTest, LeaveNoticeAndTheRefusalsToLetGo) {
         std::string text = "unchanged";
         EXPECT_EQ(session.AskToLeave(text, kUserId, kChair), c.refused);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(Logged(server, 1, 1), "code=201125 reply=1 length=96 user=1001 room=5 table=3 chair=2 other=0 "
-                                        "owntable=3 ownchair=2 own=1001 " +
-                                            Machine());
+        EXPECT_EQ(Logged(server, 1, 1),
+                  "code=201125 reply=1 length=96 user=1001 room=5 table=3 chair=2 other=0 "
+                  "owntable=3 ownchair=2 own=1001 " +
+                      Machine());
         session.Disconnect();
     }
 }
@@ -229,8 +233,8 @@ TEST_F(GameSessionServerTest, CallAndChatReachTheOthersAtTheTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(own.SendChatText(c.text.c_str()));
-        EXPECT_EQ(Logged(server, 1, ++requestId),
-                  "code=201210 reply=0 length=128 " + OwnHeader() + ' ' + Machine() + " text=" + ServerLog::Quote(c.sent));
+        EXPECT_EQ(Logged(server, 1, ++requestId), "code=201210 reply=0 length=128 " + OwnHeader() + ' ' +
+                                                      Machine() + " text=" + ServerLog::Quote(c.sent));
         ASSERT_TRUE(inbox.Next(otherId, received));
         EXPECT_EQ(received.code, NOTIFY_CHAT_TEXT);
         ASSERT_EQ(received.data.size(), 128u);
@@ -360,7 +364,9 @@ TEST_F(GameSessionServerTest, ThroughTheHallsProxyOrRefusedByIt) {
     } cases[] = {
         {"granted", {{methods, {5, 2}}, {login, {1, 0}}, {connect, {5, 0, 0, 1, 0, 0, 0, 0, 0, 0}}}, true},
         {"password refused", {{methods, {5, 2}}, {login, {1, 1}}}, false},
-        {"connection refused", {{methods, {5, 2}}, {login, {1, 0}}, {connect, {5, 5, 0, 1, 0, 0, 0, 0, 0, 0}}}, false},
+        {"connection refused",
+         {{methods, {5, 2}}, {login, {1, 0}}, {connect, {5, 5, 0, 1, 0, 0, 0, 0, 0, 0}}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,7 +390,9 @@ TEST_F(GameSessionServerTest, ThroughTheHallsProxyOrRefusedByIt) {
             std::string text;
             int major = 0, minor = 0;
             EXPECT_TRUE(session.CheckVersion(text, major, minor));
-            EXPECT_NE(server.WaitLine({"REQUEST client=" + std::to_string(accepted + 1) + " id=1 code=201001"}), "");
+            EXPECT_NE(
+                server.WaitLine({"REQUEST client=" + std::to_string(accepted + 1) + " id=1 code=201001"}),
+                "");
             EXPECT_EQ(session.GetConnectedPort(), server.Port());
         } else {
             EXPECT_FALSE(session.IsConnected());

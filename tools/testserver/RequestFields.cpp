@@ -33,28 +33,28 @@ std::string Describe(const std::string& data, std::initializer_list<Field> field
 // The enter request: part 1, the size of what follows it, and the seat entry
 // when the payload holds one.
 std::string EnterFields(const std::string& data) {
-    std::string line = Describe(data, {{"user", 0, 0},
-                                       {"flags", 4, 0},
-                                       {"game", 8, 0},
-                                       {"room", 12, 0},
-                                       {"table", 16, 0},
-                                       {"chair", 20, 0},
-                                       {"machine", 24, 32},
-                                       {"lookon", 56, 0},
-                                       {"quick", 72, 0},
-                                       {"enterword", 88, 0}}) +
-                       " seat=" + std::to_string(data.size() > kEnterPart1Size ? data.size() - kEnterPart1Size : 0);
+    std::string line =
+        Describe(data, {{"user", 0, 0},
+                        {"flags", 4, 0},
+                        {"game", 8, 0},
+                        {"room", 12, 0},
+                        {"table", 16, 0},
+                        {"chair", 20, 0},
+                        {"machine", 24, 32},
+                        {"lookon", 56, 0},
+                        {"quick", 72, 0},
+                        {"enterword", 88, 0}}) +
+        " seat=" + std::to_string(data.size() > kEnterPart1Size ? data.size() - kEnterPart1Size : 0);
     if (data.size() < kEnterPart1Size + kSeatEntrySize)
         return line;
     return line + ' ' +
-           Describe(data,
-                    {{"seat.user", 0, 0},     {"seat.flags", 4, 0},     {"seat.word2", 8, 0},
-                     {"seat.table", 12, 0},   {"seat.chair", 16, 0},    {"seat.word5", 20, 0},
-                     {"seat.portrait", 24, 0}, {"seat.speed", 28, 0},   {"seat.word8", 32, 0},
-                     {"seat.name", 36, 32},   {"seat.nick", 68, 16},    {"seat.silver", 84, 0},
-                     {"seat.level", 88, 0},   {"seat.score", 92, 0},    {"seat.breaks", 96, 0},
-                     {"seat.wins", 100, 0},   {"seat.losses", 104, 0},  {"seat.draws", 108, 0},
-                     {"seat.word28", 112, 0}, {"seat.minutes", 116, 0}},
+           Describe(data, {{"seat.user", 0, 0},      {"seat.flags", 4, 0},    {"seat.word2", 8, 0},
+                           {"seat.table", 12, 0},    {"seat.chair", 16, 0},   {"seat.word5", 20, 0},
+                           {"seat.portrait", 24, 0}, {"seat.speed", 28, 0},   {"seat.word8", 32, 0},
+                           {"seat.name", 36, 32},    {"seat.nick", 68, 16},   {"seat.silver", 84, 0},
+                           {"seat.level", 88, 0},    {"seat.score", 92, 0},   {"seat.breaks", 96, 0},
+                           {"seat.wins", 100, 0},    {"seat.losses", 104, 0}, {"seat.draws", 108, 0},
+                           {"seat.word28", 112, 0},  {"seat.minutes", 116, 0}},
                     kEnterPart1Size);
 }
 
