@@ -19,9 +19,8 @@
 #include "client/MachineId.h"
 #include "net/AesCipher.h"
 #include "net/LittleEndian.h"
+#include "tests/client/SessionTestSupport.h"
 #include "tests/net/FrameServer.h"
-#include "tests/platform/TempFolder.h"
-#include "tests/platform/UserTestSupport.h"
 
 namespace {
 
@@ -31,58 +30,7 @@ using frametest::Connection;
 
 const Codec kCodec{kGameChannelKeyTable, GAME_CHANNEL_KEY_BITS, AES_ECB, 0};
 
-constexpr int kUserId = 1001;
-constexpr int kRoom = 5;
-constexpr int kTable = 3;
-constexpr int kChair = 2;
-constexpr int kGameId = 7;
-
-class CTestGameApp : public CGameApp {
-public:
-    CTestGameApp() : CGameApp("Qorv", 31103, 14, 0) {
-        m_cmdLine.gameId = kGameId;
-        m_cmdLine.roomId = kRoom;
-        m_cmdLine.tableNo = kTable;
-        m_cmdLine.chairNo = kChair;
-        m_cmdLine.userId = kUserId;
-        std::strcpy(m_cmdLine.title, "岚驿坊麻将");
-        std::strcpy(m_cmdLine.serverHost, "127.0.0.1");
-        m_seats[kChair].userId = kUserId;
-        m_seats[kChair].flags = 0x1001;
-        m_seats[kChair].userName = "玩家甲";
-        m_seats[kChair].silver = 5000;
-        m_seats[kChair].chair = kChair;
-        m_seats[kChair].tableNo = kTable;
-        m_seats[0].userId = 2002;
-        m_seats[0].chair = 0;
-        m_room.enterWord = 0x3040;
-    }
-    using CGameApp::m_cmdLine;
-    using CGameApp::m_room;
-    using CGameApp::m_seats;
-
-    CGameSession* GetSession() override { return session; }
-    BYTE* GetGameDataBuffer() override { return gameData.data(); }
-    size_t GetGameDataBufferSize() override { return gameData.size(); }
-    BOOL IsQuickCatch() override { return TRUE; }
-    BOOL CanUseSafeBox() override { return TRUE; }
-    void OnSilverTooLow(const BYTE*, int length) override { silverHooks.push_back(-length); }
-    void OnSilverTooHigh(const BYTE*, int length) override { silverHooks.push_back(length); }
-
-    CGameSession* session = nullptr;
-    std::vector<BYTE> gameData = std::vector<BYTE>(6712, 0xEE);
-    std::vector<int> silverHooks;
-};
-
-class CTestSession : public CGameSession {
-public:
-    explicit CTestSession(CGameApp* app) : CGameSession(nullptr, 0, 0, 0, app) {}
-    void SetStatistics(DWORD sum, DWORD count, DWORD maximum) {
-        m_dwReplyTimeSum = sum;
-        m_dwReplyCount = count;
-        m_dwReplyTimeMax = maximum;
-    }
-};
+using namespace sessiontest;
 
 // One reply the server gives: a code and data.
 struct Answer {
@@ -148,25 +96,8 @@ private:
     std::thread m_thread;
 };
 
-class GameSessionTest : public usertest::UserTest {
+class GameSessionTest : public SessionTest {
 protected:
-    void SetUp() override {
-        usertest::UserTest::SetUp();
-        RegisterSocketWindowClass();
-        platform::CreateMessageQueue(GetCurrentThreadId());
-        // The machine identifier may be stored in the platform settings.
-        platform::SetSystemFolderForTests(folder / "system");
-        std::filesystem::create_directories(folder / "system");
-        char id[MACHINE_ID_SIZE] = {};
-        GetMachineId(id);
-        machineId = id;
-        savedPanes = CGameApp::PaneSeams();
-    }
-    void TearDown() override {
-        CGameApp::PaneSeams() = savedPanes;
-        platform::SetSystemFolderForTests("");
-        usertest::UserTest::TearDown();
-    }
     // Connects the session to the server with the channel cipher on.
     void Connect(CGameSession& session, SessionServer& server) {
         session.EnableChannelCipher();
@@ -175,11 +106,6 @@ protected:
         ASSERT_TRUE(session.Connect("", "127.0.0.1", server.Port(), &proxyFailed));
         EXPECT_FALSE(proxyFailed);
     }
-
-    TempFolder folder;
-    std::string machineId;
-    GamePaneSeams savedPanes;
-    CTestGameApp app;
 };
 
 TEST_F(GameSessionTest, VersionCheckComparesWithTheClientsVersion) {

@@ -10,75 +10,17 @@
 
 #include "net/ProxyConnectSocket.h"
 #include "net/VxlSocket.h"
+#include "tests/net/FakeProxy.h"
 #include "tests/net/FrameServer.h"
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-Bytes Text(const std::string& text) {
-    return Bytes(text.begin(), text.end());
-}
-
-Bytes Join(std::initializer_list<Bytes> parts) {
-    Bytes all;
-    for (const Bytes& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-const char kTargetHello[] = "target says hello";
-
-// One exchange of a fake proxy: what it expects to read, then what it answers.
-struct Exchange {
-    Bytes expect;
-    Bytes answer;
-};
-
-// A proxy that plays its exchanges, then (when all went as expected) speaks
-// for the target: it sends kTargetHello, or relays to a real target port.
-class FakeProxy {
-public:
-    FakeProxy(std::vector<Exchange> exchanges, uint16_t relayTo = 0) {
-        m_thread = std::thread([this, exchanges, relayTo] { Run(exchanges, relayTo); });
-    }
-    ~FakeProxy() { m_thread.join(); }
-    uint16_t Port() const { return m_listener.Port(); }
-    bool AllAsExpected() const { return m_asExpected; }
-
-private:
-    void Run(const std::vector<Exchange>& exchanges, uint16_t relayTo) {
-        loopback::Peer client = m_listener.Accept();
-        for (const Exchange& exchange : exchanges) {
-            if (client.Read(exchange.expect.size()) != exchange.expect)
-                return;
-            client.Write(exchange.answer);
-        }
-        m_asExpected = true;
-        if (!relayTo) {
-            client.Write(std::string(kTargetHello));
-            client.AtEnd();
-            return;
-        }
-        loopback::Peer target = loopback::Connect(relayTo);
-        pollfd fds[2] = {{client.Fd(), POLLIN, 0}, {target.Fd(), POLLIN, 0}};
-        char buffer[4096];
-        while (::poll(fds, 2, loopback::kWaitMs) > 0) {
-            for (int i = 0; i < 2; ++i) {
-                if (!fds[i].revents)
-                    continue;
-                const ssize_t got = ::recv(fds[i].fd, buffer, sizeof buffer, 0);
-                if (got <= 0)
-                    return;
-                (i == 0 ? target : client).Write(buffer, static_cast<size_t>(got));
-            }
-        }
-    }
-
-    loopback::Listener m_listener;
-    std::thread m_thread;
-    bool m_asExpected = false;
-};
+using proxytest::Bytes;
+using proxytest::Exchange;
+using proxytest::FakeProxy;
+using proxytest::Join;
+using proxytest::kTargetHello;
+using proxytest::Text;
 
 class ProxySocketTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "net/AesCipher.h"
 #include "net/VxlSocket.h"
 #include "tests/net/Loopback.h"
+#include "tests/net/TestServerSupport.h"
 #include "tools/testserver/Payload.h"
 #include "tools/testserver/PlatformCodes.h"
 #include "client/ChannelKey.h"
@@ -29,75 +30,17 @@ namespace {
 
 const char kGreeting[] = "Hello! Velmora.";
 
-// A received server message or notice, as the owner sees it.
-struct Received {
-    INT connectionId = 0;
-    DWORD code = 0;
-    std::string data;
-};
-
-// The server on a thread of its own, installed from a script.
-class RunningServer {
-public:
-    explicit RunningServer(const std::string& scriptText = "") {
-        m_log.Open("-");
-        ServerScript script;
-        std::string error;
-        EXPECT_TRUE(ServerScript::Parse(scriptText, script, error)) << error;
-        script.Install(m_server);
-        EXPECT_TRUE(m_server.Listen(0));
-        m_thread = std::thread([this] { m_server.Run(); });
-    }
-    ~RunningServer() {
-        m_server.Stop();
-        m_thread.join();
-    }
-    int Port() const { return m_server.Port(); }
-    CTestServer& Server() { return m_server; }
-
-    // The first log line that holds every part, waiting for it up to 5 s.
-    std::string WaitLine(std::initializer_list<std::string> parts) {
-        for (int round = 0; round < 500; ++round) {
-            for (const std::string& line : m_log.Lines()) {
-                bool all = true;
-                for (const std::string& part : parts)
-                    all = all && line.find(part) != std::string::npos;
-                if (all)
-                    return line;
-            }
-            Sleep(10);
-        }
-        return std::string();
-    }
-    int CountLines(const std::string& part) {
-        int count = 0;
-        for (const std::string& line : m_log.Lines())
-            count += line.find(part) != std::string::npos ? 1 : 0;
-        return count;
-    }
-
-private:
-    ServerLog m_log;
-    CTestServer m_server{m_log, kGameChannelKeyTable, GAME_CHANNEL_KEY_BITS};
-    std::thread m_thread;
-};
+using servertest::Received;
+using servertest::RunningServer;
 
 class TestServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterSocketWindowClass();
         platform::CreateMessageQueue(GetCurrentThreadId());
-        Drain();
+        m_inbox.Drain();
     }
-    void TearDown() override { Drain(); }
-
-    static void Drain() {
-        MSG msg;
-        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
-            if (msg.message == WM_VXL_MESSAGE)
-                FreePostedVxlMessage(reinterpret_cast<VxlMessageContext*>(msg.wParam),
-                                     reinterpret_cast<VxlMessage*>(msg.lParam));
-    }
+    void TearDown() override { m_inbox.Drain(); }
 
     // A client connection as the session makes it: enciphered, greeting first.
     static std::unique_ptr<CVxlSocket> Connect(int port) {
@@ -151,50 +94,12 @@ protected:
         return data;
     }
 
-    // Collects what was posted to this thread for up to waitMs.
-    void Collect(DWORD waitMs) {
-        const ULONGLONG deadline = GetTickCount64() + waitMs;
-        MSG msg;
-        for (;;) {
-            while (PeekMessage(&msg, nullptr, WM_VXL_MESSAGE, WM_VXL_MESSAGE, PM_REMOVE)) {
-                auto* context = reinterpret_cast<VxlMessageContext*>(msg.wParam);
-                auto* message = reinterpret_cast<VxlMessage*>(msg.lParam);
-                Received received{context->connectionId, message->Code(),
-                                  message->data ? std::string(reinterpret_cast<const char*>(message->data),
-                                                              message->length)
-                                                : std::string()};
-                m_inbox.push_back(received);
-                FreePostedVxlMessage(context, message);
-            }
-            const ULONGLONG now = GetTickCount64();
-            if (now >= deadline)
-                return;
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-        }
-    }
+    void Collect(DWORD waitMs) { m_inbox.Collect(waitMs); }
     // The next message for the connection, waiting up to 5 s.
-    bool Next(const CVxlSocket& socket, Received& out) {
-        const INT id = socket.GetConnectionId();
-        for (int round = 0; round < 100; ++round) {
-            for (auto it = m_inbox.begin(); it != m_inbox.end(); ++it) {
-                if (it->connectionId == id) {
-                    out = *it;
-                    m_inbox.erase(it);
-                    return true;
-                }
-            }
-            Collect(50);
-        }
-        return false;
-    }
-    int Pending(const CVxlSocket& socket) {
-        int count = 0;
-        for (const Received& r : m_inbox)
-            count += r.connectionId == socket.GetConnectionId() ? 1 : 0;
-        return count;
-    }
+    bool Next(const CVxlSocket& socket, Received& out) { return m_inbox.Next(socket.GetConnectionId(), out); }
+    int Pending(const CVxlSocket& socket) { return m_inbox.Pending(socket.GetConnectionId()); }
 
-    std::deque<Received> m_inbox;
+    servertest::Inbox m_inbox;
 };
 
 TEST_F(TestServerTest, GreetingVersionAndTheLog) {

@@ -42,6 +42,9 @@ constexpr DWORD kNotifySessionEnd = 211410;
 
 // Payload layouts.
 constexpr size_t kEnterPart1Size = 108;
+// The player's seat entry that follows part 1 of the enter request in a
+// random-table room.
+constexpr size_t kSeatEntrySize = 136;
 constexpr size_t kChatSize = 128;
 constexpr size_t kChatTextOffset = 48;
 constexpr size_t kCallSize = 40;

@@ -14,7 +14,8 @@ struct Field {
     size_t textSize; // 0: a word; else a text of at most this many bytes
 };
 
-std::string Describe(const std::string& data, std::initializer_list<Field> fields) {
+// The fields at their offsets from base.
+std::string Describe(const std::string& data, std::initializer_list<Field> fields, size_t base = 0) {
     std::string line;
     for (const Field& field : fields) {
         if (!line.empty())
@@ -22,11 +23,39 @@ std::string Describe(const std::string& data, std::initializer_list<Field> field
         line += field.name;
         line += '=';
         if (field.textSize == 0)
-            line += std::to_string(payload::Word(data, field.offset));
+            line += std::to_string(payload::Word(data, base + field.offset));
         else
-            line += ServerLog::Quote(payload::Text(data, field.offset, field.textSize));
+            line += ServerLog::Quote(payload::Text(data, base + field.offset, field.textSize));
     }
     return line;
+}
+
+// The enter request: part 1, the size of what follows it, and the seat entry
+// when the payload holds one.
+std::string EnterFields(const std::string& data) {
+    std::string line =
+        Describe(data, {{"user", 0, 0},
+                        {"flags", 4, 0},
+                        {"game", 8, 0},
+                        {"room", 12, 0},
+                        {"table", 16, 0},
+                        {"chair", 20, 0},
+                        {"machine", 24, 32},
+                        {"lookon", 56, 0},
+                        {"quick", 72, 0},
+                        {"enterword", 88, 0}}) +
+        " seat=" + std::to_string(data.size() > kEnterPart1Size ? data.size() - kEnterPart1Size : 0);
+    if (data.size() < kEnterPart1Size + kSeatEntrySize)
+        return line;
+    return line + ' ' +
+           Describe(data, {{"seat.user", 0, 0},      {"seat.flags", 4, 0},    {"seat.word2", 8, 0},
+                           {"seat.table", 12, 0},    {"seat.chair", 16, 0},   {"seat.word5", 20, 0},
+                           {"seat.portrait", 24, 0}, {"seat.speed", 28, 0},   {"seat.word8", 32, 0},
+                           {"seat.name", 36, 32},    {"seat.nick", 68, 16},   {"seat.silver", 84, 0},
+                           {"seat.level", 88, 0},    {"seat.score", 92, 0},   {"seat.breaks", 96, 0},
+                           {"seat.wins", 100, 0},    {"seat.losses", 104, 0}, {"seat.draws", 108, 0},
+                           {"seat.word28", 112, 0},  {"seat.minutes", 116, 0}},
+                    kEnterPart1Size);
 }
 
 std::string Header(const std::string& data) {
@@ -50,17 +79,7 @@ std::string DescribeRequestFields(DWORD code, const std::string& data) {
     case kReqVersion:
         return std::string();
     case kReqEnter:
-        return Describe(data, {{"user", 0, 0},
-                               {"flags", 4, 0},
-                               {"game", 8, 0},
-                               {"room", 12, 0},
-                               {"table", 16, 0},
-                               {"chair", 20, 0},
-                               {"machine", 24, 32},
-                               {"lookon", 56, 0},
-                               {"quick", 72, 0},
-                               {"enterword", 88, 0}}) +
-               " seat=" + std::to_string(data.size() > kEnterPart1Size ? data.size() - kEnterPart1Size : 0);
+        return EnterFields(data);
     case kReqChat:
     case kReqChatQuiet:
         return Header(data) + ' ' + Describe(data, {{"machine", 16, 32}, {"text", 48, 80}});
