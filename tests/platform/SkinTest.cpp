@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/classlib.h"
 #include "platform/imaging/JpegWriter.h"
 #include "platform/skin/SkinFile.h"
 #include "tests/platform/DisplayTestSupport.h"
@@ -220,6 +221,39 @@ TEST_F(SkinTest, RegisteredDialogsGetTheSkinsBackground) {
     EXPECT_EQ(displaytest::ShownAt(skinned, 5, 5), GetSysColor(COLOR_3DFACE));
     DestroyWindow(skinned);
     DestroyWindow(plain);
+}
+
+// A class-library dialog that draws its own separator over the skin's
+// background, as the client's dialogs do: the base erase is the skin's.
+TEST_F(SkinTest, AClassLibraryDialogErasesWithTheSkin) {
+    class CLinedDialog : public CDialog {
+    protected:
+        BOOL OnEraseBkgnd(CDC* pDC) override {
+            CDialog::OnEraseBkgnd(pDC);
+            CRect client;
+            GetClientRect(&client);
+            HPEN pen = CreatePen(PS_SOLID, 1, SkinGetColor(2));
+            HGDIOBJ old = SelectObject(*pDC, pen);
+            MoveToEx(*pDC, 0, 20, nullptr);
+            LineTo(*pDC, client.right, 20);
+            SelectObject(*pDC, old);
+            DeleteObject(pen);
+            return TRUE;
+        }
+    };
+    SkinLoad(Red().c_str(), 1);
+    platform::res::DialogTemplate t;
+    t.style = WS_POPUP | WS_VISIBLE;
+    t.cx = 60;
+    t.cy = 40;
+    CLinedDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&t));
+    skinppSetDialogEraseBkgnd(dialog.m_hWnd, TRUE);
+    dialog.Invalidate(TRUE);
+    Repaint();
+    EXPECT_EQ(displaytest::ShownAt(dialog.m_hWnd, 5, 5), kPaper);
+    EXPECT_EQ(displaytest::ShownAt(dialog.m_hWnd, 5, 20), RGB(10, 20, 30));
+    dialog.DestroyWindow();
 }
 
 // The running windows show the other skin once it is switched to: a window
