@@ -4,13 +4,19 @@
 
 IMPLEMENT_DYNCREATE(CMainFrame, CGameFrameWnd)
 
+CMainTableView* CMainFrame::GetTablePane() const {
+    if (!m_hTableView || CWnd::FromHandlePermanent(m_hTableView) != m_pTableView)
+        return nullptr;
+    return m_pTableView;
+}
+
 GameTablePane* CMainFrame::GetTableView() {
-    return m_pTableView && m_pTableView->m_hWnd ? m_pTableView : nullptr;
+    return GetTablePane();
 }
 
 void CMainFrame::OnSkinApplied() {
-    if (m_pTableView && m_pTableView->m_hWnd)
-        m_pTableView->ReloadSkin();
+    if (CMainTableView* table = GetTablePane())
+        table->ReloadSkin();
 }
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
@@ -19,6 +25,7 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
         context = *pContext;
     context.m_pNewViewClass = RUNTIME_CLASS(CMainTableView);
     m_pTableView = dynamic_cast<CMainTableView*>(CreateView(&context, AFX_IDW_PANE_FIRST));
+    m_hTableView = m_pTableView ? m_pTableView->m_hWnd : nullptr;
     return m_pTableView ? TRUE : FALSE;
 }
 
@@ -32,6 +39,6 @@ BOOL CMainFrame::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 }
 
 void CMainFrame::OnEntered() {
-    if (m_pTableView && m_pTableView->m_hWnd)
-        m_pTableView->SendMessage(WM_GAME_ENTERED, 0, 0);
+    if (CMainTableView* table = GetTablePane())
+        table->SendMessage(WM_GAME_ENTERED, 0, 0);
 }

@@ -16,7 +16,8 @@ public:
     // The table pane takes the new skin's picture.
     void OnSkinApplied() override;
 
-    CMainTableView* GetTablePane() const { return m_pTableView; }
+    // The table pane while its window lives, else null.
+    CMainTableView* GetTablePane() const;
 
 protected:
     // The table pane in place of the template's view.
@@ -25,6 +26,8 @@ protected:
     // WM_GAME_ENTERED: the table has been entered; the pane starts.
     virtual void OnEntered();
 
-    // A child window of the frame: it deletes itself with its window.
+    // A child window of the frame: it deletes itself with its window, so it
+    // is used only while its handle is still bound to it.
     CMainTableView* m_pTableView = nullptr;
+    HWND m_hTableView = nullptr;
 };

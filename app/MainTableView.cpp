@@ -45,8 +45,19 @@ void CMainTableView::ReloadSkin() {
     if (m_hBackground)
         ::DeleteObject(m_hBackground);
     m_hBackground = CopyBitmap(skinppGetBitmapRes(kBackgroundBitmap));
+    if (!m_hBackground && m_hStretched) {
+        // Without a picture the colour shows, not the last skin's picture.
+        ::DeleteObject(m_hStretched);
+        m_hStretched = nullptr;
+    }
     RebuildBackBuffer();
     Redraw();
+}
+
+void CMainTableView::OnDraw(CDC* pDC) {
+    CRect client;
+    GetClientRect(&client);
+    DrawBackground(pDC, client);
 }
 
 BOOL CMainTableView::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -22,6 +22,8 @@ public:
 
 protected:
     void OnInitialUpdate() override;
+    // The background is the whole picture for now.
+    void OnDraw(CDC* pDC) override;
     BOOL OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     BOOL m_bStarted = FALSE;
