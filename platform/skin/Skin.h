@@ -10,8 +10,12 @@
 #include "platform/user/UserTypes.h"
 
 // Loads the skin of a "skin.ini" at start-up; afterwards windows are skinned.
+// A path that names no file leaves the skin in use (none at start-up). The
+// flags select nothing.
 void SkinLoad(LPCSTR skinIniPath, int flags);
-// Switches the running windows to the skin of another "skin.ini".
+// Switches the running windows to the skin of another "skin.ini": every
+// window is invalidated with its background erased, and repaints when its
+// thread next looks at its queue. A path that names no file changes nothing.
 void SkinSwitch(LPCSTR skinIniPath, int flags);
 // Releases the skin and every bitmap handed out.
 void SkinRelease();
@@ -21,10 +25,13 @@ void SkinAttachFrame(HWND frame, DWORD flags);
 void SkinBeforeHide(HWND hWnd);
 // Gives a push button the skin's button look.
 void SkinSetButtonLook(HWND button, int flags);
-// A colour of the skin by number (0x00BBGGRR).
+// A colour of the skin by number (0x00BBGGRR); the format and the numbers
+// are in platform/skin/SkinFile.h. Without the colour, a default.
 COLORREF SkinGetColor(int index);
 
-// The library paints the background of this dialog (TRUE) or not (FALSE).
+// The library paints the background of this dialog (TRUE) or not (FALSE):
+// the skin's "DialogBK" picture tiled, else its dialog colour. The dialog is
+// forgotten when it is destroyed; without a skin it erases as usual.
 void skinppSetDialogEraseBkgnd(HWND dialog, BOOL paint);
 // The bitmap of a name of the skin's [BitmapResource] (or [JPGResource]);
 // null when the skin has none of that name. Owned by the library.

@@ -45,8 +45,10 @@ void FillColour(HDC dc, const RECT& area, COLORREF colour) {
 } // namespace
 
 SkinLibrary& SkinLibrary::Get() {
-    static SkinLibrary library;
-    return library;
+    // Never destroyed: dialogs may still be destroyed, and so ask the
+    // library, while the program's statics are torn down.
+    static SkinLibrary* const library = new SkinLibrary;
+    return *library;
 }
 
 SkinLibrary::SkinLibrary() {
@@ -61,8 +63,8 @@ bool SkinLibrary::Use(const char* iniPath) {
     if (!skin.Open(iniPath ? iniPath : ""))
         return false;
     std::lock_guard lock(m_lock);
-    RetireBitmapsLocked();
     m_skin = skin;
+    m_current = &m_caches[GbkFoldCase(skin.IniPath())];
     return true;
 }
 
@@ -77,10 +79,12 @@ bool SkinLibrary::Switch(const char* iniPath) {
 
 void SkinLibrary::Release() {
     std::lock_guard lock(m_lock);
-    RetireBitmapsLocked();
-    for (HBITMAP bitmap : m_retired)
-        DeleteObject(bitmap);
-    m_retired.clear();
+    for (const auto& [path, cache] : m_caches)
+        for (const auto& [name, bitmap] : cache)
+            if (bitmap)
+                DeleteObject(bitmap);
+    m_caches.clear();
+    m_current = nullptr;
     m_skin = SkinFile();
 }
 
@@ -95,22 +99,15 @@ HBITMAP SkinLibrary::Bitmap(const char* name) {
 }
 
 HBITMAP SkinLibrary::BitmapLocked(const char* name) {
-    if (!m_skin.IsOpen() || !name || !*name)
+    if (!m_current || !name || !*name)
         return nullptr;
     // Names match as the ini's keys do, without regard to case.
     const std::string key = GbkFoldCase(name);
-    if (auto found = m_bitmaps.find(key); found != m_bitmaps.end())
+    if (auto found = m_current->find(key); found != m_current->end())
         return found->second;
     HBITMAP bitmap = m_skin.LoadPicture(name);
-    m_bitmaps.emplace(key, bitmap);
+    m_current->emplace(key, bitmap);
     return bitmap;
-}
-
-void SkinLibrary::RetireBitmapsLocked() {
-    for (const auto& [name, bitmap] : m_bitmaps)
-        if (bitmap)
-            m_retired.push_back(bitmap);
-    m_bitmaps.clear();
 }
 
 COLORREF SkinLibrary::Color(int index) {

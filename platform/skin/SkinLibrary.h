@@ -42,16 +42,19 @@ public:
     void ForgetDialog(HWND dialog);
 
 private:
+    using BitmapCache = std::map<std::string, HBITMAP>;
+
     SkinLibrary();
     HBITMAP BitmapLocked(const char* name);
-    void RetireBitmapsLocked();
 
     std::mutex m_lock;
     SkinFile m_skin;
-    // Case-folded name -> the current skin's bitmap; null remembers "none".
-    std::map<std::string, HBITMAP> m_bitmaps;
-    // Bitmaps of earlier skins: callers may still hold and draw them.
-    std::vector<HBITMAP> m_retired;
+    // The bitmaps of every skin used since the last release, by the skin's
+    // case-folded ini path: callers may still hold and draw those of an
+    // earlier skin, and switching back to a skin reuses its pictures. Each
+    // cache maps a case-folded name to its bitmap; null remembers "none".
+    std::map<std::string, BitmapCache> m_caches;
+    BitmapCache* m_current = nullptr;
     std::set<HWND> m_dialogs;
 };
 
