@@ -160,6 +160,8 @@ void CGameTableView::RebuildBackBuffer() {
 }
 
 void CGameTableView::DrawBackground(CDC* pDC, const CRect& rect) {
+    if (!pDC)
+        return;
     if (BitmapWidth(m_hStretched) == 0) {
         HBRUSH brush = ::CreateSolidBrush(m_crBackground);
         ::FillRect(*pDC, &rect, brush);
