@@ -67,6 +67,12 @@ std::string FindLine(const std::string& text, const std::vector<std::string>& pa
 class Child {
 public:
     bool Start(const std::vector<std::string>& args, const std::string& folder, const std::string& output) {
+        // Everything the child needs is made before the fork: it only calls
+        // what is safe in a copy of a process with threads.
+        std::vector<char*> argv;
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
         int input[2];
         if (pipe(input) != 0)
             return false;
@@ -83,10 +89,6 @@ public:
             }
             if (!folder.empty() && chdir(folder.c_str()) != 0)
                 _exit(126);
-            std::vector<char*> argv;
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
             execv(argv[0], argv.data());
             _exit(127);
         }

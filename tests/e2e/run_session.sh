@@ -32,7 +32,7 @@ need "$logs/hall.log" "RECV exit code=" "the exit report"
 need "$logs/hall.log" "CLIENT ended exit=0" "the client's clean end"
 
 # The first screenshot: a PNG file with a width and a height.
-shot=$(find "$shots" -name 'shot-*.png' -size +0 | sort | head -n 1)
+shot=$(find "$shots" -name 'shot-*.png' -size +0 | sort | head -n 1) || true
 if [[ -z $shot ]]; then
   complain "no screenshot in $shots"
 else

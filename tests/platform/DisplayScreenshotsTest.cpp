@@ -78,6 +78,11 @@ protected:
             nullptr, WS_POPUP, 10, 10, 64, 48);
         ShowWindow(window, SW_SHOWNA);
         UpdateWindow(window);
+        // The counts below hold only when this is the one window on show.
+        int shown = 0;
+        for (const platform::ScreenWindow& on : platform::ScreenWindows())
+            shown += on.shown ? 1 : 0;
+        EXPECT_EQ(shown, 1);
         return window;
     }
     void Repaint(HWND window, COLORREF color) {
