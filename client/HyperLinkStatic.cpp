@@ -144,8 +144,9 @@ void CHyperLinkStatic::FitToText() {
 }
 
 LRESULT CHyperLinkStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    // The tooltip sees the mouse over the control before the control does.
-    if (m_toolTip.GetSafeHwnd()) {
+    // The tooltip sees the mouse over the control before the control does;
+    // it acts on mouse messages only, so only those are handed to it.
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && m_toolTip.GetSafeHwnd()) {
         MSG msg = {};
         msg.hwnd = m_hWnd;
         msg.message = message;

@@ -76,7 +76,24 @@ TEST_F(HyperLinkStatic, StartsWithItsOwnColoursAndTheWindowText) {
     Make();
     EXPECT_EQ(link.GetLinkText(), kText);
     EXPECT_TRUE(link.GetStyle() & SS_NOTIFY);
-    EXPECT_EQ(link.Tip().GetToolCount(), 1);
+}
+
+TEST_F(HyperLinkStatic, ShowsItsLinkInATooltipWhenTheMouseRests) {
+    link.SetLinkText("http://example.invalid/");
+    Make();
+    ASSERT_EQ(link.Tip().GetToolCount(), 1);
+    TOOLINFO tool;
+    char text[80] = {};
+    tool.hwnd = link.m_hWnd;
+    tool.uId = 1;
+    tool.lpszText = text;
+    link.Tip().SendMessage(TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(text, "http://example.invalid/");
+    platform::headless::MoveMouse(20, 20);
+    widgettest::Pump();
+    clock->Advance(1000);
+    widgettest::Pump();
+    EXPECT_TRUE(link.Tip().IsWindowVisible());
 }
 
 TEST_F(HyperLinkStatic, DrawsInTheColourOfItsState) {
