@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/FacePicker.h"
 #include "client/GameApp.h"
 #include "client/GameChatView.h"
 #include "client/GameFrameWnd.h"
@@ -524,6 +525,55 @@ TEST_F(GameChatView, TheApplicationsSeamsReachThePane) {
     main.chat = nullptr;
     EXPECT_EQ(CGameApp::PaneSeams().chatPane(), nullptr);
     CGameApp::PaneSeams().setCarriedSilver(100); // no pane: nothing happens
+}
+
+} // namespace
+
+namespace {
+
+// A 20 x 20 face picture, 24 bits per pixel, one colour.
+std::string FaceBmp() {
+    constexpr int kSide = 20;
+    constexpr int kPixels = kSide * kSide * 3;
+    std::string bmp(54 + kPixels, '\0');
+    auto* bytes = reinterpret_cast<BYTE*>(bmp.data());
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    WriteLe32(bytes + 2, static_cast<DWORD>(bmp.size()));
+    WriteLe32(bytes + 10, 54);
+    WriteLe32(bytes + 14, 40);
+    WriteLe32(bytes + 18, kSide);
+    WriteLe32(bytes + 22, kSide);
+    bytes[26] = 1;  // planes
+    bytes[28] = 24; // bits per pixel
+    for (int i = 54; i < static_cast<int>(bmp.size()); ++i)
+        bytes[i] = 0x40;
+    return bmp;
+}
+
+TEST_F(GameChatView, TheFaceButtonOpensThePickerAboveItAndAChosenFaceIsSent) {
+    TempFolder faces;
+    faces.Write("3.bmp", FaceBmp());
+    view->SetFaceFolder((faces.Path() + "/").c_str());
+    view->SetFaceButtonBeside(TRUE);
+
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(CHAT_FACE_ID, 0), 0);
+    CFacePicker* picker = view->GetFacePicker();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->m_hWnd);
+    EXPECT_TRUE(picker->IsWindowVisible());
+    EXPECT_EQ(picker->GetFaceCount(), 1);
+    CRect button;
+    view->GetFaceButton().GetWindowRect(&button);
+    CRect shown;
+    picker->GetWindowRect(&shown);
+    EXPECT_EQ(shown, CRect(button.right - 240, button.top - 24, button.right, button.top));
+
+    // The picker's choice comes back to the pane, which sends the face.
+    picker->SendMessage(WM_COMMAND, MAKEWPARAM(3, 0), 0);
+    EXPECT_FALSE(picker->IsWindowVisible());
+    EXPECT_EQ(session.loud, std::vector<std::string>{"<><z=3>"});
+    EXPECT_EQ(DisplayText().rfind(" 我说：", 0), 0u);
 }
 
 } // namespace
