@@ -296,8 +296,9 @@ std::vector<BYTE> SilverReply(int carried, int limit) {
 
 TEST_F(GameAppTest, SilverTooLowOffersTheMissingSilver) {
     BoxRecorder boxes;
-    PaneRecorder panes;
+    // The application installs the chat pane's seams: the recorder comes after.
     CTestGameApp app;
+    PaneRecorder panes;
     app.m_room.optionBits = 4;
     app.m_room.roomOptions = 0x1000000;
     const auto reply = SilverReply(300, 1000);
@@ -323,8 +324,8 @@ TEST_F(GameAppTest, SilverTooLowOffersTheMissingSilver) {
 
 TEST_F(GameAppTest, SilverWithoutSafeBoxIsANoticeAndShortRepliesAreIgnored) {
     BoxRecorder boxes;
-    PaneRecorder panes;
     CTestGameApp app;
+    PaneRecorder panes;
     const auto reply = SilverReply(300, 1000);
     app.OnSilverTooLow(reply.data(), static_cast<int>(reply.size()));
     app.OnSilverTooHigh(reply.data(), static_cast<int>(reply.size()));
