@@ -28,6 +28,23 @@ struct GameBoxLayout {
     static constexpr UINT kStyleInfoAsk = 65;
     static constexpr UINT kStyleQuestion = 33;
 
+    // Initialisation's content: the game's title, the icon by style, the text, non-empty captions,
+    // and the countdown's number.
+    static void ShowContent(CWnd& box, UINT style, const std::string& text, const std::string& okCaption,
+                            const std::string& cancelCaption, int countdown);
+    // Initialisation's end: the focus to OK when asked, the opening sound.
+    // Answers what OnInitDialog answers.
+    static BOOL FocusAndAnnounce(CDialog& box, BOOL focusOk);
+    // One countdown tick: decrements and shows the number; at 0 answers the
+    // box's own answer (IDOK or IDCANCEL), otherwise 0.
+    static int CountdownTick(CWnd& box, int& countdown);
+    // The text control's colour (WM_CTLCOLOR*).
+    static void ColorText(CDC* pDC, CWnd* pWnd, COLORREF color);
+
+    // Static texts of the framework's popups paint on their parent's
+    // background: a hollow brush for WM_CTLCOLORSTATIC, null for others.
+    static HBRUSH TransparentStatic(CDC* pDC, UINT nCtlColor);
+
     // TRUE for the styles whose Cancel is disabled (0, 16, 48).
     static BOOL StyleDisablesCancel(UINT style);
     // The icon of the style into control 1012.

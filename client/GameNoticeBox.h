@@ -24,7 +24,8 @@ public:
     void SetExtraHeight(int h) { m_nExtraHeight = h; }
     int GetCountdown() const { return m_nCountdown; }
 
-    // Creates the box from its template and shows it.
+    // Creates the box from its template and shows it. FALSE when it cannot
+    // be made: the box has then deleted itself.
     BOOL CreateNotice(CWnd* pParent = nullptr);
 
     // ---- Slots after CDialog's, in order ----

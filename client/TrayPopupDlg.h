@@ -30,13 +30,17 @@ public:
 
     // Creates the popup from the template on the desktop and starts sliding
     // in; keepInFront (when it still exists) stays the foreground window.
-    // The owner is not used.
+    // The owner is not used. FALSE when the window cannot be made: the popup
+    // has then deleted itself, as it does whenever its window goes.
     virtual BOOL Popup(UINT nIDTemplate, CWnd* pKeepInFront, CWnd* pOwner);
     // Stops the show time and starts sliding out.
     void BeginHide();
 
     // Popups whose window exists, in this process.
     static int OpenCount();
+    // Lets each hook run once more (the hooks run once per process; tests
+    // start from a fresh process's state).
+    static void ResetHookFlags();
 
     const CRect& GetPopupRect() const { return m_rcWindow; }
     BOOL IsSlidingIn() const { return m_bSlidingIn; }
