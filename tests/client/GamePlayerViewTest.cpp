@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "client/GameChatView.h"
 #include "client/GamePlayerView.h"
+#include "client/GameSession.h"
+#include "client/HallLink.h"
+#include "client/PayloadReader.h"
 #include "platform/display/Headless.h"
 #include "tests/client/PaneTestSupport.h"
 #include "widgets/OwnerDrawMenu.h"
@@ -335,6 +339,129 @@ TEST_F(GamePlayerViewFigures, SilverChangesOnlyForAChairOfTheTable) {
         EXPECT_EQ(CellOf(12, "银子"), c.shown);
     }
     EXPECT_EQ(testApp().GetSeatRecord(2)->silver, 777);
+}
+
+// The chat pane as far as a call shows in it.
+class CFakeChatPane : public GameChatPane {
+public:
+    void OnLookerOnLeft(const UserRecord&) override {}
+    void OnUserChat(const BYTE*, int) override {}
+    void OnServerText(const BYTE*, int) override {}
+    void OnSafeBoxTransfer(const BYTE*, int) override {}
+    void OnTableChanged() override {}
+    void OnCallUser(const BYTE* record, int length) override {
+        const PayloadReader reader(record, length);
+        calls.emplace_back();
+        for (int word = 0; word < length / 4; ++word)
+            calls.back().push_back(reader.Word(word));
+    }
+    void OnPlayerSatDown(const UserRecord&) override {}
+    void OnPlayerLeftTable(const UserRecord&) override {}
+    void OnRandomTable() override {}
+    void OnAmuletSkill(const BYTE*, int) override {}
+    std::vector<std::vector<int>> calls;
+};
+
+class CCallSession : public CGameSession {
+public:
+    BOOL CallUser(int userId) override {
+        called.push_back(userId);
+        return answer;
+    }
+    std::vector<int> called;
+    BOOL answer = TRUE;
+};
+
+class GamePlayerViewLinks : public GamePlayerViewFigures {
+protected:
+    void SetUp() override {
+        GamePlayerViewFigures::SetUp();
+        chatWnd = usertest::MakeWindow([this](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_CHAT_SET_INPUT)
+                inputs.emplace_back(reinterpret_cast<const char*>(wParam));
+            return std::nullopt;
+        });
+        hallWnd = usertest::MakeWindow([this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+            if (message == HALL_MSG_USER_DETAILS)
+                details.push_back({wParam, lParam});
+            return std::nullopt;
+        });
+        CGameApp::PaneSeams().chatPane = [this] { return chatWnd; };
+        app.SetHallWnd(hallWnd);
+        app.SetOwnUser(12, 2, 0);
+        app.session = &session;
+        main.chat = &chat;
+    }
+    void TearDown() override {
+        main.chat = nullptr;
+        app.session = nullptr;
+        DestroyWindow(chatWnd);
+        DestroyWindow(hallWnd);
+        GamePlayerViewFigures::TearDown();
+    }
+    void ListNotify(UINT code) {
+        NMITEMACTIVATE note{};
+        note.hdr.hwndFrom = view->GetList().m_hWnd;
+        note.hdr.idFrom = CGamePlayerView::kListId;
+        note.hdr.code = code;
+        ::SendMessage(view->m_hWnd, WM_NOTIFY, CGamePlayerView::kListId, reinterpret_cast<LPARAM>(&note));
+    }
+    void Focus(int userId) {
+        const int row = view->GetList().FindItemByData(static_cast<DWORD_PTR>(userId));
+        view->GetList().SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    }
+    void Command(UINT id) { ::SendMessage(view->m_hWnd, WM_COMMAND, id, 0); }
+
+    HWND chatWnd = nullptr;
+    HWND hallWnd = nullptr;
+    std::vector<std::string> inputs;
+    std::vector<std::pair<WPARAM, LPARAM>> details;
+    CFakeChatPane chat;
+    CCallSession session;
+};
+
+TEST_F(GamePlayerViewLinks, AClickNamesTheUserInTheChatInputAndADoubleClickAsksTheHall) {
+    ListNotify(NM_CLICK); // no focused row
+    ListNotify(NM_DBLCLK);
+    usertest::PumpReady();
+    EXPECT_TRUE(inputs.empty());
+    EXPECT_TRUE(details.empty());
+
+    Focus(11);
+    ListNotify(NM_CLICK);
+    EXPECT_EQ(inputs, std::vector<std::string>{"one,"});
+    ListNotify(NM_DBLCLK);
+    usertest::PumpReady();
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0].first, reinterpret_cast<WPARAM>(main.m_hWnd));
+    EXPECT_EQ(details[0].second, 11);
+    EXPECT_EQ(view->GetContextUser(), 11);
+
+    // The menu's name and details items act on the remembered user.
+    Command(CGamePlayerView::kCmdName);
+    Command(CGamePlayerView::kCmdDetails);
+    usertest::PumpReady();
+    EXPECT_EQ(inputs.back(), "one,");
+    EXPECT_EQ(details.size(), 2u);
+}
+
+TEST_F(GamePlayerViewLinks, ACallGoesToTheServerAndShowsInTheOwnChatOnlyWhenSent) {
+    Focus(11);
+    ListNotify(NM_DBLCLK);
+    Command(CGamePlayerView::kCmdCall);
+    EXPECT_EQ(session.called, std::vector<int>{11});
+    ASSERT_EQ(chat.calls.size(), 1u);
+    EXPECT_EQ(chat.calls[0], (std::vector<int>{12, app.GetRoomId(), app.GetTableNo(), 2, 11, 1}));
+
+    session.answer = FALSE;
+    Command(CGamePlayerView::kCmdCall);
+    EXPECT_EQ(session.called.size(), 2u);
+    EXPECT_EQ(chat.calls.size(), 1u);
+
+    // A user who has left the room is not called.
+    *app.GetSeatRecord(1) = UserRecord();
+    Command(CGamePlayerView::kCmdCall);
+    EXPECT_EQ(session.called.size(), 2u);
 }
 
 } // namespace

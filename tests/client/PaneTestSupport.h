@@ -38,6 +38,7 @@ public:
         m_cmdLine.chairNo = chair;
         m_cmdLine.lookOn = lookOn;
     }
+    void SetHallWnd(HWND hall) { m_cmdLine.hallWnd = hall; }
     CGameSession* session = nullptr;
 };
 
@@ -47,11 +48,12 @@ public:
         return CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr);
     }
     GameTablePane* GetTableView() override { return table; }
-    GameChatPane* GetChatView() override { return nullptr; }
+    GameChatPane* GetChatView() override { return chat; }
     GamePlayerPane* GetPlayerView() override { return nullptr; }
     void ClearCloseOnExit() override {}
 
     GameTablePane* table = nullptr;
+    GameChatPane* chat = nullptr;
     std::vector<UINT_PTR> timers;
 
 protected:
