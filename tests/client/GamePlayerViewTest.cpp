@@ -42,6 +42,23 @@ public:
         platform::headless::PressKey(VK_ESCAPE);
     }
     void UserSetInsert(int userId) { m_userSet.insert(userId); }
+    void SetRelationColoring(int on) { m_nRelationColoring = on; }
+    // One subitem's custom draw: the answer, the font left selected and the
+    // background asked for.
+    LRESULT DrawSubItem(int userId, HDC dc, COLORREF& background) {
+        NMLVCUSTOMDRAW draw{};
+        draw.nmcd.hdr.hwndFrom = m_wndList.m_hWnd;
+        draw.nmcd.hdr.code = NM_CUSTOMDRAW;
+        draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+        draw.nmcd.hdc = dc;
+        draw.nmcd.lItemlParam = userId;
+        draw.clrTextBk = background;
+        const LRESULT answer = OnListCustomDraw(&draw.nmcd.hdr);
+        background = draw.clrTextBk;
+        return answer;
+    }
+    HGDIOBJ BoldFont() const { return m_fontBold.GetSafeHandle(); }
+    HGDIOBJ NormalFont() const { return m_fontNormal.GetSafeHandle(); }
 
     int menuUser = 0;
     UINT callState = 0;
@@ -248,6 +265,46 @@ TEST_F(GamePlayerView, TheMenuFollowsTheColumnOrderAndOpensOnlyForARow) {
     // From the keyboard with nothing selected: nothing.
     ::SendMessage(view->m_hWnd, WM_CONTEXTMENU, list, fromKeyboard);
     EXPECT_EQ(view->menuUser, 0);
+}
+
+TEST_F(GamePlayerView, TheOwnRowIsBoldAndRelationsColourOthersOnlyWhenAskedFor) {
+    app.SetOwnUser(10, 0, 0);
+    *app.GetSeatRecord(0) = Person(10, "me", 0);
+    UserRecord both = Person(11, "both", 1);
+    both.friendFlag = both.knownFlag = 1;
+    *app.GetSeatRecord(1) = both;
+    UserRecord known = Person(12, "known", 2);
+    known.knownFlag = known.unwelcomeFlag = 1;
+    *app.GetSeatRecord(2) = known;
+    UserRecord unwelcome = Person(13, "unwelcome", 3);
+    unwelcome.unwelcomeFlag = 1;
+    *app.GetSeatRecord(3) = unwelcome;
+
+    constexpr COLORREF kUntouched = 0x123456;
+    struct Case {
+        int userId;
+        int coloring;
+        bool bold;
+        COLORREF background;
+    };
+    const Case cases[] = {
+        {10, 1, true, kUntouched},
+        {11, 1, false, CGamePlayerView::kDefaultFriendColor},
+        {12, 1, false, CGamePlayerView::kDefaultKnowColor},
+        {13, 1, false, CGamePlayerView::kDefaultUnwelcomeColor},
+        {11, 0, false, kUntouched},
+        {99, 1, false, kUntouched},
+    };
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userId);
+        view->SetRelationColoring(c.coloring);
+        COLORREF background = kUntouched;
+        EXPECT_EQ(view->DrawSubItem(c.userId, dc, background), CDRF_NEWFONT);
+        EXPECT_EQ(::GetCurrentObject(dc, OBJ_FONT), c.bold ? view->BoldFont() : view->NormalFont());
+        EXPECT_EQ(background, c.background);
+    }
+    ::DeleteDC(dc);
 }
 
 // Chairs 0 and 3 empty: the rows are not in chair order.
