@@ -33,6 +33,12 @@ public:
     CPaneTestApp() : CGameApp("Qorv", 31103, 14, 0) {}
     CGameSession* GetSession() override { return session; }
     void SetRoomOptions(int options) { m_room.roomOptions = options; }
+    void SetOwnUser(int userId, int chair, int lookOn) {
+        m_cmdLine.userId = userId;
+        m_cmdLine.chairNo = chair;
+        m_cmdLine.lookOn = lookOn;
+    }
+    void SetHallWnd(HWND hall) { m_cmdLine.hallWnd = hall; }
     CGameSession* session = nullptr;
 };
 
@@ -42,11 +48,12 @@ public:
         return CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr);
     }
     GameTablePane* GetTableView() override { return table; }
-    GameChatPane* GetChatView() override { return nullptr; }
+    GameChatPane* GetChatView() override { return chat; }
     GamePlayerPane* GetPlayerView() override { return nullptr; }
     void ClearCloseOnExit() override {}
 
     GameTablePane* table = nullptr;
+    GameChatPane* chat = nullptr;
     std::vector<UINT_PTR> timers;
 
 protected:
