@@ -56,8 +56,8 @@ void GameBoxLayout::ShowStyleIcon(CWnd& box, UINT style) {
     default:
         break;
     }
-    if (CStatic* picture = static_cast<CStatic*>(box.GetDlgItem(kIconId)))
-        picture->SetIcon(::LoadIcon(nullptr, icon));
+    // The control is a plain static of the template, not a CStatic object.
+    box.SendDlgItemMessage(kIconId, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIcon(nullptr, icon)), 0);
 }
 
 void GameBoxLayout::DisableCancel(CWnd& box) {

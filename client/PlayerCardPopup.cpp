@@ -45,8 +45,8 @@ void CPlayerCardPopup::ShowPortrait() {
     // A picture that is missing or cannot be read leaves the built-in one.
     m_hPortrait = static_cast<HBITMAP>(
         LoadImage(nullptr, GetPortraitFilePath(portrait).c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
-    if (CStatic* picture = static_cast<CStatic*>(GetDlgItem(kPortraitId)))
-        picture->SetBitmap(m_hPortrait ? m_hPortrait : static_cast<HBITMAP>(m_bmpDefault.GetSafeHandle()));
+    const HBITMAP shown = m_hPortrait ? m_hPortrait : static_cast<HBITMAP>(m_bmpDefault.GetSafeHandle());
+    SendDlgItemMessage(kPortraitId, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(shown));
 }
 
 BOOL CPlayerCardPopup::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -164,6 +164,20 @@ protected:
         platform::headless::Click(rect.CenterPoint().x, rect.CenterPoint().y);
         usertest::PumpReady();
     }
+    // How many pixels of a control show the colour.
+    static int PixelsOf(HWND popup, int id, COLORREF color) {
+        ::UpdateWindow(popup);
+        usertest::PumpReady();
+        CRect rect = WindowRect(::GetDlgItem(popup, id));
+        const CRect window = WindowRect(popup);
+        rect.OffsetRect(-window.left, -window.top);
+        const platform::gdi::Surface picture = platform::CaptureWindow(popup);
+        int count = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                count += (platform::gdi::ColorRefFromPixel(picture.At(x, y)) & 0xFFFFFF) == color;
+        return count;
+    }
     static SIZE BitmapSize(HBITMAP bitmap) {
         BITMAP info{};
         ::GetObject(bitmap, sizeof info, &info);
@@ -191,6 +205,8 @@ TEST_F(PlayerCardPopupTest, AnswersGoToTheOwnerOnceThenThePopupSlidesOut) {
         char name[32] = {};
         ::GetDlgItemText(hWnd, CPlayerCardPopup::kNameId, name, sizeof name);
         EXPECT_STREQ(name, "看客乙");
+        // The name is drawn white on the popup's dark upper half.
+        EXPECT_GT(PixelsOf(hWnd, CPlayerCardPopup::kNameId, RGB(255, 255, 255)), 0);
         ClickOn(hWnd, c.id);
         // A second click, on either, while it slides out answers nothing more.
         ClickOn(hWnd, CPlayerCardPopup::kAgreeId + CPlayerCardPopup::kRefuseId - c.id);
