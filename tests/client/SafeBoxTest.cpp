@@ -68,11 +68,7 @@ protected:
         };
     }
     void TearDown() override {
-        if (session) {
-            session->Disconnect();
-            delete session;
-            app.session = nullptr;
-        }
+        CloseSession();
         inbox.Drain();
         CSafeBoxFlow::Prompt() = savedPrompt;
         CGameApp::BoxHandlers() = savedBoxes;
@@ -88,6 +84,15 @@ protected:
         BOOL proxyFailed = FALSE;
         ASSERT_TRUE(session->Connect("", "127.0.0.1", server.Port(), &proxyFailed));
         app.session = session;
+    }
+
+    void CloseSession() {
+        if (!session)
+            return;
+        session->Disconnect();
+        delete session;
+        session = nullptr;
+        app.session = nullptr;
     }
 
     std::string IniText() const {
@@ -147,10 +152,7 @@ TEST_F(SafeBoxTest, SetCarriedSilverDepositsOrTakesTheDifference) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.message);
         EXPECT_EQ(boxes[0].style, CSafeBoxFlow::kInfoStyle);
-        session->Disconnect();
-        delete session;
-        session = nullptr;
-        app.session = nullptr;
+        CloseSession();
     }
 }
 
@@ -189,10 +191,31 @@ TEST_F(SafeBoxTest, TakeEndsWithoutMovingWhenTheChallengeStepFails) {
         }
         EXPECT_TRUE(c.cancel || challenges.empty() || challenges.back() == kChallenge);
         challenges.clear();
-        session->Disconnect();
-        delete session;
-        session = nullptr;
-        app.session = nullptr;
+        CloseSession();
+    }
+}
+
+TEST_F(SafeBoxTest, OpenQueryReadsTheSafeBoxOrFails) {
+    {
+        RunningServer server("safebox 4200");
+        Connect(server);
+        int words[8] = {};
+        std::string text;
+        EXPECT_TRUE(CSafeBoxFlow(app).QuerySafeBox(words, text));
+        EXPECT_EQ(words[0], kUserId);
+        EXPECT_EQ(words[1], 4200);
+        EXPECT_NE(server.WaitLine({"SAFEBOX", "op=open box=4200"}), "");
+        CloseSession();
+    }
+    // A refusal, and a reply too short to hold the eight words.
+    for (const char* script : {"reply 200040 60001", "reply 200040 10 1 2 3"}) {
+        SCOPED_TRACE(script);
+        RunningServer server(script);
+        Connect(server);
+        int words[8] = {};
+        std::string text;
+        EXPECT_FALSE(CSafeBoxFlow(app).QuerySafeBox(words, text));
+        CloseSession();
     }
 }
 
