@@ -84,6 +84,7 @@ BOOL CProtectPwdDlg::OnInitDialog() {
         ApplyFont(&m_answerEdit, m_answerFont);
         m_answerEdit.LimitText(kMaxAnswerChars);
     }
+    m_helpLink.SubclassDlgItem(kHelpLinkId, this);
     PlaceSeparator(ClientHeightPart(3, 4));
     return TRUE;
 }
@@ -115,14 +116,6 @@ BOOL CProtectPwdDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CSafeBoxDialogBase::OnCommand(wParam, lParam);
-}
-
-HBRUSH CProtectPwdDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    HBRUSH brush = CSafeBoxDialogBase::OnCtlColor(pDC, pWnd, nCtlColor);
-    // The help link reads as a link.
-    if (pWnd && pWnd->GetDlgCtrlID() == static_cast<int>(kHelpLinkId))
-        SetTextColor(pDC->GetSafeHdc(), RGB(0, 0, 255));
-    return brush;
 }
 
 void CProtectPwdDlg::OnHelpLink() {

@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "client/HyperLinkStatic.h"
 #include "client/SafeBoxDialogBase.h"
 #include "widgets/SecureEdit.h"
 
@@ -47,7 +48,6 @@ protected:
     void OnOK() override;
     void OnPaint() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) override;
     // The help link: the click sound and the help page through the hall.
     virtual void OnHelpLink();
 
@@ -57,4 +57,5 @@ protected:
     CFont m_answerFont;
     CBitmap m_icon;
     CSecureEdit m_answerEdit;
+    CHyperLinkStatic m_helpLink;
 };

@@ -30,7 +30,9 @@ BOOL CSafeBoxDialogBase::OnEraseBkgnd(CDC* pDC) {
 }
 
 HBRUSH CSafeBoxDialogBase::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
-    if (nCtlColor == CTLCOLOR_STATIC) {
+    // A control with an object of its own (a link) chooses its colours.
+    const bool ownColors = pWnd && CWnd::FromHandlePermanent(pWnd->m_hWnd) != nullptr;
+    if (nCtlColor == CTLCOLOR_STATIC && !ownColors) {
         SetBkMode(pDC->GetSafeHdc(), TRANSPARENT);
         return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     }

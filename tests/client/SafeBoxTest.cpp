@@ -1,0 +1,422 @@
+// The safe-box flows against the test game server on loopback (setting the
+// carried silver by a deposit or by a take through the protection challenge,
+// a cancelled or out-of-range challenge sending nothing), the deposit, take
+// and quick-set dialogs' OK, the recent amounts and the quick-set amounts in
+// their files, the transfer lines of the chat and the challenge's glyphs.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/GamePaths.h"
+#include "client/ProtectPwdDlg.h"
+#include "client/SafeBoxDepositDlg.h"
+#include "client/SafeBoxFlow.h"
+#include "client/SafeBoxQuickSetDlg.h"
+#include "client/SafeBoxTakeDlg.h"
+#include "net/LittleEndian.h"
+#include "tests/client/SessionTestSupport.h"
+#include "tests/net/TestServerSupport.h"
+
+namespace {
+
+using namespace sessiontest;
+using servertest::Inbox;
+using servertest::RunningServer;
+
+const char kTitle[] = "岚驿坊麻将";
+constexpr int kCarried = 5000; // the own seat's silver (SessionTestSupport)
+constexpr int kChallenge = 12345678;
+constexpr int kAnswer = 4321;
+
+struct ShownBox {
+    std::string text;
+    UINT style = 0;
+};
+
+class SafeBoxTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        // The game ini in the program folder, the user file under the hall's.
+        platform::SetModulePathForTests(folder / "game/qorv");
+        std::filesystem::create_directories(folder / "game");
+        std::filesystem::create_directories(folder / "hall/users");
+        WritePrivateProfileString("SYSTEM", "ExePath", (folder / "hall/ZureRoro.exe").c_str(),
+                                  GetPlatformSettingsPath().c_str());
+        savedBoxes = CGameApp::BoxHandlers();
+        CGameApp::BoxHandlers().messageBox = [this](const std::string& text, const std::string&, const std::string&,
+                                                    int&, UINT style) {
+            boxes.push_back({text, style});
+            if (boxAnswers.empty())
+                return IDOK;
+            const int answer = boxAnswers.front();
+            boxAnswers.pop_front();
+            return answer;
+        };
+        savedPrompt = CSafeBoxFlow::Prompt();
+        CSafeBoxFlow::Prompt() = [this](int challenge, int& answer) -> BOOL {
+            challenges.push_back(challenge);
+            answer = promptAnswer;
+            return !promptCancels;
+        };
+    }
+    void TearDown() override {
+        CloseSession();
+        inbox.Drain();
+        CSafeBoxFlow::Prompt() = savedPrompt;
+        CGameApp::BoxHandlers() = savedBoxes;
+        platform::SetModulePathForTests("");
+        SessionTest::TearDown();
+    }
+
+    // A session connected to the server as the application's.
+    void Connect(RunningServer& server) {
+        session = new CTestSession(&app);
+        session->EnableChannelCipher();
+        session->SetNotifyThread(GetCurrentThreadId());
+        BOOL proxyFailed = FALSE;
+        ASSERT_TRUE(session->Connect("", "127.0.0.1", server.Port(), &proxyFailed));
+        app.session = session;
+    }
+
+    void CloseSession() {
+        if (!session)
+            return;
+        session->Disconnect();
+        delete session;
+        session = nullptr;
+        app.session = nullptr;
+    }
+
+    std::string IniText() const {
+        std::ifstream file(folder / "game/Qorv.ini");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::vector<ShownBox> boxes;
+    std::deque<int> boxAnswers;
+    std::vector<int> challenges;
+    int promptAnswer = kAnswer;
+    bool promptCancels = false;
+    CTestSession* session = nullptr;
+    Inbox inbox;
+    GameBoxHandlers savedBoxes;
+    CSafeBoxFlow::AnswerPrompt savedPrompt;
+};
+
+// ---- Setting the carried silver ----
+
+TEST_F(SafeBoxTest, SetCarriedSilverDepositsOrTakesTheDifference) {
+    const struct {
+        const char* name;
+        const char* script;
+        int target;
+        const char* logged;   // the server's SAFEBOX line holds this; null: no move
+        bool prompted;
+        std::string message;
+    } cases[] = {
+        {"equal", "", kCarried, nullptr, false, "当前银子等于设定值。"},
+        {"deposit", "", 3000, "op=deposit amount=2000 answer=0 result=10 box=102000 carried=3000", false,
+         std::string("设定成功。\r\n\r\n(已经存入保险箱 2000 两，\r\n") + kTitle + "当前有银子 3000 两)"},
+        {"take", "", 8000, "op=take amount=3000 answer=4321 result=10 box=97000 carried=8000", true,
+         std::string("设定成功。\r\n\r\n(已经从保险箱中取出 3000 两，\r\n") + kTitle + "当前有银子 8000 两)"},
+        {"take without protection", "protect off", 8000, "op=take amount=3000 answer=0 result=10", false,
+         std::string("设定成功。\r\n\r\n(已经从保险箱中取出 3000 两，\r\n") + kTitle + "当前有银子 8000 两)"},
+        {"take with a wrong answer", "protect 12345678 999", 8000, "op=take amount=3000 answer=4321 result=1011",
+         true, "保护密码计算结果错误。"},
+        {"take more than the box holds", "safebox 100", 8000, "op=take amount=3000 answer=4321 result=60005", true,
+         "您的保险箱里的银子不够。"},
+        {"deposit refused by the server", "reply 200042 211422", 3000, nullptr, false, "正在玩的游戏不能划帐。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningServer server(c.script);
+        Connect(server);
+        boxes.clear();
+        challenges.clear();
+        CSafeBoxFlow(app).SetCarriedSilver(c.target);
+        if (c.logged)
+            EXPECT_NE(server.WaitLine({"SAFEBOX", c.logged}), "");
+        else
+            EXPECT_EQ(server.CountLines("op=take") + server.CountLines("op=deposit"), 0);
+        EXPECT_EQ(challenges, c.prompted ? std::vector<int>{kChallenge} : std::vector<int>{});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.message);
+        EXPECT_EQ(boxes[0].style, CSafeBoxFlow::kInfoStyle);
+        CloseSession();
+    }
+}
+
+// A cancelled challenge, a failed query and a challenge the card cannot
+// answer all end the take before anything is moved.
+TEST_F(SafeBoxTest, TakeEndsWithoutMovingWhenTheChallengeStepFails) {
+    const struct {
+        const char* name;
+        const char* script;
+        bool cancel;
+        const char* message; // null: no box
+    } cases[] = {
+        {"cancelled", "", true, nullptr},
+        {"challenge above eight digits", "protect 100000000 1", false, "操作失败！"},
+        {"negative challenge", "protect -1 1", false, "操作失败！"},
+        {"query refused", "reply 200043 60029", false,
+         nullptr /* the session's text for the code, checked below as non-empty */},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunningServer server(c.script);
+        Connect(server);
+        boxes.clear();
+        promptCancels = c.cancel;
+        CSafeBoxFlow(app).SetCarriedSilver(8000);
+        EXPECT_NE(server.WaitLine({"code=200043"}), "");
+        EXPECT_EQ(server.CountLines("code=200041"), 0);
+        if (c.cancel) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            if (c.message)
+                EXPECT_EQ(boxes[0].text, c.message);
+            else
+                EXPECT_FALSE(boxes[0].text.empty());
+        }
+        EXPECT_TRUE(c.cancel || challenges.empty() || challenges.back() == kChallenge);
+        challenges.clear();
+        CloseSession();
+    }
+}
+
+TEST_F(SafeBoxTest, OpenQueryReadsTheSafeBoxOrFails) {
+    {
+        RunningServer server("safebox 4200");
+        Connect(server);
+        int words[8] = {};
+        std::string text;
+        EXPECT_TRUE(CSafeBoxFlow(app).QuerySafeBox(words, text));
+        EXPECT_EQ(words[0], kUserId);
+        EXPECT_EQ(words[1], 4200);
+        EXPECT_NE(server.WaitLine({"SAFEBOX", "op=open box=4200"}), "");
+        CloseSession();
+    }
+    // A refusal, and a reply too short to hold the eight words.
+    for (const char* script : {"reply 200040 60001", "reply 200040 10 1 2 3"}) {
+        SCOPED_TRACE(script);
+        RunningServer server(script);
+        Connect(server);
+        int words[8] = {};
+        std::string text;
+        EXPECT_FALSE(CSafeBoxFlow(app).QuerySafeBox(words, text));
+        CloseSession();
+    }
+}
+
+// ---- The dialogs' OK ----
+
+TEST_F(SafeBoxTest, DepositDialogAsksForAnAmountThenDepositsAndRemembersIt) {
+    RunningServer server;
+    Connect(server);
+    CSafeBoxDepositDlg dialog;
+    dialog.SetGameName(kTitle);
+    ASSERT_TRUE(dialog.Create(CSafeBoxDepositDlg::IDD));
+    dialog.ShowWindow(SW_SHOW);
+
+    dialog.SetDlgItemText(CSafeBoxDepositDlg::kAmountId, "abc");
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "请输入银子数额。");
+    EXPECT_TRUE(dialog.IsWindowVisible());
+
+    // The player says no to the question: nothing is sent.
+    boxes.clear();
+    dialog.SetDlgItemText(CSafeBoxDepositDlg::kAmountId, "1500");
+    boxAnswers = {IDCANCEL};
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, std::string("确定要从【") + kTitle + "】划出【1500两】银子到保险箱?");
+    EXPECT_EQ(boxes[0].style, CSafeBoxFlow::kQuestionStyle);
+    EXPECT_TRUE(dialog.IsWindowVisible());
+
+    boxes.clear();
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_NE(server.WaitLine({"op=deposit amount=1500 answer=0 result=10"}), "");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "银子已经存入保险箱！");
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_EQ(dialog.GetRecentAmounts(), std::vector<int>{1500});
+    EXPECT_NE(IniText().find("Save=1500|"), std::string::npos);
+    EXPECT_EQ(server.CountLines("op=deposit"), 1);
+    dialog.DestroyWindow();
+}
+
+TEST_F(SafeBoxTest, TakeDialogStaysOpenOnCancelAndEndsAfterTheTake) {
+    RunningServer server;
+    Connect(server);
+    CSafeBoxTakeDlg dialog;
+    dialog.SetGameName(kTitle);
+    ASSERT_TRUE(dialog.Create(CSafeBoxTakeDlg::IDD));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.SetDlgItemText(CSafeBoxTakeDlg::kAmountId, "700");
+
+    promptCancels = true;
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(challenges, std::vector<int>{kChallenge});
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_EQ(server.CountLines("code=200041"), 0);
+
+    promptCancels = false;
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_NE(server.WaitLine({"op=take amount=700 answer=4321 result=10"}), "");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, std::string("银子已经成功划入 ") + kTitle);
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_NE(IniText().find("Take=700|"), std::string::npos);
+    dialog.DestroyWindow();
+}
+
+TEST_F(SafeBoxTest, ProtectionDialogReadsTheAnswerFromItsSecureField) {
+    CProtectPwdDlg dialog;
+    dialog.SetChallenge(kChallenge);
+    ASSERT_TRUE(dialog.Create(CProtectPwdDlg::IDD));
+    dialog.SetDlgItemText(CProtectPwdDlg::kAnswerId, "4321");
+    // Nobody else reads the answer from the field.
+    char text[16] = {};
+    EXPECT_EQ(dialog.GetDlgItemText(CProtectPwdDlg::kAnswerId, text, sizeof text), 0);
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(dialog.GetAnswer(), kAnswer);
+    dialog.DestroyWindow();
+}
+
+// ---- Recent amounts ----
+
+TEST_F(SafeBoxTest, RecentAmountsKeepSixteenWithoutDuplicates) {
+    std::vector<int> amounts;
+    for (int amount = 1; amount <= 16; ++amount)
+        EXPECT_TRUE(CSafeBoxFlow::RememberAmount("Qorv", FALSE, amounts, amount * 100));
+    EXPECT_FALSE(CSafeBoxFlow::RememberAmount("Qorv", FALSE, amounts, 500)); // listed already
+    EXPECT_FALSE(CSafeBoxFlow::RememberAmount("Qorv", FALSE, amounts, 0));
+    EXPECT_EQ(amounts.size(), 16u);
+    EXPECT_TRUE(CSafeBoxFlow::RememberAmount("Qorv", FALSE, amounts, 1700)); // the 17th drops the oldest
+    ASSERT_EQ(amounts.size(), 16u);
+    EXPECT_EQ(amounts.front(), 200);
+    EXPECT_EQ(amounts.back(), 1700);
+    EXPECT_EQ(CSafeBoxFlow::LoadRecentAmounts("Qorv", FALSE), amounts);
+    EXPECT_TRUE(CSafeBoxFlow::LoadRecentAmounts("Qorv", TRUE).empty()); // takes are kept apart
+
+    // Zero and unreadable entries of a hand-edited file are dropped.
+    EXPECT_EQ(CSafeBoxFlow::ParseRecentAmounts("100|0|abc|200|"), (std::vector<int>{100, 200}));
+    EXPECT_EQ(CSafeBoxFlow::FormatRecentAmounts({100, 200}), "100|200|");
+}
+
+// ---- Quick-set amounts ----
+
+TEST_F(SafeBoxTest, QuickAmountsDefaultUntilTheLastIsSet) {
+    const std::string file = GetUserFilePath(kUserId);
+    int amounts[CSafeBoxFlow::kQuickAmountCount] = {};
+    CSafeBoxFlow::LoadQuickAmounts(kUserId, amounts);
+    EXPECT_EQ(std::vector<int>(amounts, amounts + 6), (std::vector<int>{100, 200, 500, 1000, 10000, 30000}));
+
+    for (int i = 0; i < 5; ++i)
+        WritePrivateProfileString("FIXDEPOSIT", ("Fix" + std::to_string(i)).c_str(), "7", file.c_str());
+    CSafeBoxFlow::LoadQuickAmounts(kUserId, amounts);
+    EXPECT_EQ(std::vector<int>(amounts, amounts + 6), (std::vector<int>{100, 200, 500, 1000, 10000, 30000}));
+
+    WritePrivateProfileString("FIXDEPOSIT", "Fix5", "9", file.c_str());
+    CSafeBoxFlow::LoadQuickAmounts(kUserId, amounts);
+    EXPECT_EQ(std::vector<int>(amounts, amounts + 6), (std::vector<int>{7, 7, 7, 7, 7, 9}));
+}
+
+TEST_F(SafeBoxTest, QuickAmountsAreWrittenOnlyWhenAllArePositiveIntegers) {
+    const struct {
+        const char* text;
+        bool accepted;
+        int value;
+    } cases[] = {
+        {"300", true, 300},     {" 42 ", true, 42},  {"2147483647", true, 2147483647},
+        {"abc", false, 0},      {"", false, 0},      {"0", false, 0},
+        {"-5", false, 0},       {"12x", false, 0},   {"2147483648", false, 0},
+        {"1 000", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        int value = 0;
+        EXPECT_EQ(CSafeBoxFlow::ParseQuickAmount(c.text, value), c.accepted ? TRUE : FALSE);
+        if (c.accepted) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+
+    // Through the dialog: a bad field is refused with the amount message and
+    // nothing is written; good fields are written and read back.
+    CSafeBoxQuickSetDlg dialog;
+    const int shown[6] = {1, 2, 3, 4, 5, 6};
+    dialog.SetAmounts(shown);
+    dialog.SetUserId(kUserId);
+    ASSERT_TRUE(dialog.Create(CSafeBoxQuickSetDlg::IDD));
+    dialog.ShowWindow(SW_SHOW);
+    char text[16] = {};
+    dialog.GetDlgItemText(CSafeBoxQuickSetDlg::kFirstFieldId + 5, text, sizeof text);
+    EXPECT_STREQ(text, "6");
+    dialog.SetDlgItemText(CSafeBoxQuickSetDlg::kFirstFieldId + 2, "abc");
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "请输入银子数额。");
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    int amounts[6] = {};
+    CSafeBoxFlow::LoadQuickAmounts(kUserId, amounts);
+    EXPECT_EQ(amounts[0], 100); // still the defaults: nothing written
+
+    dialog.SetDlgItemText(CSafeBoxQuickSetDlg::kFirstFieldId + 2, "333");
+    dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    CSafeBoxFlow::LoadQuickAmounts(kUserId, amounts);
+    EXPECT_EQ(std::vector<int>(amounts, amounts + 6), (std::vector<int>{1, 2, 333, 4, 5, 6}));
+    dialog.DestroyWindow();
+}
+
+// ---- Transfer lines and glyphs ----
+
+TEST_F(SafeBoxTest, TransferLinesByKindWithTheBaseSilver) {
+    const auto record = [](int kind, int baseSilver) {
+        std::vector<BYTE> bytes(24);
+        const int words[6] = {kUserId, kChair, kind, 300, 5300, baseSilver};
+        for (int i = 0; i < 6; ++i)
+            WriteLe32(bytes.data() + 4 * i, static_cast<DWORD>(words[i]));
+        return bytes;
+    };
+    auto take = record(1, 0);
+    EXPECT_EQ(CSafeBoxFlow::FormatTransferLines(take.data(), 24, "甲"),
+              "【保险箱】<c=255>甲<>从保险箱中取出<c=255>300<>两银子, 现有<c=255>5300<>两银子 \r\n");
+    auto deposit = record(2, 50);
+    EXPECT_EQ(CSafeBoxFlow::FormatTransferLines(deposit.data(), 24, "甲"),
+              "【保险箱】<c=255>甲<>存入<c=255>300<>两银子到保险箱, 现有<c=255>5300<>两银子 \r\n"
+              "【保险箱】当前基础银为<c=255>50<>两 \r\n");
+    auto other = record(3, 0);
+    EXPECT_EQ(CSafeBoxFlow::FormatTransferLines(other.data(), 24, "甲"), "");
+    EXPECT_EQ(CSafeBoxFlow::FormatTransferLines(take.data(), 23, "甲"), ""); // short record
+}
+
+TEST_F(SafeBoxTest, ChallengeGlyphsAreDistinctAndFitTheirWidth) {
+    const auto& glyphs = CProtectPwdDlg::Glyphs();
+    std::set<CProtectPwdDlg::Glyph> distinct(glyphs.begin(), glyphs.end());
+    EXPECT_EQ(distinct.size(), glyphs.size());
+    for (const auto& glyph : glyphs) {
+        int set = 0;
+        for (int row = 0; row < CProtectPwdDlg::kGlyphHeight; ++row) {
+            set += glyph[static_cast<size_t>(row * 2)] != 0 || glyph[static_cast<size_t>(row * 2 + 1)] != 0;
+            EXPECT_EQ(glyph[static_cast<size_t>(row * 2 + 1)] & 0x03, 0) << "beyond 14 pixels";
+        }
+        EXPECT_GT(set, 0);
+    }
+}
+
+} // namespace
