@@ -10,6 +10,7 @@
 #include "client/GamePaths.h"
 #include "client/GameSession.h"
 #include "client/GameTableView.h"
+#include "client/LinkScheme.h"
 #include "client/SkinManager.h"
 #include "client/RoomSnapshot.h"
 #include "net/LittleEndian.h"
@@ -55,12 +56,6 @@ HINSTANCE ResourceModule() {
 
 bool ValidChair(int chair) {
     return chair >= 0 && chair < CGameApp::kChairs;
-}
-
-// Appends a query parameter the way the web controls do: "&" after an
-// address that already has a query, "?" otherwise.
-std::string AppendQuery(const std::string& url, const std::string& query) {
-    return url + (url.find('?') != std::string::npos ? "&" : "?") + query;
 }
 
 // The first bytes of a text, cut on a character boundary.
@@ -691,7 +686,7 @@ std::string CGameApp::GetSignedUrl(LPCSTR url, BOOL sign) {
     const std::string signature = QueryHallSign();
     char query[320];
     std::snprintf(query, sizeof query, "uid=%d&sign=%s", m_cmdLine.userId, signature.c_str());
-    return AppendQuery(address, query);
+    return CLinkScheme::AppendQuery(address, query);
 }
 
 void CGameApp::OpenWebPage(LPCSTR url, BOOL sign) {
