@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "client/GameCommThread.h"
+#include "client/GameMessageBox.h"
+#include "client/GameNoticeBox.h"
 #include "client/GamePaths.h"
 #include "client/GameSession.h"
 #include "client/GameTableView.h"
@@ -572,17 +574,46 @@ void CGameApp::OfferSafeBox(const BYTE* reply, int length, bool tooLow) {
 
 GameBoxHandlers& CGameApp::BoxHandlers() {
     static GameBoxHandlers handlers{
-        [](const std::string& text, const std::string&, const std::string&, int&, UINT style) {
-            VxlLogPrintf("message box (style 0x%x) answered IDCANCEL: %s\r\n", style, text.c_str());
-            return IDCANCEL;
-        },
-        [](const GameNotice& notice) { VxlLogPrintf("notice: %s\r\n", notice.text.c_str()); },
+        &RunGameMessageBox,
+        &OpenGameNotice,
         [](const std::string& text, UINT type) {
             CWinApp* app = AfxGetApp();
             return ::MessageBox(nullptr, text.c_str(), app ? app->m_pszAppName : nullptr, type);
         },
     };
     return handlers;
+}
+
+int CGameApp::RunGameMessageBox(const std::string& text, const std::string& okCaption,
+                                const std::string& cancelCaption, int& countdown, UINT style) {
+    CGameMessageBox box(AfxGetMainWnd());
+    box.m_strText = text;
+    box.m_strOkCaption = okCaption;
+    box.m_strCancelCaption = cancelCaption;
+    box.SetCountdown(countdown);
+    box.SetStyle(style);
+    const INT_PTR answer = box.DoModal();
+    countdown = box.GetCountdown();
+    if (answer != IDOK && answer != IDCANCEL) {
+        // A box that could not be shown counts as the cancelling answer.
+        VxlLogPrintf("message box (style 0x%x) could not be shown: %s\r\n", style, text.c_str());
+        return IDCANCEL;
+    }
+    return static_cast<int>(answer);
+}
+
+void CGameApp::OpenGameNotice(const GameNotice& notice) {
+    auto* box = new CGameNoticeBox(AfxGetMainWnd());
+    box->SetText(notice.text.c_str());
+    box->SetCaptions(notice.okCaption.c_str(), notice.cancelCaption.c_str());
+    if (!notice.linkUrl.empty())
+        box->SetLink(notice.linkUrl.c_str(), notice.linkSigned);
+    box->SetStyle(notice.style);
+    box->SetCountdown(notice.countdown);
+    box->SetExtraHeight(notice.extraHeight);
+    // A box that cannot be made has deleted itself.
+    if (!box->CreateNotice(AfxGetMainWnd()))
+        VxlLogPrintf("notice could not be shown: %s\r\n", notice.text.c_str());
 }
 
 GamePaneSeams& CGameApp::PaneSeams() {

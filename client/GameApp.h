@@ -49,11 +49,10 @@ struct GameNotice {
     int extraHeight = 0;
 };
 
-// The framework's boxes. Until the message-box classes exist they answer
-// through these replaceable handlers (tests replace them too). Defaults: the
-// modal box writes a log line and answers IDCANCEL, as a box left alone until
-// its countdown ends with the cancelling answer; a notice writes a log line;
-// the system box is the platform's MessageBox.
+// The framework's boxes, through replaceable handlers so that tests can
+// answer a modal box. Defaults: the modal box is CGameMessageBox
+// (RunGameMessageBox), a notice is CGameNoticeBox (OpenGameNotice), the
+// system box is the platform's MessageBox.
 struct GameBoxHandlers {
     // text, OK caption, Cancel caption, countdown (in/out), style -> IDOK or IDCANCEL
     std::function<int(const std::string&, const std::string&, const std::string&, int&, UINT)> messageBox;
@@ -259,6 +258,10 @@ public:
 
     // ---- Seams (see the structs above) ----
     static GameBoxHandlers& BoxHandlers();
+    // The default box handlers: the real message box and notice box.
+    static int RunGameMessageBox(const std::string& text, const std::string& okCaption,
+                                 const std::string& cancelCaption, int& countdown, UINT style);
+    static void OpenGameNotice(const GameNotice& notice);
     static GamePaneSeams& PaneSeams();
     GameServerSeams& ServerSeams() { return m_serverSeams; }
 
