@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "client/GameChatView.h"
 #include "client/GameCommThread.h"
 #include "client/GameMessageBox.h"
 #include "client/GameNoticeBox.h"
@@ -96,6 +97,7 @@ CGameApp::CGameApp(LPCSTR shortName, int defaultPort, int versionMajor, int vers
     m_smallPortraits.Create(kSmallPortraitSize, kSmallPortraitSize, kPortraitListFlags, 4, 1);
     m_serverSeams = SessionServerSeams();
     TableViewPaneSeams(PaneSeams());
+    ChatViewPaneSeams(PaneSeams());
 }
 
 CGameApp::~CGameApp() {

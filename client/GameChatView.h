@@ -154,6 +154,8 @@ protected:
     // The common part of SendChat and SendChatQuiet.
     void SendTyped(BOOL echo);
     void RedoLayout();
+    // The input box's window height; the default while it has none.
+    int InputBoxHeight();
     // The safe-box buttons' frame drawn over the erased background.
     void DrawButtonFrame(CDC* pDC, const CRect& client);
 

@@ -163,6 +163,29 @@ bool ParseLine(const std::vector<Word>& words, ServerScript& script, std::string
         script.answers.optionBits = static_cast<int>(static_cast<uint32_t>(a));
         return true;
     }
+    if (command == "safebox") {
+        if (words.size() != 2 || !Number(words[1], INT32_MIN, INT32_MAX, a)) {
+            error = "safebox needs the starting silver";
+            return false;
+        }
+        script.safeBox.startSilver = static_cast<int>(a);
+        return true;
+    }
+    if (command == "protect") {
+        if (words.size() == 2 && words[1].text == "off" && !words[1].quoted) {
+            script.safeBox.protect = false;
+            return true;
+        }
+        if (words.size() != 3 || !Number(words[1], INT32_MIN, INT32_MAX, a) ||
+            !Number(words[2], INT32_MIN, INT32_MAX, b)) {
+            error = "protect needs a challenge and its answer, or off";
+            return false;
+        }
+        script.safeBox.protect = true;
+        script.safeBox.challenge = static_cast<int>(a);
+        script.safeBox.answer = static_cast<int>(b);
+        return true;
+    }
     if (command == "reply" || command == "noreply") {
         const size_t need = command == "reply" ? 3 : 2;
         if (words.size() < need || !Number(words[1], 0, UINT32_MAX, a) ||
@@ -254,6 +277,7 @@ bool ServerScript::Load(const std::string& path, ServerScript& script, std::stri
 
 void ServerScript::Install(CTestServer& server) const {
     InstallPlatformHandlers(server, answers);
+    InstallSafeBoxHandler(server, safeBox);
     std::map<DWORD, std::vector<ScriptAction>> after;
     for (const auto& [code, action] : afterRequest)
         after[code].push_back(action);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/testserver/PlatformHandlers.h"
+#include "tools/testserver/SafeBoxHandler.h"
 
 class CTestServer;
 
@@ -24,6 +25,7 @@ struct ScriptAction {
 
 struct ServerScript {
     PlatformAnswers answers;
+    SafeBoxAnswers safeBox;
     // Fixed answers that replace the default handler of a request code.
     std::map<DWORD, ServerReply> replies;
     // Actions after each client's greeting: (delay in ms, action).
