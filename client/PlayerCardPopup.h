@@ -45,4 +45,7 @@ protected:
 
 private:
     HBITMAP m_hPortrait = nullptr; // loaded from the file, owned
+    // The player answers once; a second click while the popup slides out
+    // would otherwise send a second, contrary answer.
+    BOOL m_bAnswered = FALSE;
 };

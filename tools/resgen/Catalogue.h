@@ -18,5 +18,7 @@ std::vector<GeneratedFile> MakePictures();
 std::vector<GeneratedFile> MakeSounds();
 // The shipped skins: "skins/skin1/...", "skins/skin2/...".
 std::vector<GeneratedFile> MakeSkins();
+// The face picker's emoticons: "faces/<n>.bmp" and "faces/face.ini".
+std::vector<GeneratedFile> MakeFaces();
 
 }  // namespace resgen

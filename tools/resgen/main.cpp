@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
         files.push_back(std::move(sound));
     for (resgen::GeneratedFile& skin : resgen::MakeSkins())
         files.push_back(std::move(skin));
+    for (resgen::GeneratedFile& face : resgen::MakeFaces())
+        files.push_back(std::move(face));
     for (const resgen::GeneratedFile& file : files) {
         const std::filesystem::path path = root / file.path;
         std::error_code error;
