@@ -49,6 +49,8 @@ int CFacePicker::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 int CFacePicker::LoadFaces() {
+    if (m_folder.empty())
+        return 0; // no folder given: not the current folder's pictures
     const std::string pattern = m_folder + "*.bmp";
     WIN32_FIND_DATA found;
     HANDLE find = ::FindFirstFile(pattern.c_str(), &found);

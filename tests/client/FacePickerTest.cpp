@@ -30,7 +30,7 @@ std::string FaceBmp() {
 
 class CProbePicker : public CFacePicker {
 public:
-    CHoverButton* Button(int nIndex) { return &m_buttons[nIndex]; }
+    using CFacePicker::FaceRemark;
 };
 
 class FacePicker : public widgettest::WidgetTest {
@@ -175,6 +175,19 @@ TEST_F(FacePicker, LosingTheFocusHidesItOnlyWithTheMouseOutside) {
     widgettest::Pump();
     EXPECT_FALSE(picker.IsWindowVisible());
     EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(FacePicker, ShipsAFaceFolderOfItsOwn) {
+    CProbePicker shipped;
+    shipped.SetFolder(QORV_TEST_DATA_DIR "/../../res/faces");
+    ASSERT_TRUE(shipped.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_GE(shipped.GetFaceCount(), 20);
+    for (int n = 1; n <= shipped.GetFaceCount(); ++n) {
+        EXPECT_NE(::GetDlgItem(shipped.m_hWnd, n), nullptr) << n;
+        EXPECT_FALSE(shipped.FaceRemark(n).empty()) << n;
+    }
+    EXPECT_EQ(shipped.FaceRemark(1), "微笑");
+    shipped.DestroyWindow();
 }
 
 } // namespace
