@@ -33,6 +33,11 @@ public:
     CPaneTestApp() : CGameApp("Qorv", 31103, 14, 0) {}
     CGameSession* GetSession() override { return session; }
     void SetRoomOptions(int options) { m_room.roomOptions = options; }
+    void SetOwnUser(int userId, int chair, int lookOn) {
+        m_cmdLine.userId = userId;
+        m_cmdLine.chairNo = chair;
+        m_cmdLine.lookOn = lookOn;
+    }
     CGameSession* session = nullptr;
 };
 

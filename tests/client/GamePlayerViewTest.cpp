@@ -1,0 +1,340 @@
+// The player list pane: rows in seat order then lookers-on, columns by the
+// option bit, the figures that the server's records change (found by user,
+// read within their lengths), and the context menu's call item.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "client/GamePlayerView.h"
+#include "platform/display/Headless.h"
+#include "tests/client/PaneTestSupport.h"
+#include "widgets/OwnerDrawMenu.h"
+
+namespace {
+
+using panetest::MakePane;
+
+class CTestPlayerView : public CGamePlayerView {
+public:
+    CTestPlayerView() : CGamePlayerView(panetest::kPaneTemplate) {}
+
+    // What the menu looked like when it was about to open; then closes it.
+    void OnContextMenuHook(int nRowUser, COwnerDrawMenu* pMenu) override {
+        menuUser = nRowUser;
+        callState = pMenu->GetMenuState(kCmdCall, MF_BYCOMMAND);
+        order.clear();
+        for (UINT id : {kCmdLevel, kCmdScore, kCmdSilver}) {
+            int position = -1;
+            pMenu->FindItemById(id, position);
+            order.push_back(position);
+        }
+        int position = -1;
+        COwnerDrawMenu* holder = pMenu->FindItemById(kCmdScore, position);
+        const MenuItemData* score = holder ? holder->GetItemData(position) : nullptr;
+        scoreText = score ? score->text : std::wstring();
+        platform::headless::PressKey(VK_ESCAPE);
+    }
+    void UserSetInsert(int userId) { m_userSet.insert(userId); }
+
+    int menuUser = 0;
+    UINT callState = 0;
+    std::vector<int> order;
+    std::wstring scoreText;
+};
+
+void PutWord(std::vector<BYTE>& bytes, int offset, int value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = static_cast<BYTE>(static_cast<unsigned>(value) >> (8 * i));
+}
+
+class GamePlayerView : public panetest::PaneTest {
+protected:
+    void SetUp() override {
+        // The pane's context menu comes from the program's resources.
+        templates.menus = platform::res::ProgramResourceTable().menus;
+        panetest::PaneTest::SetUp();
+        view = MakePane<CTestPlayerView>(&main, CRect(0, 0, 400, 200));
+        ASSERT_NE(view, nullptr);
+    }
+
+    UserRecord Person(int userId, const char* name, int chair, int lookOn = 0) {
+        UserRecord record;
+        record.userId = userId;
+        record.userName = name;
+        record.chair = chair;
+        record.lookOn = lookOn;
+        record.levelText = "L" + std::to_string(userId);
+        record.score = userId * 10;
+        record.silver = userId * 100;
+        return record;
+    }
+    // A seated player in the application's seat record and in the list.
+    void Seat(int userId, const char* name, int chair) {
+        *testApp().GetSeatRecord(chair) = Person(userId, name, chair);
+        view->AddUser(*testApp().GetSeatRecord(chair));
+    }
+    void Looker(int slot, int userId, const char* name, int chair) {
+        *testApp().GetLookerRecord(slot) = Person(userId, name, chair, 1);
+        view->AddUser(*testApp().GetLookerRecord(slot));
+    }
+    void Welcome() { ::SendMessage(view->m_hWnd, WM_PLAYER_VIEW_WELCOME, 0, 0); }
+
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        CReportListCtrl& list = view->GetList();
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            names.push_back(Cell(row, "用户名"));
+        return names;
+    }
+    std::string Cell(int row, const char* title) {
+        char text[128] = {};
+        view->GetList().GetItemText(row, view->GetList().FindColumn(title), text, sizeof text);
+        return text;
+    }
+    std::string CellOf(int userId, const char* title) {
+        return Cell(view->GetList().FindItemByData(static_cast<DWORD_PTR>(userId)), title);
+    }
+    std::vector<std::string> HeaderTitles() {
+        std::vector<std::string> titles;
+        for (int column = 0;; ++column) {
+            char text[64] = {};
+            LVCOLUMN info{};
+            info.mask = LVCF_TEXT;
+            info.pszText = text;
+            info.cchTextMax = sizeof text;
+            if (!view->GetList().GetColumn(column, &info))
+                return titles;
+            titles.push_back(text);
+        }
+    }
+    panetest::CPaneTestApp& testApp() { return app; }
+
+    CTestPlayerView* view = nullptr;
+};
+
+TEST_F(GamePlayerView, SeatedPlayersComeInChairOrderAboveTheLookersOn) {
+    Welcome();
+    Looker(0, 50, "watcher", 1);
+    Seat(12, "two", 2);
+    Seat(10, "zero", 0);
+    Looker(1, 51, "second", 0);
+    Seat(11, "one", 1);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"zero", "one", "two", "watcher", "second"}));
+    EXPECT_EQ(CellOf(51, "旁观对象"), "zero");
+    EXPECT_EQ(CellOf(11, "旁观对象"), "");
+    EXPECT_EQ(CellOf(12, "积分"), "120");
+
+    // Re-adding moves the row to its new place instead of duplicating it.
+    *testApp().GetSeatRecord(0) = UserRecord();
+    Seat(10, "zero", 3);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two", "zero", "watcher", "second"}));
+
+    // Records without an id or a name add nothing.
+    view->AddUser(Person(0, "nobody", 4));
+    view->AddUser(Person(60, "", 4));
+    EXPECT_EQ(view->GetList().GetItemCount(), 5);
+}
+
+TEST_F(GamePlayerView, TheWelcomeListsSeatsThenLookersAndRemoveUserClearsTheRecord) {
+    *testApp().GetSeatRecord(3) = Person(13, "three", 3);
+    *testApp().GetSeatRecord(1) = Person(11, "one", 1);
+    *testApp().GetLookerRecord(5) = Person(55, "looker", 3, 1);
+    Welcome();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "three", "looker"}));
+
+    view->UserSetInsert(11);
+    UserRecord gone = *testApp().GetSeatRecord(1);
+    view->RemoveUser(gone);
+    EXPECT_FALSE(view->HasUser(11));
+    EXPECT_EQ(gone.userId, 0);
+    EXPECT_TRUE(gone.userName.empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"three", "looker"}));
+
+    // A user without a row: the record is cleared all the same.
+    UserRecord stranger = Person(99, "stranger", 2);
+    view->RemoveUser(stranger);
+    EXPECT_EQ(stranger.userId, 0);
+    EXPECT_EQ(view->GetList().GetItemCount(), 2);
+}
+
+TEST_F(GamePlayerView, ColumnsFollowTheOptionBitAndCellsFindTheirColumnsByTitle) {
+    struct Case {
+        int optionBits;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {0, {"用户名", "级别", "积分", "银子", "旁观对象"}},
+        {4, {"用户名", "银子", "级别", "积分", "旁观对象"}},
+        {4 | 1, {"用户名", "银子", "级别", "积分", "旁观对象"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.optionBits);
+        app.SetOptionBits(c.optionBits);
+        *testApp().GetSeatRecord(0) = Person(7, "seven", 0);
+        Welcome();
+        EXPECT_EQ(HeaderTitles(), c.titles);
+        EXPECT_EQ(CellOf(7, "级别"), "L7");
+        EXPECT_EQ(CellOf(7, "积分"), "70");
+        EXPECT_EQ(CellOf(7, "银子"), "700");
+    }
+}
+
+TEST_F(GamePlayerView, TheCallItemIsGreyForTheOwnRowALookingOnClientAndLookersOn) {
+    main.SetForegroundWindow();
+    struct Case {
+        const char* name;
+        int ownLookOn;
+        int rowUser;
+        bool grey;
+    };
+    const Case cases[] = {
+        {"another seated player", 0, 11, false},
+        {"the own row", 0, 10, true},
+        {"the own client looks on", 1, 11, true},
+        {"a looker-on's row", 0, 50, true},
+    };
+    Welcome();
+    Seat(10, "me", 0);
+    Seat(11, "other", 1);
+    Looker(0, 50, "watcher", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testApp().SetOwnUser(10, 0, c.ownLookOn);
+        const int row = view->GetList().FindItemByData(static_cast<DWORD_PTR>(c.rowUser));
+        view->GetList().ClearSelection();
+        view->GetList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        view->menuUser = 0;
+        // From the keyboard: the menu of the selected row.
+        ::SendMessage(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view->GetList().m_hWnd),
+                      MAKELPARAM(-1, -1));
+        EXPECT_EQ(view->menuUser, c.rowUser);
+        EXPECT_EQ(view->GetContextUser(), c.rowUser);
+        EXPECT_EQ(view->GetContextRow(), row);
+        EXPECT_EQ((view->callState & MF_GRAYED) != 0, c.grey);
+        EXPECT_EQ(view->scoreText, L"积分：" + std::to_wstring(c.rowUser * 10) + L"分");
+    }
+}
+
+TEST_F(GamePlayerView, TheMenuFollowsTheColumnOrderAndOpensOnlyForARow) {
+    main.SetForegroundWindow();
+    Seat(11, "other", 1);
+    Welcome();
+    const int row = view->GetList().FindItemByData(11);
+    view->GetList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    const LPARAM fromKeyboard = MAKELPARAM(-1, -1);
+    const WPARAM list = reinterpret_cast<WPARAM>(view->GetList().m_hWnd);
+
+    ::SendMessage(view->m_hWnd, WM_CONTEXTMENU, list, fromKeyboard);
+    ASSERT_EQ(view->order.size(), 3u);
+    EXPECT_LT(view->order[0], view->order[2]); // level before silver
+
+    app.SetOptionBits(4);
+    ::SendMessage(view->m_hWnd, WM_CONTEXTMENU, list, fromKeyboard);
+    EXPECT_GT(view->order[0], view->order[2]); // silver moved before level
+    EXPECT_LT(view->order[0], view->order[1]);
+
+    // A right click outside the list deselects and opens nothing.
+    view->menuUser = 0;
+    ::SendMessage(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view->m_hWnd), MAKELPARAM(5, 5));
+    EXPECT_EQ(view->menuUser, 0);
+    EXPECT_EQ(view->GetList().GetSelectedCount(), 0u);
+    // From the keyboard with nothing selected: nothing.
+    ::SendMessage(view->m_hWnd, WM_CONTEXTMENU, list, fromKeyboard);
+    EXPECT_EQ(view->menuUser, 0);
+}
+
+// Chairs 0 and 3 empty: the rows are not in chair order.
+class GamePlayerViewFigures : public GamePlayerView {
+protected:
+    void SetUp() override {
+        GamePlayerView::SetUp();
+        Welcome();
+        Looker(0, 50, "watcher", 1);
+        Seat(11, "one", 1);
+        Seat(12, "two", 2);
+    }
+};
+
+TEST_F(GamePlayerViewFigures, UpdateScoresFindsRowsByUserAndReadsOnlyTheEntriesHeld) {
+    testApp().GetSeatRecord(2)->score = 222;
+    testApp().GetSeatRecord(1)->score = 111;
+    testApp().GetSeatRecord(1)->levelText = "新";
+    // Three entries announced, two held: user 12 first, then user 11.
+    std::vector<BYTE> list(20 + 2 * 52);
+    PutWord(list, 0, 3);
+    PutWord(list, 20, 12);
+    PutWord(list, 72, 11);
+    view->UpdateScores(list.data(), static_cast<int>(list.size()));
+    EXPECT_EQ(CellOf(12, "积分"), "222");
+    EXPECT_EQ(CellOf(11, "积分"), "111");
+    EXPECT_EQ(CellOf(11, "级别"), "新");
+    EXPECT_EQ(CellOf(50, "积分"), "500");
+
+    // Too short to hold even the count's header, or a negative count: nothing.
+    testApp().GetSeatRecord(2)->score = 3;
+    std::vector<BYTE> header(19);
+    view->UpdateScores(header.data(), static_cast<int>(header.size()));
+    PutWord(list, 0, -1);
+    view->UpdateScores(list.data(), static_cast<int>(list.size()));
+    EXPECT_EQ(CellOf(12, "积分"), "222");
+}
+
+TEST_F(GamePlayerViewFigures, AGameResultUpdatesSeatsAndTheirRowsPastAnEmptyChair) {
+    std::vector<BYTE> record(544);
+    PutWord(record, 8, 3);
+    for (int chair = 0; chair < 8; ++chair) {
+        PutWord(record, 160 + chair * 4, 1000 + chair);   // old score
+        PutWord(record, 192 + chair * 4, 5000 + chair);   // old silver
+        PutWord(record, 288 + chair * 4, 10 * chair);     // score change
+        PutWord(record, 320 + chair * 4, -100 * chair);   // silver change
+        PutWord(record, 384 + chair * 4, chair);          // level
+        std::memcpy(&record[416 + chair * 16], "lvl", 3);
+        record[419 + chair * 16] = static_cast<BYTE>('0' + chair);
+    }
+    view->ApplyGameResult(record.data(), static_cast<int>(record.size()));
+
+    EXPECT_EQ(testApp().GetSeatRecord(2)->score, 1022);
+    EXPECT_EQ(testApp().GetSeatRecord(2)->silver, 4802);
+    EXPECT_EQ(testApp().GetSeatRecord(2)->level, 2);
+    EXPECT_EQ(CellOf(12, "积分"), "1022");
+    EXPECT_EQ(CellOf(12, "银子"), "4802");
+    EXPECT_EQ(CellOf(12, "级别"), "lvl2");
+    EXPECT_EQ(CellOf(11, "积分"), "1011");
+    EXPECT_EQ(CellOf(11, "级别"), "lvl1");
+    // The empty chair stays free and the looker-on's row is untouched.
+    EXPECT_EQ(testApp().GetSeatRecord(0)->userId, 0);
+    EXPECT_EQ(testApp().GetSeatRecord(0)->score, 0);
+    EXPECT_EQ(CellOf(50, "积分"), "500");
+
+    // A count beyond eight chairs stops at eight; a short record changes nothing.
+    PutWord(record, 8, 1000);
+    PutWord(record, 288 + 2 * 4, 0);
+    view->ApplyGameResult(record.data(), static_cast<int>(record.size()));
+    EXPECT_EQ(CellOf(12, "积分"), "1002");
+    PutWord(record, 288 + 2 * 4, 7);
+    view->ApplyGameResult(record.data(), static_cast<int>(record.size()) - 1);
+    EXPECT_EQ(CellOf(12, "积分"), "1002");
+}
+
+TEST_F(GamePlayerViewFigures, SilverChangesOnlyForAChairOfTheTable) {
+    struct Case {
+        int chair;
+        const char* shown;
+    };
+    const Case cases[] = {{8, "1200"}, {-1, "1200"}, {2, "777"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chair);
+        std::vector<BYTE> record(20);
+        PutWord(record, 0, 12);
+        PutWord(record, 4, c.chair);
+        PutWord(record, 16, 777);
+        view->OnSilverChanged(record.data(), static_cast<int>(record.size()));
+        EXPECT_EQ(CellOf(12, "银子"), c.shown);
+    }
+    EXPECT_EQ(testApp().GetSeatRecord(2)->silver, 777);
+}
+
+} // namespace
