@@ -11,8 +11,12 @@ CMainSplitterWnd::CMainSplitterWnd() {
 void CMainSplitterWnd::SetBarSizes(int cxBar, int cyBar) {
     m_cxSplitter = m_cxSplitterGap = std::max(cxBar, 1);
     m_cySplitter = m_cySplitterGap = std::max(cyBar, 1);
-    if (m_hWnd)
-        RecalcLayout();
+    if (!m_hWnd)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    FitFirstColumn(client.Width());
+    RecalcLayout();
 }
 
 void CMainSplitterWnd::ReloadSkin() {
@@ -28,21 +32,23 @@ void CMainSplitterWnd::ReloadSkin() {
 
 void CMainSplitterWnd::SetKeptLastColumnWidth(int cx) {
     m_cxKeptLast = std::max(cx, 0);
-    if (m_hWnd && m_cxKeptLast > 0 && m_nCols == 2) {
-        CRect client;
-        GetClientRect(&client);
-        m_pColInfo[0].nIdealSize = FirstColumnWidthFor(client.Width());
-        RecalcLayout();
-    }
+    if (!m_hWnd)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    FitFirstColumn(client.Width());
+    RecalcLayout();
 }
 
-int CMainSplitterWnd::FirstColumnWidthFor(int cx) const {
-    return std::max(cx - 2 * m_cxBorder - m_cxSplitterGap - m_cxKeptLast, m_pColInfo[0].nMinSize);
+void CMainSplitterWnd::FitFirstColumn(int cx) {
+    if (m_cxKeptLast <= 0 || m_nCols != 2)
+        return;
+    m_pColInfo[0].nIdealSize = std::max(cx - 2 * m_cxBorder - m_cxSplitterGap - m_cxKeptLast, m_pColInfo[0].nMinSize);
 }
 
 void CMainSplitterWnd::OnSize(UINT nType, int cx, int cy) {
-    if (m_cxKeptLast > 0 && m_nCols == 2 && nType != SIZE_MINIMIZED)
-        m_pColInfo[0].nIdealSize = FirstColumnWidthFor(cx);
+    if (nType != SIZE_MINIMIZED)
+        FitFirstColumn(cx);
     CFlatSplitterWnd::OnSize(nType, cx, cy);
 }
 

@@ -34,9 +34,9 @@ protected:
     void TrackColumnSize(int x, int col) override;
 
 private:
-    // The first column's width that leaves the second its kept width in a
-    // splitter of the client width cx.
-    int FirstColumnWidthFor(int cx) const;
+    // Sizes the first of two columns so that the second keeps its width in
+    // a splitter of the client width cx.
+    void FitFirstColumn(int cx);
 
     int m_cxKeptLast = 0;
 };
