@@ -1,0 +1,3 @@
+#include "app/MainChatView.h"
+
+IMPLEMENT_DYNCREATE(CMainChatView, CGameChatView)

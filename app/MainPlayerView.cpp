@@ -1,0 +1,3 @@
+#include "app/MainPlayerView.h"
+
+IMPLEMENT_DYNCREATE(CMainPlayerView, CGamePlayerView)
