@@ -1,5 +1,7 @@
 #include "client/SafeBoxDlg.h"
 
+#include "client/GameApp.h"
+#include "client/GamePaths.h"
 #include "client/SafeBoxDepositDlg.h"
 #include "client/SafeBoxTakeDlg.h"
 #include "platform/win.h"
@@ -8,12 +10,25 @@ IMPLEMENT_DYNAMIC(CSafeBoxDlg, CSafeBoxDialogBase)
 
 BOOL CSafeBoxDlg::OnInitDialog() {
     CSafeBoxDialogBase::OnInitDialog();
+    CreateWebPage();
     m_bigFont.CreateFont(kBigFontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "system");
     if (CWnd* silver = GetDlgItem(kSilverId)) {
         ApplyFont(silver, m_bigFont);
         silver->SetWindowText((std::to_string(m_nSafeBoxSilver) + " 两").c_str());
     }
     return TRUE;
+}
+
+void CSafeBoxDlg::CreateWebPage() {
+    if (!m_web.CreateFromStatic(kWebPlaceholderId, this))
+        return;
+    m_web.EnableUrlFilter(TRUE);
+    m_web.SetUrlListFile(GetAdvertDomainFile().c_str());
+    CRect client;
+    GetClientRect(&client);
+    m_web.MoveWindow(0, 0, client.Width(), kWebHeight);
+    CGameApp* app = CGameApp::GetApp();
+    m_web.Navigate(GetCofferUrl(app ? app->GetShortName().c_str() : "").c_str());
 }
 
 BOOL CSafeBoxDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

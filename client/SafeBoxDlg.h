@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "client/LinkHtmlCtrl.h"
 #include "client/SafeBoxDialogBase.h"
 
 class CSafeBoxDlg : public CSafeBoxDialogBase {
@@ -34,7 +35,12 @@ protected:
     virtual void OnTake();
     virtual void OnDeposit();
 
-    // Fields in the order of the design (the web control joins them).
+    // The platform's safe-box page in place of the placeholder, filtered by
+    // the platform's list of allowed hosts.
+    void CreateWebPage();
+
+    // Fields in the order of the design.
+    CLinkHtmlCtrl m_web;
     int m_nPreset0 = 0;
     int m_nPreset1 = 0;
     int m_nSafeBoxSilver = 0;

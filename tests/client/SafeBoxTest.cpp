@@ -17,6 +17,7 @@
 #include "client/GamePaths.h"
 #include "client/ProtectPwdDlg.h"
 #include "client/SafeBoxDepositDlg.h"
+#include "client/SafeBoxDlg.h"
 #include "client/SafeBoxFlow.h"
 #include "client/SafeBoxQuickSetDlg.h"
 #include "client/SafeBoxTakeDlg.h"
@@ -420,3 +421,29 @@ TEST_F(SafeBoxTest, ChallengeGlyphsAreDistinctAndFitTheirWidth) {
 }
 
 } // namespace
+
+// ---- The safe box dialog's page ----
+
+namespace {
+class CSafeBoxDlgProbe : public CSafeBoxDlg {
+public:
+    CLinkHtmlCtrl& Web() { return m_web; }
+};
+} // namespace
+
+TEST_F(SafeBoxTest, TheSafeBoxPageTakesThePlaceholdersPlaceWithTheHostFilterOn) {
+    // A page the filter refuses, so that nothing is fetched.
+    WritePrivateProfileString("ADVERT", "CofferUrl", "about:blank", (folder / "game/Qorv.ini").c_str());
+    CSafeBoxDlgProbe dialog;
+    ASSERT_TRUE(dialog.Create(CSafeBoxDlg::IDD));
+    ASSERT_NE(dialog.Web().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(dialog.Web().GetDlgCtrlID(), static_cast<int>(CSafeBoxDlg::kWebPlaceholderId));
+    EXPECT_TRUE(dialog.Web().IsUrlFilterEnabled());
+    EXPECT_EQ(dialog.Web().GetUrlListFile(), GetAdvertDomainFile());
+    CRect client, web;
+    dialog.GetClientRect(&client);
+    dialog.Web().GetWindowRect(&web);
+    dialog.ScreenToClient(&web);
+    EXPECT_EQ(web, CRect(0, 0, client.Width(), CSafeBoxDlg::kWebHeight));
+    dialog.DestroyWindow();
+}
