@@ -77,8 +77,8 @@ void CProtectPwdDlg::DrawChallenge(CDC* pDC, int x, int y, int challenge) {
 BOOL CProtectPwdDlg::OnInitDialog() {
     CSafeBoxDialogBase::OnInitDialog();
     if (m_icon.LoadBitmap(kIconId))
-        if (auto* picture = static_cast<CStatic*>(GetDlgItem(kPictureId)))
-            picture->SetBitmap(static_cast<HBITMAP>(m_icon.GetSafeHandle()));
+        if (CWnd* picture = GetDlgItem(kPictureId))
+            picture->SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_icon.GetSafeHandle()));
     m_answerFont.CreateFont(kAnswerFontHeight, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "system");
     if (m_answerEdit.SubclassDlgItem(kAnswerId, this)) {
         ApplyFont(&m_answerEdit, m_answerFont);

@@ -17,7 +17,7 @@ BOOL CSafeBoxAmountDlg::OnInitDialog() {
     }
     CGameApp* app = CGameApp::GetApp();
     m_recentAmounts = CSafeBoxFlow::LoadRecentAmounts(app ? app->GetShortName() : std::string(), m_bTake);
-    if (auto* box = static_cast<CComboBox*>(GetDlgItem(m_nAmountId))) {
+    if (CComboBox* box = m_amountBox.GetSafeHwnd() ? &m_amountBox : nullptr) {
         ApplyFont(box, m_boldFont);
         for (const int amount : m_recentAmounts) {
             const int index = box->AddString(std::to_string(amount).c_str());
@@ -45,7 +45,7 @@ void CSafeBoxAmountDlg::RememberAmount(int amount) {
     CGameApp* app = CGameApp::GetApp();
     if (!CSafeBoxFlow::RememberAmount(app ? app->GetShortName() : std::string(), m_bTake, m_recentAmounts, amount))
         return;
-    if (auto* box = static_cast<CComboBox*>(GetDlgItem(m_nAmountId))) {
+    if (CComboBox* box = m_amountBox.GetSafeHwnd() ? &m_amountBox : nullptr) {
         const int index = box->AddString(std::to_string(amount).c_str());
         box->SetItemData(index, static_cast<DWORD_PTR>(amount));
         box->SetItemHeight(index, kListItemHeight);

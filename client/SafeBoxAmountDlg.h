@@ -45,4 +45,5 @@ protected:
     std::vector<int> m_recentAmounts;
     CFont m_boldFont;
     std::string m_strGameName;
+    CComboBox m_amountBox;
 };
