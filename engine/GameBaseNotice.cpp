@@ -1,0 +1,5 @@
+#include "engine/GameBase.h"
+
+int GameBase::BuildNoticePanel(NoticeRecord*) {
+    return 0;
+}

@@ -1,0 +1,4 @@
+#include "engine/ObjectManager.h"
+
+ObjectManager::ObjectManager() = default;
+ObjectManager::~ObjectManager() = default;
