@@ -4,12 +4,13 @@
 // the areas that changed since the last frame, hit testing and the stack of
 // modal captures.
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
 #include "engine/DrawItem.h"
 #include "engine/DrawState.h"
-#include "platform/win.h"
+#include "platform/gdi/GdiTypes.h"
 
 // The eight view words of the renderer: the camera is the world point shown
 // at the view centre.
@@ -67,7 +68,8 @@ public:
     void Release(DWORD handle);
     DWORD GetCapturedEntity() const;
     DWORD GetCapturedHandle() const { return m_dwCaptured; }
-    DWORD GetHitFloor() const { return m_dwHitFloor; }
+    // The lowest z a hit may not reach while something is captured.
+    int64_t GetHitFloor() const { return m_nHitFloor; }
     DWORD HitTest(LONG x, LONG y) const;
 
     // The rectangle (view coordinates) a dirty area stands for; the radius of
@@ -90,6 +92,7 @@ private:
     void InsertZ(DrawItem* item);
     void RemoveZ(DWORD handle);
     void SetInViewFlags(struct DrawState* state, bool inView) const;
+    RECT ClipInView(const struct DrawState& state) const;
     bool TouchesRect(const struct DrawState& state, const RECT& rect) const;
     bool HitsPixel(const DrawItem& item, LONG x, LONG y) const;
     void RefreshFloor();
@@ -107,7 +110,8 @@ private:
     RECT m_rcWorld{};
     DWORD m_dwNextHandle = 1;
     DWORD m_dwCaptured = 0;
-    DWORD m_dwHitFloor = 0;
+    int64_t m_nHitFloor = 0;
+    bool m_bHasFloor = false; // an item is captured
     std::map<DWORD, DrawItem> m_items;
     std::vector<ZEntry> m_zList; // lowest z first; kept sorted as items come and go
     std::vector<struct DrawState> m_dirtyAreas;

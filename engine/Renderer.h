@@ -9,7 +9,7 @@
 #include "engine/ImageInfo.h"
 #include "engine/PixelBuffer.h"
 #include "engine/RenderLayer.h"
-#include "platform/win.h"
+#include "platform/gdi/GdiTypes.h"
 
 class ResourceManager;
 
@@ -116,22 +116,28 @@ public:
     // ---- End of the renderer.
 
 private:
-    void RenderItem(const DrawItem& item, const DrawItem& pixelsOf, PixelBuffer* target);
-    void DrawPointSet(const DrawItem& item, const EntityKindHeader& header, PixelBuffer* target);
-    void DrawParticles(const DrawItem& item, const EntityKindHeader& header, PixelBuffer* target);
+    // Kinds and pictures (RendererItems.cpp).
+    static ResourceManager* FindResourceManager();
+    const ImageInfo* FindImage(DWORD imageId) const;
+    void RenderItem(const DrawItem& item, PixelBuffer* target);
+    void DrawKind(const EntityKindHeader& header, const DrawItem& item, PixelBuffer* target, int depth);
+    void DrawPointSet(const EntityKindHeader& header, const DrawItem& item, PixelBuffer* target);
+    void DrawParticles(const EntityKindHeader& header, const DrawItem& item, PixelBuffer* target);
+
     void DrawBackground(PixelBuffer* target);
     void DrawScaledBackground(PixelBuffer* target, const BackgroundRecord& record, LONG width, LONG height);
     void DrawTiledBackground(PixelBuffer* target);
-    void FillBackground();
+    void FillBackground(const std::vector<RECT>& rects);
     void CopyWindowBackground(HDC dc);
     void Present(HDC dc);
+    void WriteBits(HBITMAP bitmap, const std::vector<RECT>& rects);
+    size_t ConversionRowBytes() const;
     void ClampCamera();
     void PassCamera();
     void PrerenderBackground();
     void AllocateBuffers();
     void FreeBuffers();
     bool IsLayer(int layer) const { return layer >= 0 && layer < kRenderLayers; }
-    std::vector<RECT> FrameRects() const;
 
     BYTE m_byDisplayBits = 32;
     BYTE m_byDisplayBytes = 4;
@@ -155,9 +161,9 @@ private:
     ImageInfo m_scratchImage;
     int m_nExplicitInvalidation = 0;
 
-    // The background as last rendered at view size, kept so that a dirty
-    // frame copies only its rectangles of it; rebuilt when anything that
-    // shapes the background changes.
-    std::unique_ptr<DWORD[]> m_backgroundCache;
-    bool m_bBackgroundCacheValid = false;
+    // The background buffer holds the current background: with the
+    // pre-render flag it is rebuilt where the background or camera is set;
+    // otherwise it is rebuilt on the next frame after anything that shapes
+    // the background changed, and frames copy their rectangles from it.
+    bool m_bBackgroundValid = false;
 };
