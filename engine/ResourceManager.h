@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ImageDecoder.h"
 #include "engine/ImageInfo.h"
 #include "engine/PaletteRecord.h"
 #include "platform/base/Sync.h"
@@ -201,10 +202,3 @@ private:
 inline void* NewMemRes(DWORD size, MemResFreeFn freeFn) {
     return ResourceManager::GetInstance()->NewMemRes(size, freeFn);
 }
-
-// Decodes a picture held in memory (extension with its dot picks the format)
-// into info; false when the format is not decoded here or the picture does
-// not fit the record. info->dwKey is kept.
-bool DecodeImageMemory(const BYTE* data, size_t size, const char* extension, ImageInfo* info);
-// Reads the whole file and decodes it with DecodeImageMemory.
-bool LoadImageFile(const char* path, const char* extension, ImageInfo* info);
