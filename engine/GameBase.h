@@ -146,6 +146,15 @@ public:
     // ---- End of controls.
 
     // ---- Notices and button frames.
+    // Shows text on a fading panel in layer 4 (x or y -1000: centred); answers
+    // the last fade's Apply id, or 999999 when buttons keep the panel.
+    int ShowNotice(const char* text, DWORD buttons, DWORD duration, int x, int y, int width, int height,
+                   DWORD okMsg, DWORD cancelMsg, DWORD target);
+    class BUTTONFRAME* CreateButtonFrame(int slotCount, const struct ButtonFrameBitmap* bitmap);
+    class MsgBoxButton* CreateMsgBoxButton(DWORD msg, DWORD target, int x, int y, int width, int height,
+                                           int visible);
+    // System command 0x43: every sprite button of the frame back to normal.
+    void ResetFrameButtons(class BUTTONFRAME* frame);
     // ---- End of notices and button frames.
 
     ObjectManager& GetObjectManager() { return m_objectManager; }
