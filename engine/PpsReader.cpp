@@ -117,11 +117,33 @@ void DecodeRle(const BYTE* in, size_t inSize, BYTE* out, size_t outSize, size_t 
     }
 }
 
-// zlib's one-shot inflation into a buffer of the plane's decoded size. A
-// stream that is damaged or longer than the buffer fails.
-bool Inflate(const BYTE* in, size_t inSize, BYTE* out, size_t outSize) {
-    uLongf outLength = static_cast<uLongf>(outSize);
-    return uncompress(out, &outLength, in, static_cast<uLong>(inSize)) == Z_OK;
+enum class UnpackResult { Ok, Overrun, BadStream }; // in order of severity
+
+// Inflates one zlib stream into a buffer of the plane's capacity. A damaged
+// stream fails; a stream that holds more than the capacity keeps the bytes
+// that fit and says so.
+UnpackResult Inflate(const BYTE* in, size_t inSize, BYTE* out, size_t outSize) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return UnpackResult::BadStream;
+    stream.next_in = const_cast<BYTE*>(in);
+    stream.avail_in = static_cast<uInt>(inSize);
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(outSize);
+    int status = inflate(&stream, Z_FINISH);
+    if (status != Z_STREAM_END && status != Z_DATA_ERROR && stream.avail_out == 0) {
+        // The buffer is full: the stream either ends right here or overruns.
+        BYTE spare = 0;
+        stream.next_out = &spare;
+        stream.avail_out = 1;
+        status = inflate(&stream, Z_FINISH);
+        if (status != Z_STREAM_END || stream.avail_out == 0) {
+            inflateEnd(&stream);
+            return UnpackResult::Overrun;
+        }
+    }
+    inflateEnd(&stream);
+    return status == Z_STREAM_END ? UnpackResult::Ok : UnpackResult::BadStream;
 }
 
 enum class Packing { None, Copy, Rle, Zlib };
@@ -155,14 +177,19 @@ bool PackingOfMode(int mode, WORD frameFlags, Packing* plane1, Packing* plane2) 
     }
 }
 
-bool Unpack(Packing packing, const BYTE* in, size_t inSize, BYTE* out, size_t outSize, size_t unit) {
+UnpackResult Unpack(Packing packing, const BYTE* in, size_t inSize, BYTE* out, size_t outSize, size_t unit) {
     if (packing == Packing::Rle) {
         DecodeRle(in, inSize, out, outSize, unit);
-        return true;
+        return UnpackResult::Ok;
     }
     if (packing == Packing::Zlib)
         return Inflate(in, inSize, out, outSize);
-    return true;
+    return UnpackResult::Ok;
+}
+
+// The worse of two plane results.
+UnpackResult Worse(UnpackResult a, UnpackResult b) {
+    return static_cast<int>(a) > static_cast<int>(b) ? a : b;
 }
 
 } // namespace
@@ -186,31 +213,29 @@ PpsFrameResult DecodePpsFrame(const BYTE* planes, BYTE* output, size_t outputSiz
     bool palettized = (frame.wFlags & PPS_FRAME_PALETTE) != 0;
     bool hasAlpha = (frame.wFlags & PPS_FRAME_ALPHA) != 0;
     size_t pixelBytes = palettized ? (hasAlpha ? 2 : 1) : 4;
-    // Pixels assembled: the frame's w x h, as far as the output holds them.
-    size_t pixels =
-        std::min<size_t>(static_cast<size_t>(header.wWidth) * header.wHeight, outputSize / pixelBytes);
-
-    if (palettized && !hasAlpha) {
-        if (Unpack(packing1, plane1, frame.dwPlane1Size, output, pixels, 1))
-            return PpsFrameResult::Ok;
-        memset(output, 0, outputSize);
-        return PpsFrameResult::BadStream;
-    }
-
     size_t colourBytes = palettized ? 1 : 3;
-    std::unique_ptr<BYTE[]> colours(new (std::nothrow) BYTE[pixels * colourBytes]());
-    std::unique_ptr<BYTE[]> alpha(hasAlpha ? new (std::nothrow) BYTE[pixels]() : nullptr);
+    // Planes are unpacked into their full capacity, the frame's w x h pixels,
+    // whatever the frame's decoded size; then as many pixels as the output
+    // holds are kept.
+    size_t capacity = static_cast<size_t>(header.wWidth) * header.wHeight;
+    size_t pixels = std::min(capacity, outputSize / pixelBytes);
+
+    std::unique_ptr<BYTE[]> colours(new (std::nothrow) BYTE[capacity * colourBytes]());
+    std::unique_ptr<BYTE[]> alpha(hasAlpha ? new (std::nothrow) BYTE[capacity]() : nullptr);
     if (!colours || (hasAlpha && !alpha))
         return PpsFrameResult::BadStream;
-    bool ok = Unpack(packing1, plane1, frame.dwPlane1Size, colours.get(), pixels * colourBytes, colourBytes);
-    if (ok && hasAlpha)
-        ok = Unpack(packing2, plane2, frame.dwPlane2Size, alpha.get(), pixels, 1);
-    if (!ok) {
+    UnpackResult result = Unpack(packing1, plane1, frame.dwPlane1Size, colours.get(), capacity * colourBytes,
+                                 colourBytes);
+    if (result != UnpackResult::BadStream && hasAlpha)
+        result = Worse(result, Unpack(packing2, plane2, frame.dwPlane2Size, alpha.get(), capacity, 1));
+    if (result == UnpackResult::BadStream) {
         memset(output, 0, outputSize);
         return PpsFrameResult::BadStream;
     }
 
-    if (palettized) {
+    if (palettized && !hasAlpha) {
+        memcpy(output, colours.get(), pixels);
+    } else if (palettized) {
         for (size_t i = 0; i < pixels; ++i) {
             output[2 * i] = colours[i];
             output[2 * i + 1] = alpha[i];
@@ -223,7 +248,7 @@ PpsFrameResult DecodePpsFrame(const BYTE* planes, BYTE* output, size_t outputSiz
             output[4 * i + 3] = hasAlpha ? alpha[i] : 255;
         }
     }
-    return PpsFrameResult::Ok;
+    return result == UnpackResult::Overrun ? PpsFrameResult::Overrun : PpsFrameResult::Ok;
 }
 
 namespace {
@@ -315,6 +340,8 @@ bool ReadFrames(const BYTE* data, size_t size, size_t* pos, const PpsHeader& hea
                                                frame.dwDecodedSize, header, frame, header.byMode);
         if (result == PpsFrameResult::BadStream)
             WriteLog("pps:第%d帧解压失败!", index);
+        else if (result == PpsFrameResult::Overrun)
+            WriteLog("pps:第%d帧数据超出平面容量,多余部分已丢弃!", index);
         else if (result == PpsFrameResult::UnknownMode)
             WriteLog("pps:第%d帧打包方式%d未知!", index, header.byMode);
         offset += frame.dwDecodedSize;

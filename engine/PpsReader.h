@@ -55,12 +55,15 @@ struct PpsFrameHeader {
 enum class PpsFrameResult {
     Ok,
     BadStream,  // a zlib plane did not inflate; the frame is left zeroed
-    UnknownMode // the mode is not 1-6; the frame is left zeroed
+    UnknownMode, // the mode is not 1-6; the frame is left zeroed
+    Overrun      // a zlib plane held more than its capacity; the bytes that fit are kept
 };
 
 // Decodes the planes of one frame (plane 1 then plane 2, with the sizes of
 // the frame header, all readable) into output (outputSize bytes, zeroed by the
-// caller). Mode 2 decodes nothing, by design of the format.
+// caller). Planes are unpacked into their capacity (w x h pixels: 3 bytes
+// each for true colour, 1 for indices and alpha) and as many pixels as the
+// output holds are kept. Mode 2 decodes nothing, by design of the format.
 PpsFrameResult DecodePpsFrame(const BYTE* planes, BYTE* output, size_t outputSize, const PpsHeader& header,
                               const PpsFrameHeader& frame, int mode);
 
