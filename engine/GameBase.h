@@ -8,6 +8,9 @@
 #include "engine/ObjectManager.h"
 #include "platform/win.h"
 
+#include <list>
+#include <map>
+
 struct NoticeRecord;
 
 class GameBase : public EngineObject {
@@ -55,6 +58,85 @@ public:
     // ---- End of the virtual operations.
 
     // ---- Lifecycle, frames, console and system commands.
+    // Starts the engine: core, input controller, script host, frame interval,
+    // screen modes, default font, resource user.
+    void Init();
+    // Builds the screen and the back, overlay and stretch buffers for a
+    // window DC of width x height; sets the screen-ready flag.
+    int InitScreen(HDC dc, int width, int height);
+    // True when at least one frame interval has passed (stamps the frame time).
+    BOOL IsFrameDue();
+    // Delivers every queued engine message, also those posted meanwhile.
+    void PumpMessages();
+    // The host view's frame step: pump; when a frame is due, OnFrame, timed
+    // behaviours, RenderFrame, OnFramePresented. With appliesEveryTick (clock
+    // modes other than 1) the behaviours run before the pump on every tick
+    // instead. Answers 1 when a frame ran, with its start clock in *frameStart.
+    BOOL StepFrame(DWORD* frameStart, BOOL appliesEveryTick = 0);
+    // Renders the world into the back buffer and composes what painting shows.
+    void RenderFrame();
+    // Copies the composed picture to the window DC (WM_PAINT); answers 0.
+    int Present(HDC dc);
+    // {0, 0, device width, device height}.
+    void GetScreenRect(RECT* rect) const;
+    // Orderly end at the host view's WM_DESTROY.
+    void Shutdown();
+    // Copies the back buffer into the overlay and draws the debug marks on it;
+    // 1 when the overlay is to be presented.
+    int DrawOverlay();
+
+    void SetFrameInterval(int ms);
+    int GetFrameInterval() const { return m_nFrameInterval; }
+    void SetShowFrameCost(BOOL on) { m_bShowFrameCost = on; }
+    void SetShowDirtyRects(BOOL on) { m_bShowDirtyRects = on; }
+    void SetFullScreenUpdate(BOOL on);
+    void InvalidateScreen();
+    void RedrawTiledBackground();
+    // One engine log line, written only after "/logon".
+    void Log(const char* text);
+    class InputController* GetInputController() const { return m_pInputController; }
+
+    // Deferred destruction of entities.
+    void DisposeLater(DWORD entityId);
+    void DisposeNow();
+    size_t GetDisposeCount() const { return m_disposeList.size(); }
+
+    // The two console panels, shown as notices.
+    void ShowSystemPanel();
+    void ShowSettingsPanel();
+
+    // System commands 0x1f-0x60 (target 0); nonzero: the caller frees param.
+    int OnSystemCommand(DWORD msg, void* param, DWORD target);
+
+    // The key translation map (empty unless the game fills it).
+    void SetKeyTranslation(UINT from, UINT to) { m_keyMap[from] = to; }
+
+    // Sizes, origin, cost and flags that the host view and the game read or set.
+    int GetLogicalWidth() const { return m_nLogicalWidth; }
+    int GetLogicalHeight() const { return m_nLogicalHeight; }
+    int GetDeviceWidth() const { return m_nDeviceWidth; }
+    int GetDeviceHeight() const { return m_nDeviceHeight; }
+    // With the flag set, the logical screen keeps width x height and a resize
+    // only rebuilds the stretch buffer.
+    void SetFixedLogicalSize(BOOL fixed, int width, int height);
+    void SetWindowOrigin(int x, int y) { m_nWindowX = x; m_nWindowY = y; }
+    POINT GetWindowOrigin() const { return POINT{m_nWindowX, m_nWindowY}; }
+    int GetScrollSpeed() const { return m_nScrollSpeed; }
+    void SetScrollSpeed(int speed) { m_nScrollSpeed = speed; }
+    void SetFrameCost(int ms) { m_nFrameCost = ms; }
+    int GetFrameCost() const { return m_nFrameCost; }
+    BOOL IsScreenReady() const { return m_bScreenReady; }
+    BOOL IsLogging() const { return m_bLogging; }
+    BOOL IsShowingFrameCost() const { return m_bShowFrameCost; }
+    BOOL IsShowingDirtyRects() const { return m_bShowDirtyRects; }
+    // The DC that painting copies to the window (null before the first render).
+    HDC GetPresentDC() const { return m_hPresentDC; }
+    HDC GetBackDC() const { return m_hBackDC; }
+    HDC GetOverlayDC() const { return m_hOverlayDC; }
+    HDC GetStretchDC() const { return m_hStretchDC; }
+    // The view that attached the engine (null when it was started directly).
+    void SetHostView(class CZqGameTableView* view) { m_pHostView = view; }
+    CZqGameTableView* GetHostView() const { return m_pHostView; }
     // ---- End of lifecycle, frames, console and system commands.
 
     // ---- Engine interface: timed behaviours, entities, images, fonts, messages.
@@ -64,6 +146,15 @@ public:
     // ---- End of controls.
 
     // ---- Notices and button frames.
+    // Shows text on a fading panel in layer 4 (x or y -1000: centred); answers
+    // the last fade's Apply id, or 999999 when buttons keep the panel.
+    int ShowNotice(const char* text, DWORD buttons, DWORD duration, int x, int y, int width, int height,
+                   DWORD okMsg, DWORD cancelMsg, DWORD target);
+    class BUTTONFRAME* CreateButtonFrame(int slotCount, const struct ButtonFrameBitmap* bitmap);
+    class MsgBoxButton* CreateMsgBoxButton(DWORD msg, DWORD target, int x, int y, int width, int height,
+                                           int visible);
+    // System command 0x43: every sprite button of the frame back to normal.
+    void ResetFrameButtons(class BUTTONFRAME* frame);
     // ---- End of notices and button frames.
 
     ObjectManager& GetObjectManager() { return m_objectManager; }
@@ -72,6 +163,54 @@ protected:
     ObjectManager m_objectManager;
 
     // ---- Fields of the lifecycle and frames.
+    // Back and overlay buffers for the logical size; the render result.
+    int BuildBackBuffers(HDC dc, int width, int height);
+    // The stretch buffer for the device size.
+    void BuildStretchBuffer(HDC dc, int width, int height);
+    // Selects the displaced objects back and deletes each handle once.
+    void FreeBackBuffers();
+    void FreeStretchBuffer();
+    // The entity of a system command's parameter block (word 3 its control).
+    class Entity* EntityOfParamControl(const void* param);
+    int OnFeedbackCommand(DWORD msg, const void* param);
+    int OnEdgeScroll(const void* param);
+    // Window to logical coordinates (when the sizes differ).
+    POINT DeviceToLogical(int x, int y) const;
+    UINT TranslateKey(UINT key) const;
+    // Kills the host view's frame and tick timers.
+    void KillHostTimers();
+
+    int m_nScrollSpeed = 5;
+    BOOL m_bFixedLogicalSize = 0;
+    int m_nLogicalWidth = 0;
+    int m_nLogicalHeight = 0;
+    int m_nDeviceWidth = 0;
+    int m_nDeviceHeight = 0;
+    int m_nWindowX = 0;
+    int m_nWindowY = 0;
+    int m_nFrameCost = 0;
+    HDC m_hBackDC = nullptr;
+    HBITMAP m_hBackBitmap = nullptr;
+    HGDIOBJ m_hBackOldBitmap = nullptr;
+    HDC m_hOverlayDC = nullptr;
+    HBITMAP m_hOverlayBitmap = nullptr;
+    HGDIOBJ m_hOverlayOldBitmap = nullptr;
+    HPEN m_hOverlayPen = nullptr;
+    HGDIOBJ m_hOverlayOldPen = nullptr;
+    HDC m_hStretchDC = nullptr;
+    HBITMAP m_hStretchBitmap = nullptr;
+    HGDIOBJ m_hStretchOldBitmap = nullptr;
+    HDC m_hPresentDC = nullptr;
+    int m_nFrameInterval = 0;
+    BOOL m_bOverlayHook = 0;
+    BOOL m_bShowFrameCost = 0;
+    BOOL m_bScreenReady = 0;
+    BOOL m_bLogging = 0;
+    BOOL m_bShowDirtyRects = 0;
+    std::map<UINT, UINT> m_keyMap;
+    std::list<DWORD> m_disposeList;
+    InputController* m_pInputController = nullptr; // owned by the object manager
+    CZqGameTableView* m_pHostView = nullptr;
     // ---- End of the fields of the lifecycle and frames.
 
     // ---- Fields of the engine interface.
