@@ -7,6 +7,7 @@
 #include "engine/EngineLog.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
+#include "platform/classlib.h"
 
 namespace {
 
@@ -187,4 +188,9 @@ int SplitByComma(const char* str, std::vector<std::string>* pieces) {
             return count;
         start = comma + 1;
     }
+}
+
+bool IsMainWindowVisible() {
+    CWnd* main = AfxGetMainWnd();
+    return main != nullptr && main->m_hWnd != nullptr && ::IsWindowVisible(main->m_hWnd);
 }

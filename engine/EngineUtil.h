@@ -63,3 +63,6 @@ template <class T> T* GrowArray(T* block, DWORD* count, DWORD extra) {
     *count = newCount;
     return grown;
 }
+
+// Whether the calling thread's main window is visible (false when there is none).
+bool IsMainWindowVisible();

@@ -1,10 +1,103 @@
 #include "engine/GameBase.h"
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "engine/EngineClock.h"
+#include "engine/EngineLog.h"
+#include "engine/EngineUtil.h"
+#include "engine/ScriptHostApi.h"
+#include "engine/ZqGameTableView.h"
+#include "platform/classlib.h"
+
+class InputController;
+
+namespace {
+
+// The overlay's pen for the dirty outlines (COLORREF) and its text colour.
+constexpr COLORREF kOverlayPenColour = 0x2DFE27;
+constexpr COLORREF kOverlayTextColour = 255;
+// Frame interval once the engine runs.
+constexpr int kEngineFrameIntervalMs = 30;
+// The range of system commands among the untargeted messages.
+constexpr DWORD kFirstSystemCommand = 0x1f;
+constexpr DWORD kLastSystemCommand = 0x60;
+
+// Selects the displaced object back, then deletes the DC and the object; each
+// handle is cleared as it is freed so a second call frees nothing.
+void FreeMemoryDC(HDC& dc, HGDIOBJ& displaced) {
+    if (dc != nullptr) {
+        if (displaced != nullptr)
+            ::SelectObject(dc, displaced);
+        ::DeleteDC(dc);
+    }
+    dc = nullptr;
+    displaced = nullptr;
+}
+
+template <class Handle> void FreeGdiObject(Handle& handle) {
+    if (handle != nullptr)
+        ::DeleteObject(handle);
+    handle = nullptr;
+}
+
+// ---- Calls into the other parts of the engine.
+
+EngineObject* AdoptCoreObject(ObjectManager&, EngineObject* object) { return object; }
+void RegisterScriptHost(ScriptHostApi*) {}
+InputController* CreateInputController(ObjectManager&) { return nullptr; }
+void InputMouseMove(InputController*, int, int, UINT) {}
+void InputMouseWheel(InputController*, int, int, int, UINT) {}
+void InputButton(InputController*, UINT, int, int, UINT) {}
+void InputKey(InputController*, UINT, UINT, UINT, UINT) {}
+void InputTick(InputController*) {}
+void InputMouseLeave(InputController*) {}
+void SetScreenModes(ObjectManager&) {}
+void AddResourceUser() {}
+void ReleaseResourceUser() {}
+void SetupRendererScreen(ObjectManager&, HDC, int, int) {}
+void InvalidateRendererRect(ObjectManager&, int, int, int, int) {}
+int RenderWorld(ObjectManager&, HDC) { return 0; }
+void ClearObjectManager(ObjectManager&) {}
+BOOL ObjectManagerFrameDue(ObjectManager&) { return 0; }
+void SetObjectManagerFrameInterval(ObjectManager&, int) {}
+EngineMessage PopEngineMessage(ObjectManager&) { return EngineMessage{}; }
+void DeliverToControl(ObjectManager&, EngineMessage*) {}
+void PollSound(ObjectManager&) {}
+void RunPendingApplies(ObjectManager&) {}
+void SetRendererFullScreen(ObjectManager&, BOOL) {}
+void InvalidateRendererAll(ObjectManager&) {}
+void RedrawRendererBackground(ObjectManager&) {}
+std::vector<RECT> FrameDirtyRects(ObjectManager&) { return {}; }
+void DisposeEntity(GameBase&, DWORD) {}
+
+} // namespace
+
 GameBase::GameBase() = default;
-GameBase::~GameBase() = default;
+
+GameBase::~GameBase() {
+    m_disposeList.clear();
+    m_keyMap.clear();
+    FreeBackBuffers();
+    FreeStretchBuffer();
+    FreeGdiObject(m_hOverlayPen);
+}
+
+// ---- Virtual operations.
 
 int GameBase::PreInit() { return 1; }
-int GameBase::ResetSettings() { return 0; }
+
+int GameBase::ResetSettings() {
+    m_bFixedLogicalSize = 0;
+    m_nLogicalWidth = 0;
+    m_nLogicalHeight = 0;
+    m_nDeviceWidth = 0;
+    m_nDeviceHeight = 0;
+    m_nScrollSpeed = 5;
+    return 0;
+}
+
 void GameBase::OnAttach() {}
 void GameBase::OnScreenCreated() {}
 void GameBase::OnScreenReady() {}
@@ -17,24 +110,380 @@ void GameBase::OnLayout() {}
 void GameBase::OnFrame() {}
 void GameBase::OnFrameHook(DWORD, DWORD) {}
 void GameBase::InitDefaultFont() {}
-int GameBase::OnConsoleCommand(const char*) { return 0; }
-void GameBase::OnMouseLeave() {}
+
+int GameBase::OnConsoleCommand(const char* text) {
+    if (text == nullptr)
+        return 0;
+    struct ConsoleCommand {
+        const char* text;
+        void (*run)(GameBase& engine);
+    };
+    static const ConsoleCommand kCommands[] = {
+        {"/showsystem", [](GameBase& e) { e.ShowSystemPanel(); }},
+        {"/logon", [](GameBase& e) { e.m_bLogging = 1; }},
+        {"/logoff", [](GameBase& e) { e.m_bLogging = 0; }},
+        {"/showfps", [](GameBase& e) { e.m_bShowFrameCost = 1; }},
+        {"/hidefps", [](GameBase& e) { e.m_bShowFrameCost = 0; }},
+        {"/invalidate need", [](GameBase& e) { e.SetFullScreenUpdate(0); }},
+        {"/invalidate fullscreen", [](GameBase& e) { e.SetFullScreenUpdate(1); }},
+        {"/show invalidatearea", [](GameBase& e) { e.m_bShowDirtyRects = 1; }},
+        {"/hide invalidatearea", [](GameBase& e) { e.m_bShowDirtyRects = 0; }},
+        {"/endgame",
+         [](GameBase&) {
+             if (CWnd* main = AfxGetMainWnd())
+                 ::PostMessage(main->m_hWnd, WM_QUIT, 0, 0);
+         }},
+        {"/showgameset", [](GameBase& e) { e.ShowSettingsPanel(); }},
+        {"/quorlix", [](GameBase& e) { e.OnQuorlix(); }},
+    };
+    for (const ConsoleCommand& command : kCommands) {
+        if (std::strcmp(text, command.text) == 0) {
+            command.run(*this);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void GameBase::OnMouseLeave() { InputMouseLeave(m_pInputController); }
 void GameBase::OnMouseEnter() {}
-int GameBase::OnResize(HDC, int, int) { return 0; }
+
+int GameBase::OnResize(HDC dc, int width, int height) {
+    BuildStretchBuffer(dc, width, height);
+    if (m_bFixedLogicalSize)
+        return m_bFixedLogicalSize;
+    m_nLogicalWidth = width;
+    m_nLogicalHeight = height;
+    return BuildBackBuffers(dc, width, height);
+}
+
 void GameBase::OnDrawOverlay() {}
 void GameBase::OnQuorlix() {}
 int GameBase::OnCommand5B(void*) { return 0; }
 int GameBase::OnCommand5C() { return 0; }
-void GameBase::CreateScriptHost() {}
+
+void GameBase::CreateScriptHost() {
+    ScriptHostFactory factory = GetScriptHostFactory();
+    if (factory == nullptr)
+        return; // the engine runs without scripts
+    ScriptHostApi* host = factory();
+    if (host == nullptr)
+        return;
+    AdoptCoreObject(m_objectManager, host);
+    RegisterScriptHost(host);
+    host->EnableCreateSet();
+    host->EnableEntitySet();
+    host->EnableResourceSet();
+}
+
 int GameBase::OnFramePresented() { return 0; }
-void GameBase::OnMouseMove(UINT, int, int) {}
-void GameBase::OnMouseWheel(UINT, int, int, int) {}
-void GameBase::OnMButtonUp(UINT, int, int) {}
-void GameBase::OnMButtonDown(UINT, int, int) {}
-void GameBase::OnLButtonUp(UINT, int, int) {}
-void GameBase::OnLButtonDown(UINT, int, int) {}
-void GameBase::OnRButtonUp(UINT, int, int) {}
-void GameBase::OnRButtonDown(UINT, int, int) {}
-void GameBase::OnKeyDown(UINT, UINT, UINT) {}
-void GameBase::OnKeyUp(UINT, UINT, UINT) {}
-void GameBase::OnTick(UINT_PTR) {}
+
+void GameBase::OnMouseMove(UINT flags, int x, int y) {
+    POINT logical = DeviceToLogical(x, y);
+    InputMouseMove(m_pInputController, logical.x, logical.y, flags);
+}
+
+void GameBase::OnMouseWheel(UINT flags, int delta, int x, int y) {
+    InputMouseWheel(m_pInputController, x, y, delta, flags);
+}
+void GameBase::OnMButtonUp(UINT flags, int x, int y) { InputButton(m_pInputController, WM_MBUTTONUP, x, y, flags); }
+void GameBase::OnMButtonDown(UINT flags, int x, int y) { InputButton(m_pInputController, WM_MBUTTONDOWN, x, y, flags); }
+void GameBase::OnLButtonUp(UINT flags, int x, int y) { InputButton(m_pInputController, WM_LBUTTONUP, x, y, flags); }
+void GameBase::OnLButtonDown(UINT flags, int x, int y) { InputButton(m_pInputController, WM_LBUTTONDOWN, x, y, flags); }
+void GameBase::OnRButtonUp(UINT flags, int x, int y) { InputButton(m_pInputController, WM_RBUTTONUP, x, y, flags); }
+void GameBase::OnRButtonDown(UINT flags, int x, int y) { InputButton(m_pInputController, WM_RBUTTONDOWN, x, y, flags); }
+
+void GameBase::OnKeyDown(UINT key, UINT repeat, UINT flags) { InputKey(m_pInputController, WM_KEYDOWN, TranslateKey(key), repeat, flags); }
+void GameBase::OnKeyUp(UINT key, UINT repeat, UINT flags) { InputKey(m_pInputController, WM_KEYUP, TranslateKey(key), repeat, flags); }
+void GameBase::OnTick(UINT_PTR) { InputTick(m_pInputController); }
+
+// ---- Lifecycle.
+
+void GameBase::Init() {
+    Log("GameBase系统初始化开始...");
+    SetCore(&m_objectManager);
+    m_pInputController = CreateInputController(m_objectManager);
+    CreateScriptHost();
+    SetFrameInterval(kEngineFrameIntervalMs);
+    SetScreenModes(m_objectManager);
+    m_disposeList.clear();
+    InitDefaultFont();
+    AddResourceUser();
+    m_bShowFrameCost = 0;
+}
+
+int GameBase::InitScreen(HDC dc, int width, int height) {
+    Log("GameBase初始化屏幕...");
+    m_nDeviceWidth = width;
+    m_nDeviceHeight = height;
+    if (m_bFixedLogicalSize) {
+        // Built all the same: the game may set the size later and resize.
+        if (m_nLogicalWidth == 0 || m_nLogicalHeight == 0)
+            Log("警告，0值初始化逻辑屏幕!");
+    } else {
+        m_nLogicalWidth = width;
+        m_nLogicalHeight = height;
+    }
+    SetupRendererScreen(m_objectManager, dc, m_nLogicalWidth, m_nLogicalHeight);
+    int result = BuildBackBuffers(dc, m_nLogicalWidth, m_nLogicalHeight);
+    BuildStretchBuffer(dc, width, height);
+    m_bScreenReady = 1;
+    Log("GameBase图形引擎初始化完毕...!");
+    return result;
+}
+
+int GameBase::BuildBackBuffers(HDC dc, int width, int height) {
+    FreeMemoryDC(m_hBackDC, m_hBackOldBitmap);
+    FreeGdiObject(m_hBackBitmap);
+    m_hBackDC = ::CreateCompatibleDC(dc);
+    m_hBackBitmap = ::CreateCompatibleBitmap(dc, width, height);
+    if (m_hBackDC != nullptr && m_hBackBitmap != nullptr)
+        m_hBackOldBitmap = ::SelectObject(m_hBackDC, m_hBackBitmap);
+
+    if (m_hOverlayDC != nullptr) {
+        if (m_hOverlayOldPen != nullptr)
+            ::SelectObject(m_hOverlayDC, m_hOverlayOldPen);
+        m_hOverlayOldPen = nullptr;
+        FreeMemoryDC(m_hOverlayDC, m_hOverlayOldBitmap);
+    } else if (m_hOverlayPen == nullptr) {
+        m_hOverlayPen = ::CreatePen(PS_SOLID, 1, kOverlayPenColour);
+    }
+    FreeGdiObject(m_hOverlayBitmap);
+    m_hOverlayDC = ::CreateCompatibleDC(dc);
+    m_hOverlayBitmap = ::CreateCompatibleBitmap(dc, width, height);
+    if (m_hOverlayDC != nullptr) {
+        if (m_hOverlayBitmap != nullptr)
+            m_hOverlayOldBitmap = ::SelectObject(m_hOverlayDC, m_hOverlayBitmap);
+        ::SetBkMode(m_hOverlayDC, TRANSPARENT);
+        ::SetTextColor(m_hOverlayDC, kOverlayTextColour);
+        if (m_hOverlayPen != nullptr)
+            m_hOverlayOldPen = ::SelectObject(m_hOverlayDC, m_hOverlayPen);
+    }
+
+    InvalidateRendererRect(m_objectManager, 0, 0, m_nDeviceWidth, m_nDeviceHeight);
+    int result = RenderWorld(m_objectManager, m_hBackDC);
+    if (result >= 0)
+        m_hPresentDC = m_hBackDC;
+    return result;
+}
+
+void GameBase::BuildStretchBuffer(HDC dc, int width, int height) {
+    m_nDeviceWidth = width;
+    m_nDeviceHeight = height;
+    if (dc == nullptr)
+        return;
+    if (m_hPresentDC == m_hStretchDC)
+        m_hPresentDC = nullptr; // the old picture goes with its buffer
+    FreeMemoryDC(m_hStretchDC, m_hStretchOldBitmap);
+    FreeGdiObject(m_hStretchBitmap);
+    m_hStretchDC = ::CreateCompatibleDC(dc);
+    m_hStretchBitmap = ::CreateCompatibleBitmap(dc, width, height);
+    if (m_hStretchDC == nullptr)
+        return;
+    if (m_hStretchBitmap != nullptr)
+        m_hStretchOldBitmap = ::SelectObject(m_hStretchDC, m_hStretchBitmap);
+    ::SetStretchBltMode(m_hStretchDC, HALFTONE);
+    ::SetBrushOrgEx(m_hStretchDC, 0, 0, nullptr);
+}
+
+void GameBase::FreeBackBuffers() {
+    if (m_hPresentDC == m_hBackDC || m_hPresentDC == m_hOverlayDC)
+        m_hPresentDC = nullptr;
+    FreeMemoryDC(m_hBackDC, m_hBackOldBitmap);
+    FreeGdiObject(m_hBackBitmap);
+    if (m_hOverlayDC != nullptr && m_hOverlayOldPen != nullptr)
+        ::SelectObject(m_hOverlayDC, m_hOverlayOldPen);
+    m_hOverlayOldPen = nullptr;
+    FreeMemoryDC(m_hOverlayDC, m_hOverlayOldBitmap);
+    FreeGdiObject(m_hOverlayBitmap);
+}
+
+void GameBase::FreeStretchBuffer() {
+    if (m_hPresentDC == m_hStretchDC)
+        m_hPresentDC = nullptr;
+    FreeMemoryDC(m_hStretchDC, m_hStretchOldBitmap);
+    FreeGdiObject(m_hStretchBitmap);
+}
+
+void GameBase::SetFixedLogicalSize(BOOL fixed, int width, int height) {
+    m_bFixedLogicalSize = fixed;
+    m_nLogicalWidth = width;
+    m_nLogicalHeight = height;
+}
+
+void GameBase::Shutdown() {
+    OnShutdown();
+    KillHostTimers();
+    ClearObjectManager(m_objectManager);
+    ReleaseResourceUser();
+    // The stretch buffer stays until destruction.
+    FreeBackBuffers();
+    Log("GameBase系统清理完毕...!");
+}
+
+void GameBase::KillHostTimers() {
+    // The table pane that the application finds; a view that started the
+    // engine outside an application (tests, tools) is its own host.
+    CZqGameTableView* view = dynamic_cast<CZqGameTableView*>(GetTableViewWnd());
+    if (view == nullptr || view->GetEngine() != this)
+        view = m_pHostView;
+    if (view != nullptr)
+        view->KillEngineTimers();
+}
+
+// ---- Frames.
+
+BOOL GameBase::IsFrameDue() {
+    return ObjectManagerFrameDue(m_objectManager);
+}
+
+void GameBase::SetFrameInterval(int ms) {
+    m_nFrameInterval = ms;
+    SetObjectManagerFrameInterval(m_objectManager, ms);
+}
+
+void GameBase::PumpMessages() {
+    for (;;) {
+        EngineMessage message = PopEngineMessage(m_objectManager);
+        if (message.msg == 0)
+            break;
+        if (message.target != 0) {
+            DeliverToControl(m_objectManager, &message);
+            continue;
+        }
+        int result = 0;
+        if (message.msg >= kFirstSystemCommand && message.msg <= kLastSystemCommand)
+            result = OnSystemCommand(message.msg, message.param, message.target);
+        else
+            result = OnUserMessage(message);
+        if (result != 0 && message.param != nullptr)
+            FreeParamBlock(message.param);
+    }
+    PollSound(m_objectManager);
+}
+
+BOOL GameBase::StepFrame(DWORD* frameStart, BOOL appliesEveryTick) {
+    if (appliesEveryTick)
+        RunPendingApplies(m_objectManager);
+    PumpMessages();
+    if (!IsFrameDue())
+        return 0;
+    DWORD start = GetClockMs();
+    if (frameStart != nullptr)
+        *frameStart = start;
+    OnFrame();
+    if (!appliesEveryTick)
+        RunPendingApplies(m_objectManager);
+    RenderFrame();
+    OnFramePresented();
+    return 1;
+}
+
+void GameBase::RenderFrame() {
+    if (!IsMainWindowVisible())
+        return;
+    if (RenderWorld(m_objectManager, m_hBackDC) < 0)
+        return; // nothing was dirty: the previous picture stays
+    m_hPresentDC = m_hBackDC;
+    if (DrawOverlay() == 1)
+        m_hPresentDC = m_hOverlayDC;
+    if (m_nDeviceWidth != m_nLogicalWidth || m_nDeviceHeight != m_nLogicalHeight) {
+        ::StretchBlt(m_hStretchDC, 0, 0, m_nDeviceWidth, m_nDeviceHeight, m_hPresentDC, 0, 0, m_nLogicalWidth,
+                     m_nLogicalHeight, SRCCOPY);
+        m_hPresentDC = m_hStretchDC;
+    }
+}
+
+int GameBase::DrawOverlay() {
+    if (!m_bShowFrameCost && !m_bShowDirtyRects && !m_bOverlayHook)
+        return 0;
+    ::BitBlt(m_hOverlayDC, 0, 0, m_nLogicalWidth, m_nLogicalHeight, m_hBackDC, 0, 0, SRCCOPY);
+    OnDrawOverlay();
+    if (m_bShowFrameCost) {
+        char text[32];
+        int length = std::snprintf(text, sizeof text, "FCT:%d", m_nFrameCost);
+        ::TextOut(m_hOverlayDC, 0, 0, text, length);
+    }
+    if (m_bShowDirtyRects) {
+        for (const RECT& rect : FrameDirtyRects(m_objectManager)) {
+            ::MoveToEx(m_hOverlayDC, rect.left, rect.top, nullptr);
+            ::LineTo(m_hOverlayDC, rect.right, rect.top);
+            ::LineTo(m_hOverlayDC, rect.right, rect.bottom);
+            ::LineTo(m_hOverlayDC, rect.left, rect.bottom);
+            ::LineTo(m_hOverlayDC, rect.left, rect.top);
+        }
+    }
+    return 1;
+}
+
+int GameBase::Present(HDC dc) {
+    if (m_bScreenReady && m_hPresentDC != nullptr)
+        ::BitBlt(dc, 0, 0, m_nDeviceWidth, m_nDeviceHeight, m_hPresentDC, 0, 0, SRCCOPY);
+    return 0;
+}
+
+void GameBase::GetScreenRect(RECT* rect) const {
+    if (rect != nullptr)
+        *rect = RECT{0, 0, m_nDeviceWidth, m_nDeviceHeight};
+}
+
+void GameBase::Log(const char* text) {
+    if (m_bLogging && text != nullptr)
+        WriteLog("%s", text);
+}
+
+void GameBase::SetFullScreenUpdate(BOOL on) {
+    SetRendererFullScreen(m_objectManager, on);
+}
+
+void GameBase::InvalidateScreen() {
+    InvalidateRendererAll(m_objectManager);
+}
+
+void GameBase::RedrawTiledBackground() {
+    RedrawRendererBackground(m_objectManager);
+}
+
+// ---- Input.
+
+POINT GameBase::DeviceToLogical(int x, int y) const {
+    POINT point{x, y};
+    if (m_nLogicalWidth != m_nDeviceWidth && m_nDeviceWidth != 0)
+        point.x = static_cast<int>(static_cast<long long>(m_nLogicalWidth) * x / m_nDeviceWidth);
+    if (m_nLogicalHeight != m_nDeviceHeight && m_nDeviceHeight != 0)
+        point.y = static_cast<int>(static_cast<long long>(m_nLogicalHeight) * y / m_nDeviceHeight);
+    return point;
+}
+
+UINT GameBase::TranslateKey(UINT key) const {
+    auto found = m_keyMap.find(key);
+    return found != m_keyMap.end() ? found->second : key;
+}
+
+// ---- Deferred destruction.
+
+void GameBase::DisposeLater(DWORD entityId) {
+    m_disposeList.push_back(entityId);
+}
+
+void GameBase::DisposeNow() {
+    // The list is taken first: a stop may post messages, never re-enter here,
+    // but a game hook could add to the list while it is walked.
+    std::list<DWORD> ids;
+    ids.swap(m_disposeList);
+    for (DWORD id : ids)
+        DisposeEntity(*this, id);
+}
+
+// ---- Console panels.
+
+void GameBase::ShowSystemPanel() {}
+void GameBase::ShowSettingsPanel() {}
+
+// ---- System commands.
+
+int GameBase::OnSystemCommand(DWORD msg, void* param, DWORD) {
+    (void)msg;
+    (void)param;
+    return 1;
+}

@@ -1,0 +1,294 @@
+#include "engine/ZqGameTableView.h"
+
+#include "engine/EngineClock.h"
+#include "engine/GameBase.h"
+
+IMPLEMENT_DYNCREATE(CZqGameTableView, CGameTableView)
+
+namespace {
+// Sent by the frame to its panes once the client has entered the table.
+constexpr UINT kStartEngineMessage = WM_APP + 1457;
+
+// ---- Calls into the other parts of the engine.
+UINT_PTR NewUniqueTimerId() {
+    static UINT_PTR next = 19840323;
+    return next++;
+}
+void ApplyEngineCursor(GameBase*) {}
+} // namespace
+
+BEGIN_MESSAGE_MAP(CZqGameTableView, CGameTableView)
+ON_MESSAGE(kStartEngineMessage, OnStartEngine)
+ON_WM_SETCURSOR()
+ON_WM_TIMER()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSEWHEEL()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_WM_MBUTTONDOWN()
+ON_WM_MBUTTONUP()
+ON_WM_SIZE()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CZqGameTableView::CZqGameTableView() : CGameTableView(kTemplateId) {}
+CZqGameTableView::CZqGameTableView(UINT nIDTemplate) : CGameTableView(nIDTemplate) {}
+CZqGameTableView::~CZqGameTableView() = default;
+
+// ---- Attaching and starting.
+
+int CZqGameTableView::AttachEngine(GameBase* engine) {
+    m_pEngine = engine;
+    if (engine == nullptr)
+        return 0;
+    engine->SetHostView(this);
+    if (engine->PreInit() == 0)
+        return 0;
+    engine->ResetSettings();
+    engine->OnAttach();
+    engine->Init();
+    return 1;
+}
+
+void CZqGameTableView::SetStartMode(int mode) {
+    if (!m_bStarted)
+        m_nStartMode = mode;
+}
+
+void CZqGameTableView::KillEngineTimers() {
+    if (m_hWnd == nullptr)
+        return;
+    KillTimer(m_nFrameTimer);
+    KillTimer(m_nTickTimer);
+}
+
+bool CZqGameTableView::EngineReady() const {
+    return m_pEngine != nullptr && m_pEngine->IsScreenReady();
+}
+
+void CZqGameTableView::StoreWindowOrigin() {
+    CRect window;
+    GetWindowRect(&window);
+    m_pEngine->SetWindowOrigin(window.left, window.top);
+}
+
+void CZqGameTableView::InitScreen() {
+    if (m_pEngine == nullptr || m_bStarted)
+        return;
+    HDC dc = ::GetWindowDC(m_hWnd);
+    m_pEngine->InitScreen(dc, m_nClientWidth, m_nClientHeight);
+    StoreWindowOrigin();
+    m_pEngine->OnScreenCreated();
+    m_pEngine->OnScreenReady();
+    ::ReleaseDC(m_hWnd, dc);
+}
+
+void CZqGameTableView::OnInitialUpdate() {
+    CGameTableView::OnInitialUpdate();
+    if (m_nStartMode == 1)
+        InitScreen();
+}
+
+LRESULT CZqGameTableView::OnStartEngine(WPARAM, LPARAM) {
+    // The view never restarts an engine.
+    if (m_pEngine == nullptr || m_bStarted)
+        return 0;
+    if (m_nStartMode == 0)
+        InitScreen();
+    if (GetClockMode() == 1)
+        SetTimer(m_nFrameTimer, kFramePeriodMs, nullptr);
+    else
+        ::SetTimer(m_hWnd, m_nFrameTimer, kFramePeriodOtherModesMs, &CZqGameTableView::FrameTimerProc);
+    m_nTickTimer = NewUniqueTimerId();
+    SetTimer(m_nTickTimer, kTickPeriodMs, nullptr);
+    m_pEngine->OnStart();
+    m_pEngine->OnStarted();
+    m_bStarted = 1;
+    if (m_nStartMode == 1)
+        m_pEngine->OnLayout();
+    return 0;
+}
+
+// ---- Timers and frames.
+
+void CZqGameTableView::OnTimer(UINT_PTR nIDEvent) {
+    OnEngineTimer(nIDEvent);
+}
+
+void CZqGameTableView::OnEngineTimer(UINT_PTR id) {
+    if (m_pEngine == nullptr)
+        return;
+    if (id == m_nFrameTimer)
+        RunFrame();
+    else if (id == m_nTickTimer)
+        OnTick(id);
+    else
+        m_pEngine->OnTimer(id);
+}
+
+void CZqGameTableView::RunFrame() {
+    DWORD start = 0;
+    if (!m_pEngine->StepFrame(&start, 0))
+        return;
+    RECT screen;
+    m_pEngine->GetScreenRect(&screen);
+    ::InvalidateRect(m_hWnd, &screen, FALSE);
+    AddFrameCost(static_cast<int>(GetClockMs() - start));
+}
+
+void CZqGameTableView::RunFrameOtherModes() {
+    DWORD start = 0;
+    if (!m_pEngine->StepFrame(&start, 1))
+        return;
+    RECT screen;
+    m_pEngine->GetScreenRect(&screen);
+    ::InvalidateRect(m_hWnd, &screen, FALSE);
+    AddFrameCost(static_cast<int>(GetClockMs() - start));
+}
+
+void CALLBACK CZqGameTableView::FrameTimerProc(HWND hWnd, UINT, UINT_PTR, DWORD) {
+    auto* view = dynamic_cast<CZqGameTableView*>(CWnd::FromHandlePermanent(hWnd));
+    if (view != nullptr && view->m_pEngine != nullptr)
+        view->RunFrameOtherModes();
+}
+
+void CZqGameTableView::OnTick(UINT_PTR id) {
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    CRect window;
+    GetWindowRect(&window);
+    if (::PtInRect(&window, cursor)) {
+        if (!m_bMouseInside) {
+            m_bMouseInside = 1;
+            m_pEngine->OnMouseEnter();
+        }
+        m_pEngine->OnTick(id);
+    } else if (m_bMouseInside) {
+        m_bMouseInside = 0;
+        m_pEngine->OnMouseLeave();
+    }
+}
+
+int CZqGameTableView::AddFrameCost(int cost) {
+    m_nFrameCostIndex %= kFrameCostCount;
+    m_nFrameCost[m_nFrameCostIndex] = cost;
+    ++m_nFrameCostIndex;
+    long long sum = 0;
+    for (int entry : m_nFrameCost)
+        sum += entry;
+    int mean = static_cast<int>(sum / kFrameCostCount);
+    if (m_pEngine != nullptr)
+        m_pEngine->SetFrameCost(mean);
+    return mean;
+}
+
+// ---- Painting and size.
+
+void CZqGameTableView::OnDraw(CDC* pDC) {
+    if (m_pEngine != nullptr && pDC != nullptr)
+        m_pEngine->Present(pDC->GetSafeHdc());
+}
+
+void CZqGameTableView::OnSize(UINT nType, int cx, int cy) {
+    // The scroll view's handling only: the table view's background rebuild
+    // is not wanted under the engine.
+    CScrollView::OnSize(nType, cx, cy);
+    m_nClientWidth = cx;
+    m_nClientHeight = cy;
+    if (!EngineReady())
+        return;
+    HDC dc = ::GetDC(m_hWnd);
+    m_pEngine->OnResize(dc, cx, cy);
+    StoreWindowOrigin();
+    if (m_bStarted)
+        m_pEngine->OnLayout();
+    ::ReleaseDC(m_hWnd, dc);
+}
+
+void CZqGameTableView::OnDestroy() {
+    if (m_pEngine != nullptr)
+        m_pEngine->Shutdown();
+    CGameTableView::OnDestroy();
+}
+
+// ---- Cursor, mouse and keys.
+
+BOOL CZqGameTableView::OnSetCursor(CWnd*, UINT, UINT) {
+    if (m_pEngine != nullptr)
+        ApplyEngineCursor(m_pEngine);
+    return FALSE;
+}
+
+void CZqGameTableView::OnMouseMove(UINT nFlags, CPoint point) {
+    if (EngineReady())
+        m_pEngine->OnMouseMove(nFlags, point.x, point.y);
+}
+
+BOOL CZqGameTableView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+    if (EngineReady())
+        m_pEngine->OnMouseWheel(nFlags, zDelta, pt.x, pt.y);
+    return TRUE;
+}
+
+void CZqGameTableView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (EngineReady())
+        m_pEngine->OnKeyDown(nChar, nRepCnt, nFlags);
+    Default();
+}
+
+void CZqGameTableView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (EngineReady())
+        m_pEngine->OnKeyUp(nChar, nRepCnt, nFlags);
+    Default();
+}
+
+void CZqGameTableView::OnLButtonDown(UINT nFlags, CPoint point) {
+    if (EngineReady())
+        m_pEngine->OnLButtonDown(nFlags, point.x, point.y);
+}
+
+void CZqGameTableView::OnLButtonDblClk(UINT nFlags, CPoint point) {
+    OnLButtonDown(nFlags, point);
+}
+
+void CZqGameTableView::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (EngineReady())
+        m_pEngine->OnLButtonUp(nFlags, point.x, point.y);
+}
+
+void CZqGameTableView::OnRButtonDown(UINT nFlags, CPoint point) {
+    if (EngineReady())
+        m_pEngine->OnRButtonDown(nFlags, point.x, point.y);
+}
+
+void CZqGameTableView::OnRButtonUp(UINT nFlags, CPoint point) {
+    if (EngineReady())
+        m_pEngine->OnRButtonUp(nFlags, point.x, point.y);
+}
+
+void CZqGameTableView::OnMButtonDown(UINT nFlags, CPoint point) {
+    if (EngineReady())
+        m_pEngine->OnMButtonDown(nFlags, point.x, point.y);
+}
+
+void CZqGameTableView::OnMButtonUp(UINT nFlags, CPoint point) {
+    if (EngineReady())
+        m_pEngine->OnMButtonUp(nFlags, point.x, point.y);
+}
+
+BOOL CZqGameTableView::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message < WM_KEYDOWN || pMsg->message > WM_SYSDEADCHAR)
+        return CGameTableView::PreTranslateMessage(pMsg);
+    // Keys skip the form view's dialog keys. A key addressed to the view
+    // itself reaches it through the normal dispatch; sending it here as well
+    // would hand the engine every key twice. A key for a child window is
+    // sent to the view once and still goes on to the child.
+    if (pMsg->hwnd != m_hWnd)
+        ::SendMessage(m_hWnd, pMsg->message, pMsg->wParam, pMsg->lParam);
+    return FALSE;
+}
