@@ -227,6 +227,24 @@ public:
     // ---- End of the engine interface.
 
     // ---- Controls.
+    // A new control bound to the entity (any previous control of it unbound).
+    ControlRecord* CreateControl(DWORD entityId, DWORD flags);
+    // A new unbound control.
+    ControlRecord* NewControl();
+    int BindControl(ControlRecord* record, DWORD entityId, DWORD flags);
+    int UnbindControl(DWORD controlId);
+    // Slot i := {msg, 0, 0}; msg 0 clears it.
+    void SetControlEvent(ControlRecord* record, int i, DWORD msg);
+    // Slot i := {base + i, 0, 0}.
+    void SetControlEventBase(ControlRecord* record, int i, DWORD base);
+    // The engine's press and click feedback on (alpha + 0.2) or off (- 0.2).
+    void SetControlFeedback(ControlRecord* record, int on);
+    void ShowControl(ControlRecord* record, int show);
+    int MoveControl(ControlRecord* record, int x, int y);
+    // Back colour of a sprite control.
+    void BT_SetBackColor(ControlRecord* record, DWORD colour);
+    // Slot i of the input controller's own control := {msg, 0, target}.
+    void SetMouseEvent(int i, DWORD msg, DWORD target);
     // ---- End of controls.
 
     // ---- Notices and button frames.
