@@ -235,6 +235,14 @@ TEST_F(PlaneImageTest, NothingOutsideOrWithBadSizes) {
     EXPECT_EQ(PixelsOf(m_plane.get()), std::vector<DWORD>(16, 0u));
 }
 
+TEST_F(PlaneImageTest, TurnedAQuarterAUniformSquareStaysInPlace) {
+    Picture red(2, 2, 1, std::vector<DWORD>(4, 0xFFFF0000));
+    Plane::DrawImageInfo(m_plane.get(), 1, 1, &red.info, 0, 0, 2, 2, 2, 2, 90.0, 1.0, kKey);
+    const DWORD o = 0;
+    const DWORD r = kRedPixel;
+    EXPECT_EQ(PixelsOf(m_plane.get()), (std::vector<DWORD>{o, o, o, o, o, r, r, o, o, r, r, o, o, o, o, o}));
+}
+
 TEST_F(PlaneImageTest, OpacityAboveOneDrawsOpaque) {
     Draw(0, 0, 0, 0, 0.0, 7.5);
     EXPECT_EQ(PixelsOf(m_plane.get())[0], kRedPixel);
