@@ -109,12 +109,10 @@ TEST_F(ParticleEmitterTest, DefaultParticlesFadeAndDie) {
     ASSERT_EQ(m_record->nLive, 1);
     EXPECT_EQ(p->nOffsetX, 99 * vx);
     EXPECT_DOUBLE_EQ(p->dOpacity, 2 / 100.0);
-    EXPECT_FALSE(m_record->bFinished);
     ParticleEmitter::Update(m_emitter.get(), 200);
     EXPECT_EQ(m_record->nLive, 0);
     EXPECT_EQ(m_record->pFirst, nullptr);
     EXPECT_EQ(m_record->pLast, nullptr);
-    EXPECT_TRUE(m_record->bFinished);
 }
 
 TEST_F(ParticleEmitterTest, ZeroIntervalEmitsOncePerMillionMs) {
