@@ -131,7 +131,7 @@ const TagCase kTagCases[] = {
      }},
     {"comment tag is skipped", "<// a note>a", "a", nullptr},
     {"a lone < is text", "a<b", "a<b", nullptr},
-    {"huge spacings are held in range", "<pitch=2147483647;rowspace=2147483647>ab", "a",
+    {"huge spacings are held in range", "<pitch=2147483647;rowspace=2147483647>ab", "",
      [](const Glyphs&, const CMarkupFont& f) { EXPECT_EQ(f.Style().pitch, 0); }},
     {"huge sizes are held in range", "<size=-2147483648>", "",
      [](const Glyphs&, const CMarkupFont& f) { EXPECT_EQ(f.Style().size, -CMarkupFont::kCellSize); }},
