@@ -62,6 +62,8 @@ DWORD FrameTimeOf(const Entity* entity) {
 }
 
 void Emit(Entity* entity, EmitterRecord* record, DWORD time) {
+    if (record->dwInterval == 0)
+        record->dwInterval = kEmitterNoInterval; // a record set by hand never divides by 0
     if (!record->bRunning || static_cast<DWORD>(time - record->dwLastEmission) <= record->dwInterval)
         return;
     DWORD due = static_cast<DWORD>(time - record->dwLastEmission) / record->dwInterval;
@@ -249,7 +251,6 @@ void ParticleEmitter::Update(Entity* entity, DWORD time) {
         box.bottom += record->nCutHeight / 2 + 1;
     }
     HandBoxToLayer(entity, record, box);
-    record->bFinished = record->nToEmit == 0 && record->nLive == 0;
 }
 
 LONG ParticleEmitter::RandomTerm(LONG bound) {
