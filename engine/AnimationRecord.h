@@ -4,7 +4,6 @@
 
 #include "platform/base/Types.h"
 
-constexpr DWORD kAnimationKind = 16;
 constexpr DWORD kAnimationRecordSize = 64;
 
 // Player flags.

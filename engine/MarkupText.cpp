@@ -68,7 +68,10 @@ bool CMarkupFont::ApplyTag(char* tag) {
     const char* colon = strchr(p, ':');
     std::string head = colon != nullptr ? std::string(p, colon) : std::string(p);
     if (head == "script") {
-        m_scripts.emplace_back(tag);
+        // Each line is read twice; the tag is kept once, from the pass that
+        // draws (or from the only pass of a measuring).
+        if (m_secondPass || m_measureOnly)
+            m_scripts.emplace_back(tag);
         m_scriptIndex = 0;
         return true;
     }
@@ -223,6 +226,7 @@ void CMarkupFont::RunLayout(const char* text) {
     for (;;) {
         Step step = ReadCharacter(text);
         if (step == Step::Stop) {
+            m_finalBaseY = m_baseY;
             StopEarly();
             return;
         }
@@ -271,8 +275,15 @@ CMarkupFont::Step CMarkupFont::PlaceCharacter(int advance, int count, int pitchC
     const TextStyle& s = m_style;
     int next = m_x + s.pitch * pitchCount;
     if (next + advance > m_width - s.rightMargin) {
-        if (s.wrap == 0)
+        if (s.wrap == 0) {
+            // The line ends here and so does the text; the first pass hands
+            // over to the second, which draws the line up to this character.
+            if (!m_secondPass && !m_measureOnly) {
+                LineBreak();
+                return Step::Continue;
+            }
             return Step::Stop;
+        }
         bool newLine = m_secondPass || m_measureOnly;
         if (m_secondPass && m_y + m_lineHeight + s.rowSpace + s.size > m_height)
             return Step::Stop;
@@ -281,7 +292,10 @@ CMarkupFont::Step CMarkupFont::PlaceCharacter(int advance, int count, int pitchC
         // breaking lines until the height runs out (or for ever, measuring).
         bool fitsNowhere = newLine && m_x == m_lineStartX && m_lineStartX == s.leftMargin;
         LineBreak();
-        if (fitsNowhere || m_x + advance > m_width)
+        // Only a new line can show that the character is wider than the
+        // target; the first pass's break hands over to the second pass,
+        // which draws the line up to here.
+        if (newLine && (fitsNowhere || m_x + advance > m_width))
             return Step::Stop;
         return Step::Continue; // the same character again, on the new line or pass
     }

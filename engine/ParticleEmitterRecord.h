@@ -4,7 +4,6 @@
 
 #include "platform/base/Types.h"
 
-constexpr DWORD kParticleEmitterKind = 0x10000;
 constexpr DWORD kParticleEmitterRecordSize = 4;
 // The extra word of an emitter's kind header.
 constexpr DWORD kParticleEmitterExtra = 2;
@@ -12,13 +11,16 @@ constexpr DWORD kParticleEmitterExtra = 2;
 constexpr DWORD kEmitterStartInterval = 10000;
 constexpr DWORD kEmitterNoInterval = 1000000;
 
+// A particle; it is drawn at origin + offset.
 struct Particle {
     LONG nOffsetX = 0;
     LONG nOffsetY = 0;
-    DWORD dwSpare1 = 0;
+    LONG nAngle = 0; // degrees the cut-out is turned by when drawn
     LONG nOriginX = 0;
     LONG nOriginY = 0;
-    DWORD dwSpare2[3] = {};
+    LONG nWidth = 0; // drawn size; 0 = the cut size
+    LONG nHeight = 0;
+    DWORD dwSpare2 = 0;
     double dOpacity = 1.0;
     DWORD dwSpare3[4] = {};
     LONG nLife = 0; // frames left
@@ -60,4 +62,7 @@ struct EmitterRecord {
     DWORD dwLastEmission = 0;                 // ms
     LONG nLayer = -1;                         // the entity's layer
     DWORD dwImageFlags = 0;                   // the picture's flags; IMG_ALPHA draws with alpha
+    // The view rectangle the particles took at the last update, invalidated
+    // with the next one so that nothing stays behind.
+    RECT rcLastBox;
 };

@@ -6,7 +6,6 @@
 #include "engine/PixelBuffer.h"
 #include "platform/base/Types.h"
 
-constexpr DWORD kPointSetKind = 256;
 constexpr DWORD kPointSetRecordSize = 36;
 // The block pool of a point set: 16-byte blocks, 32 per chunk.
 constexpr DWORD kPointSetBlockSize = 16;

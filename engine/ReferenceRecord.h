@@ -4,7 +4,6 @@
 
 #include "platform/base/Types.h"
 
-constexpr DWORD kReferenceKind = 1024;
 constexpr DWORD kReferenceRecordSize = 8;
 
 struct ReferenceRecord {

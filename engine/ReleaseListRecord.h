@@ -6,7 +6,6 @@
 
 #include "platform/base/Types.h"
 
-constexpr DWORD kReleaseListKind = 512;
 constexpr DWORD kReleaseListRecordSize = 4;
 
 typedef void (*ReleaseFn)(void* argument);

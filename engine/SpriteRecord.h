@@ -5,7 +5,6 @@
 #include "engine/ImageInfo.h"
 #include "platform/base/Types.h"
 
-constexpr DWORD kSpriteKind = 1;
 // Bytes the sprite's record counts in its kind header.
 constexpr DWORD kSpriteRecordSize = 32;
 // Duration of a frame of a picture that keeps no durations.

@@ -399,6 +399,55 @@ TEST_F(PpsReaderTest, UndecodableFramesAreLoggedAndLeftZero) {
     EXPECT_EQ(Log().find("打包方式2"), std::string::npos);
 }
 
+// Planes unpack into their full capacity (the frame's w x h pixels) whatever
+// the frame's decoded size, and keep as many pixels as the output holds: a
+// short frame keeps its first pixels in every mode, and a plane that holds
+// more than the picture's size keeps what fits (a zlib plane says so).
+TEST_F(PpsReaderTest, ShortFramesAndOverlongPlanesKeepWhatFits) {
+    struct Packing {
+        int mode;
+        WORD frameFlags;
+    } packings[] = {{3, 0}, {4, 0}, {5, 0}, {6, PPS_FRAME_ZLIB}};
+    const size_t kPixels = 70 * 3;
+    const size_t kKept = 100;
+    for (const Kind& kind : kKinds) {
+        for (const Packing& packing : packings) {
+            SCOPED_TRACE(testing::Message() << kind.name << ", mode " << packing.mode);
+            PpsPicture picture = MakePicture(kind, packing.mode, packing.frameFlags, 0);
+            Bytes whole = Expected(picture, kind);
+            Bytes file = WritePps(picture);
+            size_t paletteBlock = (kind.flags & IMG_NAMEDPALETTE) ? 32 : (kind.flags & IMG_PALETTE) ? 60 : 0;
+            size_t frame0 = 32 + paletteBlock;
+            size_t pb = kind.pixelBytes;
+
+            // Frame 0 states room for only kKept pixels.
+            Bytes shortFile = file;
+            Put32(&shortFile, frame0 + 16, static_cast<DWORD>(kKept * pb));
+            Put32(&shortFile, 20, static_cast<DWORD>((kKept + kPixels) * pb));
+            Parsed shortFrame(shortFile);
+            ASSERT_EQ(shortFrame.result, (kKept + kPixels) * pb);
+            Bytes expected(whole.begin(), whole.begin() + kKept * pb);
+            expected.insert(expected.end(), whole.begin() + kPixels * pb, whole.end());
+            EXPECT_EQ(shortFrame.Pixels(), expected);
+
+            // The picture claims 2 rows; its planes carry 3.
+            Bytes tallFile = file;
+            Put16(&tallFile, 12, 2);
+            Parsed tall(tallFile);
+            ASSERT_EQ(tall.result, 2 * kPixels * pb);
+            Bytes kept(whole.begin(), whole.begin() + 140 * pb);
+            kept.resize(kPixels * pb, 0);
+            EXPECT_EQ(Bytes(tall.info.pPixels, tall.info.pPixels + kPixels * pb), kept);
+            bool zlibPlane = packing.mode == 5 || packing.mode == 6 ||
+                             (packing.mode == 4 && (kind.frameFlags & PPS_FRAME_ALPHA));
+            bool logged = Log().find("第0帧数据超出平面容量") != std::string::npos;
+            EXPECT_EQ(logged, zlibPlane);
+            EXPECT_EQ(Log().find("解压失败"), std::string::npos);
+            std::filesystem::remove(Folder() + "Game20261210.log");
+        }
+    }
+}
+
 // Damaged copies of valid files of every kind and mode: each is read or
 // refused, never read or written out of bounds (the sanitizers watch).
 TEST_F(PpsReaderTest, SurvivesDamagedFiles) {

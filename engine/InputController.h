@@ -1,0 +1,119 @@
+#pragma once
+// Turns the host view's mouse, wheel, keyboard and 100 ms tick calls into
+// control events: finds the entity under the pointer, tracks the hovered and
+// the pressed entity, detects hover, double clicks and held keys, and sends
+// each event to its own (system) control and to the control concerned. It also
+// keeps the engine's mouse cursor.
+#include <cstddef>
+
+#include "engine/EngineObject.h"
+#include "platform/win.h"
+
+class ObjectManager;
+
+// The controller's 30 state words, sent as the parameter block of every event.
+struct InputState {
+    DWORD hoveredId = 0;     // 0 word: hovered entity (0 = none)
+    DWORD hitId = 0;         // 1: entity under the pointer at the last hit test
+    DWORD pressedId = 0;     // 2: pressed entity (0 = none)
+    DWORD controlId = 0;     // 3: control of the hovered entity
+    DWORD bits = 0;          // 4: kInput... bits
+    int x = 0;               // 5: pointer, logical coordinates
+    int y = 0;               // 6
+    int dx = 0;              // 7: last movement
+    int dy = 0;              // 8
+    DWORD spare = 0;         // 9
+    DWORD entityState[16] = {}; // 10-25: the hovered entity's state when it became hovered
+    DWORD keyFlags = 0;      // 26: as passed, plus kKeyHeldFlag while a key is held
+    DWORD lastKeyDown = 0;   // 27: last key pressed
+    DWORD lastKeyUp = 0;     // 28: last key released
+    DWORD keyExtra = 0;      // 29
+};
+static_assert(sizeof(InputState) == 120, "the input state is 30 words");
+static_assert(offsetof(InputState, controlId) == 3 * 4 && offsetof(InputState, x) == 5 * 4 &&
+                  offsetof(InputState, dx) == 7 * 4 && offsetof(InputState, lastKeyDown) == 27 * 4,
+              "words read by the handlers");
+
+// State bits.
+constexpr DWORD kInputLeftDown = 0x10;
+constexpr DWORD kInputRightDown = 0x20;
+constexpr DWORD kInputMoved = 0x1000;      // a move not yet reported to the hovered control
+constexpr DWORD kInputHoverShown = 0x10000;
+constexpr DWORD kInputMiddleDown = 0x80000;
+constexpr DWORD kKeyHeldFlag = 0x10000000;
+// In the key flags of a key-down: the key was already down (a repeat).
+constexpr DWORD kKeyPreviouslyDown = 0x4000;
+
+// Timing, in ms.
+constexpr DWORD kInputTickMs = 100;
+constexpr DWORD kDefaultHoverDelay = 1500;
+constexpr DWORD kDoubleClickDelay = 500; // also the key-repeat delay
+constexpr DWORD kNoRecentClick = 5000;
+// Where the pointer goes when it leaves the view.
+constexpr int kPointerOutside = -10000;
+constexpr int kArrowCursorId = 32512;
+
+class InputController : public EngineObject {
+public:
+    InputController();
+    ~InputController() override;
+    // Clears the input state.
+    void RegisterEvents() override;
+
+    void OnMouseMove(int x, int y);
+    void OnLButtonDown(int x, int y, UINT flags);
+    void OnLButtonUp(int x, int y, UINT flags);
+    void OnRButtonDown(int x, int y, UINT flags);
+    void OnRButtonUp(int x, int y, UINT flags);
+    void OnMButtonDown(int x, int y, UINT flags);
+    void OnMButtonUp(int x, int y, UINT flags);
+    void OnMouseWheel(int x, int y, short delta, UINT flags);
+    void OnKeyDown(UINT key, UINT extra, UINT flags);
+    void OnKeyUp(UINT key, UINT extra, UINT flags);
+    // Every 100 ms while the pointer is over the view.
+    void OnTick();
+    void OnMouseLeave();
+    // Re-evaluates the hover at the last position (after an entity was shown,
+    // hidden or moved), unless a button is held.
+    void Refresh();
+    void SetHoverTime(DWORD ms);
+
+    void SetCursorById(int id) override;
+    // The resource manager keeps no cursors, so this sets no cursor.
+    void SetCursorByName(const char* name) override;
+    // Sets the cursor when one was chosen (also when the view asks for it).
+    void ApplyCursor();
+
+    const InputState& GetState() const { return m_state; }
+    DWORD GetHoveredEntityId() const { return m_state.hoveredId; }
+    DWORD GetHoverTime() const { return m_dwHoverDelay; }
+    HCURSOR GetCursorHandle() const { return m_hCursor; }
+
+private:
+    // Event k to the system control; whether a message went.
+    bool SendToSystem(DWORD k);
+    // Event k to a control, looked up by id each time (a handler may destroy
+    // controls); nothing while another entity than the hovered one is pressed.
+    bool SendToControl(DWORD controlId, DWORD k);
+    bool SendSlot(DWORD controlId, DWORD k);
+    // The hovered entity's control, 0 without one.
+    DWORD HoveredControl() const;
+    // The control that receives the key events, 0 without one.
+    DWORD KeyTarget() const;
+    DWORD HitTest(int x, int y);
+    void EndHover();
+    void ForgetHovered();
+
+    InputState m_state;
+    DWORD m_dwHoverDelay = kDefaultHoverDelay;
+    DWORD m_dwDoubleClickDelay = kDoubleClickDelay;
+    HCURSOR m_hCursor = nullptr;
+    BOOL m_bCursorSet = FALSE;
+    DWORD m_dwHoverElapsed = 0;
+    DWORD m_dwSinceClick = 0;
+    DWORD m_dwKeyHeld = 0;
+};
+
+// The engine's input controller: the handler of the manager's input control
+// (null before the engine started).
+InputController* FindInputController(ObjectManager* core);
