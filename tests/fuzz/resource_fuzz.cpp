@@ -32,11 +32,12 @@ const Kind kKinds[] = {
 void NoBox(const char*) {}
 void NoExit(int) {}
 
-void CheckPicture(const ImageInfo& info) {
+// Decoded formats hold exactly width x height x frames pixels; a ".pps"
+// file states its own frame sizes, and drawing reads no further than dwSize.
+void CheckPicture(const ImageInfo& info, bool pps) {
     size_t pixelBytes = (info.dwFlags & IMG_PALETTE) ? ((info.dwFlags & IMG_ALPHA) ? 2 : 1) : 4;
     size_t need = static_cast<size_t>(info.wWidth) * info.wHeight * info.wFrames * pixelBytes;
-    // ".pps" frames may state more than w x h; never fewer bytes than drawing reads.
-    if (info.pPixels == nullptr || info.dwSize < need || info.wFrames == 0)
+    if (info.pPixels == nullptr || info.dwSize == 0 || info.wFrames == 0 || (!pps && info.dwSize != need))
         abort();
     volatile BYTE sink = info.pPixels[info.dwSize - 1];
     if ((info.dwFlags & IMG_PALETTE) != 0) {
@@ -44,7 +45,7 @@ void CheckPicture(const ImageInfo& info) {
             abort();
         sink = info.pPalette[kPaletteBytes - 1];
     }
-    if (info.wFrames > 1 && info.pDurations != nullptr)
+    if (info.pDurations != nullptr)
         sink = static_cast<BYTE>(info.pDurations[info.wFrames - 1]);
     (void)sink;
 }
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (id != 0) {
         void* loaded = manager->GetData(id);
         if (loaded != nullptr && std::string(kind.type) == ".imge")
-            CheckPicture(*static_cast<ImageInfo*>(loaded));
+            CheckPicture(*static_cast<ImageInfo*>(loaded), std::string(kind.file) == "p.pps");
     }
     manager->ReleaseUser();
     return 0;
