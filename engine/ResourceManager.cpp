@@ -97,6 +97,10 @@ ResourceManager::ResourceManager() : m_pMarkupFont(new CMarkupFont()) {
 }
 
 ResourceManager::~ResourceManager() {
+    // At process exit the platform's mixer may be gone before the manager; it
+    // frees its own samples.
+    m_dwBassFlags = 0;
+    m_samples.clear();
     ReleaseAll();
     while (m_nLockHeld > 0) {
         --m_nLockHeld;
