@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "engine/EngineObject.h"
-#include "platform/win.h"
+#include "platform/user/UserTypes.h"
 
 class ObjectManager;
 
@@ -57,6 +57,10 @@ class InputController : public EngineObject {
 public:
     InputController();
     ~InputController() override;
+    // A controller given to the manager as a core object, with its own
+    // (system) control record and cleared state; the manager learns its
+    // control id. Null without a manager.
+    static InputController* CreateFor(ObjectManager* core);
     // Clears the input state.
     void RegisterEvents() override;
 
@@ -113,6 +117,14 @@ private:
     DWORD m_dwSinceClick = 0;
     DWORD m_dwKeyHeld = 0;
 };
+
+// Bytes that a parameter block can hold (0 for null). Blocks come from
+// AllocParamBlock, whose allocator knows each block's size; handlers that copy
+// into or out of a block check it first.
+size_t ParamBlockCapacity(const void* block);
+// The input state in an event's parameter block; null when the block is
+// too small to be one.
+const InputState* InputStateOfParam(const void* param);
 
 // The engine's input controller: the handler of the manager's input control
 // (null before the engine started).
