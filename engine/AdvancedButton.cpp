@@ -66,10 +66,7 @@ void AdvancedButton::PlaySystemSound(DWORD id) {
 }
 
 void AdvancedButton::SendClick() {
-    if (m_pCore == nullptr)
-        return;
-    EngineMessage message = m_state.click;
-    m_pCore->SendMsgRecord(&message, 0);
+    SendMessageCopy(m_pCore, m_state.click);
 }
 
 // ---- Creation.
@@ -291,6 +288,7 @@ int AdvancedButton::OnMessage(EngineMessage* msg) {
         SetPlaneAlpha(kButtonAlphaNormal);
         return 1;
     case kButtonSetText: {
+        // The new label is fitted and drawn at once.
         const char* text = static_cast<const char*>(msg->param);
         size_t capacity = ParamBlockCapacity(text);
         if (capacity == 0)

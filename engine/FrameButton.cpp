@@ -84,10 +84,7 @@ void FrameButton::Create(const char* imageName, DWORD msg, void* param, DWORD ta
 }
 
 void FrameButton::SendClick() {
-    if (m_pCore == nullptr)
-        return;
-    EngineMessage click = m_click;
-    m_pCore->SendMsgRecord(&click, 0);
+    SendMessageCopy(m_pCore, m_click);
 }
 
 void FrameButton::SetFrame(int frame) {

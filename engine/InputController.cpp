@@ -37,6 +37,26 @@ size_t ParamBlockCapacity(const void* block) {
     return block != nullptr ? malloc_usable_size(const_cast<void*>(block)) : 0;
 }
 
+void* CopyParamBlock(const void* block) {
+    size_t bytes = ParamBlockCapacity(block);
+    if (bytes == 0)
+        return nullptr;
+    void* copy = AllocParamBlock(bytes);
+    std::memcpy(copy, block, bytes);
+    return copy;
+}
+
+int SendMessageCopy(ObjectManager* core, const EngineMessage& message) {
+    if (core == nullptr)
+        return 0;
+    EngineMessage copy = message;
+    copy.param = CopyParamBlock(message.param);
+    if (core->SendMsgRecord(&copy, 0) != 0)
+        return 1;
+    FreeParamBlock(copy.param);
+    return 0;
+}
+
 const InputState* InputStateOfParam(const void* param) {
     if (ParamBlockCapacity(param) < sizeof(InputState))
         return nullptr;
@@ -63,17 +83,16 @@ bool InputController::SendSlot(DWORD controlId, DWORD k) {
     EngineMessage* slot = record->GetEvent(static_cast<int>(k));
     if (slot == nullptr)
         return false;
+    if (slot->param != nullptr)
+        return SendMessageCopy(m_pCore, *slot) != 0;
+    // The usual event: the parameter is a copy of the input state.
     EngineMessage message = *slot;
-    bool freshBlock = message.param == nullptr;
-    if (freshBlock) {
-        message.param = AllocParamBlock(sizeof(InputState));
-        std::memcpy(message.param, &m_state, sizeof(InputState));
-    }
+    message.param = AllocParamBlock(sizeof(InputState));
+    std::memcpy(message.param, &m_state, sizeof(InputState));
     if (m_pCore->SendMsgRecord(&message, 0) != 0)
         return true;
     // Nobody took the message (its control is gone): the block is still ours.
-    if (freshBlock)
-        FreeParamBlock(message.param);
+    FreeParamBlock(message.param);
     return false;
 }
 

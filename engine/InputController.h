@@ -6,6 +6,7 @@
 // keeps the engine's mouse cursor.
 #include <cstddef>
 
+#include "engine/EngineMessage.h"
 #include "engine/EngineObject.h"
 #include "platform/user/UserTypes.h"
 
@@ -122,6 +123,14 @@ private:
 // AllocParamBlock, whose allocator knows each block's size; handlers that copy
 // into or out of a block check it first.
 size_t ParamBlockCapacity(const void* block);
+// A fresh block with the same bytes (null for null). A message kept for
+// sending again (an event slot, a button's click message) sends a copy of its
+// block each time: whoever handles a message may free its block.
+void* CopyParamBlock(const void* block);
+// Sends a copy of the message with SendMsgRecord mode 0 (its block copied as
+// above); the copy's block is freed again when nobody took the message.
+// Answers whether it was sent.
+int SendMessageCopy(ObjectManager* core, const EngineMessage& message);
 // The input state in an event's parameter block; null when the block is
 // too small to be one.
 const InputState* InputStateOfParam(const void* param);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "tests/engine/InputControllerTestSupport.h"
@@ -234,6 +235,28 @@ TEST_F(InputControllerTest, CursorsById) {
     EXPECT_EQ(platform::StandardCursorId(::GetCursor()), 32649);
     input->SetCursorByName("none");
     EXPECT_EQ(input->GetCursorHandle(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InputControllerTest, SlotWithItsOwnBlockSendsACopyEachTime) {
+    Start();
+    RecordingControl* a = MakeRecorder(MakeTarget(100, 100, 40, 40), {});
+    // The handler answers 1, so every delivered block is freed after it.
+    InputState mine;
+    mine.x = 77;
+    void* block = AllocParamBlock(sizeof(InputState));
+    std::memcpy(block, &mine, sizeof(InputState));
+    a->SetEventSlot(CE_ENTER, 0, block);
+    Move(100, 100);
+    Move(300, 250);
+    Move(100, 100);
+    ASSERT_EQ(a->states.size(), 2u);
+    EXPECT_EQ(a->states[0].x, 77);
+    EXPECT_EQ(a->states[1].x, 77);
+    FreeParamBlock(block); // the slot's own block stayed with its owner
 }
 
 } // namespace
