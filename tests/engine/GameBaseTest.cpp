@@ -102,6 +102,7 @@ TEST_F(GameBaseTest, AFixedLogicalScreenIsStretchedToTheWindow) {
     EXPECT_EQ(BitmapSize(engine->GetBackDC()).cx, 80);
     EXPECT_EQ(BitmapSize(engine->GetStretchDC()).cx, 160);
 
+    engine->InvalidateScreen(); // something to draw
     engine->RenderFrame();
     ASSERT_EQ(engine->GetPresentDC(), engine->GetStretchDC());
     // The whole stretch buffer shows the back buffer's picture.
@@ -116,6 +117,7 @@ TEST_F(GameBaseTest, AFixedLogicalScreenIsStretchedToTheWindow) {
 
 TEST_F(GameBaseTest, EqualSizesPresentTheBackBufferDirectly) {
     StartDirect(64, 48);
+    engine->InvalidateScreen();
     engine->RenderFrame();
     EXPECT_EQ(engine->GetPresentDC(), engine->GetBackDC());
     // A resize without the fixed size follows the window.
@@ -124,10 +126,18 @@ TEST_F(GameBaseTest, EqualSizesPresentTheBackBufferDirectly) {
     EXPECT_EQ(BitmapSize(engine->GetBackDC()).cx, 100);
 }
 
+TEST_F(GameBaseTest, AFrameWithNothingDirtyPresentsThePreviousPicture) {
+    StartDirect(64, 48);
+    engine->OnConsoleCommand("/showfps");
+    engine->RenderFrame(); // nothing dirty since the screen was built
+    EXPECT_EQ(engine->GetPresentDC(), engine->GetBackDC());
+}
+
 TEST_F(GameBaseTest, ShowFpsDrawsTheFrameCostOnTheOverlay) {
     StartDirect(120, 40);
     engine->SetFrameCost(17);
     engine->OnConsoleCommand("/showfps");
+    engine->InvalidateScreen();
     engine->RenderFrame();
     ASSERT_EQ(engine->GetPresentDC(), engine->GetOverlayDC());
     // Some pixel of the text's corner differs from the back buffer; the
@@ -138,6 +148,7 @@ TEST_F(GameBaseTest, ShowFpsDrawsTheFrameCostOnTheOverlay) {
             changed += ::GetPixel(engine->GetOverlayDC(), x, y) != ::GetPixel(engine->GetBackDC(), x, y);
     EXPECT_GT(changed, 0);
     engine->OnConsoleCommand("/hidefps");
+    engine->InvalidateScreen();
     engine->RenderFrame();
     EXPECT_EQ(engine->GetPresentDC(), engine->GetBackDC());
 }
