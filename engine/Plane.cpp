@@ -119,7 +119,8 @@ void Plane::Clear(Entity* entity) {
     PlaneRecord* record = GetRecord(entity);
     if (record == nullptr)
         return;
-    DWORD pixel = record->dwFillColor == record->dwKeyColor ? 0 : ColorToPixel(record->dwFillColor, record->dwKeyColor);
+    DWORD pixel =
+        record->dwFillColor == record->dwKeyColor ? 0 : ColorToPixel(record->dwFillColor, record->dwKeyColor);
     std::fill_n(record->pPixels, PixelCount(*record), pixel);
 }
 
@@ -178,7 +179,8 @@ void Plane::Resize(Entity* entity, LONG width, LONG height) {
             WriteLog("平面尺寸无效:%d x %d", width, height);
         return;
     }
-    std::unique_ptr<DWORD[]> scaled = ScaleImage32(record->pPixels, record->nWidth, record->nHeight, width, height);
+    std::unique_ptr<DWORD[]> scaled =
+        ScaleImage32(record->pPixels, record->nWidth, record->nHeight, width, height);
     if (!scaled)
         return;
     if (record->dwBytes != 0)
@@ -225,7 +227,8 @@ int Plane::DrawImage(Entity* entity, LONG x, LONG y, DWORD resId, LONG srcX, LON
     const ImageInfo* image = ResourceManager::GetInstance()->GetImageInfo(resId);
     if (image == nullptr)
         return 0;
-    return DrawImageInfo(entity, x, y, image, srcX, srcY, srcWidth, srcHeight, width, height, angle, opacity, backColor);
+    return DrawImageInfo(entity, x, y, image, srcX, srcY, srcWidth, srcHeight, width, height, angle, opacity,
+                         backColor);
 }
 
 int Plane::DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image, LONG srcX, LONG srcY,
@@ -273,7 +276,8 @@ int Plane::DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image,
     state.nHeight = height;
     state.nRadius = radius;
     state.dwFlags = 0;
-    BlitImage(&target, &state, image, srcX, srcY, srcWidth, srcHeight, std::clamp(opacity, 0.0, 1.0), backColor);
+    BlitImage(&target, &state, image, srcX, srcY, srcWidth, srcHeight, std::clamp(opacity, 0.0, 1.0),
+              backColor);
     FinishDrawing(entity, record);
     return kPlaneDrawn;
 }

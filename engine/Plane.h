@@ -49,12 +49,12 @@ public:
     // kPlaneDrawn, or 0 when nothing is drawn: resource id 0 or unknown, a
     // size outside 1-kPlaneMaxDrawSide, a box wholly outside the plane.
     static int DrawImage(Entity* entity, LONG x, LONG y, DWORD resId, LONG srcX, LONG srcY, LONG srcWidth,
-                          LONG srcHeight, LONG width, LONG height, double angle, double opacity,
-                          DWORD backColor);
+                         LONG srcHeight, LONG width, LONG height, double angle, double opacity,
+                         DWORD backColor);
     // The same with a picture at hand.
     static int DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image, LONG srcX, LONG srcY,
-                              LONG srcWidth, LONG srcHeight, LONG width, LONG height, double angle,
-                              double opacity, DWORD backColor);
+                             LONG srcWidth, LONG srcHeight, LONG width, LONG height, double angle,
+                             double opacity, DWORD backColor);
     // The plane writes with font (not owned); takeStyle copies its style.
     static void SetOwnFont(Entity* entity, CMarkupFont* font, int takeStyle);
     static void SetTextColor(Entity* entity, DWORD color);

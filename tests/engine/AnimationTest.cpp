@@ -55,7 +55,10 @@ TEST_F(AnimationTest, StepsThroughTheFrames) {
         DWORD t;
         int result;
         LONG frame;
-    } steps[] = {{1000, kAnimFrame, 0}, {1099, kAnimFrame, 0}, {1100, kAnimFrame, 1}, {1299, kAnimFrame, 1},
+    } steps[] = {{1000, kAnimFrame, 0},
+                 {1099, kAnimFrame, 0},
+                 {1100, kAnimFrame, 1},
+                 {1299, kAnimFrame, 1},
                  {1300, kAnimNothing, 0}};
     for (const auto& s : steps) {
         EXPECT_EQ(Animation::Step(m_anim.get(), s.t), s.result) << s.t;

@@ -27,8 +27,11 @@ protected:
     }
 
     // 3 x 3 pixels numbered 0xFF000000 + i.
-    Picture m_picture{3, 3, 1, {0xFF000000, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005,
-                                0xFF000006, 0xFF000007, 0xFF000008}};
+    Picture m_picture{3,
+                      3,
+                      1,
+                      {0xFF000000, 0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006,
+                       0xFF000007, 0xFF000008}};
     Scoped<ParticleEmitter> m_emitter;
     EmitterRecord* m_record = nullptr;
 };
@@ -52,11 +55,15 @@ TEST_F(ParticleEmitterTest, CutIsClampedToThePicture) {
         LONG x, y, w, h;
         int result;
         LONG cutW, cutH;
-    } cases[] = {{2, 0, 10, 10, 1, 1, 3}, {-5, -5, 2, 1, 1, 2, 1}, {3, 0, 1, 1, 0, 0, 0}, {0, 3, 1, 1, 0, 0, 0},
+    } cases[] = {{2, 0, 10, 10, 1, 1, 3},
+                 {-5, -5, 2, 1, 1, 2, 1},
+                 {3, 0, 1, 1, 0, 0, 0},
+                 {0, 3, 1, 1, 0, 0, 0},
                  {0, 0, 0, 5, 0, 0, 0}};
     for (const auto& c : cases) {
         Scoped<ParticleEmitter> emitter;
-        EXPECT_EQ(ParticleEmitter::CreateFromImage(emitter.get(), 1, &m_picture.info, c.x, c.y, c.w, c.h), c.result);
+        EXPECT_EQ(ParticleEmitter::CreateFromImage(emitter.get(), 1, &m_picture.info, c.x, c.y, c.w, c.h),
+                  c.result);
         if (c.result != 0) {
             EXPECT_EQ(ParticleEmitter::GetRecord(emitter.get())->nCutWidth, c.cutW);
             EXPECT_EQ(ParticleEmitter::GetRecord(emitter.get())->nCutHeight, c.cutH);
@@ -134,7 +141,8 @@ TEST_F(ParticleEmitterTest, SetCallbacksAndSetEmissionEmptyTheList) {
     m_record->dwLastEmission = 0;
     ParticleEmitter::Update(m_emitter.get(), 10);
     ASSERT_EQ(m_record->nLive, 4);
-    ParticleEmitter::SetCallbacks(m_emitter.get(), &ParticleEmitter::CreateRising, &ParticleEmitter::UpdateRising);
+    ParticleEmitter::SetCallbacks(m_emitter.get(), &ParticleEmitter::CreateRising,
+                                  &ParticleEmitter::UpdateRising);
     EXPECT_EQ(m_record->nLive, 0);
     EXPECT_EQ(m_record->pFirst, nullptr);
     EXPECT_FALSE(m_record->bRunning);

@@ -13,7 +13,7 @@ using kind_test::Picture;
 using kind_test::Scoped;
 
 constexpr DWORD kKey = 0xff00ff;
-constexpr DWORD kRed = 0x0000FF;   // Windows colour word 0x00BBGGRR
+constexpr DWORD kRed = 0x0000FF; // Windows colour word 0x00BBGGRR
 constexpr DWORD kBlue = 0xFF0000;
 constexpr DWORD kRedPixel = 0xFFFF0000; // 0xAARRGGBB
 constexpr DWORD kBluePixel = 0xFF0000FF;
@@ -29,12 +29,20 @@ TEST(PlaneTest, CreateRefusesSidesOutsideTheLimits) {
         LONG height;
         int result;
     } cases[] = {
-        {1, 1, 1}, {kPlaneMaxSide, 1, 1}, {1, kPlaneMaxSide, 1}, {0, 5, 0}, {5, 0, 0},
-        {-3, 5, 0}, {kPlaneMaxSide + 1, 1, 0}, {1, kPlaneMaxSide + 1, 0}, {-2147483647 - 1, -1, 0},
+        {1, 1, 1},
+        {kPlaneMaxSide, 1, 1},
+        {1, kPlaneMaxSide, 1},
+        {0, 5, 0},
+        {5, 0, 0},
+        {-3, 5, 0},
+        {kPlaneMaxSide + 1, 1, 0},
+        {1, kPlaneMaxSide + 1, 0},
+        {-2147483647 - 1, -1, 0},
     };
     for (const auto& c : cases) {
         Scoped<Plane> plane;
-        EXPECT_EQ(Plane::Create(plane.get(), c.width, c.height, kRed), c.result) << c.width << "x" << c.height;
+        EXPECT_EQ(Plane::Create(plane.get(), c.width, c.height, kRed), c.result)
+            << c.width << "x" << c.height;
         EXPECT_EQ(Plane::GetRecord(plane.get()) != nullptr, c.result != 0);
     }
 }
@@ -200,7 +208,8 @@ class PlaneImageTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(Plane::Create(m_plane.get(), 4, 4, kKey), 1); }
     int Draw(LONG x, LONG y, LONG width, LONG height, double angle = 0.0, double opacity = 1.0) {
-        return Plane::DrawImageInfo(m_plane.get(), x, y, &m_picture.info, 0, 0, 2, 2, width, height, angle, opacity, kKey);
+        return Plane::DrawImageInfo(m_plane.get(), x, y, &m_picture.info, 0, 0, 2, 2, width, height, angle,
+                                    opacity, kKey);
     }
 
     Scoped<Plane> m_plane;
@@ -220,8 +229,8 @@ TEST_F(PlaneImageTest, WidthZeroMeansThePlanesWidth) {
 TEST_F(PlaneImageTest, PlacedByTheTopLeftCorner) {
     Draw(1, 2, 2, 2);
     const DWORD o = 0;
-    EXPECT_EQ(PixelsOf(m_plane.get()),
-              (std::vector<DWORD>{o, o, o, o, o, o, o, o, o, kRedPixel, kBluePixel, o, o, 0x00FF00FF, 0xFF00FF00, o}));
+    EXPECT_EQ(PixelsOf(m_plane.get()), (std::vector<DWORD>{o, o, o, o, o, o, o, o, o, kRedPixel, kBluePixel,
+                                                           o, o, 0x00FF00FF, 0xFF00FF00, o}));
 }
 
 TEST_F(PlaneImageTest, NothingOutsideOrWithBadSizes) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/ParticleEmitter.h"
 #include "engine/Plane.h"
 #include "engine/Reference.h"
+#include "engine/Sprite.h"
 #include "tests/engine/KindTestSupport.h"
 
 namespace {
@@ -38,6 +40,26 @@ TEST(ReferenceTest, RefusesNoTargetItselfAndAnotherReference) {
     EXPECT_EQ(Reference::Create(second.get(), first.get(), 1), 0);
     EXPECT_EQ(Reference::Create(second.get(), second.get(), 1), 0);
     EXPECT_EQ(Reference::GetRecord(second.get()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// An id that no record of the resource manager is stored under.
+constexpr DWORD kUnregistered = 0x1234567;
+
+TEST(UnregisteredPictureTest, KindsAnswerWithoutAPicture) {
+    Scoped<Sprite> sprite;
+    Sprite::Set(sprite.get(), kUnregistered, 0, 0, 4, 4, 0xff00ff);
+    EXPECT_EQ(Sprite::GetRecord(sprite.get())->pImage, nullptr);
+    EXPECT_EQ(Sprite::GetFrameCount(sprite.get()), 0);
+    Scoped<ParticleEmitter> emitter;
+    EXPECT_EQ(ParticleEmitter::Create(emitter.get(), kUnregistered, 0, 0, 4, 4), 0);
+    EXPECT_EQ(ParticleEmitter::GetRecord(emitter.get()), nullptr);
+    Scoped<Plane> plane;
+    ASSERT_EQ(Plane::Create(plane.get(), 4, 4, 0xff00ff), 1);
+    EXPECT_EQ(Plane::DrawImage(plane.get(), 0, 0, kUnregistered, 0, 0, 4, 4, 0, 0, 0.0, 1.0, 0xff00ff), 0);
 }
 
 } // namespace

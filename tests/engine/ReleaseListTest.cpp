@@ -70,8 +70,8 @@ TEST_F(ReleaseListTest, EmptyAndNullEntries) {
 }
 
 TEST(ExtensionTableTest, FindsExtensionsByHash) {
-    for (const char* ext : {".pps", ".bmp", ".png", ".gif", ".jpg", ".ico", ".tga", ".tif", ".mng", ".pcx", ".wbmp",
-                            ".wmf"})
+    for (const char* ext :
+         {".pps", ".bmp", ".png", ".gif", ".jpg", ".ico", ".tga", ".tif", ".mng", ".pcx", ".wbmp", ".wmf"})
         EXPECT_STREQ(GetExtensionByHash(RSHash(ext)), ext);
     EXPECT_STREQ(GetExtensionByHash(RSHash(".jpeg")), "");
     EXPECT_STREQ(GetExtensionByHash(0), "");
