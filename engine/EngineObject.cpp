@@ -1,5 +1,8 @@
 #include "engine/EngineObject.h"
 
+#include "engine/ControlRecord.h"
+#include "engine/ObjectManager.h"
+
 int EngineHandler::OnMessage(EngineMessage*) {
     return 1;
 }
@@ -10,5 +13,13 @@ ObjectManager* EngineHandler::SetCore(ObjectManager* core) {
 }
 
 void EngineObject::RemoveSelf() {
-    // Filled in with the object manager's control and core-object lists.
+    if (m_pCore == nullptr)
+        return;
+    if (m_pControl != nullptr) {
+        // Deleting the control deletes its handler, this object: nothing may
+        // touch a member afterwards.
+        m_pCore->DeleteControl(m_pControl->id);
+        return;
+    }
+    m_pCore->RemoveCoreObject(this);
 }

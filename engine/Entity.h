@@ -148,7 +148,7 @@ public:
     LONG GetTop() const;
     LONG GetBottom() const;
     void GetTopLeft(POINT* out) const;
-    void GetState(DrawState* out) const { *out = m_state; }
+    void GetState(struct DrawState* out) const { *out = m_state; }
     double GetAngle() const { return m_state.dAngle; }
     double GetAlpha() const { return m_dAlpha; }
     int IsVisible() const { return m_bVisible; }
@@ -161,13 +161,32 @@ public:
     // Whether the point lies strictly inside the entity, turned back by its angle.
     bool ContainsPoint(LONG px, LONG py) const;
     // The draw state that the draw item shares.
-    DrawState* GetDrawState() { return &m_state; }
+    struct DrawState* GetDrawState() { return &m_state; }
 
     // ---- Set by the object manager.
     void SetId(DWORD id) { m_dwId = id; }
     void SetControlId(DWORD id) { m_dwControlId = id; }
 
 private:
+    // Calls f(link, child) for every link that may be followed.
+    template <class F> void ForEachLink(F f) {
+        for (DWORD i = 0; i < m_dwLinkCount; i++) {
+            EntityLink& link = m_pLinks[i];
+            if (IsLinkAlive(link))
+                f(link, *link.pChild);
+        }
+    }
+    // Calls f(child) for every followable link that carries flag.
+    template <class F> void ForEachChild(DWORD flag, F f) {
+        ForEachLink([flag, &f](EntityLink& link, Entity& child) {
+            if (link.dwFlags & flag)
+                f(child);
+        });
+    }
+    // Turns the children linked with LINK_ROTATE about this entity's centre.
+    void FollowRotation(double delta);
+    // Whether the item at handle in this entity's layer belongs to entityId.
+    bool IsItemOf(DWORD handle, DWORD entityId) const;
     // Whether the link may be followed (LINK_CHECKALIVE: the child is still
     // the item at the link's handle in this entity's layer).
     bool IsLinkAlive(const EntityLink& link) const;
@@ -186,7 +205,7 @@ private:
     Renderer* m_pRenderer = nullptr;
     int m_bKindReady = 0;
     DWORD m_dwKind = ENTITY_PLAIN;
-    DrawState m_state;
+    struct DrawState m_state;
     int m_bVisible = 0;
     double m_dAlpha = 0.0;
     int m_bDirty = 0;

@@ -2,11 +2,21 @@
 // The engine's core store: entities and control records by id, timed
 // behaviours and their groups, the engine message queue, the engine objects
 // it owns, the id counters, the frame timing, the screen and the sound player.
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "engine/Apply.h"
+#include "engine/ControlRecord.h"
 #include "engine/EngineMessage.h"
+#include "engine/Entity.h"
 #include "engine/SoundPlayer.h"
 #include "platform/base/Types.h"
+#include "platform/gdi/GdiTypes.h"
 
+class EngineHandler;
+class EngineObject;
 class Renderer;
 
 class ObjectManager {
@@ -17,6 +27,71 @@ public:
     ObjectManager& operator=(const ObjectManager&) = delete;
 
     // ---- Messages, entities, controls, core objects, frames and clearing.
+    // Messages. Mode 0 delivers a message for a control at once; queued
+    // messages are pumped by the system object, oldest first.
+    int PostEngineMessage(DWORD msg, void* param);
+    int SendMsg(DWORD target, DWORD msg, void* param, int mode);
+    int SendMsgRecord(const EngineMessage* msg, int mode);
+    // The oldest queued message, removed; {0, 0, 0} when the queue is empty.
+    void PopMessage(EngineMessage* out);
+    DWORD GetMessageCount() const { return static_cast<DWORD>(m_messages.size()); }
+
+    // Entities. The factory answers a pointer into the entity map, or null
+    // for an unknown kind.
+    Entity* CreateEntity(DWORD kind, const char* name, LONG x, LONG y, LONG width, LONG height,
+                         double angle, LONG z, int visible, double alpha);
+    Entity* GetEntity(DWORD id);
+    // Stops the entity's behaviours, destroys owned children, deletes or
+    // unbinds its control, releases and erases it. 1 when it was stored.
+    int DestroyEntity(DWORD id);
+    int AddChildById(DWORD parentId, DWORD childId, DWORD flags);
+    int AddChild(Entity* parent, Entity* child, DWORD flags);
+    int RemoveChild(DWORD parentId, DWORD childId);
+    DWORD GetEntityCount() const { return static_cast<DWORD>(m_entities.size()); }
+
+    // Controls. Records are stored by value; pointers point into the map and
+    // stay valid until the record is removed.
+    ControlRecord* CreateControl();
+    ControlRecord* CreateControlFor(DWORD entityId, DWORD flags);
+    ControlRecord* GetControl(DWORD id);
+    int BindControl(ControlRecord* record, Entity* entity, DWORD flags);
+    int UnbindControl(DWORD id);
+    int UnbindControlRecord(ControlRecord* record);
+    int DeleteControl(DWORD id);
+    void RemoveControl(ControlRecord* record);
+    void ClearControls();
+    int SetParentControl(DWORD parentId, DWORD childId);
+    int SetParentControlRecord(ControlRecord* parent, ControlRecord* child);
+    void SetFocus(DWORD id);
+    void KillFocus(DWORD id);
+    DWORD GetFocusControl();
+    // Answers the previous key target.
+    DWORD SetKeyTarget(DWORD id);
+    DWORD GetKeyTarget() const { return m_dwKeyTarget; }
+    DWORD GetControlCount() const { return static_cast<DWORD>(m_controls.size()); }
+    void SetInputControlId(DWORD id) { m_dwInputControlId = id; }
+    DWORD GetInputControlId() const { return m_dwInputControlId; }
+
+    // Core objects: engine objects that the manager owns and deletes.
+    EngineObject* AddCoreObject(EngineObject* object);
+    // Deletes the object (listed or not) and answers the remaining count.
+    // Controls' handlers are core objects, hence the handler type.
+    DWORD RemoveCoreObject(EngineHandler* object);
+    DWORD GetCoreObjectCount() const { return static_cast<DWORD>(m_coreObjects.size()); }
+    bool IsCoreObject(const EngineHandler* object) const;
+
+    // Frames and clearing.
+    int IsFrameDue();
+    void SetFrameInterval(DWORD ms) { m_dwFrameInterval = ms; }
+    DWORD GetFrameInterval() const { return m_dwFrameInterval; }
+    DWORD GetFrameTime() const { return m_dwFrameTime; }
+    void SetFrameTime(DWORD ms) { m_dwFrameTime = ms; }
+    int Render(HDC dc);
+    // Retires the behaviours, deletes every control, releases every entity.
+    // The message queue is kept.
+    void Clear();
+    Renderer* GetRenderer() const { return m_pRenderer; }
+    const std::string& GetGameLogPath() const { return m_strGameLogPath; }
     // ---- End of messages, entities, controls, core objects, frames and clearing.
 
     // ---- Timed behaviours, groups and events.
@@ -65,6 +140,33 @@ public:
 
 private:
     // ---- Fields of messages, entities, controls, core objects and frames.
+    // Delivers a message to a control at once; frees param when the handler
+    // answered nonzero. 0 when the control does not exist.
+    int DeliverNow(DWORD target, DWORD msg, void* param);
+    // Entity and record made for one another; logs and clears a control that
+    // already holds the entity.
+    void TakeOverEntity(ControlRecord* record, Entity* entity, DWORD flags);
+    // The entity bound to the record when it lies in the focus layer, else null.
+    Entity* GetFocusableEntity(DWORD controlId);
+    // Takes queued system commands {msg, param, 0} off the queue: the entity,
+    // control or object that param points to is going away, and its address
+    // may be reused before the queue is pumped.
+    void DropQueuedCommands(DWORD msg, const void* param);
+    void DropQueuedCommands(DWORD msg);
+
+    Renderer* m_pRenderer = nullptr;
+    std::map<DWORD, Entity> m_entities;
+    std::map<DWORD, ControlRecord> m_controls;
+    std::vector<EngineMessage> m_messages;
+    std::list<EngineHandler*> m_coreObjects;
+    DWORD m_dwEntityCounter = 0;
+    DWORD m_dwControlCounter = 0;
+    DWORD m_dwKeyTarget = 0;
+    DWORD m_dwFrameTime = 0;
+    DWORD m_dwFrameInterval = 40;
+    DWORD m_dwLastFrameTime = 0;
+    std::string m_strGameLogPath;
+    DWORD m_dwInputControlId = 0;
     // ---- End of the fields of messages, entities, controls, core objects and frames.
 
     // ---- Fields of the timed behaviours.
