@@ -21,7 +21,7 @@
 #include "platform/user/UserTypes.h"
 
 class CMarkupFont;
-class CScriptHost;
+class ScriptHostApi;
 
 // Record flags.
 #define RES_PACKAGE 0x04  // the data lives in a package file, at the record's offset
@@ -89,9 +89,10 @@ public:
     // than kMaxResourcePath.
     bool SetBaseDir(const char* folder);
     const char* GetBaseDir() const { return m_strBaseDir.c_str(); }
-    void SetScriptHost(CScriptHost* host) { m_pScriptHost = host; }
-    CScriptHost* GetScriptHost() const { return m_pScriptHost; }
-    // The shared markup font (null only before its class is linked in).
+    // The engine's script host (null: none); script resources are handed to it.
+    void SetScriptHost(ScriptHostApi* host) { m_pScriptHost = host; }
+    ScriptHostApi* GetScriptHost() const { return m_pScriptHost; }
+    // The shared markup font.
     CMarkupFont* GetMarkupFont() const { return m_pMarkupFont.get(); }
 
     // ---- Registration and lookup.
@@ -187,9 +188,9 @@ private:
     std::map<std::string, PaletteRecord> m_palettes;
     std::map<std::string, HCURSOR> m_cursors;
     std::vector<DWORD> m_uniqueIds;
-    std::unique_ptr<CMarkupFont, void (*)(CMarkupFont*)> m_pMarkupFont;
+    std::unique_ptr<CMarkupFont> m_pMarkupFont;
     std::string m_strBaseDir;
-    CScriptHost* m_pScriptHost = nullptr;
+    ScriptHostApi* m_pScriptHost = nullptr;
     int m_nUsers = 0;
     HMODULE m_hBass = nullptr;
     DWORD m_dwBassFlags = 0;
