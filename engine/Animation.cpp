@@ -97,7 +97,8 @@ int Animation::SetSequence(Entity* entity, AnimSequence* sequence, double speed,
         return kAnimOk;
     ComputeTotal(sequence);
     EntityKindHeader* header = entity->GetKindHeader();
-    header->dwResId = sequence->pFrames != nullptr && sequence->nFrameCount > 0 ? sequence->pFrames[0].dwResId : 0;
+    header->dwResId =
+        sequence->pFrames != nullptr && sequence->nFrameCount > 0 ? sequence->pFrames[0].dwResId : 0;
     header->nWidth = sequence->nFrameWidth;
     header->nHeight = sequence->nFrameHeight;
     player->pSequence = sequence;

@@ -62,6 +62,8 @@ DWORD FrameTimeOf(const Entity* entity) {
 }
 
 void Emit(Entity* entity, EmitterRecord* record, DWORD time) {
+    if (record->dwInterval == 0)
+        record->dwInterval = kEmitterNoInterval; // a record set by hand never divides by 0
     if (!record->bRunning || static_cast<DWORD>(time - record->dwLastEmission) <= record->dwInterval)
         return;
     DWORD due = static_cast<DWORD>(time - record->dwLastEmission) / record->dwInterval;
@@ -95,7 +97,8 @@ RECT MoveParticles(EmitterRecord* record) {
         } else {
             LONG x = particle->nOriginX + particle->nOffsetX;
             LONG y = particle->nOriginY + particle->nOffsetY;
-            box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+            box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                       std::max(box.bottom, y)};
             previous = particle;
         }
         particle = next;
@@ -161,8 +164,8 @@ int ParticleEmitter::Create(Entity* entity, DWORD resId, LONG srcX, LONG srcY, L
     return CreateFromImage(entity, resId, image, srcX, srcY, width, height);
 }
 
-int ParticleEmitter::CreateFromImage(Entity* entity, DWORD resId, const ImageInfo* image, LONG srcX, LONG srcY,
-                                     LONG width, LONG height) {
+int ParticleEmitter::CreateFromImage(Entity* entity, DWORD resId, const ImageInfo* image, LONG srcX,
+                                     LONG srcY, LONG width, LONG height) {
     if (entity == nullptr || image == nullptr || image->pPixels == nullptr)
         return 0;
     if ((image->dwFlags & IMG_PALETTE) != 0 && image->pPalette == nullptr)
@@ -249,7 +252,6 @@ void ParticleEmitter::Update(Entity* entity, DWORD time) {
         box.bottom += record->nCutHeight / 2 + 1;
     }
     HandBoxToLayer(entity, record, box);
-    record->bFinished = record->nToEmit == 0 && record->nLive == 0;
 }
 
 LONG ParticleEmitter::RandomTerm(LONG bound) {
@@ -293,7 +295,8 @@ int ParticleEmitter::UpdateRising(Particle* particle, EmitterParams* params) {
     LONG longest = params != nullptr ? params->nLongestLife : kDefaultLife;
     particle->nVelocityY += particle->nParam;
     particle->nOffsetY -= particle->nVelocityY;
-    particle->dOpacity = std::clamp(particle->nLife / static_cast<double>(std::max<LONG>(longest, 1)), 0.0, 1.0);
+    particle->dOpacity =
+        std::clamp(particle->nLife / static_cast<double>(std::max<LONG>(longest, 1)), 0.0, 1.0);
     --particle->nLife;
     return particle->nLife > 0 ? 1 : 0;
 }

@@ -32,8 +32,9 @@ public:
     static void SetEmission(Entity* entity, LONG count, LONG interval, const EmitterParams* params);
     static void SetCallbacks(Entity* entity, ParticleCreateFn create, ParticleUpdateFn update);
     static void Start(Entity* entity, int run);
-    // Emits what is due at time (0: the renderer's frame time), moves every
-    // particle, drops the dead ones and hands the particles' box to the layer.
+    // Emits what is due at time (0: the renderer's frame time) while running,
+    // moves every particle, drops the dead ones and hands the particles' box
+    // to the layer.
     static void Update(Entity* entity, DWORD time);
 
     // The default particles: spread at random, fading over 100 frames.

@@ -119,7 +119,8 @@ void Plane::Clear(Entity* entity) {
     PlaneRecord* record = GetRecord(entity);
     if (record == nullptr)
         return;
-    DWORD pixel = record->dwFillColor == record->dwKeyColor ? 0 : ColorToPixel(record->dwFillColor, record->dwKeyColor);
+    DWORD pixel =
+        record->dwFillColor == record->dwKeyColor ? 0 : ColorToPixel(record->dwFillColor, record->dwKeyColor);
     std::fill_n(record->pPixels, PixelCount(*record), pixel);
 }
 
@@ -178,7 +179,8 @@ void Plane::Resize(Entity* entity, LONG width, LONG height) {
             WriteLog("平面尺寸无效:%d x %d", width, height);
         return;
     }
-    std::unique_ptr<DWORD[]> scaled = ScaleImage32(record->pPixels, record->nWidth, record->nHeight, width, height);
+    std::unique_ptr<DWORD[]> scaled =
+        ScaleImage32(record->pPixels, record->nWidth, record->nHeight, width, height);
     if (!scaled)
         return;
     if (record->dwBytes != 0)
@@ -218,33 +220,34 @@ void Plane::FitToText(Entity* entity, const char* text) {
     FinishDrawing(entity, record);
 }
 
-void Plane::DrawImage(Entity* entity, LONG x, LONG y, DWORD resId, LONG srcX, LONG srcY, LONG srcWidth,
-                      LONG srcHeight, LONG width, LONG height, double angle, double opacity, DWORD backColor) {
+int Plane::DrawImage(Entity* entity, LONG x, LONG y, DWORD resId, LONG srcX, LONG srcY, LONG srcWidth,
+                     LONG srcHeight, LONG width, LONG height, double angle, double opacity, DWORD backColor) {
     if (resId == 0 || GetRecord(entity) == nullptr)
-        return;
+        return 0;
     const ImageInfo* image = ResourceManager::GetInstance()->GetImageInfo(resId);
     if (image == nullptr)
-        return;
-    DrawImageInfo(entity, x, y, image, srcX, srcY, srcWidth, srcHeight, width, height, angle, opacity, backColor);
+        return 0;
+    return DrawImageInfo(entity, x, y, image, srcX, srcY, srcWidth, srcHeight, width, height, angle, opacity,
+                         backColor);
 }
 
-void Plane::DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image, LONG srcX, LONG srcY,
-                          LONG srcWidth, LONG srcHeight, LONG width, LONG height, double angle, double opacity,
-                          DWORD backColor) {
+int Plane::DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image, LONG srcX, LONG srcY,
+                         LONG srcWidth, LONG srcHeight, LONG width, LONG height, double angle, double opacity,
+                         DWORD backColor) {
     PlaneRecord* record = GetRecord(entity);
     if (record == nullptr || image == nullptr)
-        return;
+        return 0;
     if (width == 0)
         width = record->nWidth;
     if (height == 0)
         height = record->nHeight;
     if (width < 1 || height < 1 || width > kPlaneMaxDrawSide || height > kPlaneMaxDrawSide) {
         WriteLog("平面绘图尺寸无效:%d x %d", width, height);
-        return;
+        return 0;
     }
     if (x < -kPlaneMaxDrawOffset || y < -kPlaneMaxDrawOffset || x > kPlaneMaxDrawOffset ||
         y > kPlaneMaxDrawOffset)
-        return;
+        return 0;
     LONG halfW = (width + 1) / 2;
     LONG halfH = (height + 1) / 2;
     LONG cx = x + halfW;
@@ -256,7 +259,7 @@ void Plane::DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image
     else
         box = RECT{cx - radius, cy - radius, cx + radius, cy + radius};
     if (box.right <= 0 || box.bottom <= 0 || box.left >= record->nWidth || box.top >= record->nHeight)
-        return;
+        return 0;
 
     PixelBuffer target;
     target.pPixels = record->pPixels;
@@ -273,8 +276,10 @@ void Plane::DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image
     state.nHeight = height;
     state.nRadius = radius;
     state.dwFlags = 0;
-    BlitImage(&target, &state, image, srcX, srcY, srcWidth, srcHeight, std::clamp(opacity, 0.0, 1.0), backColor);
+    BlitImage(&target, &state, image, srcX, srcY, srcWidth, srcHeight, std::clamp(opacity, 0.0, 1.0),
+              backColor);
     FinishDrawing(entity, record);
+    return kPlaneDrawn;
 }
 
 void Plane::SetOwnFont(Entity* entity, CMarkupFont* font, int takeStyle) {

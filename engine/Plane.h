@@ -10,6 +10,9 @@
 
 struct ImageInfo;
 
+// What the drawing operations answer when they drew.
+constexpr int kPlaneDrawn = 999999;
+
 class Plane : public Entity {
 public:
     Plane();
@@ -42,15 +45,16 @@ public:
     static void FitToText(Entity* entity, const char* text);
     // Draws the rectangle (srcX, srcY, srcWidth, srcHeight) of picture resId
     // into the plane with its top-left corner at (x, y), scaled to width x
-    // height (0: the plane's width or height) and turned by angle degrees;
-    // nothing for resource id 0 or a size outside 1-kPlaneMaxDrawSide.
-    static void DrawImage(Entity* entity, LONG x, LONG y, DWORD resId, LONG srcX, LONG srcY, LONG srcWidth,
-                          LONG srcHeight, LONG width, LONG height, double angle, double opacity,
-                          DWORD backColor);
+    // height (0: the plane's width or height) and turned by angle degrees.
+    // kPlaneDrawn, or 0 when nothing is drawn: resource id 0 or unknown, a
+    // size outside 1-kPlaneMaxDrawSide, a box wholly outside the plane.
+    static int DrawImage(Entity* entity, LONG x, LONG y, DWORD resId, LONG srcX, LONG srcY, LONG srcWidth,
+                         LONG srcHeight, LONG width, LONG height, double angle, double opacity,
+                         DWORD backColor);
     // The same with a picture at hand.
-    static void DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image, LONG srcX, LONG srcY,
-                              LONG srcWidth, LONG srcHeight, LONG width, LONG height, double angle,
-                              double opacity, DWORD backColor);
+    static int DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image, LONG srcX, LONG srcY,
+                             LONG srcWidth, LONG srcHeight, LONG width, LONG height, double angle,
+                             double opacity, DWORD backColor);
     // The plane writes with font (not owned); takeStyle copies its style.
     static void SetOwnFont(Entity* entity, CMarkupFont* font, int takeStyle);
     static void SetTextColor(Entity* entity, DWORD color);

@@ -73,13 +73,15 @@ PointSetPoint* PointSet::AddPoint(Entity* entity, LONG x, LONG y, BYTE b, BYTE g
     return point;
 }
 
-void DrawPointList(PixelBuffer* target, POINT origin, const RECT& rect, const PointSetData* data, double opacity) {
+void DrawPointList(PixelBuffer* target, POINT origin, const RECT& rect, const PointSetData* data,
+                   double opacity) {
     if (target == nullptr || target->pPixels == nullptr || data == nullptr)
         return;
     // The opacity becomes a byte: held to [0, 1] first (not a number: 0).
     DWORD factor = opacity > 0.0 ? static_cast<DWORD>(std::min(opacity, 1.0) * 255) : 0;
     for (const PointSetPoint* point = data->pFirst; point != nullptr; point = point->pNext) {
-        if (point->nX < rect.left || point->nX >= rect.right || point->nY < rect.top || point->nY >= rect.bottom)
+        if (point->nX < rect.left || point->nX >= rect.right || point->nY < rect.top ||
+            point->nY >= rect.bottom)
             continue;
         long long tx = static_cast<long long>(point->nX) - origin.x;
         long long ty = static_cast<long long>(point->nY) - origin.y;

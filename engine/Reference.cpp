@@ -18,8 +18,8 @@ int Reference::Create(Entity* entity, Entity* target, int copyState) {
     auto* record = new ReferenceRecord;
     record->dwItem = target->GetHandle();
     record->nLayer = target->GetLayer();
-    AttachKindHeader(entity, ENTITY_REFERENCE, 0, kReferenceRecordSize, target->GetWidth(), target->GetHeight(),
-                     record, 0);
+    AttachKindHeader(entity, ENTITY_REFERENCE, 0, kReferenceRecordSize, target->GetWidth(),
+                     target->GetHeight(), record, 0);
     if (copyState != 0) {
         entity->SetSize(target->GetWidth(), target->GetHeight());
         entity->SetAngle(target->GetAngle());

@@ -52,7 +52,8 @@ std::string ScriptFloatText(double value) {
     return text;
 }
 
-CScriptValue::CScriptValue(int value, BYTE flag) : m_text(ScriptIntText(value)), m_type(kScriptInteger), m_flag(flag) {}
+CScriptValue::CScriptValue(int value, BYTE flag)
+    : m_text(ScriptIntText(value)), m_type(kScriptInteger), m_flag(flag) {}
 
 CScriptValue::CScriptValue(bool value, BYTE flag)
     : m_text(value ? "TRUE" : "FALSE"), m_type(kScriptBoolean), m_flag(flag) {}

@@ -43,7 +43,8 @@ SpriteRecord* Sprite::GetRecord(const Entity* entity) {
     return KindRecordOf<SpriteRecord>(entity, ENTITY_SPRITE);
 }
 
-DWORD Sprite::Set(Entity* entity, DWORD resId, LONG srcX, LONG srcY, LONG width, LONG height, DWORD backColor) {
+DWORD Sprite::Set(Entity* entity, DWORD resId, LONG srcX, LONG srcY, LONG width, LONG height,
+                  DWORD backColor) {
     if (entity == nullptr)
         return backColor;
     SpriteRecord* record = GetRecord(entity);

@@ -26,7 +26,8 @@ struct Picture {
     std::vector<DWORD> pixels;
     std::vector<DWORD> durations;
 
-    Picture(int width, int height, int frames, std::vector<DWORD> pixelValues = {}, std::vector<DWORD> frameMs = {})
+    Picture(int width, int height, int frames, std::vector<DWORD> pixelValues = {},
+            std::vector<DWORD> frameMs = {})
         : pixels(std::move(pixelValues)), durations(std::move(frameMs)) {
         pixels.resize(static_cast<size_t>(width) * height * frames, 0xFF000000);
         info.wWidth = static_cast<WORD>(width);

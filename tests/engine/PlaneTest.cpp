@@ -13,7 +13,7 @@ using kind_test::Picture;
 using kind_test::Scoped;
 
 constexpr DWORD kKey = 0xff00ff;
-constexpr DWORD kRed = 0x0000FF;   // Windows colour word 0x00BBGGRR
+constexpr DWORD kRed = 0x0000FF; // Windows colour word 0x00BBGGRR
 constexpr DWORD kBlue = 0xFF0000;
 constexpr DWORD kRedPixel = 0xFFFF0000; // 0xAARRGGBB
 constexpr DWORD kBluePixel = 0xFF0000FF;
@@ -29,12 +29,20 @@ TEST(PlaneTest, CreateRefusesSidesOutsideTheLimits) {
         LONG height;
         int result;
     } cases[] = {
-        {1, 1, 1}, {kPlaneMaxSide, 1, 1}, {1, kPlaneMaxSide, 1}, {0, 5, 0}, {5, 0, 0},
-        {-3, 5, 0}, {kPlaneMaxSide + 1, 1, 0}, {1, kPlaneMaxSide + 1, 0}, {-2147483647 - 1, -1, 0},
+        {1, 1, 1},
+        {kPlaneMaxSide, 1, 1},
+        {1, kPlaneMaxSide, 1},
+        {0, 5, 0},
+        {5, 0, 0},
+        {-3, 5, 0},
+        {kPlaneMaxSide + 1, 1, 0},
+        {1, kPlaneMaxSide + 1, 0},
+        {-2147483647 - 1, -1, 0},
     };
     for (const auto& c : cases) {
         Scoped<Plane> plane;
-        EXPECT_EQ(Plane::Create(plane.get(), c.width, c.height, kRed), c.result) << c.width << "x" << c.height;
+        EXPECT_EQ(Plane::Create(plane.get(), c.width, c.height, kRed), c.result)
+            << c.width << "x" << c.height;
         EXPECT_EQ(Plane::GetRecord(plane.get()) != nullptr, c.result != 0);
     }
 }
@@ -199,8 +207,9 @@ TEST(PlaneTest, SetFontCutsALongFaceOnACharacterBoundary) {
 class PlaneImageTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(Plane::Create(m_plane.get(), 4, 4, kKey), 1); }
-    void Draw(LONG x, LONG y, LONG width, LONG height, double angle = 0.0, double opacity = 1.0) {
-        Plane::DrawImageInfo(m_plane.get(), x, y, &m_picture.info, 0, 0, 2, 2, width, height, angle, opacity, kKey);
+    int Draw(LONG x, LONG y, LONG width, LONG height, double angle = 0.0, double opacity = 1.0) {
+        return Plane::DrawImageInfo(m_plane.get(), x, y, &m_picture.info, 0, 0, 2, 2, width, height, angle,
+                                    opacity, kKey);
     }
 
     Scoped<Plane> m_plane;
@@ -209,7 +218,7 @@ protected:
 };
 
 TEST_F(PlaneImageTest, WidthZeroMeansThePlanesWidth) {
-    Draw(0, 0, 0, 0);
+    EXPECT_EQ(Draw(0, 0, 0, 0), kPlaneDrawn);
     const DWORD r = kRedPixel;
     const DWORD b = kBluePixel;
     const DWORD g = 0xFF00FF00;
@@ -220,19 +229,27 @@ TEST_F(PlaneImageTest, WidthZeroMeansThePlanesWidth) {
 TEST_F(PlaneImageTest, PlacedByTheTopLeftCorner) {
     Draw(1, 2, 2, 2);
     const DWORD o = 0;
-    EXPECT_EQ(PixelsOf(m_plane.get()),
-              (std::vector<DWORD>{o, o, o, o, o, o, o, o, o, kRedPixel, kBluePixel, o, o, 0x00FF00FF, 0xFF00FF00, o}));
+    EXPECT_EQ(PixelsOf(m_plane.get()), (std::vector<DWORD>{o, o, o, o, o, o, o, o, o, kRedPixel, kBluePixel,
+                                                           o, o, 0x00FF00FF, 0xFF00FF00, o}));
 }
 
 TEST_F(PlaneImageTest, NothingOutsideOrWithBadSizes) {
-    Draw(4, 0, 2, 2);
-    Draw(-2, 0, 2, 2);
-    Draw(0, 4, 2, 2);
-    Draw(0, 0, -5, 2);
-    Draw(0, 0, kPlaneMaxDrawSide + 1, 2);
-    Draw(-2147483647 - 1, 0, 2, 2);
-    Plane::DrawImage(m_plane.get(), 0, 0, 0, 0, 0, 2, 2, 0, 0, 0.0, 1.0, kKey); // resource id 0
+    EXPECT_EQ(Draw(4, 0, 2, 2), 0);
+    EXPECT_EQ(Draw(-2, 0, 2, 2), 0);
+    EXPECT_EQ(Draw(0, 4, 2, 2), 0);
+    EXPECT_EQ(Draw(0, 0, -5, 2), 0);
+    EXPECT_EQ(Draw(0, 0, kPlaneMaxDrawSide + 1, 2), 0);
+    EXPECT_EQ(Draw(-2147483647 - 1, 0, 2, 2), 0);
+    EXPECT_EQ(Plane::DrawImage(m_plane.get(), 0, 0, 0, 0, 0, 2, 2, 0, 0, 0.0, 1.0, kKey), 0); // resource id 0
     EXPECT_EQ(PixelsOf(m_plane.get()), std::vector<DWORD>(16, 0u));
+}
+
+TEST_F(PlaneImageTest, TurnedAQuarterAUniformSquareStaysInPlace) {
+    Picture red(2, 2, 1, std::vector<DWORD>(4, 0xFFFF0000));
+    Plane::DrawImageInfo(m_plane.get(), 1, 1, &red.info, 0, 0, 2, 2, 2, 2, 90.0, 1.0, kKey);
+    const DWORD o = 0;
+    const DWORD r = kRedPixel;
+    EXPECT_EQ(PixelsOf(m_plane.get()), (std::vector<DWORD>{o, o, o, o, o, r, r, o, o, r, r, o, o, o, o, o}));
 }
 
 TEST_F(PlaneImageTest, OpacityAboveOneDrawsOpaque) {

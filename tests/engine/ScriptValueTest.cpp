@@ -57,9 +57,9 @@ TEST(ScriptValueTest, InferTypeReadsTheTextAlone) {
         const char* text;
         BYTE type;
     } cases[] = {
-        {"", kScriptInteger},    {"-12", kScriptInteger}, {"+", kScriptInteger},  {"-", kScriptInteger},
-        {"3.5", kScriptFloat},   {"1.2.3", kScriptFloat}, {".", kScriptFloat},    {"12a", kScriptString},
-        {" 12", kScriptString},  {"1-2", kScriptString},  {"TRUE", kScriptString}, {"\xd6\xd0", kScriptString},
+        {"", kScriptInteger},   {"-12", kScriptInteger}, {"+", kScriptInteger},   {"-", kScriptInteger},
+        {"3.5", kScriptFloat},  {"1.2.3", kScriptFloat}, {".", kScriptFloat},     {"12a", kScriptString},
+        {" 12", kScriptString}, {"1-2", kScriptString},  {"TRUE", kScriptString}, {"\xd6\xd0", kScriptString},
     };
     for (const auto& c : cases) {
         CScriptValue value;
@@ -76,9 +76,9 @@ TEST(ScriptValueTest, ReadingNumbersAndTruth) {
         double asDouble;
         int asBool;
     } cases[] = {
-        {"TRUE", 0, 0.0, 1},      {"FALSE", 0, 0.0, 0},       {"2", 2, 2.0, 2},    {"yes", 0, 0.0, 0},
-        {"true", 0, 0.0, 0},      {"  -7x", -7, -7.0, -7},     {"3.9", 3, 3.9, 3},  {"", 0, 0.0, 0},
-        {"99999999999", INT_MAX, 99999999999.0, INT_MAX},
+        {"TRUE", 0, 0.0, 1}, {"FALSE", 0, 0.0, 0}, {"2", 2, 2.0, 2},
+        {"yes", 0, 0.0, 0},  {"true", 0, 0.0, 0},  {"  -7x", -7, -7.0, -7},
+        {"3.9", 3, 3.9, 3},  {"", 0, 0.0, 0},      {"99999999999", INT_MAX, 99999999999.0, INT_MAX},
     };
     for (const auto& c : cases) {
         CScriptValue value;
@@ -159,10 +159,18 @@ TEST(ScriptValueTest, ArithmeticByTheLeftType) {
         CScriptValue b = Typed(c.b, c.typeB);
         CScriptValue r;
         switch (c.op) {
-        case kAdd: r = a + b; break;
-        case kSub: r = a - b; break;
-        case kMul: r = a * b; break;
-        case kDiv: r = a / b; break;
+        case kAdd:
+            r = a + b;
+            break;
+        case kSub:
+            r = a - b;
+            break;
+        case kMul:
+            r = a * b;
+            break;
+        case kDiv:
+            r = a / b;
+            break;
         }
         EXPECT_EQ(r.GetText(), c.text) << c.a << " op" << c.op << " " << c.b;
         EXPECT_EQ(r.GetType(), c.type) << c.a << " op" << c.op << " " << c.b;
@@ -190,11 +198,11 @@ TEST(ScriptValueTest, ComparisonByTheLeftType) {
         bool equal;
         bool less;
     } cases[] = {
-        {"10", kScriptString, "9", false, true},   {"10", kScriptInteger, "9", false, false},
-        {"9", kScriptInteger, "10", false, true},  {"1.5", kScriptInteger, "1.2", true, false},
+        {"10", kScriptString, "9", false, true},    {"10", kScriptInteger, "9", false, false},
+        {"9", kScriptInteger, "10", false, true},   {"1.5", kScriptInteger, "1.2", true, false},
         {"1.5", kScriptFloat, "1.2", false, false}, {"1.2", kScriptFloat, "1.5", false, true},
-        {"abc", kScriptNone, "abc", true, false},  {"a", kScriptString, "\xb0\xa1", false, true},
-        {"07", kScriptUnsigned, "7", true, false}, {"07", kScriptString, "7", false, true},
+        {"abc", kScriptNone, "abc", true, false},   {"a", kScriptString, "\xb0\xa1", false, true},
+        {"07", kScriptUnsigned, "7", true, false},  {"07", kScriptString, "7", false, true},
     };
     for (const auto& c : cases) {
         CScriptValue a = Typed(c.a, c.typeA);

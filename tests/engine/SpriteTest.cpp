@@ -88,7 +88,8 @@ TEST_F(SpriteTest, Durations) {
         int to;
         DWORD sum;
     } between[] = {
-        {1, 3, 500}, {0, 3, 600}, {0, 1, 100}, {2, 2, 0}, {2, 1, 0}, {0, 4, 0}, {-3, 2, 300}, {-1, 3, 300}, {0, -1, 300},
+        {1, 3, 500}, {0, 3, 600},  {0, 1, 100},  {2, 2, 0},    {2, 1, 0},
+        {0, 4, 0},   {-3, 2, 300}, {-1, 3, 300}, {0, -1, 300},
     };
     for (const auto& c : between)
         EXPECT_EQ(Sprite::GetDurationBetween(m_sprite.get(), c.from, c.to), c.sum) << c.from << ".." << c.to;
