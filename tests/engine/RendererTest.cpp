@@ -335,3 +335,27 @@ TEST_F(RendererTest, SixteenAndTwentyFourBitDisplaysGetTheirRows) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RendererTest, ATargetOfAnotherSizeRebuildsTheBuffersAndPresentsEverything) {
+    m_scene->AddSprite(m_renderer, 3, m_checker, 0, 0, 8, 8, 4, 4, 0);
+    ASSERT_EQ(m_renderer.Render(0, m_dc), 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(40, 30, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    platform::gdi::FindBitmap(bitmap)->Pixels().Fill(kMarker);
+    m_renderer.InvalidateRect(0, 0, 2, 2);
+    ASSERT_EQ(m_renderer.Render(30, dc), 0);
+    EXPECT_EQ(m_renderer.GetBackBuffer().nWidth, 40);
+    ASSERT_EQ(m_renderer.GetDirtyRects().size(), 1u);
+    EXPECT_EQ(m_renderer.GetDirtyRects()[0].right, 40);
+    const platform::gdi::Surface& pixels = platform::gdi::FindBitmap(bitmap)->Pixels();
+    EXPECT_EQ(pixels.At(39, 29), 0xFF000000u);
+    EXPECT_EQ(pixels.At(4, 4) & 0xFFFFFF, 0x2040E0u);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
+} // namespace
