@@ -103,6 +103,9 @@ public:
                     DWORD offset, DWORD size);
     DWORD FindByName(const char* keyString) const;
     DWORD FindImageIdByName(const char* name) const;
+    // Both load the record's data first: a picture, script or palette that
+    // cannot be loaded is a fatal error (null after the seam's exit); a file
+    // of another kind that cannot be read leaves the record with null data.
     ResourceRecord* GetRecord(DWORD id);
     ResourceRecord* GetRecordByName(const char* keyString);
     void* GetData(DWORD id);
@@ -114,7 +117,8 @@ public:
     PaletteRecord* FindPalette(const char* name);
     HCURSOR FindCursor(const char* name) const;
 
-    // Loads a record's data by its type; true on success (or data present).
+    // Loads a record's data by its type; true on success (or data present),
+    // false with a log line otherwise.
     bool LoadData(ResourceRecord* record);
     // Builds the record's ImageInfo from its picture file.
     bool DecodeImage(ResourceRecord* record);
