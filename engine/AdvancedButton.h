@@ -52,6 +52,10 @@ struct AdvancedButtonState {
 };
 static_assert(sizeof(AdvancedButtonState) <= kButtonStateBlockBytes, "codes 72 and 73 copy 96 words");
 
+// Slots 2, 3, 4, 5 and 8 of the record := {same code, 0, own id}: enter,
+// leave, button down, button up and click come back to the control's handler.
+void RegisterButtonEvents(ControlRecord* record);
+
 class AdvancedButton : public ControlBase {
 public:
     ~AdvancedButton() override;
@@ -87,16 +91,18 @@ public:
 
     const AdvancedButtonState& GetState() const { return m_state; }
     DWORD GetPlaneId() const { return m_dwPlaneId; }
-
-protected:
     // The plane, looked up by id (null once it is gone).
     Entity* GetPlane();
+
+protected:
     void SetPlaneAlpha(double alpha);
     void PlaySystemSound(DWORD id);
     void SendClick();
     void CopyLabel(const char* text);
-    // After Create/CreateEx made the plane: bind, alpha, click message.
-    void FinishCreate(Entity* plane);
+    // A plane entity of width x height in layer 4 (null on failure).
+    Entity* MakePlane(const char* name, int x, int y, int width, int height, int visible);
+    // After Create/CreateEx made the plane: back colour, alpha, binding, click message.
+    void FinishCreate(Entity* plane, const EngineMessage& click);
 
     DWORD m_dwPlaneId = 0;
     AdvancedButtonState m_state;

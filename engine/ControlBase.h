@@ -52,7 +52,12 @@ protected:
     template <class Change> void ChangeEntity(Change change, bool checkHover = true);
 };
 
-// Gives a new control to the manager as a core object with a fresh record of
-// its own, then lets it register its events. Answers the control (null when
-// either argument is null); the manager owns it from now on.
-ControlBase* AdoptControl(ObjectManager* core, ControlBase* control);
+// Gives a new engine object to the manager as a core object with a fresh
+// control record of its own (the record's handler is the object), then lets
+// it register its events. Answers whether it was adopted (not when either
+// argument is null); the manager owns it from now on.
+bool AdoptEngineObject(ObjectManager* core, EngineObject* object);
+// The same for a control, answered with its own type (null when not adopted).
+template <class T> T* AdoptControl(ObjectManager* core, T* control) {
+    return AdoptEngineObject(core, control) ? control : nullptr;
+}

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/EngineObject.h"
+#include "engine/Entity.h"
 
 namespace {
 
@@ -88,10 +89,22 @@ void ControlRecord::Reset() {
     flags = 0;
 }
 
-void ControlRecord::UpdateEntityInput(int) {
+void ControlRecord::UpdateEntityInput(int i) {
+    if (entity == nullptr)
+        return;
+    if (i == 0) {
+        if (!HasEvents())
+            entity->SetTakesInput(0);
+    } else if (!entity->TakesInput()) {
+        entity->SetTakesInput(1);
+    }
 }
 
 void ControlRecord::ForgetEntity() {
+    if (entity == nullptr)
+        return;
+    entity->SetTakesInput(0);
+    entity->SetControlId(0);
 }
 
 void ControlRecord::FreeData() {

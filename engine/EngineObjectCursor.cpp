@@ -1,9 +1,15 @@
 #include "engine/EngineObject.h"
 
-void EngineObject::SetCursorById(int) {
-    // Filled in with the input controller.
+#include "engine/InputController.h"
+
+// The engine keeps one cursor, held by its input controller.
+
+void EngineObject::SetCursorById(int id) {
+    if (InputController* input = FindInputController(m_pCore))
+        input->SetCursorById(id);
 }
 
-void EngineObject::SetCursorByName(const char*) {
-    // Filled in with the input controller.
+void EngineObject::SetCursorByName(const char* name) {
+    if (InputController* input = FindInputController(m_pCore))
+        input->SetCursorByName(name);
 }

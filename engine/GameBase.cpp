@@ -7,11 +7,15 @@
 #include "engine/EngineClock.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineUtil.h"
+#include "engine/ControlRecord.h"
+#include "engine/Entity.h"
+#include "engine/InputController.h"
+#include "engine/MarkupFont.h"
+#include "engine/Renderer.h"
+#include "engine/ResourceManager.h"
 #include "engine/ScriptHostApi.h"
 #include "engine/ZqGameTableView.h"
 #include "platform/classlib.h"
-
-class InputController;
 
 namespace {
 
@@ -23,6 +27,10 @@ constexpr int kEngineFrameIntervalMs = 30;
 // The range of system commands among the untargeted messages.
 constexpr DWORD kFirstSystemCommand = 0x1f;
 constexpr DWORD kLastSystemCommand = 0x60;
+// The shared markup font's face, size and weight at start.
+constexpr char kDefaultFontFace[] = "宋体";
+constexpr int kDefaultFontSize = 20;
+constexpr int kDefaultFontWeight = 400;
 
 // Selects the displaced object back, then deletes the DC and the object; each
 // handle is cleared as it is freed so a second call frees nothing.
@@ -44,32 +52,103 @@ template <class Handle> void FreeGdiObject(Handle& handle) {
 
 // ---- Calls into the other parts of the engine.
 
-EngineObject* AdoptCoreObject(ObjectManager&, EngineObject* object) { return object; }
-void RegisterScriptHost(ScriptHostApi*) {}
-InputController* CreateInputController(ObjectManager&) { return nullptr; }
-void InputMouseMove(InputController*, int, int, UINT) {}
-void InputMouseWheel(InputController*, int, int, int, UINT) {}
-void InputButton(InputController*, UINT, int, int, UINT) {}
-void InputKey(InputController*, UINT, UINT, UINT, UINT) {}
-void InputTick(InputController*) {}
-void InputMouseLeave(InputController*) {}
-void SetScreenModes(ObjectManager&) {}
-void AddResourceUser() {}
-void ReleaseResourceUser() {}
-void SetupRendererScreen(ObjectManager&, HDC, int, int) {}
-void InvalidateRendererRect(ObjectManager&, int, int, int, int) {}
-int RenderWorld(ObjectManager&, HDC) { return 0; }
-void ClearObjectManager(ObjectManager&) {}
-BOOL ObjectManagerFrameDue(ObjectManager&) { return 0; }
-void SetObjectManagerFrameInterval(ObjectManager&, int) {}
-EngineMessage PopEngineMessage(ObjectManager&) { return EngineMessage{}; }
-void DeliverToControl(ObjectManager&, EngineMessage*) {}
-void PollSound(ObjectManager&) {}
+// The input controller and the script host are core objects of the manager
+// with a control record of their own whose handler they are.
+void AdoptCoreObject(ObjectManager& manager, EngineObject* object) {
+    manager.AddCoreObject(object);
+    object->SetCore(&manager);
+    ControlRecord* record = manager.CreateControl();
+    record->handler = object;
+    object->SetControlRecord(record);
+    object->RegisterEvents();
+}
+// The resource manager reaches the script host for script resources.
+void RegisterScriptHost(ScriptHostApi* host) {
+    ResourceManager::GetInstance()->SetScriptHost(host);
+}
+InputController* CreateInputController(ObjectManager& manager) {
+    auto* controller = new InputController;
+    AdoptCoreObject(manager, controller);
+    manager.SetInputControlId(controller->GetControlRecord()->id);
+    return controller;
+}
+void InputMouseMove(InputController* input, int x, int y, UINT) {
+    if (input != nullptr)
+        input->OnMouseMove(x, y);
+}
+
+void InputMouseWheel(InputController* input, int x, int y, int delta, UINT flags) {
+    if (input != nullptr)
+        input->OnMouseWheel(x, y, static_cast<short>(delta), flags);
+}
+
+void InputButton(InputController* input, UINT message, int x, int y, UINT flags) {
+    if (input == nullptr)
+        return;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        input->OnLButtonDown(x, y, flags);
+        break;
+    case WM_LBUTTONUP:
+        input->OnLButtonUp(x, y, flags);
+        break;
+    case WM_RBUTTONDOWN:
+        input->OnRButtonDown(x, y, flags);
+        break;
+    case WM_RBUTTONUP:
+        input->OnRButtonUp(x, y, flags);
+        break;
+    case WM_MBUTTONDOWN:
+        input->OnMButtonDown(x, y, flags);
+        break;
+    case WM_MBUTTONUP:
+        input->OnMButtonUp(x, y, flags);
+        break;
+    default:
+        break;
+    }
+}
+
+void InputKey(InputController* input, UINT message, UINT key, UINT repeat, UINT flags) {
+    if (input == nullptr)
+        return;
+    if (message == WM_KEYDOWN)
+        input->OnKeyDown(key, repeat, flags);
+    else
+        input->OnKeyUp(key, repeat, flags);
+}
+
+void InputTick(InputController* input) {
+    if (input != nullptr)
+        input->OnTick();
+}
+
+void InputMouseLeave(InputController* input) {
+    if (input != nullptr)
+        input->OnMouseLeave();
+}
+
+// The screen's pixel format and background modes at start.
+void SetScreenModes(ObjectManager& manager) {
+    if (Renderer* renderer = manager.GetRenderer()) {
+        renderer->SetPixelFormatMode(1);
+        renderer->SetBackgroundMode(BGMODE_COLOUR);
+    }
+}
+void SetupRendererScreen(ObjectManager& manager, HDC dc, int width, int height) {
+    if (Renderer* renderer = manager.GetRenderer())
+        renderer->SetupScreen(dc, width, height);
+}
+void InvalidateRendererRect(ObjectManager& manager, int left, int top, int right, int bottom) {
+    if (Renderer* renderer = manager.GetRenderer())
+        renderer->InvalidateRect(left, top, right, bottom);
+}
 void RunPendingApplies(ObjectManager&) {}
-void SetRendererFullScreen(ObjectManager&, BOOL) {}
-void InvalidateRendererAll(ObjectManager&) {}
-void RedrawRendererBackground(ObjectManager&) {}
-std::vector<RECT> FrameDirtyRects(ObjectManager&) { return {}; }
+
+std::vector<RECT> FrameDirtyRects(ObjectManager& manager) {
+    Renderer* renderer = manager.GetRenderer();
+    return renderer != nullptr ? renderer->GetDirtyRects() : std::vector<RECT>{};
+}
 void DisposeEntity(GameBase&, DWORD) {}
 
 } // namespace
@@ -109,7 +188,16 @@ void GameBase::OnShutdown() {}
 void GameBase::OnLayout() {}
 void GameBase::OnFrame() {}
 void GameBase::OnFrameHook(DWORD, DWORD) {}
-void GameBase::InitDefaultFont() {}
+void GameBase::InitDefaultFont() {
+    CMarkupFont* font = ResourceManager::GetInstance()->GetMarkupFont();
+    if (font == nullptr)
+        return;
+    font->SetFont(kDefaultFontSize, kDefaultFontWeight, kDefaultFontFace, 0, 0);
+    TextStyle style;
+    font->GetStyle(&style);
+    style.wrap = 1;
+    font->SetStyle(style);
+}
 
 int GameBase::OnConsoleCommand(const char* text) {
     if (text == nullptr)
@@ -176,7 +264,10 @@ void GameBase::CreateScriptHost() {
     host->EnableResourceSet();
 }
 
-int GameBase::OnFramePresented() { return 0; }
+int GameBase::OnFramePresented() {
+    Renderer* renderer = m_objectManager.GetRenderer();
+    return renderer != nullptr ? renderer->TakeExplicitInvalidation() : 0;
+}
 
 void GameBase::OnMouseMove(UINT flags, int x, int y) {
     POINT logical = DeviceToLogical(x, y);
@@ -208,7 +299,7 @@ void GameBase::Init() {
     SetScreenModes(m_objectManager);
     m_disposeList.clear();
     InitDefaultFont();
-    AddResourceUser();
+    ResourceManager::GetInstance()->AddUser();
     m_bShowFrameCost = 0;
 }
 
@@ -261,7 +352,7 @@ int GameBase::BuildBackBuffers(HDC dc, int width, int height) {
     }
 
     InvalidateRendererRect(m_objectManager, 0, 0, m_nDeviceWidth, m_nDeviceHeight);
-    int result = RenderWorld(m_objectManager, m_hBackDC);
+    int result = m_objectManager.Render(m_hBackDC);
     if (result >= 0)
         m_hPresentDC = m_hBackDC;
     return result;
@@ -314,8 +405,8 @@ void GameBase::SetFixedLogicalSize(BOOL fixed, int width, int height) {
 void GameBase::Shutdown() {
     OnShutdown();
     KillHostTimers();
-    ClearObjectManager(m_objectManager);
-    ReleaseResourceUser();
+    m_objectManager.Clear();
+    ResourceManager::GetInstance()->ReleaseUser();
     // The stretch buffer stays until destruction.
     FreeBackBuffers();
     Log("GameBase系统清理完毕...!");
@@ -334,21 +425,24 @@ void GameBase::KillHostTimers() {
 // ---- Frames.
 
 BOOL GameBase::IsFrameDue() {
-    return ObjectManagerFrameDue(m_objectManager);
+    return m_objectManager.IsFrameDue();
 }
 
 void GameBase::SetFrameInterval(int ms) {
     m_nFrameInterval = ms;
-    SetObjectManagerFrameInterval(m_objectManager, ms);
+    m_objectManager.SetFrameInterval(static_cast<DWORD>(ms));
 }
 
 void GameBase::PumpMessages() {
     for (;;) {
-        EngineMessage message = PopEngineMessage(m_objectManager);
+        EngineMessage message;
+        m_objectManager.PopMessage(&message);
         if (message.msg == 0)
             break;
         if (message.target != 0) {
-            DeliverToControl(m_objectManager, &message);
+            // Delivered at once; the delivery frees the block when the
+            // handler answers nonzero.
+            m_objectManager.SendMsgRecord(&message, 0);
             continue;
         }
         int result = 0;
@@ -359,7 +453,7 @@ void GameBase::PumpMessages() {
         if (result != 0 && message.param != nullptr)
             FreeParamBlock(message.param);
     }
-    PollSound(m_objectManager);
+    m_objectManager.GetSoundPlayer().Poll();
 }
 
 BOOL GameBase::StepFrame(DWORD* frameStart, BOOL appliesEveryTick) {
@@ -382,12 +476,15 @@ BOOL GameBase::StepFrame(DWORD* frameStart, BOOL appliesEveryTick) {
 void GameBase::RenderFrame() {
     if (!IsMainWindowVisible())
         return;
-    if (RenderWorld(m_objectManager, m_hBackDC) < 0)
+    if (m_hBackDC == nullptr)
+        return; // no screen yet, or shut down
+
+    if (m_objectManager.Render(m_hBackDC) < 0)
         return; // nothing was dirty: the previous picture stays
     m_hPresentDC = m_hBackDC;
     if (DrawOverlay() == 1)
         m_hPresentDC = m_hOverlayDC;
-    if (m_nDeviceWidth != m_nLogicalWidth || m_nDeviceHeight != m_nLogicalHeight) {
+    if ((m_nDeviceWidth != m_nLogicalWidth || m_nDeviceHeight != m_nLogicalHeight) && m_hStretchDC != nullptr) {
         ::StretchBlt(m_hStretchDC, 0, 0, m_nDeviceWidth, m_nDeviceHeight, m_hPresentDC, 0, 0, m_nLogicalWidth,
                      m_nLogicalHeight, SRCCOPY);
         m_hPresentDC = m_hStretchDC;
@@ -433,15 +530,18 @@ void GameBase::Log(const char* text) {
 }
 
 void GameBase::SetFullScreenUpdate(BOOL on) {
-    SetRendererFullScreen(m_objectManager, on);
+    if (Renderer* renderer = m_objectManager.GetRenderer())
+        renderer->SetFullScreenUpdate(on);
 }
 
 void GameBase::InvalidateScreen() {
-    InvalidateRendererAll(m_objectManager);
+    if (Renderer* renderer = m_objectManager.GetRenderer())
+        renderer->InvalidateAll();
 }
 
 void GameBase::RedrawTiledBackground() {
-    RedrawRendererBackground(m_objectManager);
+    if (Renderer* renderer = m_objectManager.GetRenderer())
+        renderer->RedrawBackground();
 }
 
 // ---- Input.
@@ -482,8 +582,6 @@ void GameBase::ShowSettingsPanel() {}
 
 // ---- System commands.
 
-int GameBase::OnSystemCommand(DWORD msg, void* param, DWORD) {
-    (void)msg;
-    (void)param;
+int GameBase::OnSystemCommand(DWORD, void*, DWORD) {
     return 1;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/EngineLog.h"
 #include "engine/EngineUtil.h"
+#include "engine/ExtensionTable.h"
 #include "engine/NameHash.h"
 #include "engine/PpsReader.h"
 #include "engine/ResourceManager.h"
@@ -290,8 +291,10 @@ bool ResourceManager::DecodeImage(ResourceRecord* record) {
     } else if (record->dwSize != 0) {
         std::unique_ptr<BYTE[]> bytes(ReadResourceBytes(record->strPath, record->dwFlags, record->dwOffset,
                                                         &record->dwSize));
-        std::string ext = GetFileExtLower(record->strPath.c_str());
-        ok = bytes && DecodeImageMemory(bytes.get(), record->dwSize, ext.c_str(), info.get());
+        // The package's file name says nothing of the picture: its extension
+        // hash does.
+        ok = bytes && DecodeImageMemory(bytes.get(), record->dwSize, GetExtensionByHash(record->dwExtHash),
+                                        info.get());
         if (!ok)
             WriteLog("资源包图片%u,%u,%u加载失败!", record->dwKey, record->dwCheck1, record->dwCheck2);
     } else {

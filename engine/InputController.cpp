@@ -1,24 +1,369 @@
 #include "engine/InputController.h"
 
-InputController::InputController() = default;
+#include <malloc.h>
+
+#include <cstring>
+
+#include "engine/ControlBase.h"
+#include "engine/ControlRecord.h"
+#include "engine/Entity.h"
+#include "engine/ObjectManager.h"
+#include "engine/Renderer.h"
+#include "engine/ResourceManager.h"
+#include "platform/user/Input.h"
+
+static_assert(sizeof(DrawState) == sizeof(InputState::entityState), "the entity's state is 16 words");
+
+InputController::InputController() {
+    m_hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(kArrowCursorId));
+}
+
 InputController::~InputController() = default;
-void InputController::RegisterEvents() { m_state = InputState{}; }
-void InputController::OnMouseMove(int, int) {}
-void InputController::OnLButtonDown(int, int, UINT) {}
-void InputController::OnLButtonUp(int, int, UINT) {}
-void InputController::OnRButtonDown(int, int, UINT) {}
-void InputController::OnRButtonUp(int, int, UINT) {}
-void InputController::OnMButtonDown(int, int, UINT) {}
-void InputController::OnMButtonUp(int, int, UINT) {}
-void InputController::OnMouseWheel(int, int, short, UINT) {}
-void InputController::OnKeyDown(UINT, UINT, UINT) {}
-void InputController::OnKeyUp(UINT, UINT, UINT) {}
-void InputController::OnTick() {}
-void InputController::OnMouseLeave() {}
-void InputController::Refresh() {}
-void InputController::SetHoverTime(DWORD ms) { m_dwHoverDelay = ms; }
-void InputController::SetCursorById(int) {}
-void InputController::SetCursorByName(const char*) {}
-void InputController::ApplyCursor() {}
-DWORD InputController::KeyTarget() const { return 0; }
-InputController* FindInputController(ObjectManager*) { return nullptr; }
+
+InputController* InputController::CreateFor(ObjectManager* core) {
+    if (core == nullptr)
+        return nullptr;
+    auto* controller = new InputController;
+    AdoptEngineObject(core, controller);
+    core->SetInputControlId(controller->GetControlRecord()->id);
+    return controller;
+}
+
+void InputController::RegisterEvents() {
+    m_state = InputState{};
+}
+
+size_t ParamBlockCapacity(const void* block) {
+    return block != nullptr ? malloc_usable_size(const_cast<void*>(block)) : 0;
+}
+
+void* CopyParamBlock(const void* block) {
+    size_t bytes = ParamBlockCapacity(block);
+    if (bytes == 0)
+        return nullptr;
+    void* copy = AllocParamBlock(bytes);
+    std::memcpy(copy, block, bytes);
+    return copy;
+}
+
+int SendMessageCopy(ObjectManager* core, const EngineMessage& message) {
+    if (core == nullptr)
+        return 0;
+    EngineMessage copy = message;
+    copy.param = CopyParamBlock(message.param);
+    if (core->SendMsgRecord(&copy, 0) != 0)
+        return 1;
+    FreeParamBlock(copy.param);
+    return 0;
+}
+
+const InputState* InputStateOfParam(const void* param) {
+    if (ParamBlockCapacity(param) < sizeof(InputState))
+        return nullptr;
+    return static_cast<const InputState*>(param);
+}
+
+InputController* FindInputController(ObjectManager* core) {
+    if (core == nullptr)
+        return nullptr;
+    ControlRecord* record = core->GetControl(core->GetInputControlId());
+    if (record == nullptr)
+        return nullptr;
+    return dynamic_cast<InputController*>(record->handler);
+}
+
+// ---- Sending events.
+
+bool InputController::SendSlot(DWORD controlId, DWORD k) {
+    if (m_pCore == nullptr || controlId == 0)
+        return false;
+    ControlRecord* record = m_pCore->GetControl(controlId);
+    if (record == nullptr)
+        return false;
+    EngineMessage* slot = record->GetEvent(static_cast<int>(k));
+    if (slot == nullptr)
+        return false;
+    if (slot->param != nullptr)
+        return SendMessageCopy(m_pCore, *slot) != 0;
+    // The usual event: the parameter is a copy of the input state.
+    EngineMessage message = *slot;
+    message.param = AllocParamBlock(sizeof(InputState));
+    std::memcpy(message.param, &m_state, sizeof(InputState));
+    if (m_pCore->SendMsgRecord(&message, 0) != 0)
+        return true;
+    // Nobody took the message (its control is gone): the block is still ours.
+    FreeParamBlock(message.param);
+    return false;
+}
+
+bool InputController::SendToSystem(DWORD k) {
+    return SendSlot(m_pControl != nullptr ? m_pControl->id : 0, k);
+}
+
+bool InputController::SendToControl(DWORD controlId, DWORD k) {
+    if (m_state.pressedId != 0 && m_state.pressedId != m_state.hoveredId)
+        return false;
+    return SendSlot(controlId, k);
+}
+
+DWORD InputController::HoveredControl() const {
+    return m_state.hoveredId != 0 ? m_state.controlId : 0;
+}
+
+DWORD InputController::HitTest(int x, int y) {
+    Renderer* screen = m_pCore != nullptr ? m_pCore->GetRenderer() : nullptr;
+    return screen != nullptr ? screen->HitTest(x, y) : 0;
+}
+
+void InputController::EndHover() {
+    m_dwHoverElapsed = 0;
+    m_state.bits &= ~kInputHoverShown;
+}
+
+void InputController::ForgetHovered() {
+    EndHover();
+    m_state.hoveredId = 0;
+    m_state.controlId = 0;
+}
+
+// ---- Mouse.
+
+void InputController::OnMouseMove(int x, int y) {
+    if (x != m_state.x || y != m_state.y) {
+        m_dwSinceClick = kNoRecentClick;
+        m_state.bits |= kInputMoved;
+    }
+    m_state.dx = x - m_state.x;
+    m_state.dy = y - m_state.y;
+    m_state.x = x;
+    m_state.y = y;
+
+    SendToSystem(CE_MOVE);
+    if (m_state.bits & kInputLeftDown)
+        SendToSystem(CE_LDRAG);
+    if (m_state.bits & kInputRightDown)
+        SendToSystem(CE_RDRAG);
+    if (m_state.bits & kInputHoverShown)
+        SendToSystem(CE_HOVEREND);
+
+    // A drag goes to the hovered control, which keeps the pointer.
+    if ((m_state.bits & kInputMoved) && HoveredControl() != 0) {
+        if ((m_state.bits & kInputRightDown) && SendToControl(HoveredControl(), CE_RDRAG)) {
+            m_state.bits &= ~kInputMoved;
+            return;
+        }
+        if ((m_state.bits & kInputLeftDown) && SendToControl(HoveredControl(), CE_LDRAG)) {
+            m_state.bits &= ~kInputMoved;
+            return;
+        }
+    }
+
+    DWORD hit = HitTest(x, y);
+    m_state.hitId = hit;
+
+    if (m_state.hoveredId != 0) {
+        if (m_state.hoveredId == hit) {
+            if (HoveredControl() != 0)
+                SendToControl(HoveredControl(), CE_MOVE);
+            m_state.bits &= ~kInputMoved;
+            return;
+        }
+        DWORD control = HoveredControl();
+        bool hoverShown = (m_state.bits & kInputHoverShown) != 0;
+        SendToSystem(CE_LEAVE);
+        SendToControl(control, CE_LEAVE);
+        if (hoverShown)
+            SendToControl(control, CE_HOVEREND);
+        EndHover();
+        ForgetHovered();
+    }
+
+    if (hit == 0)
+        return;
+    Entity* entity = m_pCore->GetEntity(hit);
+    if (entity == nullptr)
+        return;
+    m_state.hoveredId = hit;
+    m_state.controlId = entity->GetControlId();
+    DrawState drawState;
+    entity->GetState(&drawState);
+    std::memcpy(m_state.entityState, &drawState, sizeof(m_state.entityState));
+    DWORD control = HoveredControl();
+    SendToControl(control, CE_ENTER);
+    if (m_state.bits & kInputMoved) {
+        SendToControl(control, CE_MOVE);
+        m_state.bits &= ~kInputMoved;
+    }
+}
+
+void InputController::OnLButtonDown(int, int, UINT) {
+    m_state.bits |= kInputLeftDown;
+    m_state.bits &= ~kInputHoverShown;
+    bool doubleClick = m_dwSinceClick < m_dwDoubleClickDelay;
+    bool sent = false;
+    if (doubleClick) {
+        m_dwSinceClick = kNoRecentClick;
+        sent = SendToSystem(CE_DBLCLICK);
+    }
+    if (!sent)
+        SendToSystem(CE_LBUTTONDOWN);
+    if (HoveredControl() == 0)
+        return;
+    if (doubleClick && SendToControl(HoveredControl(), CE_DBLCLICK))
+        return;
+    m_dwSinceClick = 0;
+    if (!(m_state.bits & kInputMoved)) {
+        SendToControl(HoveredControl(), CE_LBUTTONDOWN);
+        // The handler may have destroyed the entity; a pressed id that names
+        // nothing only blocks events until the button is released.
+        m_state.pressedId = m_state.hoveredId;
+    }
+}
+
+void InputController::OnLButtonUp(int, int, UINT) {
+    m_state.bits &= ~(kInputLeftDown | kInputHoverShown);
+    SendToSystem(CE_LBUTTONUP);
+    SendToSystem(CE_CLICK);
+    if (m_state.hoveredId != m_state.pressedId) {
+        ForgetHovered();
+        m_state.pressedId = 0;
+        Refresh();
+        return;
+    }
+    m_state.pressedId = 0;
+    // Each event looks the control up again: a click handler may destroy it.
+    SendToControl(HoveredControl(), CE_LBUTTONUP);
+    SendToControl(HoveredControl(), CE_CLICK);
+}
+
+void InputController::OnRButtonDown(int, int, UINT) {
+    m_state.bits |= kInputRightDown;
+    m_state.bits &= ~kInputHoverShown;
+    SendToSystem(CE_RBUTTONDOWN);
+    if (!(m_state.bits & kInputMoved))
+        SendToControl(HoveredControl(), CE_RBUTTONDOWN);
+}
+
+void InputController::OnRButtonUp(int, int, UINT) {
+    m_state.bits &= ~(kInputRightDown | kInputHoverShown);
+    SendToSystem(CE_RBUTTONUP);
+    SendToControl(HoveredControl(), CE_RBUTTONUP);
+}
+
+void InputController::OnMButtonDown(int, int, UINT) {
+    m_state.bits |= kInputMiddleDown;
+    m_state.bits &= ~kInputHoverShown;
+    SendToSystem(CE_MBUTTONDOWN);
+    if (HoveredControl() != 0 && !(m_state.bits & kInputMoved)) {
+        SendToControl(HoveredControl(), CE_MBUTTONDOWN);
+        m_state.pressedId = m_state.hoveredId;
+    }
+}
+
+void InputController::OnMButtonUp(int, int, UINT) {
+    m_state.bits &= ~(kInputMiddleDown | kInputHoverShown);
+    SendToSystem(CE_MBUTTONUP);
+    SendToControl(HoveredControl(), CE_MBUTTONUP);
+}
+
+void InputController::OnMouseWheel(int, int, short delta, UINT) {
+    if (delta == 0)
+        return;
+    DWORD k = delta < 0 ? CE_WHEELDOWN : CE_WHEELUP;
+    SendToSystem(k);
+    if (m_pCore != nullptr)
+        SendToControl(m_pCore->GetFocusControl(), k);
+}
+
+void InputController::OnMouseLeave() {
+    if (m_state.bits & kInputRightDown)
+        OnRButtonUp(kPointerOutside, kPointerOutside, 0);
+    if (m_state.bits & kInputLeftDown)
+        OnLButtonUp(kPointerOutside, kPointerOutside, 0);
+    OnMouseMove(kPointerOutside, kPointerOutside);
+}
+
+void InputController::Refresh() {
+    if (m_state.bits & (kInputLeftDown | kInputRightDown))
+        return;
+    OnMouseMove(m_state.x, m_state.y);
+}
+
+void InputController::SetHoverTime(DWORD ms) {
+    m_dwHoverDelay = ms;
+}
+
+// ---- Keys.
+
+void InputController::OnKeyDown(UINT key, UINT extra, UINT flags) {
+    // The window repeats a held key's WM_KEYDOWN; the controller reports a
+    // held key itself (event 21 on the tick), so a repeat is not a new press.
+    if (key == m_state.lastKeyDown && (flags & kKeyPreviouslyDown) != 0)
+        return;
+    m_state.keyFlags = flags;
+    m_state.lastKeyDown = key;
+    if (m_state.lastKeyUp == key)
+        m_state.lastKeyUp = 0;
+    m_state.keyExtra = extra;
+    SendToSystem(CE_KEYDOWN);
+    SendToControl(KeyTarget(), CE_KEYDOWN);
+    m_dwKeyHeld = 0;
+}
+
+void InputController::OnKeyUp(UINT key, UINT, UINT flags) {
+    m_state.keyFlags = flags;
+    m_state.lastKeyUp = key;
+    if (m_state.lastKeyDown == key)
+        m_state.lastKeyDown = 0;
+    SendToSystem(CE_KEYUP);
+    SendToControl(KeyTarget(), CE_KEYUP);
+    m_dwKeyHeld = 0;
+}
+
+DWORD InputController::KeyTarget() const {
+    return m_pCore != nullptr ? m_pCore->GetKeyTarget() : 0;
+}
+
+// ---- Time.
+
+void InputController::OnTick() {
+    m_dwSinceClick += kInputTickMs;
+    if (m_dwSinceClick > kNoRecentClick)
+        m_dwSinceClick = kNoRecentClick; // no wrap after 49 days of ticks
+    if (m_state.hoveredId != 0) {
+        m_dwHoverElapsed += kInputTickMs;
+        if (m_dwHoverElapsed > m_dwHoverDelay && !(m_state.bits & kInputHoverShown)) {
+            m_state.bits |= kInputHoverShown;
+            SendToSystem(CE_HOVER);
+            SendToControl(HoveredControl(), CE_HOVER);
+        }
+    }
+    if (m_state.lastKeyDown != 0) {
+        m_dwKeyHeld += kInputTickMs;
+        if (m_dwKeyHeld > m_dwDoubleClickDelay) {
+            m_state.keyFlags |= kKeyHeldFlag;
+            SendToSystem(CE_KEYHELD);
+            SendToControl(KeyTarget(), CE_KEYHELD);
+        }
+    }
+}
+
+// ---- Cursor.
+
+void InputController::SetCursorById(int id) {
+    m_hCursor = LoadCursor(nullptr, MAKEINTRESOURCE(id));
+    m_bCursorSet = TRUE;
+    ApplyCursor();
+}
+
+void InputController::SetCursorByName(const char* name) {
+    ResourceManager* resources = ResourceManager::GetInstance();
+    m_hCursor = resources != nullptr && name != nullptr ? resources->FindCursor(name) : nullptr;
+    m_bCursorSet = TRUE;
+    ApplyCursor();
+}
+
+void InputController::ApplyCursor() {
+    if (m_bCursorSet)
+        SetCursor(m_hCursor);
+}

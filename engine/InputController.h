@@ -6,8 +6,9 @@
 // keeps the engine's mouse cursor.
 #include <cstddef>
 
+#include "engine/EngineMessage.h"
 #include "engine/EngineObject.h"
-#include "platform/win.h"
+#include "platform/user/UserTypes.h"
 
 class ObjectManager;
 
@@ -57,6 +58,10 @@ class InputController : public EngineObject {
 public:
     InputController();
     ~InputController() override;
+    // A controller given to the manager as a core object, with its own
+    // (system) control record and cleared state; the manager learns its
+    // control id. Null without a manager.
+    static InputController* CreateFor(ObjectManager* core);
     // Clears the input state.
     void RegisterEvents() override;
 
@@ -113,6 +118,22 @@ private:
     DWORD m_dwSinceClick = 0;
     DWORD m_dwKeyHeld = 0;
 };
+
+// Bytes that a parameter block can hold (0 for null). Blocks come from
+// AllocParamBlock, whose allocator knows each block's size; handlers that copy
+// into or out of a block check it first.
+size_t ParamBlockCapacity(const void* block);
+// A fresh block with the same bytes (null for null). A message kept for
+// sending again (an event slot, a button's click message) sends a copy of its
+// block each time: whoever handles a message may free its block.
+void* CopyParamBlock(const void* block);
+// Sends a copy of the message with SendMsgRecord mode 0 (its block copied as
+// above); the copy's block is freed again when nobody took the message.
+// Answers whether it was sent.
+int SendMessageCopy(ObjectManager* core, const EngineMessage& message);
+// The input state in an event's parameter block; null when the block is
+// too small to be one.
+const InputState* InputStateOfParam(const void* param);
 
 // The engine's input controller: the handler of the manager's input control
 // (null before the engine started).

@@ -80,7 +80,9 @@ void CMarkupFont::SetFont(int size, int weight, const char* face, int italic, in
         underline == m_style.underline && SameFace(m_style.faceName, face))
         return;
     ReleaseFont();
-    m_style.size = std::min(size, m_sizeCap);
+    // Held to the glyph cell's height on both sides, so that no sum of sizes
+    // in the layout can overflow.
+    m_style.size = std::clamp(size, -m_sizeCap, m_sizeCap);
     m_style.curSize = m_style.size;
     m_style.weight = weight;
     m_style.italic = italic;
@@ -115,7 +117,7 @@ void CMarkupFont::SetStyle(const TextStyle& style) {
     SetColor(copy.color);
     m_style = copy;
     // The size and the face as the font was made (capped, cut).
-    m_style.size = std::min(copy.size, m_sizeCap);
+    m_style.size = std::clamp(copy.size, -m_sizeCap, m_sizeCap);
     m_style.curSize = m_style.size;
     CopyFaceName(m_style.faceName, copy.faceName);
 }

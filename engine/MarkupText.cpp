@@ -13,6 +13,8 @@ namespace {
 // The measuring target: wide and tall enough never to be reached.
 constexpr int kMeasureWidth = 9999999;
 constexpr int kMeasureHeight = 999999;
+// The largest pitch, row space or margin a tag may set.
+constexpr int kSpacingLimit = 65535;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -107,7 +109,10 @@ bool CMarkupFont::ApplyTag(char* tag) {
 }
 
 bool CMarkupFont::ApplyAttribute(const std::string& key, const std::string& value) {
+    // Spacings and margins from the text are held to a range that the layout
+    // can add up without overflowing; colours and weights are taken whole.
     const int number = ParseInt(value.c_str());
+    const int spacing = std::clamp(number, -kSpacingLimit, kSpacingLimit);
     TextStyle& s = m_style;
     if (key == "color" || key == "c") {
         m_savedStyle.color = s.color;
@@ -141,21 +146,21 @@ bool CMarkupFont::ApplyAttribute(const std::string& key, const std::string& valu
     } else if (key == "italic" || key == "/italic") {
         SetFont(s.size, s.weight, s.faceName, key[0] == '/' ? 0 : 1, s.underline);
     } else if (key == "rowspace") {
-        s.rowSpace = number;
+        s.rowSpace = spacing;
     } else if (key == "/rowspace") {
         s.rowSpace = m_savedStyle.rowSpace;
     } else if (key == "pitch") {
-        s.pitch = number;
+        s.pitch = spacing;
     } else if (key == "/pitch") {
         s.pitch = m_savedStyle.pitch;
     } else if (key == "rightmargin") {
-        s.rightMargin = number;
+        s.rightMargin = spacing;
     } else if (key == "/rightmargin") {
         s.rightMargin = m_savedStyle.rightMargin;
     } else if (key == "leftmargin") {
-        s.leftMargin = number;
-        if (m_lineStartX < number)
-            m_lineStartX = number;
+        s.leftMargin = spacing;
+        if (m_lineStartX < spacing)
+            m_lineStartX = spacing;
     } else if (key == "/leftmargin") {
         s.leftMargin = m_savedStyle.leftMargin;
     } else if (key == "break") {

@@ -119,10 +119,12 @@ void DecodeRle(const BYTE* in, size_t inSize, BYTE* out, size_t outSize, size_t 
 
 enum class UnpackResult { Ok, Overrun, BadStream }; // in order of severity
 
-// Inflates one zlib stream into a buffer of the plane's capacity. A damaged
+// Inflates one zlib stream as into a plane of capacity bytes, of which the
+// first outSize (at most capacity) are kept in out; the rest is only counted,
+// so that memory follows what is kept, not what a header claims. A damaged
 // stream fails; a stream that holds more than the capacity keeps the bytes
 // that fit and says so.
-UnpackResult Inflate(const BYTE* in, size_t inSize, BYTE* out, size_t outSize) {
+UnpackResult Inflate(const BYTE* in, size_t inSize, BYTE* out, size_t outSize, size_t capacity) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
         return UnpackResult::BadStream;
@@ -130,19 +132,26 @@ UnpackResult Inflate(const BYTE* in, size_t inSize, BYTE* out, size_t outSize) {
     stream.avail_in = static_cast<uInt>(inSize);
     stream.next_out = out;
     stream.avail_out = static_cast<uInt>(outSize);
-    int status = inflate(&stream, Z_FINISH);
-    if (status != Z_STREAM_END && status != Z_DATA_ERROR && stream.avail_out == 0) {
-        // The buffer is full: the stream either ends right here or overruns.
-        BYTE spare = 0;
-        stream.next_out = &spare;
-        stream.avail_out = 1;
-        status = inflate(&stream, Z_FINISH);
-        if (status != Z_STREAM_END || stream.avail_out == 0) {
-            inflateEnd(&stream);
-            return UnpackResult::Overrun;
-        }
+    int status = outSize > 0 ? inflate(&stream, Z_NO_FLUSH) : Z_OK;
+    // Past the kept bytes: count up to the capacity, and one byte beyond it
+    // to tell a stream that ends there from one that overruns.
+    BYTE scratch[4096];
+    size_t produced = outSize - stream.avail_out;
+    while (status != Z_STREAM_END && status != Z_DATA_ERROR && status != Z_NEED_DICT && status != Z_MEM_ERROR &&
+           status != Z_STREAM_ERROR && produced <= capacity) {
+        size_t room = std::min(sizeof scratch, capacity + 1 - produced);
+        uInt inputBefore = stream.avail_in;
+        stream.next_out = scratch;
+        stream.avail_out = static_cast<uInt>(room);
+        status = inflate(&stream, Z_NO_FLUSH);
+        size_t got = room - stream.avail_out;
+        produced += got;
+        if (got == 0 && stream.avail_in == inputBefore)
+            break; // no progress: the stream is cut short
     }
     inflateEnd(&stream);
+    if (produced > capacity)
+        return UnpackResult::Overrun;
     return status == Z_STREAM_END ? UnpackResult::Ok : UnpackResult::BadStream;
 }
 
@@ -177,13 +186,15 @@ bool PackingOfMode(int mode, WORD frameFlags, Packing* plane1, Packing* plane2) 
     }
 }
 
-UnpackResult Unpack(Packing packing, const BYTE* in, size_t inSize, BYTE* out, size_t outSize, size_t unit) {
+// Unpacks a plane of capacity bytes, keeping its first outSize bytes.
+UnpackResult Unpack(Packing packing, const BYTE* in, size_t inSize, BYTE* out, size_t outSize, size_t capacity,
+                    size_t unit) {
     if (packing == Packing::Rle) {
         DecodeRle(in, inSize, out, outSize, unit);
         return UnpackResult::Ok;
     }
     if (packing == Packing::Zlib)
-        return Inflate(in, inSize, out, outSize);
+        return Inflate(in, inSize, out, outSize, capacity);
     return UnpackResult::Ok;
 }
 
@@ -214,20 +225,20 @@ PpsFrameResult DecodePpsFrame(const BYTE* planes, BYTE* output, size_t outputSiz
     bool hasAlpha = (frame.wFlags & PPS_FRAME_ALPHA) != 0;
     size_t pixelBytes = palettized ? (hasAlpha ? 2 : 1) : 4;
     size_t colourBytes = palettized ? 1 : 3;
-    // Planes are unpacked into their full capacity, the frame's w x h pixels,
-    // whatever the frame's decoded size; then as many pixels as the output
+    // Planes are unpacked as into their full capacity, the frame's w x h
+    // pixels, whatever the frame's decoded size; as many pixels as the output
     // holds are kept.
     size_t capacity = static_cast<size_t>(header.wWidth) * header.wHeight;
     size_t pixels = std::min(capacity, outputSize / pixelBytes);
 
-    std::unique_ptr<BYTE[]> colours(new (std::nothrow) BYTE[capacity * colourBytes]());
-    std::unique_ptr<BYTE[]> alpha(hasAlpha ? new (std::nothrow) BYTE[capacity]() : nullptr);
+    std::unique_ptr<BYTE[]> colours(new (std::nothrow) BYTE[pixels * colourBytes + 1]());
+    std::unique_ptr<BYTE[]> alpha(hasAlpha ? new (std::nothrow) BYTE[pixels + 1]() : nullptr);
     if (!colours || (hasAlpha && !alpha))
         return PpsFrameResult::BadStream;
-    UnpackResult result = Unpack(packing1, plane1, frame.dwPlane1Size, colours.get(), capacity * colourBytes,
-                                 colourBytes);
+    UnpackResult result = Unpack(packing1, plane1, frame.dwPlane1Size, colours.get(), pixels * colourBytes,
+                                 capacity * colourBytes, colourBytes);
     if (result != UnpackResult::BadStream && hasAlpha)
-        result = Worse(result, Unpack(packing2, plane2, frame.dwPlane2Size, alpha.get(), capacity, 1));
+        result = Worse(result, Unpack(packing2, plane2, frame.dwPlane2Size, alpha.get(), pixels, capacity, 1));
     if (result == UnpackResult::BadStream) {
         memset(output, 0, outputSize);
         return PpsFrameResult::BadStream;

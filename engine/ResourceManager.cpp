@@ -6,8 +6,11 @@
 
 #include "engine/EngineLog.h"
 #include "engine/EngineUtil.h"
+#include "engine/MarkupFont.h"
 #include "engine/NameHash.h"
 #include "engine/PpsReader.h"
+#include "engine/ScriptHostApi.h"
+#include "engine/ScriptValue.h"
 #include "platform/base/File.h"
 #include "platform/classlib/WinThread.h"
 #include "platform/classlib/Wnd.h"
@@ -73,11 +76,6 @@ bool LoadFailureIsFatal(const ResourceRecord& record) {
     return record.dwTypeHash == kTypeImge || record.dwTypeHash == kTypeScript || record.dwTypeHash == kTypeQuad;
 }
 
-CMarkupFont* CreateMarkupFont() {
-    return nullptr;
-}
-void DeleteMarkupFont(CMarkupFont* /*font*/) {}
-
 } // namespace
 
 ResourceManager* ResourceManager::GetInstance() {
@@ -85,7 +83,7 @@ ResourceManager* ResourceManager::GetInstance() {
     return &instance;
 }
 
-ResourceManager::ResourceManager() : m_pMarkupFont(CreateMarkupFont(), &DeleteMarkupFont) {
+ResourceManager::ResourceManager() : m_pMarkupFont(new CMarkupFont()) {
     m_uniqueIds.reserve(10);
     m_strBaseDir = GetModuleFolder();
     InitializeCriticalSection(&m_lock);
@@ -99,6 +97,10 @@ ResourceManager::ResourceManager() : m_pMarkupFont(CreateMarkupFont(), &DeleteMa
 }
 
 ResourceManager::~ResourceManager() {
+    // At process exit the platform's mixer may be gone before the manager; it
+    // frees its own samples.
+    m_dwBassFlags = 0;
+    m_samples.clear();
     ReleaseAll();
     while (m_nLockHeld > 0) {
         --m_nLockHeld;
@@ -345,8 +347,16 @@ bool ResourceManager::LoadData(ResourceRecord* record) {
 bool ResourceManager::LoadScriptData(ResourceRecord* record) {
     if (m_pScriptHost == nullptr)
         return false;
-    WriteLog("脚本%s未能载入", record->strPath.c_str());
-    return false;
+    std::unique_ptr<BYTE[]> bytes(
+        ReadResourceBytes(record->strPath, record->dwFlags, record->dwOffset, &record->dwSize));
+    if (!bytes)
+        return false;
+    CScriptValue text;
+    text = std::string(reinterpret_cast<const char*>(bytes.get()), record->dwSize);
+    text.SetType(kScriptString, 0);
+    bytes.reset();
+    // The host keeps what it compiled; the record keeps no data.
+    return m_pScriptHost->LoadScriptFile(text, 0) != -1;
 }
 
 bool ResourceManager::LoadPaletteData(ResourceRecord* record) {

@@ -21,7 +21,7 @@
 #include "platform/user/UserTypes.h"
 
 class CMarkupFont;
-class CScriptHost;
+class ScriptHostApi;
 
 // Record flags.
 #define RES_PACKAGE 0x04  // the data lives in a package file, at the record's offset
@@ -89,9 +89,10 @@ public:
     // than kMaxResourcePath.
     bool SetBaseDir(const char* folder);
     const char* GetBaseDir() const { return m_strBaseDir.c_str(); }
-    void SetScriptHost(CScriptHost* host) { m_pScriptHost = host; }
-    CScriptHost* GetScriptHost() const { return m_pScriptHost; }
-    // The shared markup font (null only before its class is linked in).
+    // The engine's script host (null: none); script resources are handed to it.
+    void SetScriptHost(ScriptHostApi* host) { m_pScriptHost = host; }
+    ScriptHostApi* GetScriptHost() const { return m_pScriptHost; }
+    // The shared markup font.
     CMarkupFont* GetMarkupFont() const { return m_pMarkupFont.get(); }
 
     // ---- Registration and lookup.
@@ -102,6 +103,9 @@ public:
                     DWORD offset, DWORD size);
     DWORD FindByName(const char* keyString) const;
     DWORD FindImageIdByName(const char* name) const;
+    // Both load the record's data first: a picture, script or palette that
+    // cannot be loaded is a fatal error (null after the seam's exit); a file
+    // of another kind that cannot be read leaves the record with null data.
     ResourceRecord* GetRecord(DWORD id);
     ResourceRecord* GetRecordByName(const char* keyString);
     void* GetData(DWORD id);
@@ -113,7 +117,8 @@ public:
     PaletteRecord* FindPalette(const char* name);
     HCURSOR FindCursor(const char* name) const;
 
-    // Loads a record's data by its type; true on success (or data present).
+    // Loads a record's data by its type; true on success (or data present),
+    // false with a log line otherwise.
     bool LoadData(ResourceRecord* record);
     // Builds the record's ImageInfo from its picture file.
     bool DecodeImage(ResourceRecord* record);
@@ -187,9 +192,9 @@ private:
     std::map<std::string, PaletteRecord> m_palettes;
     std::map<std::string, HCURSOR> m_cursors;
     std::vector<DWORD> m_uniqueIds;
-    std::unique_ptr<CMarkupFont, void (*)(CMarkupFont*)> m_pMarkupFont;
+    std::unique_ptr<CMarkupFont> m_pMarkupFont;
     std::string m_strBaseDir;
-    CScriptHost* m_pScriptHost = nullptr;
+    ScriptHostApi* m_pScriptHost = nullptr;
     int m_nUsers = 0;
     HMODULE m_hBass = nullptr;
     DWORD m_dwBassFlags = 0;

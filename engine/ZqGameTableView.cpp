@@ -2,19 +2,14 @@
 
 #include "engine/EngineClock.h"
 #include "engine/GameBase.h"
+#include "engine/InputController.h"
+#include "engine/ResourceManager.h"
 
 IMPLEMENT_DYNCREATE(CZqGameTableView, CGameTableView)
 
 namespace {
 // Sent by the frame to its panes once the client has entered the table.
 constexpr UINT kStartEngineMessage = WM_APP + 1457;
-
-// ---- Calls into the other parts of the engine.
-UINT_PTR NewUniqueTimerId() {
-    static UINT_PTR next = 19840323;
-    return next++;
-}
-void ApplyEngineCursor(GameBase*) {}
 } // namespace
 
 BEGIN_MESSAGE_MAP(CZqGameTableView, CGameTableView)
@@ -104,7 +99,7 @@ LRESULT CZqGameTableView::OnStartEngine(WPARAM, LPARAM) {
         SetTimer(m_nFrameTimer, kFramePeriodMs, nullptr);
     else
         ::SetTimer(m_hWnd, m_nFrameTimer, kFramePeriodOtherModesMs, &CZqGameTableView::FrameTimerProc);
-    m_nTickTimer = NewUniqueTimerId();
+    m_nTickTimer = ResourceManager::GetInstance()->NewUniqueId();
     SetTimer(m_nTickTimer, kTickPeriodMs, nullptr);
     m_pEngine->OnStart();
     m_pEngine->OnStarted();
@@ -219,8 +214,8 @@ void CZqGameTableView::OnDestroy() {
 // ---- Cursor, mouse and keys.
 
 BOOL CZqGameTableView::OnSetCursor(CWnd*, UINT, UINT) {
-    if (m_pEngine != nullptr)
-        ApplyEngineCursor(m_pEngine);
+    if (m_pEngine != nullptr && m_pEngine->GetInputController() != nullptr)
+        m_pEngine->GetInputController()->ApplyCursor();
     return FALSE;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/gdi/HalftoneScaler.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Rect.h"
 
@@ -230,6 +231,14 @@ void Resample(const Source& source, int sx, int sy, int sw, int sh, int dw, int 
             int yy = rows.first[r];
             for (int c = 0; c < dw; ++c)
                 out[c] = sample(cols.first[c], yy);
+            emit(r, out.data());
+        }
+        return;
+    }
+    if (source.convert == Convert::None && HalftoneScaler::Accepts(surface, sx, sw, sh, dw, dh)) {
+        HalftoneScaler scaler(surface, sx, sy, sw, sh, dw, dh);
+        for (int r = rowFrom; r < rowTo; ++r) {
+            scaler.Row(r, out.data());
             emit(r, out.data());
         }
         return;

@@ -2,7 +2,7 @@
 // A fixture for engine tests: a GameBase (or a subclass) on the headless
 // display under a virtual clock, started either through the real host view
 // (a CZqGameTableView pane on a main window, attached and started as the
-// frame does it) or directly (Init, then InitScreen on a memory DC), and
+// frame does it) or directly (Init, then InitScreen on the screen's DC), and
 // able to run frames.
 //
 //   class MyTest : public EngineFixture {};
@@ -58,7 +58,7 @@ protected:
         return view;
     }
 
-    // Starts the engine without a view: Init, then InitScreen on a memory DC.
+    // Starts the engine without a view: Init, then InitScreen on the screen's DC.
     void StartDirect(int width = 400, int height = 300) {
         if (!engine)
             engine = MakeEngine();
@@ -66,7 +66,7 @@ protected:
         engine->ResetSettings();
         engine->OnAttach();
         engine->Init();
-        screenDC = ::CreateCompatibleDC(nullptr);
+        screenDC = ::GetDC(nullptr);
         engine->InitScreen(screenDC, width, height);
     }
 
@@ -93,7 +93,7 @@ protected:
         }
         engine.reset();
         if (screenDC != nullptr)
-            ::DeleteDC(screenDC);
+            ::ReleaseDC(nullptr, screenDC);
         screenDC = nullptr;
     }
 

@@ -131,6 +131,10 @@ const TagCase kTagCases[] = {
      }},
     {"comment tag is skipped", "<// a note>a", "a", nullptr},
     {"a lone < is text", "a<b", "a<b", nullptr},
+    {"huge spacings are held in range", "<pitch=2147483647;rowspace=2147483647>ab", "",
+     [](const Glyphs&, const CMarkupFont& f) { EXPECT_EQ(f.Style().pitch, 0); }},
+    {"huge sizes are held in range", "<size=-2147483648>", "",
+     [](const Glyphs&, const CMarkupFont& f) { EXPECT_EQ(f.Style().size, -CMarkupFont::kCellSize); }},
     {"a lead byte before the end ends the text", "ab\x81", "ab", nullptr},
 };
 
@@ -206,9 +210,14 @@ TEST(MarkupLayout, ACharacterWiderThanEveryLineEndsTheText) {
     Target target(15, 1000);
     Glyphs glyphs = markup_test::DrawTraced(font, target, 0, 0, "a中b");
     EXPECT_EQ(Joined(glyphs), "a");
+    // Measuring has no bottom to stop at: a style whose right margin leaves
+    // no room ends the measuring instead of breaking lines for ever.
+    TextStyle narrow = DefaultStyle();
+    narrow.rightMargin = 9999995;
+    font.SetStyle(narrow);
     int width = 0, height = 0;
-    font.MeasureMarkupText(0, 0, "<rightmargin=9999995>abc", &width, &height);
-    EXPECT_LE(height, 2); // measured without hanging
+    font.MeasureMarkupText(0, 0, "abc", &width, &height);
+    EXPECT_LE(height, 2);
 }
 
 TEST(MarkupClipping, GlyphsAreClippedToTheTarget) {

@@ -8,6 +8,8 @@
 
 #include "engine/NameHash.h"
 #include "engine/ResourceManager.h"
+#include "engine/ScriptHostApi.h"
+#include "engine/ScriptValue.h"
 #include "tests/engine/ResourceManagerFixture.h"
 #include "tests/platform/ImagingTestFiles.h"
 #include "tools/ppswriter/PpsWriter.h"
@@ -245,6 +247,49 @@ TEST_F(ResourceManagerTest, SharedPalettesResolveNamedPpsPictures) {
     EXPECT_EQ(Manager()->Register("tiles.pps", nullptr, ".imge", 1, 1), 0u);
     EXPECT_NE(Log().find("全局调色板table长度不匹配!"), std::string::npos);
     EXPECT_EQ(Exits().size(), 1u);
+}
+
+// A script host that keeps the texts it is handed.
+class RecordingScriptHost : public ScriptHostApi {
+public:
+    void EnableCreateSet() override {}
+    void EnableEntitySet() override {}
+    void EnableResourceSet() override {}
+    int GetScriptCount() override { return static_cast<int>(texts.size()); }
+    int GetRunningCount() override { return 0; }
+    int LoadScriptFile(CScriptValue text, int unused) override {
+        texts.push_back(text.GetText());
+        types.push_back(text.GetType());
+        unusedArguments.push_back(unused);
+        return result;
+    }
+
+    int result = 1;
+    std::vector<std::string> texts;
+    std::vector<int> types;
+    std::vector<int> unusedArguments;
+};
+
+TEST_F(ResourceManagerTest, ScriptResourcesGoToTheHost) {
+    const std::string script = "脚本开始 开局\r\n脚本结束\r\n";
+    WriteFile("logic.zqs", Bytes(script.begin(), script.end()));
+    RecordingScriptHost host;
+    Manager()->SetScriptHost(&host);
+    DWORD id = Manager()->Register("logic.zqs", nullptr, ".script", 1, 1);
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(host.texts.size(), 1u);
+    EXPECT_EQ(host.texts[0], script);
+    EXPECT_EQ(host.types[0], kScriptString);
+    EXPECT_EQ(host.unusedArguments[0], 0);
+    EXPECT_EQ(Manager()->GetRecord(id)->pData, nullptr) << "the record keeps no data";
+
+    // A text the host cannot compile, or no host at all, fails the load.
+    host.result = -1;
+    EXPECT_EQ(Manager()->Register("logic.zqs", "again", ".script", 1, 1), 0u);
+    EXPECT_EQ(Exits().size(), 1u);
+    Manager()->SetScriptHost(nullptr);
+    EXPECT_EQ(Manager()->Register("logic.zqs", "third", ".script", 1, 1), 0u);
+    EXPECT_EQ(Exits().size(), 2u);
 }
 
 } // namespace

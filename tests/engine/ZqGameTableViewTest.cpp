@@ -15,34 +15,180 @@ using enginetest::EngineFixture;
 // Records the hooks the host view calls.
 class RecordingEngine : public GameBase {
 public:
+    int PreInit() override {
+        calls.push_back('P');
+        return preInitResult;
+    }
+    void OnAttach() override { calls.push_back('A'); }
+    void OnScreenReady() override { calls.push_back('R'); }
+    void OnStart() override { calls.push_back('S'); }
+    void OnStarted() override { calls.push_back('s'); }
     void OnTimer(UINT_PTR id) override { timers.push_back(id); }
-    void OnLayout() override { ++layouts; }
+    void OnLayout() override { calls.push_back('Y'); }
     void OnMouseEnter() override { calls.push_back('E'); }
     void OnMouseLeave() override { calls.push_back('L'); }
     void OnTick(UINT_PTR) override { calls.push_back('T'); }
     void OnKeyDown(UINT key, UINT, UINT) override { keys.push_back(key); }
     void OnFrame() override { ++frames; }
+    void OnShutdown() override { calls.push_back('D'); }
     std::vector<UINT_PTR> timers;
     std::vector<char> calls;
     std::vector<UINT> keys;
-    int layouts = 0;
     int frames = 0;
+    int preInitResult = 1;
 };
 
 class ZqGameTableViewTest : public EngineFixture {
 protected:
     std::unique_ptr<GameBase> MakeEngine() override { return std::make_unique<RecordingEngine>(); }
     RecordingEngine& Engine() { return static_cast<RecordingEngine&>(*engine); }
+    std::string Calls() { return std::string(Engine().calls.begin(), Engine().calls.end()); }
+    // Runs the thread's message loop step for every message that is ready,
+    // pre-translation included, as the application's loop does.
+    void RunMessageLoop() {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (!app.PreTranslateMessage(&msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+    }
 };
 
-TEST_F(ZqGameTableViewTest, StartsWithTheScreenBuiltAndBothTimersRunning) {
+TEST_F(ZqGameTableViewTest, StartsInModeZeroWithTheScreenBuiltAndBothTimersRunning) {
     ASSERT_NE(StartInView(200, 100), nullptr);
+    EXPECT_EQ(Calls(), "PARSs"); // attach, screen at start, start; no layout in mode 0
     EXPECT_TRUE(view->IsStarted());
     EXPECT_TRUE(engine->IsScreenReady());
     EXPECT_EQ(engine->GetDeviceWidth(), 200);
     EXPECT_EQ(engine->GetDeviceHeight(), 100);
+    EXPECT_EQ(engine->GetFrameInterval(), 30);
     EXPECT_EQ(view->GetFrameTimerId(), 0u);
-    EXPECT_NE(view->GetTickTimerId(), 0u);
+    EXPECT_GE(view->GetTickTimerId(), 19840323u);
+    // The view never restarts an engine.
+    view->SendMessage(WM_APP + 1457, 0, 0);
+    EXPECT_EQ(Calls(), "PARSs");
+}
+
+TEST_F(ZqGameTableViewTest, ModeOneBuildsTheScreenAtInitialUpdateAndLaysOutAtStart) {
+    ASSERT_NE(StartInView(200, 100, 1), nullptr);
+    EXPECT_EQ(Calls(), "PARSsY");
+    // The mode is fixed once the timers run.
+    view->SetStartMode(0);
+    EXPECT_EQ(view->GetStartMode(), 1);
+}
+
+TEST_F(ZqGameTableViewTest, AttachingStopsWhenPreInitRefuses) {
+    engine = MakeEngine();
+    Engine().preInitResult = 0;
+    view = panetest::MakePane<enginetest::TestTableView>(&main, CRect(1, 1, 99, 49));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->AttachEngine(engine.get()), 0);
+    EXPECT_EQ(Calls(), "P");
+    EXPECT_EQ(engine->GetFrameInterval(), 0); // Init did not run
+}
+
+TEST_F(ZqGameTableViewTest, FramesRunOncePerIntervalOnTheOneMillisecondTimer) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    int before = Engine().frames;
+    clock->Advance(29);
+    usertest::PumpReady();
+    clock->Advance(1);
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 1);
+    RunFrames(3);
+    EXPECT_EQ(Engine().frames, before + 4);
+}
+
+TEST_F(ZqGameTableViewTest, GameTimersReachTheEngineWithTheirIds) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    view->SetTimer(10000, 50, nullptr);
+    view->SetTimer(7, 50, nullptr);
+    clock->Advance(50);
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().timers, (std::vector<UINT_PTR>{10000, 7}));
+}
+
+TEST_F(ZqGameTableViewTest, TheTickReportsEnterOnceTicksInsideAndLeaveOnce) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    CRect window;
+    view->GetWindowRect(&window);
+    Engine().calls.clear();
+    ::SetCursorPos(window.left + 5, window.top + 5);
+    clock->Advance(100);
+    usertest::PumpReady();
+    clock->Advance(100);
+    usertest::PumpReady();
+    EXPECT_EQ(Calls(), "ETT");
+    ::SetCursorPos(window.right + 50, window.bottom + 50);
+    for (int i = 0; i < 3; ++i) {
+        clock->Advance(100);
+        usertest::PumpReady();
+    }
+    EXPECT_EQ(Calls(), "ETTL");
+    ::SetCursorPos(window.left + 1, window.top + 1);
+    clock->Advance(100);
+    usertest::PumpReady();
+    EXPECT_EQ(Calls(), "ETTLET");
+}
+
+TEST_F(ZqGameTableViewTest, TheFrameCostIsTheMeanOfTheLastHundredWithZerosAtFirst) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    EXPECT_EQ(view->AddFrameCost(150), 1);
+    EXPECT_EQ(engine->GetFrameCost(), 1);
+    for (int i = 1; i < 99; ++i)
+        view->AddFrameCost(0);
+    EXPECT_EQ(view->AddFrameCost(50), 2); // 200 / 100
+    // The 101st cost replaces the first.
+    EXPECT_EQ(view->AddFrameCost(0), 0);
+    EXPECT_EQ(view->AddFrameCost(-250), -2); // truncated toward zero
+}
+
+TEST_F(ZqGameTableViewTest, ResizeBeforeStartRebuildsTheBuffersWithoutLayout) {
+    engine = MakeEngine();
+    view = panetest::MakePane<enginetest::TestTableView>(&main, CRect(1, 1, 199, 99));
+    ASSERT_NE(view, nullptr);
+    view->SetStartMode(1);
+    view->AttachEngine(engine.get());
+    view->OnInitialUpdate();
+    ASSERT_TRUE(engine->IsScreenReady());
+    Engine().calls.clear();
+    view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(300, 150));
+    EXPECT_EQ(engine->GetDeviceWidth(), 300);
+    EXPECT_EQ(engine->GetLogicalWidth(), 300);
+    EXPECT_EQ(engine->GetLogicalHeight(), 150);
+    EXPECT_EQ(Calls(), "");
+    view->SendMessage(WM_APP + 1457, 0, 0);
+    Engine().calls.clear();
+    view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(320, 160));
+    EXPECT_EQ(Calls(), "Y");
+}
+
+TEST_F(ZqGameTableViewTest, EachKeyReachesTheEngineOnce) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    // A key for the view itself, and one for a window inside it.
+    HWND child = ::CreateWindowEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, view->m_hWnd, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    ::PostMessage(view->m_hWnd, WM_KEYDOWN, 'A', 1);
+    ::PostMessage(child, WM_KEYDOWN, 'B', 1);
+    RunMessageLoop();
+    EXPECT_EQ(Engine().keys, (std::vector<UINT>{'A', 'B'}));
+}
+
+TEST_F(ZqGameTableViewTest, DestroyingTheViewShutsTheEngineDownAndStopsItsTimers) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    view->SetTimer(7, 50, nullptr);
+    Engine().calls.clear();
+    view->DestroyWindow();
+    view = nullptr;
+    EXPECT_EQ(Calls(), "D");
+    EXPECT_EQ(engine->GetBackDC(), nullptr);
+    int frames = Engine().frames;
+    clock->Advance(200);
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, frames);
 }
 
 } // namespace
