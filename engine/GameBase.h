@@ -224,7 +224,7 @@ public:
     Renderer* GetScreen();
     ResourceManager* GetResourceManager();
     CMarkupFont* GetDefaultFont();
-    CScriptHost* GetScriptHost();
+    ScriptHostApi* GetScriptHost();
     const InputState* GetInputState();
     InputController* GetInputControlHandler();
     // ---- End of the engine interface.

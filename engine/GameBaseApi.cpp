@@ -739,7 +739,7 @@ const InputState* GameBase::GetInputState() {
     return input != nullptr ? &input->GetState() : nullptr;
 }
 
-CScriptHost* GameBase::GetScriptHost() {
+ScriptHostApi* GameBase::GetScriptHost() {
     return ResourceManager::GetInstance()->GetScriptHost();
 }
 

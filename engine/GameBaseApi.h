@@ -12,7 +12,7 @@ class Renderer;
 class ResourceManager;
 class CMarkupFont;
 class InputController;
-class CScriptHost;
+class ScriptHostApi;
 struct AnimSequence;
 struct InputState;
 struct ViewInfo;
