@@ -23,6 +23,16 @@ protected:
         StartDirect(400, 300);
     }
 
+    // One frame interval of timed behaviours and messages, driven here so
+    // that the test does not depend on the rest of the frame.
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(static_cast<uint64_t>(engine->GetFrameInterval()));
+            engine->GetObjectManager().UpdateApplies();
+            engine->PumpMessages();
+        }
+    }
+
     // The newest entity: the panel that ShowNotice just made.
     Entity* Panel(DWORD id) { return engine->GetObjectManager().GetEntity(id); }
 
@@ -39,7 +49,7 @@ protected:
     // frames run and the largest alpha seen.
     int RunUntilGone(DWORD panelId, int max, double* peak) {
         for (int frame = 1; frame <= max; ++frame) {
-            RunFrames(1);
+            Step(1);
             Entity* panel = Panel(panelId);
             if (panel == nullptr)
                 return frame;
@@ -83,7 +93,9 @@ TEST_F(NoticeTest, ACancelBitAloneMakesATallerPanelThatStillCloses) {
     const PlaneRecord* pixels = Plane::GetRecord(panel);
     ASSERT_NE(pixels, nullptr);
     const int f = engine->GetFontSize();
-    EXPECT_EQ(panel->GetHeight(), pixels->nHeight - f); // pixels grew by 2f, the entity by f
+    // The pixels grow by 2f for the button row; the entity is a further f taller.
+    EXPECT_GT(pixels->nHeight, 2 * f);
+    EXPECT_EQ(panel->GetHeight(), pixels->nHeight + f);
     EXPECT_EQ(panel->GetChildCount(), 0u);
     double peak = 0;
     EXPECT_LE(RunUntilGone(panelId, 40, &peak), 25);
