@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ControlRecord.h"
 #include "engine/Entity.h"
 #include "engine/GameBase.h"
 #include "engine/NoticePanel.h"
@@ -84,6 +85,24 @@ TEST_F(NoticeTest, AnOkButtonKeepsThePanel) {
     EXPECT_EQ(panel->GetChildCount(), 2u); // OK and Cancel
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(panel->GetChild(i)->GetZ(), panel->GetZ() + 1);
+}
+
+TEST_F(NoticeTest, ClickingOkClosesThePanelWithItsButtons) {
+    DWORD panelId = Show("确定?", NoticeRecord::kOk | NoticeRecord::kCancel, 2000);
+    Step(12);
+    Entity* panel = Panel(panelId);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetChildCount(), 2u);
+    const DWORD okPlane = panel->GetChild(0)->GetId();
+    const DWORD cancelPlane = panel->GetChild(1)->GetId();
+    const DWORD okControl = panel->GetChild(0)->GetControlId();
+    ASSERT_NE(okControl, 0u);
+    EXPECT_EQ(engine->GetObjectManager().SendMsg(okControl, CE_CLICK, nullptr, 0), 1);
+    Step(1);
+    EXPECT_EQ(Panel(panelId), nullptr);
+    EXPECT_EQ(Panel(okPlane), nullptr);
+    EXPECT_EQ(Panel(cancelPlane), nullptr);
+    EXPECT_EQ(engine->GetObjectManager().GetControl(okControl), nullptr);
 }
 
 TEST_F(NoticeTest, ACancelBitAloneMakesATallerPanelThatStillCloses) {
