@@ -1,9 +1,13 @@
 #include "engine/Blitters.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/PixelLib.h"
 
@@ -144,6 +148,43 @@ template <bool kFull, bool kBack, bool kInclusive> struct ComposeAlpha {
     }
 };
 
+// The common case of ComposeAlpha<true, false, ...> (a 32-bit picture with
+// alpha, fully opaque, no back colour) along one row: the same arithmetic on
+// four pixels at a time where the processor has vector instructions.
+void ComposeAlphaRow(const DWORD* source, DWORD* out, LONG count) {
+    LONG i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+        __m128i sa = _mm_srli_epi32(s, 24);
+        __m128i da = _mm_srli_epi32(d, 24);
+        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+        __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+        __m128i wLo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sLo, 0xFF), 0xFF);
+        __m128i wHi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sHi, 0xFF), 0xFF);
+        // (s x w + d x (255 - w)) >> 8 per channel; the sum stays below 65536.
+        __m128i mixLo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(sLo, wLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, wLo))), 8);
+        __m128i mixHi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(sHi, wHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, wHi))), 8);
+        __m128i mix = _mm_packus_epi16(mixLo, mixHi);
+        __m128i blended = _mm_or_si128(_mm_and_si128(mix, colour), _mm_slli_epi32(_mm_max_epi16(da, sa), 24));
+        __m128i daZero = _mm_cmpeq_epi32(da, zero);
+        __m128i saZero = _mm_cmpeq_epi32(sa, zero);
+        __m128i drawn = _mm_or_si128(_mm_and_si128(daZero, s), _mm_andnot_si128(daZero, blended));
+        __m128i result = _mm_or_si128(_mm_and_si128(saZero, d), _mm_andnot_si128(saZero, drawn));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), result);
+    }
+#endif
+    const ComposeAlpha<true, false, false> compose{};
+    for (; i < count; ++i)
+        compose(source[i], out + i);
+}
+
 // Only over target pixels whose alpha is 255; the target's alpha stays.
 template <bool kFull, bool kBack, bool kInclusive> struct ComposeOverOpaque {
     Blend blend;
@@ -218,6 +259,12 @@ void WalkUnrotated(const BlitTarget& target, LONG x, LONG y, const BlitSource& s
         DWORD* out = target.pPixels + static_cast<size_t>(row) * target.nWidth;
         LONG sy = source.nY + (row - y);
         LONG sx = source.nX + (span.left - x);
+        if constexpr (std::is_same_v<Source, Source32> &&
+                      std::is_same_v<Compose, ComposeAlpha<true, false, false>>) {
+            ComposeAlphaRow(pixels.pixels + static_cast<size_t>(sy) * pixels.stride + sx, out + span.left,
+                            span.right - span.left);
+            continue;
+        }
         for (LONG column = span.left; column < span.right; ++column, ++sx) {
             DWORD s;
             if (pixels.Fetch(sx, sy, &s))

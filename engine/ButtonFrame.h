@@ -7,6 +7,7 @@
 #include "platform/base/Types.h"
 
 class Entity;
+struct ControlRecord;
 
 // The frame's picture: the first field points to three image descriptors of
 // six words each {resource id, source x, source y, width, height, extra}, in
@@ -16,14 +17,15 @@ struct ButtonFrameBitmap {
 };
 
 // One button slot: its offset from the frame's centre, the size given to its
-// button (0 = keep the button's size) and the button.
+// button (0 = keep the button's size) and the button's control, kept by id
+// and looked up afresh before use.
 struct ButtonFrameSlot {
     int dx = 0;
     int dy = 0;
     int width = 0;
     int height = 0;
     DWORD controlId = 0;
-    ControlBase* control = nullptr;
+    ControlRecord* control = nullptr;
 };
 
 class BUTTONFRAME : public ControlBase {
@@ -32,6 +34,7 @@ public:
     static constexpr DWORD kStyleActivate = 2;   // switch the buttons on once faded in
     static constexpr DWORD kPieceLinkFlags = 0x1806F;
     static constexpr DWORD kKeyColor = 0xff00ff;
+    static constexpr DWORD kFadeBlockWords = 30;
 
     ~BUTTONFRAME() override;
 
@@ -42,14 +45,16 @@ public:
     virtual void BuildFrame();
     virtual void LayoutFrame(DWORD style);
     virtual int PlaceButtons();
-    virtual ControlBase* OnButton(int i, ControlBase* control);
-    virtual ControlBase* OffButton(int i);
+    // The control that was in the slot before, or null (also for an index
+    // outside the slots).
+    virtual ControlRecord* OnButton(int i, ControlRecord* control);
+    virtual ControlRecord* OffButton(int i);
 
     // Answers 0 for a negative count other than -1 (nothing is built).
     int Init(int count, const ButtonFrameBitmap* bitmap, DWORD style);
     void SetStyle(DWORD bits) { m_style |= bits; }
     int SetEvent(int i, DWORD msg, DWORD target);
-    ControlBase* GetButton(int i);
+    ControlRecord* GetButton(int i);
     int GetWidth() const;
     int GetHeight() const;
     // Number of buttons that found no slot, or -1 when nothing changes (also
@@ -71,7 +76,9 @@ public:
 private:
     bool IsSlotIndex(int i, const char* logLine) const;
     void DestroyPieces();
-    void AttachPiece(int piece, const DWORD* image);
+    Entity* MakePiece(const DWORD* image, LONG z);
+    // The entity of a slot's control when it is a sprite or a plane.
+    Entity* ButtonPicture(ControlRecord* control);
 
     Entity* m_frame = nullptr;
     int m_slotCount = 0;

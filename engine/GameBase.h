@@ -183,6 +183,9 @@ public:
     Entity* CreatePlane(int layer, int x, int y, int w, int h, COLORREF backColor, const char* name);
     Entity* CreatePlaneNoName(int layer, int x, int y, int w, int h, COLORREF backColor);
     Entity* CreateAnimation(int layer, int x, int y, AnimSequence* sequence, const char* name);
+    Entity* CreateParticles(int layer, int x, int y, DWORD resourceId, int srcX, int srcY, int w, int h,
+                            DWORD unused, ParticleCreateFn create, ParticleUpdateFn update,
+                            const char* name);
     Entity* GetEntity(DWORD id);
     int AddChildById(DWORD parentId, DWORD childId, DWORD linkFlags);
     int AddChild(Entity* parent, Entity* child, DWORD linkFlags);
@@ -213,7 +216,7 @@ public:
 
     // The screen and the shared objects.
     void SetCamera(int x, int y);
-    void GetViewInfo(int* out8);
+    void GetViewInfo(ViewInfo* out);
     int GetScreenWidth();
     int GetScreenHeight();
     int GetWorldWidth();
@@ -221,7 +224,8 @@ public:
     Renderer* GetScreen();
     ResourceManager* GetResourceManager();
     CMarkupFont* GetDefaultFont();
-    DWORD* GetInputState();
+    ScriptHostApi* GetScriptHost();
+    const InputState* GetInputState();
     InputController* GetInputControlHandler();
     // ---- End of the engine interface.
     // ---- End of the engine interface.
@@ -257,6 +261,9 @@ public:
                                            int visible);
     // System command 0x43: every sprite button of the frame back to normal.
     void ResetFrameButtons(class BUTTONFRAME* frame);
+    // The system object whose object manager core is (null when none is
+    // alive): engine widgets that hold only the manager start fades with it.
+    static GameBase* FromCore(const ObjectManager* core);
     // ---- End of notices and button frames.
 
     ObjectManager& GetObjectManager() { return m_objectManager; }
@@ -320,11 +327,33 @@ protected:
     DWORD StarterInterval(int interval);
     // Adds a starter's apply at level 2, by key when it has one.
     DWORD AddStarterApply(Entity* entity, const ApplyDesc& desc, ApplyUpdateFn update, DWORD key, DWORD flags);
+    // A new entity of a kind at the engine's defaults (hidden, depth 1,
+    // alpha 1.0), not yet attached.
+    Entity* NewKindEntity(DWORD kind, int x, int y, int w, int h, const char* name);
+    // Attaches a built entity to a layer; destroys it and answers null when
+    // the screen refuses it.
+    Entity* AttachOrDestroy(Entity* entity, int layer);
+    // The mouse point lies inside the rotated entity.
+    bool MouseInside(const Entity* entity);
+    // Re-evaluates the hover of the input controller (when there is one).
+    void RefreshHover();
+    // The plane stored under an id, or null.
+    Entity* FindPlane(DWORD planeId);
     // ---- End of the fields of the engine interface.
 
     // ---- Fields of the controls.
     // ---- End of the fields of the controls.
 
     // ---- Fields of notices and button frames.
+    // Registers the system object under its object manager while it lives
+    // (FromCore).
+    struct CoreLink {
+        explicit CoreLink(GameBase* game);
+        ~CoreLink();
+        CoreLink(const CoreLink&) = delete;
+        CoreLink& operator=(const CoreLink&) = delete;
+        GameBase* game;
+    };
+    CoreLink m_coreLink{this};
     // ---- End of the fields of notices and button frames.
 };

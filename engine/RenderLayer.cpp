@@ -138,6 +138,10 @@ void CRenderLayer::SetInViewFlags(DrawState* state, bool inView) const {
         state->dwFlags &= ~static_cast<DWORD>(DRAW_INVIEW);
 }
 
+// Any angle other than exactly 0 counts as turned here, also below one
+// degree, where the pixel library draws a picture without alpha unturned:
+// the radius square around the centre holds the unturned box as well, so
+// culling, dirty areas and collecting never miss what is drawn.
 bool CRenderLayer::IsInView(DrawState* state) const {
     POINT screen = WorldToScreen(state->nX, state->nY);
     state->nScreenX = screen.x;

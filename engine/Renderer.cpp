@@ -473,8 +473,12 @@ int Renderer::Render(DWORD time, HDC dc) {
         layer.MergeDirtyRects(m_nFullScreen ? merged : m_dirtyRects);
 
     SIZE size;
-    if (SelectedBitmap(dc, &size) != nullptr && (size.cx != m_view.nWidth || size.cy != m_view.nHeight))
+    if (SelectedBitmap(dc, &size) != nullptr && (size.cx != m_view.nWidth || size.cy != m_view.nHeight)) {
+        // New buffers hold nothing yet: the whole new view is drawn and
+        // presented, not only the rectangles of the old one.
         CreateBuffers(dc, size.cx, size.cy);
+        m_dirtyRects.assign(1, RECT{0, 0, m_view.nWidth, m_view.nHeight});
+    }
     if (m_backBuffer.pPixels == nullptr)
         return 0;
 

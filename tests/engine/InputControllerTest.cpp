@@ -260,3 +260,24 @@ TEST_F(InputControllerTest, SlotWithItsOwnBlockSendsACopyEachTime) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InputControllerTest, HostViewMessagesReachTheControls) {
+    ASSERT_NE(StartInView(400, 300), nullptr);
+    input = engine->GetInputController();
+    ASSERT_NE(input, nullptr);
+    RecordingControl* a = MakeRecorder(MakeTarget(100, 100, 40, 40),
+                                       {CE_ENTER, CE_LBUTTONDOWN, CE_LBUTTONUP, CE_CLICK, CE_KEYDOWN, CE_KEYUP});
+    a->SetKeyTarget();
+    Render();
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+    view->SendMessage(WM_KEYDOWN, 'A', 1);
+    view->SendMessage(WM_KEYDOWN, 'A', 1 | (1 << 30)); // the window's repeat of the held key
+    view->SendMessage(WM_KEYUP, 'A', 1 | (3u << 30));
+    EXPECT_EQ(a->codes, (Codes{CE_ENTER, CE_LBUTTONDOWN, CE_LBUTTONUP, CE_CLICK, CE_KEYDOWN, CE_KEYUP}));
+}
+
+} // namespace
