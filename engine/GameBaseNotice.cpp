@@ -164,6 +164,7 @@ int GameBase::BuildNoticePanel(NoticeRecord* notice) {
     const PlaneRecord* pixels = Plane::GetRecord(panel);
     if ((notice->buttons & (NoticeRecord::kOk | NoticeRecord::kCancel)) != 0)
         Plane::Resize(panel, pixels->nWidth, pixels->nHeight + 2 * f);
+    pixels = Plane::GetRecord(panel);
     panel->SetSize(pixels->nWidth, pixels->nHeight + f);
 
     Plane::SetFillColor(panel, kPanelColour);

@@ -51,6 +51,16 @@ protected:
 
     ObjectManager& Core() { return engine->GetObjectManager(); }
 
+    // One frame interval of timed behaviours and messages, driven here so
+    // that the test does not depend on the rest of the frame.
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(static_cast<uint64_t>(engine->GetFrameInterval()));
+            engine->GetObjectManager().UpdateApplies();
+            engine->PumpMessages();
+        }
+    }
+
     BUTTONFRAME* MakeFrame(int slots, const FrameBitmap& bitmap, LONG x, LONG y) {
         BUTTONFRAME* frame = engine->CreateButtonFrame(slots, &bitmap.bitmap);
         if (frame != nullptr && frame->GetFrameEntity() != nullptr) {
@@ -219,7 +229,7 @@ TEST_F(ButtonFrameTest, HoverFadesInThenSwitchesTheButtonsOnAndOutAtOnce) {
     EXPECT_EQ(frame->IsHot(), 1);
     std::vector<double> alphas;
     for (int i = 0; i < 12; ++i) {
-        RunFrames(1);
+        Step(1);
         alphas.push_back(strip->GetAlpha());
     }
     // 0.1 per frame interval from 0 (the first step may come one frame late).
@@ -228,16 +238,16 @@ TEST_F(ButtonFrameTest, HoverFadesInThenSwitchesTheButtonsOnAndOutAtOnce) {
         EXPECT_LE(alphas[i], std::min(1.0, 0.1 * static_cast<double>(i + 1)) + 1e-9) << i;
     }
     EXPECT_NEAR(alphas.back(), 1.0, 1e-9);
-    RunFrames(2);
+    Step(2);
     EXPECT_EQ(Core().GetControl(buttonId)->enabled, 1u); // switched on when faded in
 
     SendMouse(frame, CE_LEAVE, 5, 5);
     EXPECT_EQ(frame->IsHot(), 0);
     EXPECT_EQ(Core().GetControl(buttonId)->enabled, 0u); // off at once
-    RunFrames(3);
+    Step(3);
     EXPECT_GE(strip->GetAlpha(), 0.7 - 1e-9);
     EXPECT_LE(strip->GetAlpha(), 0.8 + 1e-9);
-    RunFrames(10);
+    Step(10);
     EXPECT_NEAR(strip->GetAlpha(), 0.0, 1e-9);
 }
 
@@ -245,7 +255,9 @@ TEST_F(ButtonFrameTest, EventsNeedABuiltFrame) {
     FrameBitmap bitmap(10, 10, 40, 30);
     BUTTONFRAME* frame = MakeFrame(1, bitmap, 100, 100);
     ASSERT_NE(frame, nullptr);
-    EXPECT_NE(frame->SetEvent(CE_ENTER, CE_ENTER, frame->GetControlId()), 0);
+    frame->SetEvent(CE_ENTER, CE_ENTER, frame->GetControlId());
+    ASSERT_NE(frame->GetControlRecord()->GetEvent(CE_ENTER), nullptr);
+    EXPECT_EQ(frame->GetControlRecord()->GetEvent(CE_ENTER)->msg, static_cast<DWORD>(CE_ENTER));
     BUTTONFRAME unbuilt;
     EXPECT_EQ(unbuilt.SetEvent(CE_ENTER, CE_ENTER, 0), 0);
 }

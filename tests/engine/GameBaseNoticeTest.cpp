@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/ControlRecord.h"
 #include "engine/Entity.h"
 #include "engine/GameBase.h"
 #include "engine/NoticePanel.h"
@@ -21,6 +22,16 @@ protected:
     void SetUp() override {
         enginetest::EngineFixture::SetUp();
         StartDirect(400, 300);
+    }
+
+    // One frame interval of timed behaviours and messages, driven here so
+    // that the test does not depend on the rest of the frame.
+    void Step(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            clock->Advance(static_cast<uint64_t>(engine->GetFrameInterval()));
+            engine->GetObjectManager().UpdateApplies();
+            engine->PumpMessages();
+        }
     }
 
     // The newest entity: the panel that ShowNotice just made.
@@ -39,7 +50,7 @@ protected:
     // frames run and the largest alpha seen.
     int RunUntilGone(DWORD panelId, int max, double* peak) {
         for (int frame = 1; frame <= max; ++frame) {
-            RunFrames(1);
+            Step(1);
             Entity* panel = Panel(panelId);
             if (panel == nullptr)
                 return frame;
@@ -76,6 +87,24 @@ TEST_F(NoticeTest, AnOkButtonKeepsThePanel) {
         EXPECT_EQ(panel->GetChild(i)->GetZ(), panel->GetZ() + 1);
 }
 
+TEST_F(NoticeTest, ClickingOkClosesThePanelWithItsButtons) {
+    DWORD panelId = Show("确定?", NoticeRecord::kOk | NoticeRecord::kCancel, 2000);
+    Step(12);
+    Entity* panel = Panel(panelId);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetChildCount(), 2u);
+    const DWORD okPlane = panel->GetChild(0)->GetId();
+    const DWORD cancelPlane = panel->GetChild(1)->GetId();
+    const DWORD okControl = panel->GetChild(0)->GetControlId();
+    ASSERT_NE(okControl, 0u);
+    EXPECT_EQ(engine->GetObjectManager().SendMsg(okControl, CE_CLICK, nullptr, 0), 1);
+    Step(1);
+    EXPECT_EQ(Panel(panelId), nullptr);
+    EXPECT_EQ(Panel(okPlane), nullptr);
+    EXPECT_EQ(Panel(cancelPlane), nullptr);
+    EXPECT_EQ(engine->GetObjectManager().GetControl(okControl), nullptr);
+}
+
 TEST_F(NoticeTest, ACancelBitAloneMakesATallerPanelThatStillCloses) {
     DWORD panelId = Show("提示", NoticeRecord::kCancel, 1000);
     Entity* panel = Panel(panelId);
@@ -83,7 +112,9 @@ TEST_F(NoticeTest, ACancelBitAloneMakesATallerPanelThatStillCloses) {
     const PlaneRecord* pixels = Plane::GetRecord(panel);
     ASSERT_NE(pixels, nullptr);
     const int f = engine->GetFontSize();
-    EXPECT_EQ(panel->GetHeight(), pixels->nHeight - f); // pixels grew by 2f, the entity by f
+    // The pixels grow by 2f for the button row; the entity is a further f taller.
+    EXPECT_GT(pixels->nHeight, 2 * f);
+    EXPECT_EQ(panel->GetHeight(), pixels->nHeight + f);
     EXPECT_EQ(panel->GetChildCount(), 0u);
     double peak = 0;
     EXPECT_LE(RunUntilGone(panelId, 40, &peak), 25);

@@ -1,11 +1,19 @@
 #include "engine/Renderer.h"
 
+// The pixel library names its draw state as Win32 names a function: it comes
+// before the headers that bring in the Win32 names.
+#include "engine/Blitters.h"
+#include "engine/PixelLib.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/ImageInfo.h"
+#include "engine/ObjectManager.h"
+#include "engine/Plane.h"
+#include "engine/Sprite.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObject.h"
@@ -356,6 +364,50 @@ TEST_F(RendererTest, ATargetOfAnotherSizeRebuildsTheBuffersAndPresentsEverything
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+} // namespace
+
+namespace {
+
+// The same screen driven through the object manager's entities.
+TEST_F(RendererTest, EntitiesOfTheObjectManagerAppearMoveTurnAndGo) {
+    ObjectManager manager;
+    Renderer* screen = manager.GetRenderer();
+    screen->SetupScreen(m_dc, kWidth, kHeight);
+    Entity* tile = manager.CreateEntity(ENTITY_SPRITE, "tile", 20, 20, 16, 16, 0.0, 0, 1, 1.0);
+    ASSERT_NE(tile, nullptr);
+    Sprite::Create(tile, m_checker, 0, 0, 16, 16, "tile", kNoColour);
+    ASSERT_NE(tile->Attach(screen, 1), 0u);
+    Entity* plate = manager.CreateEntity(ENTITY_PLANE, "plate", 48, 36, 12, 8, 0.0, 1, 1, 1.0);
+    ASSERT_NE(plate, nullptr);
+    Plane::Create(plate, 12, 8, 0x0000FF); // red
+    ASSERT_NE(plate->Attach(screen, 3), 0u);
+    ASSERT_EQ(screen->Render(0, m_dc), 0);
+    EXPECT_EQ(Target().At(20, 20) & 0xFFFFFF, 0x2040E0u);
+    EXPECT_EQ(Target().At(48, 36) & 0xF0FFFF, 0xF00000u);
+
+    // Moved and turned: the old place is background again.
+    tile->SetPosition(40, 20);
+    tile->SetAngle(45.0);
+    tile->Refresh();
+    ASSERT_EQ(screen->Render(30, m_dc), 0);
+    EXPECT_EQ(Target().At(20, 20), 0xFF000000u);
+    EXPECT_EQ(Target().At(40, 20) & 0xFFFFFF, 0x2040E0u);
+    EXPECT_EQ(Target().At(40, 9) & 0xFFFFFF, 0xE0C020u); // a corner now points up
+
+    // The plane's kind made again at another size and colour: drawn from the new data.
+    Plane::Create(plate, 6, 4, 0x00FF00);
+    plate->SetSize(6, 4);
+    plate->Refresh();
+    ASSERT_EQ(screen->Render(60, m_dc), 0);
+    EXPECT_EQ(Target().At(48, 36) & 0xFFF0FF, 0x00F000u);
+    EXPECT_EQ(Target().At(53, 39), 0xFF000000u);
+
+    // Destroyed: nothing of it stays on the screen.
+    EXPECT_EQ(manager.DestroyEntity(tile->GetId()), 1);
+    ASSERT_EQ(screen->Render(90, m_dc), 0);
+    EXPECT_EQ(Target().At(40, 20), 0xFF000000u);
 }
 
 } // namespace
