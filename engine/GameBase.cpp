@@ -7,6 +7,8 @@
 #include "engine/EngineClock.h"
 #include "engine/EngineLog.h"
 #include "engine/EngineUtil.h"
+#include "engine/Apply.h"
+#include "engine/ApplyUpdate.h"
 #include "engine/ControlRecord.h"
 #include "engine/Entity.h"
 #include "engine/InputController.h"
@@ -27,6 +29,8 @@ constexpr int kEngineFrameIntervalMs = 30;
 // The range of system commands among the untargeted messages.
 constexpr DWORD kFirstSystemCommand = 0x1f;
 constexpr DWORD kLastSystemCommand = 0x60;
+// Disposing stops the entity's behaviours up to this level.
+constexpr int kDisposeStopLevel = 3;
 // The shared markup font's face, size and weight at start.
 constexpr char kDefaultFontFace[] = "宋体";
 constexpr int kDefaultFontSize = 20;
@@ -143,13 +147,29 @@ void InvalidateRendererRect(ObjectManager& manager, int left, int top, int right
     if (Renderer* renderer = manager.GetRenderer())
         renderer->InvalidateRect(left, top, right, bottom);
 }
-void RunPendingApplies(ObjectManager&) {}
+// The timed behaviours run when some are live or pending.
+void RunPendingApplies(ObjectManager& manager) {
+    if (manager.HasPendingWork())
+        manager.UpdateApplies();
+}
 
 std::vector<RECT> FrameDirtyRects(ObjectManager& manager) {
     Renderer* renderer = manager.GetRenderer();
     return renderer != nullptr ? renderer->GetDirtyRects() : std::vector<RECT>{};
 }
-void DisposeEntity(GameBase&, DWORD) {}
+// Behaviours of level 3 and below stop silently; an entity that still
+// exists is destroyed after one interval. The stop is an Event that runs when
+// the pending behaviours merge, so it would also stop a destroy behaviour
+// added now at the starters' level 2; the destroy is therefore added one level
+// above the stop (as ApplyDestroy builds it otherwise).
+void DisposeEntity(GameBase& engine, DWORD id) {
+    engine.StopApplies(id, kDisposeStopLevel, 1);
+    if (engine.GetObjectManager().GetEntity(id) == nullptr)
+        return;
+    ApplyDesc desc;
+    InitApplyDesc(&desc, engine.GetObjectManager().GetFrameInterval(), 0, nullptr, 0);
+    engine.AddApply(id, desc, UpdateFinishNow, 0, kApplyDestroyEntity, 0, kDisposeStopLevel + 1);
+}
 
 } // namespace
 
@@ -573,15 +593,4 @@ void GameBase::DisposeNow() {
     ids.swap(m_disposeList);
     for (DWORD id : ids)
         DisposeEntity(*this, id);
-}
-
-// ---- Console panels.
-
-void GameBase::ShowSystemPanel() {}
-void GameBase::ShowSettingsPanel() {}
-
-// ---- System commands.
-
-int GameBase::OnSystemCommand(DWORD, void*, DWORD) {
-    return 1;
 }

@@ -167,8 +167,7 @@ Entity* ObjectManager::GetEntity(DWORD id) {
 }
 
 int ObjectManager::DestroyEntity(DWORD id) {
-    // (stopping the entity's behaviours, level kDestroyStopLevel, follows with the apply lists)
-    (void)kDestroyStopLevel;
+    StopEntityApplies(id, kDestroyStopLevel, 0);
     Entity* entity = GetEntity(id);
     if (entity == nullptr)
         return 0;
@@ -481,6 +480,7 @@ int ObjectManager::Render(HDC dc) {
 }
 
 void ObjectManager::Clear() {
+    ClearApplies();
     ClearControls();
     for (auto& [id, entity] : m_entities)
         entity.Release();

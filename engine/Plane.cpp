@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/EngineLog.h"
+#include "engine/GameBaseApi.h"
 #include "engine/ImageInfo.h"
 #include "engine/MarkupText.h"
 #include "engine/ResourceManager.h"
@@ -229,6 +230,12 @@ int Plane::DrawImage(Entity* entity, LONG x, LONG y, DWORD resId, LONG srcX, LON
         return 0;
     return DrawImageInfo(entity, x, y, image, srcX, srcY, srcWidth, srcHeight, width, height, angle, opacity,
                          backColor);
+}
+
+int Plane::DrawImage(Entity* entity, LONG x, LONG y, const ImageDesc& desc, LONG width, LONG height,
+                     double angle, double opacity, DWORD backColor) {
+    return DrawImage(entity, x, y, desc.dwResId, desc.nSrcX, desc.nSrcY, desc.nWidth, desc.nHeight, width,
+                     height, angle, opacity, backColor);
 }
 
 int Plane::DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image, LONG srcX, LONG srcY,

@@ -8,6 +8,7 @@
 #include "engine/Entity.h"
 #include "engine/PlaneRecord.h"
 
+struct ImageDesc;
 struct ImageInfo;
 
 // What the drawing operations answer when they drew.
@@ -51,6 +52,9 @@ public:
     static int DrawImage(Entity* entity, LONG x, LONG y, DWORD resId, LONG srcX, LONG srcY, LONG srcWidth,
                          LONG srcHeight, LONG width, LONG height, double angle, double opacity,
                          DWORD backColor);
+    // The same with the picture's descriptor (its resource and rectangle).
+    static int DrawImage(Entity* entity, LONG x, LONG y, const ImageDesc& desc, LONG width, LONG height,
+                         double angle, double opacity, DWORD backColor);
     // The same with a picture at hand.
     static int DrawImageInfo(Entity* entity, LONG x, LONG y, const ImageInfo* image, LONG srcX, LONG srcY,
                              LONG srcWidth, LONG srcHeight, LONG width, LONG height, double angle,

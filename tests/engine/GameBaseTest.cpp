@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineUtil.h"
 #include "engine/GameBase.h"
 #include "engine/ScriptHostApi.h"
 #include "tests/engine/EngineFixture.h"
@@ -131,6 +132,23 @@ TEST_F(GameBaseTest, AFrameWithNothingDirtyPresentsThePreviousPicture) {
     engine->OnConsoleCommand("/showfps");
     engine->RenderFrame(); // nothing dirty since the screen was built
     EXPECT_EQ(engine->GetPresentDC(), engine->GetBackDC());
+}
+
+TEST_F(GameBaseTest, AHiddenMainWindowSkipsRendering) {
+    StartDirect(64, 48);
+    engine->OnConsoleCommand("/showfps");
+    main.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(IsMainWindowVisible());
+    engine->InvalidateScreen();
+    engine->RenderFrame();
+    EXPECT_EQ(engine->GetPresentDC(), engine->GetBackDC()); // no overlay made
+    main.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(IsMainWindowVisible());
+    engine->RenderFrame(); // the invalidation is still pending
+    EXPECT_EQ(engine->GetPresentDC(), engine->GetOverlayDC());
+    app.m_pMainWnd = nullptr;
+    EXPECT_FALSE(IsMainWindowVisible());
+    app.m_pMainWnd = &main;
 }
 
 TEST_F(GameBaseTest, ShowFpsDrawsTheFrameCostOnTheOverlay) {

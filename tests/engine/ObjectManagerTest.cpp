@@ -294,6 +294,38 @@ TEST_F(ObjectManagerTest, QueuedCommandsNeverOutliveWhatTheyName) {
     EXPECT_EQ(om.GetMessageCount(), 0u);
 }
 
+// A behaviour above the levels that destruction stops stays listed, and a
+// queued one was added before: neither may reach the destroyed record.
+TEST_F(ObjectManagerTest, BehavioursOfADestroyedEntityNeverReachIt) {
+    static Entity* seen;
+    seen = nullptr;
+    Entity* e = NewEntity();
+    DWORD id = e->GetId();
+    Apply high;
+    high.entityId = id;
+    high.level = 8;
+    high.flags = kApplyDestroyEntity;
+    high.update = [](Entity* entity, ApplyDesc*, ObjectManager*, DWORD) {
+        seen = entity;
+        return 0;
+    };
+    om.AddPendingApply(high);
+    om.UpdateApplies();
+    EXPECT_EQ(seen, e); // it runs while the entity lives
+    Apply low = high;
+    low.level = 2;
+    om.AddPendingApply(low);
+    EXPECT_EQ(om.DestroyEntity(id), 1);
+    seen = nullptr;
+    for (int i = 0; i < 3; i++) {
+        m_clock->Advance(50);
+        om.UpdateApplies();
+    }
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_EQ(om.GetEntity(id), nullptr);
+    EXPECT_EQ(om.GetEntityCount(), 0u);
+}
+
 TEST_F(ObjectManagerTest, CoreObjectsAreDeletedOnce) {
     Journal local;
     auto* listed = new RecordingHandler(&local, "listed");

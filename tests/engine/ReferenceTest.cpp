@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/GameBaseApi.h"
 #include "engine/ParticleEmitter.h"
 #include "engine/Plane.h"
 #include "engine/Reference.h"
@@ -60,6 +61,11 @@ TEST(UnregisteredPictureTest, KindsAnswerWithoutAPicture) {
     Scoped<Plane> plane;
     ASSERT_EQ(Plane::Create(plane.get(), 4, 4, 0xff00ff), 1);
     EXPECT_EQ(Plane::DrawImage(plane.get(), 0, 0, kUnregistered, 0, 0, 4, 4, 0, 0, 0.0, 1.0, 0xff00ff), 0);
+    ImageDesc desc;
+    desc.dwResId = kUnregistered;
+    desc.nWidth = 4;
+    desc.nHeight = 4;
+    EXPECT_EQ(Plane::DrawImage(plane.get(), 0, 0, desc, 0, 0, 0.0, 1.0, 0xff00ff), 0);
 }
 
 } // namespace
