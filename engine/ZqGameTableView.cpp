@@ -206,8 +206,12 @@ void CZqGameTableView::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CZqGameTableView::OnDestroy() {
-    if (m_pEngine != nullptr)
+    if (m_pEngine != nullptr) {
         m_pEngine->Shutdown();
+        // The engine outlives its view: it must not reach for it again.
+        if (m_pEngine->GetHostView() == this)
+            m_pEngine->SetHostView(nullptr);
+    }
     CGameTableView::OnDestroy();
 }
 
