@@ -310,7 +310,7 @@ int BUTTONFRAME::OnMessage(EngineMessage* msg) {
 }
 
 void BUTTONFRAME::FadeTo(double step, double target) {
-    GameBase* game = GameBase::FromCore(m_pCore);
+    GameBase* game = (m_pCore != nullptr ? m_pCore->GetSystem() : nullptr);
     if (m_pControl == nullptr || m_frame == nullptr || game == nullptr)
         return;
     game->StopApplies(m_frame->GetId(), 3, 1);

@@ -173,7 +173,9 @@ void DisposeEntity(GameBase& engine, DWORD id) {
 
 } // namespace
 
-GameBase::GameBase() = default;
+GameBase::GameBase() {
+    m_objectManager.SetSystem(this);
+}
 
 GameBase::~GameBase() {
     m_disposeList.clear();

@@ -261,9 +261,6 @@ public:
                                            int visible);
     // System command 0x43: every sprite button of the frame back to normal.
     void ResetFrameButtons(class BUTTONFRAME* frame);
-    // The system object whose object manager core is (null when none is
-    // alive): engine widgets that hold only the manager start fades with it.
-    static GameBase* FromCore(const ObjectManager* core);
     // ---- End of notices and button frames.
 
     ObjectManager& GetObjectManager() { return m_objectManager; }
@@ -345,15 +342,5 @@ protected:
     // ---- End of the fields of the controls.
 
     // ---- Fields of notices and button frames.
-    // Registers the system object under its object manager while it lives
-    // (FromCore).
-    struct CoreLink {
-        explicit CoreLink(GameBase* game);
-        ~CoreLink();
-        CoreLink(const CoreLink&) = delete;
-        CoreLink& operator=(const CoreLink&) = delete;
-        GameBase* game;
-    };
-    CoreLink m_coreLink{this};
     // ---- End of the fields of notices and button frames.
 };

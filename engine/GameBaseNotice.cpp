@@ -1,8 +1,6 @@
 // The system object's notices and button frames: the notice panel with its
 // fades and buttons, the button frame and the message-box button factories.
-#include <map>
 #include <memory>
-#include <mutex>
 
 #include "engine/ButtonFrame.h"
 #include "engine/ControlRecord.h"
@@ -31,35 +29,7 @@ constexpr DWORD kPanelDrag = kFeedbackBase + CE_LDRAG; // 0x2d: dragging moves t
 constexpr DWORD kNoticeButtonLinks = 0x1802F;
 constexpr int kNoticeDefaultFontSize = 20;
 
-std::mutex& CoreMapMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::map<const ObjectManager*, GameBase*>& CoreMap() {
-    static std::map<const ObjectManager*, GameBase*> map;
-    return map;
-}
-
 } // namespace
-
-GameBase::CoreLink::CoreLink(GameBase* owner) : game(owner) {
-    std::lock_guard<std::mutex> lock(CoreMapMutex());
-    CoreMap()[&owner->m_objectManager] = owner;
-}
-
-GameBase::CoreLink::~CoreLink() {
-    std::lock_guard<std::mutex> lock(CoreMapMutex());
-    auto found = CoreMap().find(&game->m_objectManager);
-    if (found != CoreMap().end() && found->second == game)
-        CoreMap().erase(found);
-}
-
-GameBase* GameBase::FromCore(const ObjectManager* core) {
-    std::lock_guard<std::mutex> lock(CoreMapMutex());
-    auto found = CoreMap().find(core);
-    return found != CoreMap().end() ? found->second : nullptr;
-}
 
 // ---- Factories.
 

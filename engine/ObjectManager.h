@@ -16,6 +16,7 @@
 #include "platform/gdi/GdiTypes.h"
 
 class EngineHandler;
+class GameBase;
 class EngineObject;
 class Renderer;
 
@@ -91,6 +92,10 @@ public:
     // The message queue is kept.
     void Clear();
     Renderer* GetRenderer() const { return m_pRenderer; }
+    // The system object that embeds this manager (set by its constructor), for
+    // engine objects that hold only the manager but start behaviours.
+    GameBase* GetSystem() const { return m_pSystem; }
+    void SetSystem(GameBase* system) { m_pSystem = system; }
     const std::string& GetGameLogPath() const { return m_strGameLogPath; }
     // ---- End of messages, entities, controls, core objects, frames and clearing.
 
@@ -155,6 +160,7 @@ private:
     void DropQueuedCommands(DWORD msg);
 
     Renderer* m_pRenderer = nullptr;
+    GameBase* m_pSystem = nullptr;
     std::map<DWORD, Entity> m_entities;
     std::map<DWORD, ControlRecord> m_controls;
     std::vector<EngineMessage> m_messages;
