@@ -89,7 +89,7 @@ void GameBase::ShowSystemPanel() {
     const int values[11] = {
         static_cast<int>(m_objectManager.GetEntityCount()),
         static_cast<int>(m_objectManager.GetControlCount()),
-        static_cast<int>(m_objectManager.GetLiveApplyCount()),
+        static_cast<int>(m_objectManager.GetLiveApplyCount() + m_objectManager.GetApplyGroupCount()),
         static_cast<int>(resources->GetRecordCount()),
         static_cast<int>(resources->GetPaletteCount()),
         static_cast<int>(m_objectManager.GetCoreObjectCount()),

@@ -84,6 +84,8 @@ ObjectManager::~ObjectManager() {
     m_pRenderer->Release();
     delete m_pRenderer;
     m_pRenderer = nullptr;
+    // Open music is closed with its owner.
+    m_soundPlayer.Shutdown();
 }
 
 // ---- Messages.

@@ -138,6 +138,7 @@ public:
     ApplyGroup* FindGroup(DWORD groupId);
     DWORD GetCurrentGroup() const { return m_currentGroup; }
     size_t GetLiveApplyCount() const { return m_liveApplies.size(); }
+    size_t GetApplyGroupCount() const { return m_applyGroups.size(); }
     size_t GetPendingApplyCount() const { return m_pendingApplies.size(); }
     // ---- End of timed behaviours, groups and events.
 
