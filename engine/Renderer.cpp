@@ -76,6 +76,13 @@ Renderer::~Renderer() {
 }
 
 void Renderer::Release() {
+    FreeTargetBitmap();
+    FreeBuffers();
+}
+
+// The memory DC and the bitmap the screen converts into, each handle cleared
+// as it is freed.
+void Renderer::FreeTargetBitmap() {
     if (m_hMemDC != nullptr) {
         if (m_hOldBitmap != nullptr)
             SelectObject(m_hMemDC, m_hOldBitmap);
@@ -87,7 +94,6 @@ void Renderer::Release() {
         DeleteObject(m_hBitmap);
         m_hBitmap = nullptr;
     }
-    FreeBuffers();
 }
 
 void Renderer::FreeBuffers() {
@@ -117,17 +123,7 @@ void Renderer::SetupScreen(HDC dc, int width, int height) {
 }
 
 void Renderer::CreateBuffers(HDC dc, int width, int height) {
-    if (m_hMemDC != nullptr) {
-        if (m_hOldBitmap != nullptr)
-            SelectObject(m_hMemDC, m_hOldBitmap);
-        DeleteDC(m_hMemDC);
-        m_hMemDC = nullptr;
-        m_hOldBitmap = nullptr;
-    }
-    if (m_hBitmap != nullptr) {
-        DeleteObject(m_hBitmap);
-        m_hBitmap = nullptr;
-    }
+    FreeTargetBitmap();
     m_hMemDC = CreateCompatibleDC(dc);
     if (m_hMemDC != nullptr) {
         SetGraphicsMode(m_hMemDC, GM_ADVANCED);

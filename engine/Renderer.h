@@ -137,6 +137,7 @@ private:
     void PrerenderBackground();
     void AllocateBuffers();
     void FreeBuffers();
+    void FreeTargetBitmap();
     bool IsLayer(int layer) const { return layer >= 0 && layer < kRenderLayers; }
 
     BYTE m_byDisplayBits = 32;
