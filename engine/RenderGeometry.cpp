@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/Entity.h"
+
 namespace {
 
 // Degrees to radians with the engine's pi, so that turned boxes land on the
@@ -13,13 +15,10 @@ double RoundAway(double v) {
     return std::trunc(v > 0.0 ? v + 0.5 : v - 0.5);
 }
 
-struct PointD {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 // Turns (x, y) about (cx, cy); forward turns counter-clockwise on the screen,
-// backward is its inverse. Results are whole pixels.
+// backward is its inverse. Results are whole pixels. Unlike the entities'
+// RotatePoint this works on unclamped doubles, so that boxes far outside the
+// 32-bit range still cull correctly.
 PointD Turn(double x, double y, double cx, double cy, double angle, bool forward) {
     double r = angle * kPi / 180.0;
     double dx = x - cx, dy = cy - y;
@@ -29,24 +28,9 @@ PointD Turn(double x, double y, double cx, double cy, double angle, bool forward
     return {cx + RoundAway(nx), cy - RoundAway(ny)};
 }
 
-double Side(const PointD& q, const PointD& a, const PointD& b) {
-    double v = (q.y - a.y) * (b.x - a.x) - (b.y - a.y) * (q.x - a.x);
-    return std::fabs(v) < 1e-7 ? 0.0 : v;
-}
-
-bool Within(const PointD& q, const PointD& a, const PointD& b) {
-    double dot = (a.x - q.x) * (b.x - q.x) + (a.y - q.y) * (b.y - q.y);
-    return dot <= 0.0 || std::fabs(dot) < 1e-7;
-}
-
 // Segments p1p2 and p3p4 cross, or an end of one lies on the other.
 bool SegmentsMeet(const PointD& p1, const PointD& p2, const PointD& p3, const PointD& p4) {
-    double s3 = Side(p3, p1, p2), s4 = Side(p4, p1, p2);
-    double s1 = Side(p1, p3, p4), s2 = Side(p2, p3, p4);
-    if (s3 * s4 < 0.0 && s1 * s2 < 0.0)
-        return true;
-    return (s3 == 0.0 && Within(p3, p1, p2)) || (s4 == 0.0 && Within(p4, p1, p2)) ||
-           (s1 == 0.0 && Within(p1, p3, p4)) || (s2 == 0.0 && Within(p2, p3, p4));
+    return SegmentsIntersect(p1.x, p1.y, p2.x, p2.y, p3.x, p3.y, p4.x, p4.y, nullptr) != 0;
 }
 
 double HalfUp(LONG size) {
