@@ -24,10 +24,6 @@ bool AdoptEngineObject(ObjectManager* core, EngineObject* object) {
     return true;
 }
 
-DWORD ControlBase::GetControlId() const {
-    return m_pControl != nullptr ? m_pControl->id : 0;
-}
-
 Entity* ControlBase::GetEntity() {
     if (m_pCore == nullptr || m_pControl == nullptr || m_pControl->entityId == 0)
         return nullptr;

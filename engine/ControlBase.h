@@ -44,7 +44,6 @@ public:
     int IsVisible();
     // The bound entity, looked up by id (null when unbound or gone).
     Entity* GetEntity();
-    DWORD GetControlId() const;
 
 protected:
     // Runs change on the bound entity, refreshes it and, unless checkHover is

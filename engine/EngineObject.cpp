@@ -12,6 +12,10 @@ ObjectManager* EngineHandler::SetCore(ObjectManager* core) {
     return core;
 }
 
+DWORD EngineObject::GetControlId() const {
+    return m_pControl != nullptr ? m_pControl->id : 0;
+}
+
 void EngineObject::RemoveSelf() {
     if (m_pCore == nullptr)
         return;

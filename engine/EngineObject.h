@@ -38,4 +38,8 @@ public:
     virtual void RemoveSelf();
     virtual void SetCursorById(int id);
     virtual void SetCursorByName(const char* name);
+
+    // Id of the object's control record, 0 when it has none: the target of
+    // messages meant for this object.
+    DWORD GetControlId() const;
 };

@@ -1,0 +1,168 @@
+#pragma once
+// One script instance: a compiled, never-run template kept by the host, or a
+// running copy of one. A frame executes the flat compiled text statement by
+// statement; statements hand values to each other through the argument list.
+// The lexical readers shared by the compiler and the executor live here too.
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/ScriptValue.h"
+#include "platform/base/Types.h"
+
+// Statuses of statements and frames.
+constexpr int SCRIPT_DONE = 10000;    // the frame has finished
+constexpr int SCRIPT_NEXT = 10500;    // go on with the next statement
+constexpr int SCRIPT_WAIT = 11000;    // suspended (a timer or a serial callee)
+constexpr int SCRIPT_CALL = 12000;    // a 函数 statement: the host resolves it
+constexpr int SCRIPT_ERROR = 13000;   // the error text says which
+constexpr int SCRIPT_HALT = 14000;    // stopped by the embedding program
+constexpr int SCRIPT_UNKNOWN = 15000; // no built-in set or hook knows the name
+
+// Depth of a frame's block stack.
+constexpr int kScriptBlockDepth = 12;
+
+// Longest texts the readers accept.
+constexpr size_t kScriptNameMax = 32;
+constexpr size_t kScriptConditionMax = 1024;
+constexpr size_t kScriptPrefixMax = 256;
+constexpr size_t kScriptSuffixMax = 1024;
+constexpr size_t kScriptKeywordMax = 16;
+
+// Variables by name; std::string orders by unsigned bytes.
+using ScriptVariables = std::map<std::string, CScriptValue>;
+
+// Bytes of the character at i: 2 for a GBK lead byte (0x81-0xFE) with a byte
+// after it, else 1. Scanners step by it so that a trail byte ('{', '|', '}'
+// and letters are possible trail bytes) is never read as a character.
+size_t ScriptCharLength(const std::string& text, size_t i);
+
+// A token of an infix expression: its text and its argument count (-1 an
+// operand, 2 an operator, 0 brackets, separators and bare words, n the
+// arguments of a function name).
+struct ScriptToken {
+    std::string text;
+    int count = 0;
+};
+
+class CScriptFrame {
+public:
+    CScriptFrame() = default;
+    CScriptFrame(const CScriptFrame&) = default;
+    CScriptFrame& operator=(const CScriptFrame&) = default;
+
+    // ---- Lexical readers.
+    // Each reads text from pos, sets *used to the bytes consumed (blanks
+    // skipped included) and answers a string value, or a value of type 0
+    // when it fails; the failing readers but ReadKeyword write their message
+    // into *error when it is given.
+    static bool IsBlank(char c);
+    // Blank, ';', ',', '(', ')', '=' or the end of the text.
+    static bool IsDelimiter(const std::string& text, size_t i);
+    static bool IsOperatorChar(char c);
+    static bool IsOperatorWord(const std::string& word);
+    static bool IsBareWord(const std::string& word);
+    static CScriptValue ReadKeyword(const std::string& text, size_t pos, size_t* used);
+    static CScriptValue ReadName(const std::string& text, size_t pos, size_t* used, std::string* error);
+    static CScriptValue ReadPrefix(const std::string& text, size_t pos, size_t* used, std::string* error);
+    static CScriptValue ReadSuffix(const std::string& text, size_t pos, size_t* used, std::string* error);
+    static CScriptValue ReadCondition(const std::string& text, size_t pos, size_t* used, std::string* error);
+    // A bare '=' outside double quotes before stop (not part of "==", ">=",
+    // "<=" or "!=").
+    static bool HasAssignment(const std::string& text, size_t pos, char stop);
+    // Comma-separated parts at bracket depth 0 outside quotes; an empty last
+    // part is not counted.
+    static int CountParams(const std::string& list);
+    // Index of the ')' closing a '(' opened before pos (quotes skipped), -1
+    // when there is none.
+    static int FindClosingParen(const std::string& text, size_t pos);
+    // Whether a '-' at pos has no left operand.
+    static bool MinusIsUnary(const std::string& text, size_t pos);
+    // The next expression token from pos; the bytes consumed (0 when the
+    // token consumes nothing).
+    static size_t NextToken(const std::string& text, size_t pos, ScriptToken* token);
+    // ---- End of lexical readers.
+
+    // ---- Execution.
+    // Executes the statement at the reading position; its status.
+    int ExecuteStatement();
+
+    // The argument list.
+    int PushArgument(const CScriptValue& value);
+    int PushResult(const CScriptValue& value);
+    CScriptValue PopArgument();
+    // A copy of argument i; an empty value of type 0 outside the list.
+    CScriptValue GetArgument(int i) const;
+    int GetArgumentCount() const { return static_cast<int>(m_args.size()); }
+    void ClearArguments() { m_args.clear(); }
+    // All argument texts joined by ",".
+    CScriptValue JoinArguments() const;
+    // Appends the comma-separated pieces of text; the new count.
+    int ParseArgumentList(const std::string& text);
+    // Appends one 传出 item.
+    void PushArgumentByName(const std::string& item);
+
+    // Variables: the local one, else the global one, else the name itself.
+    CScriptValue GetValue(const std::string& name) const;
+    void SetVariable(const std::string& name, const CScriptValue& value);
+    int SetFromArgument(int i, const std::string& name);
+    const ScriptVariables& GetLocals() const { return m_locals; }
+    void SetGlobals(ScriptVariables* globals) { m_pGlobals = globals; }
+
+    // Adds a block stack entry (0 a plain block, else a loop start); false
+    // with "段落嵌套过多!" in the error text when the stack is full.
+    bool PushBlock(DWORD entry);
+    int GetBlockDepth() const { return m_nBlockDepth; }
+
+    // Prepares a template from compiled text: true when the header is valid.
+    bool Load(const CScriptValue& compiled);
+    // 1 when the header is valid, 0 otherwise.
+    int ParseHeader();
+    // Arguments and locals cleared, version and position 0, callee name
+    // untyped, text emptied.
+    void Reset();
+    // ---- End of execution.
+
+    // ---- Accessors.
+    CScriptValue GetName() const { return m_name; }
+    std::string GetErrorText() const { return m_error; }
+    void SetErrorText(const std::string& text) { m_error = text; }
+    CScriptValue GetCalleeName() const { return m_callee; }
+    void SetCalleeName(const CScriptValue& name) { m_callee = name; }
+    const CScriptValue& GetText() const { return m_text; }
+    DWORD GetId() const { return m_dwId; }
+    DWORD GetState() const { return m_dwState; }
+    DWORD GetPosition() const { return m_dwPos; }
+    DWORD GetTypeMode() const { return m_dwTypeMode; }
+    double GetVersion() const { return m_version; }
+    int GetParamCount() const { return m_nParamCount; }
+    DWORD GetParallelCount() const { return m_dwParallel; }
+    // ---- End of accessors.
+
+private:
+    friend class CScriptHost;
+
+    // ---- Execution internals.
+    // ---- End of execution internals.
+
+    DWORD m_dwParallel = 0;   // script calls still to start in parallel
+    BYTE m_nParamCount = 0;   // names in the header's parameter list
+    CScriptValue m_text;      // the compiled text
+    DWORD m_dwCallerId = 0;   // the serial caller waiting for this frame, 0 none
+    CScriptValue m_name;      // from the header
+    std::string m_error;      // the last error
+    double m_version = 1.0;
+    DWORD m_dwPos = 0;        // byte offset of the next statement
+    DWORD m_dwState = 0;      // status code
+    DWORD m_dwId = 0;         // 0 in a template
+    DWORD m_dwWaitId = 0;     // id of the callee this frame waits for, 0 none
+    DWORD m_dwTypeMode = 0;   // 0 默认类型, 1 整数, 2 句柄, 3 小数, 4 字符
+    DWORD m_blocks[kScriptBlockDepth] = {};
+    BYTE m_nBlockDepth = 0;
+    CScriptValue m_callee;    // the name given by the last 函数 statement
+    std::vector<CScriptValue> m_args;
+    ScriptVariables m_locals;
+    ScriptVariables* m_pGlobals = nullptr; // the host's map
+};

@@ -1,0 +1,133 @@
+#pragma once
+// The script interpreter's one object: it loads and compiles the script
+// resources the engine hands it, keeps the compiled templates, runs frames,
+// resolves their calls (built-in sets, a hook for the embedding program,
+// other scripts), suspends and resumes them on the engine's messages 131 and
+// 132 and reports errors as engine notices.
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ScriptHostApi.h"
+#include "engine/ScriptValue.h"
+#include "script/ScriptFrame.h"
+
+class GameBase;
+
+// Engine messages of the host: a WAIT timer ran out, a parallel start. Their
+// parameter is the frame's id, never a pointer.
+constexpr DWORD kScriptMsgResume = 131;
+constexpr DWORD kScriptMsgStart = 132;
+
+// Flag values of the built-in sets.
+constexpr DWORD kScriptSetCreate = 1;
+constexpr DWORD kScriptSetEntity = 2;
+constexpr DWORD kScriptSetResource = 4;
+
+// ReportError codes.
+constexpr int kScriptErrArgs = 1;       // too few arguments
+constexpr int kScriptErrFailed = 10;    // no such target, wrong kind, or refused
+constexpr int kScriptErrWord = 20;      // unknown operation word
+constexpr int kScriptErrBroken = 30;    // a serial call was broken off
+
+// Capacities of the expression compiler's stacks.
+constexpr int kScriptOperatorCapacity = 40;
+constexpr int kScriptOutputCapacity = 60;
+constexpr int kScriptOperandCapacity = 60;
+
+class CScriptHost : public ScriptHostApi {
+public:
+    CScriptHost();
+    ~CScriptHost() override;
+
+    // ---- Host: loading, frames and calls.
+    int OnMessage(EngineMessage* msg) override;
+    void EnableCreateSet() override;
+    void EnableEntitySet() override;
+    void EnableResourceSet() override;
+    int GetScriptCount() override;
+    int GetRunningCount() override;
+    int LoadScriptFile(CScriptValue text, int unused) override;
+
+    // Starts a stored script as a new frame with the comma-separated
+    // arguments; the frame's status.
+    int RunScriptByName(const CScriptValue& name, const std::string& args);
+    // Runs a frame until it finishes, waits or fails.
+    virtual int RunFrame(CScriptFrame* frame);
+    // Resolves the frame's pending 函数 call.
+    virtual int CallFunction(CScriptFrame* frame);
+    // Functions of the embedding program; none here (15000).
+    virtual int CallGameFunction(CScriptFrame* frame);
+    // Shows a text (engine markup) through the engine as a notice.
+    virtual void Log(const std::string& text);
+    // Logs the text of a built-in call error; 13000.
+    virtual int ReportError(CScriptFrame* frame, int code);
+
+    DWORD NextFrameId() { return ++m_dwLastId; }
+    DWORD GetFlags() const { return m_dwFlags; }
+    // A running frame by id; null when it has ended.
+    CScriptFrame* FindLiveFrame(DWORD id);
+    // A stored template by name; null when none.
+    const CScriptFrame* FindScript(const std::string& name) const;
+    // The engine's system object through the object manager; null when the
+    // host is not in an engine.
+    GameBase* GetEngine() const;
+    // ---- End of host.
+
+    // ---- Compiler.
+    // The next script block of a resource text from *pos (moved past it); a
+    // value of type 0 when there is none.
+    CScriptValue CutNextBlock(const CScriptValue& text, size_t* pos);
+    CScriptValue StripComments(const CScriptValue& block);
+    // The compiled text, or a value of type 0 when the block cannot be
+    // compiled (the reason logged).
+    CScriptValue CompileBlock(const CScriptValue& block);
+    CScriptValue CompileAssignment(const std::string& statement);
+    CScriptValue CompileExpression(const std::string& expression);
+    std::string NewTemporary() const;
+    bool PushToken(const std::string& token, int count);
+    bool AppendOutput(const std::string& token, int count);
+    static bool PopsBefore(const std::string& top, int topCount, const std::string& incoming, int incomingCount);
+    void ResetCompiler();
+    // ---- End of compiler.
+
+    // ---- Built-ins.
+    // The enabled built-in sets in order; 15000 when none knows the name.
+    int CallBuiltin(CScriptFrame* frame);
+    int CallCoreBuiltin(CScriptFrame* frame);
+    int CallCreateBuiltin(CScriptFrame* frame);
+    int CallEntityBuiltin(CScriptFrame* frame);
+    int CallResourceBuiltin(CScriptFrame* frame);
+    // ---- End of built-ins.
+
+private:
+    // ---- Host internals.
+    // ---- End of host internals.
+
+    // ---- Compiler internals.
+    // ---- End of compiler internals.
+
+    // ---- Built-in internals.
+    // ---- End of built-in internals.
+
+    DWORD m_dwFlags = 0;   // kScriptSet* bits
+    DWORD m_dwLastId = 0;  // the last frame id given
+    std::map<std::string, CScriptFrame> m_scripts; // templates by name
+    std::vector<std::unique_ptr<CScriptFrame>> m_live;
+    ScriptVariables m_globals;
+
+    // The expression compiler's stacks.
+    ScriptToken m_operators[kScriptOperatorCapacity];
+    ScriptToken m_output[kScriptOutputCapacity];
+    std::string m_operands[kScriptOperandCapacity];
+    int m_nOperators = 0;
+    int m_nOutput = 0;
+    int m_nOperands = 0;
+};
+
+// Installs the engine's script host factory so that every engine started
+// from now on has a script host.
+void InstallScriptHost();
