@@ -1,0 +1,43 @@
+#pragma once
+// The mahjong level of the application: the game object, the seat panel and
+// the game information behind virtual getters (the product's application
+// holds them as members), the geometry setters that write all three, and the
+// recovery from a failed game request.
+
+#include "client/GameApp.h"
+
+class CMJGameEx;
+class CMJSeatPanel;
+class CMJGameInfo;
+struct UserRecord;
+
+class CMJGameApp : public CGameApp {
+    DECLARE_DYNAMIC(CMJGameApp)
+public:
+    CMJGameApp(LPCSTR shortName, int defaultPort, int versionMajor, int versionMinor);
+
+    BOOL IsPlaying() override;
+    void PlaySoundRes(UINT nSoundId, DWORD dwFlags) override;
+
+    // ---- Mahjong-level hooks, in slot order.
+    virtual CMJGameEx* GetGame();
+    virtual CMJSeatPanel* GetSeatPanel();
+    virtual CMJGameInfo* GetGameInfo();
+    virtual void OnNetworkFailure();
+    virtual BOOL CreateMainWindow();
+    virtual void ShowPlayerInfo(UserRecord* user);
+    virtual BOOL IsRejectKanPaiAsk();
+    virtual void ShowSettingsDialog();
+    virtual void SetChairCount(int n);
+    virtual void SetSecondCount(int n);
+    virtual void SetModeWord(int n);
+    virtual void SetViewMode(int n);
+    virtual COLORREF GetPaneBackColor();
+    // ---- End of the mahjong-level hooks.
+
+    int m_nViewMode = 1;
+};
+
+// The running application as the mahjong level sees it; null when the
+// application is not one.
+CMJGameApp* GetMJGameApp();

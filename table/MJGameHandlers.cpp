@@ -1,0 +1,20 @@
+// The game notifications' handlers. Each answers TRUE: the notification was
+// taken. They change nothing yet; the table's play fills them.
+#include "table/MJGame.h"
+
+BOOL CMJGame::OnRoundStart() { return TRUE; }
+BOOL CMJGame::OnRoundResult(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnFlowerReplaced(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnTileDiscarded(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnTileDrawn(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnTurnTimeout(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnPengMeld(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnPengCall(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnChiMeld(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnChiCall(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnGangCall(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnGangMeld(DWORD, const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnHandResent(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnLookOnChanged(const BYTE*, int) { return TRUE; }
+BOOL CMJGame::OnPlayerLeftOrBack(const BYTE*, int) { return TRUE; }
+void CMJGame::ShowWaitForTable() {}
