@@ -107,8 +107,9 @@ CScriptValue CScriptHost::StripComments(const CScriptValue& block) {
         // A comment on the last line has no line feed: it runs to the end.
         size_t stop = lineFeed == std::string::npos ? t.size() : lineFeed + 1;
         t.erase(at, stop - at);
-        // Text before the comment held no "//"; the join may make one.
-        at = t.find("//", at > 0 ? at - 1 : 0);
+        // The text before the comment holds no "//" and does not end in '/'
+        // (the comment would have started a byte earlier).
+        at = t.find("//", at);
     }
     CScriptValue out = block;
     out = t;
