@@ -37,9 +37,22 @@ std::string Line(const std::string& statement) {
     return kIndent + statement + kLineEnd;
 }
 
+// A minus with no left operand computes 0 - x. On the operator stack it is
+// told from the binary one by this count (an operator's count is 2); it binds
+// tighter than every binary operator, so that a * -b is a * (0 - b), and it
+// goes to the output with the count 2 of the subtraction it becomes.
+constexpr int kPrefixMinusCount = 1;
+constexpr int kPrefixMinusPrecedence = 12;
+
+bool IsPrefixMinus(const std::string& token, int count) {
+    return count == kPrefixMinusCount && token == "-";
+}
+
 // Operator precedence; a higher one binds tighter. Function names (and the
 // bare words an expression may hold) bind tightest of all.
-int Precedence(const std::string& token) {
+int Precedence(const std::string& token, int count) {
+    if (IsPrefixMinus(token, count))
+        return kPrefixMinusPrecedence;
     if (token.empty() || token == ";" || token == "(")
         return 0;
     if (token == ",")
@@ -251,9 +264,12 @@ CScriptValue CScriptHost::CompileExpression(const std::string& expression) {
             ok = AppendOutput(token.text, token.count);
         } else if (CScriptFrame::IsOperatorWord(token.text)) {
             // A '-' with no left operand subtracts from 0.
-            if (token.text == "-" && CScriptFrame::MinusIsUnary(expression, at))
+            int count = token.count;
+            if (token.text == "-" && CScriptFrame::MinusIsUnary(expression, at)) {
                 ok = AppendOutput("0", -1);
-            ok = ok && PushToken(token.text, token.count);
+                count = kPrefixMinusCount;
+            }
+            ok = ok && PushToken(token.text, count);
         } else if (!IsSeparator(token.text) && !CScriptFrame::IsBareWord(token.text)) {
             // A function name opens its own bracket.
             ok = PushToken(token.text, token.count) && PushToken("(", 0);
@@ -344,7 +360,8 @@ bool CScriptHost::PushToken(const std::string& token, int count) {
         m_compileFault = CompileFault::SurplusParen;
         return false;
     }
-    if (token != "(") {
+    // An opening bracket and a prefix operator take nothing from the stack.
+    if (token != "(" && !IsPrefixMinus(token, count)) {
         while (m_nOperators > 0) {
             const ScriptToken& top = m_operators[m_nOperators - 1];
             if (!PopsBefore(top.text, top.count, token, count))
@@ -365,7 +382,7 @@ bool CScriptHost::PushToken(const std::string& token, int count) {
 
 bool CScriptHost::MoveTopToOutput() {
     const ScriptToken& top = m_operators[m_nOperators - 1];
-    if (!AppendOutput(top.text, top.count))
+    if (!AppendOutput(top.text, IsPrefixMinus(top.text, top.count) ? 2 : top.count))
         return false;
     --m_nOperators;
     return true;
@@ -380,10 +397,10 @@ bool CScriptHost::AppendOutput(const std::string& token, int count) {
     return true;
 }
 
-bool CScriptHost::PopsBefore(const std::string& top, int, const std::string& incoming, int) {
+bool CScriptHost::PopsBefore(const std::string& top, int topCount, const std::string& incoming, int incomingCount) {
     if (top == "(")
         return false;
-    return Precedence(top) >= Precedence(incoming);
+    return Precedence(top, topCount) >= Precedence(incoming, incomingCount);
 }
 
 void CScriptHost::ResetCompiler() {
