@@ -111,6 +111,24 @@ private:
     // ---- End of compiler internals.
 
     // ---- Built-in internals.
+    // Argument i read with ToInt; fallback when the list is shorter.
+    static int ArgumentInt(const CScriptFrame& frame, int i, int fallback);
+    // Frame `frame` of the named picture; false for a name no picture is
+    // registered under or a negative frame.
+    static bool FindPicture(GameBase* engine, const std::string& name, int frame, struct ImageDesc* out);
+    // The entity whose id is argument i; null when there is none.
+    class Entity* ArgumentEntity(const CScriptFrame& frame, int i) const;
+    int OperateEntity(CScriptFrame* frame);
+    int ReadEntity(CScriptFrame* frame);
+    int BindEntity(CScriptFrame* frame);
+    int UnbindEntity(CScriptFrame* frame);
+    int DrawOnPlane(CScriptFrame* frame);
+    int OperateSprite(CScriptFrame* frame);
+    int OperatePlane(CScriptFrame* frame);
+    // Draws a picture frame on a plane with its top-left corner at (x, y);
+    // a side of 0 stands for the picture's own. 10500, or the error status.
+    int DrawPicture(CScriptFrame* frame, class Entity* plane, const std::string& name, int pictureFrame, int x,
+                    int y, int width, int height);
     // ---- End of built-in internals.
 
     DWORD m_dwFlags = 0;   // kScriptSet* bits
