@@ -267,14 +267,8 @@ int CScriptFrame::ParseHeader() {
     if (header == kNotFound)
         return 0;
     size_t pos = header + std::char_traits<char>::length(kHeaderKeyword);
-    size_t used = 0;
-    CScriptValue name = ReadName(text, pos, &used, nullptr);
-    if (name.GetType() == kScriptNone) {
-        m_error = "脚本名为空!";
+    if (!ReadScriptName(pos, &pos))
         return 0;
-    }
-    m_name = name;
-    pos = std::min(pos + used, text.size());
     size_t open = text.find('(', pos);
     if (open == kNotFound)
         return 0;
@@ -332,6 +326,27 @@ size_t CScriptFrame::FindBlockEnd(size_t from, int depth) const {
         }
     }
     return kNotFound;
+}
+
+bool CScriptFrame::ReadScriptName(size_t pos, size_t* after) {
+    const std::string& text = m_text.Text();
+    size_t used = 0;
+    CScriptValue name = ReadName(text, pos, &used, nullptr);
+    *after = std::min(pos + used, text.size());
+    if (name.GetType() == kScriptNone) {
+        // A delimiter right after the keyword is an empty name; only blanks
+        // to the end, or a name too long, is none.
+        size_t first = pos;
+        while (first < text.size() && IsBlank(text[first]))
+            ++first;
+        if (first >= text.size() || !IsDelimiter(text, first)) {
+            m_error = "脚本名为空!";
+            return false;
+        }
+        name = StringValue(std::string());
+    }
+    m_name = name;
+    return true;
 }
 
 CScriptValue CScriptFrame::ReadOperandName(const Statement& st, size_t* after) {
@@ -558,12 +573,14 @@ int CScriptFrame::ExecOperate(const Statement& st) {
 int CScriptFrame::ExecHeader(const Statement& st) {
     const std::string& text = m_text.Text();
     m_dwPos = static_cast<DWORD>(st.next);
-    size_t used = 0;
-    CScriptValue name = st.ended ? CScriptValue() : ReadName(text, st.operands, &used, nullptr);
-    if (name.GetType() == kScriptNone)
-        return Fail("脚本名为空!");
-    m_name = name;
-    size_t i = std::min(st.operands + used, st.next);
+    if (st.ended) {
+        // "脚本开始;": an empty name and no parameters.
+        m_name = StringValue(std::string());
+        return SCRIPT_NEXT;
+    }
+    size_t i = 0;
+    if (!ReadScriptName(st.operands, &i))
+        return SCRIPT_ERROR;
     while (i < text.size() && IsBlank(text[i]))
         ++i;
     if (i < text.size() && text[i] == '(')

@@ -163,6 +163,9 @@ private:
 
     int Fail(const std::string& text);
     std::string RestOfText(size_t pos) const;
+    // Reads the script name after the header keyword into the name; false
+    // with "脚本名为空!" in the error text when there is none.
+    bool ReadScriptName(size_t pos, size_t* after);
     // The first name operand (up to '=' or ';'), an empty value of type 0
     // when the statement has none or the reader failed (its message kept).
     CScriptValue ReadOperandName(const Statement& st, size_t* after);
