@@ -82,7 +82,20 @@ public:
     static bool MinusIsUnary(const std::string& text, size_t pos);
     // The next expression token from pos; the bytes consumed (0 when the
     // token consumes nothing).
+    // A function name whose ')' is missing, a lone '=' and a '!' not followed
+    // by '=' read nothing: 0 (token->text then holds the function's name, or
+    // is empty). At the end of the text the token is empty with count 0.
     static size_t NextToken(const std::string& text, size_t pos, ScriptToken* token);
+    // Index of the first occurrence of needle at a character start at or
+    // after pos (pos itself a character start); npos when there is none.
+    static size_t FindText(const std::string& text, const std::string& needle, size_t pos);
+    // Index of the first byte ch at or after pos outside double quotes,
+    // stepping over GBK characters whole; npos when there is none.
+    static size_t FindOutsideQuotes(const std::string& text, char ch, size_t pos);
+    // pos moved over blanks.
+    static size_t SkipBlanks(const std::string& text, size_t pos);
+    // format with its one "%s" replaced by text (texts may be any length).
+    static std::string FormatText(const char* format, const std::string& text);
     // ---- End of lexical readers.
 
     // ---- Execution.
