@@ -80,9 +80,22 @@ public:
     static int FindClosingParen(const std::string& text, size_t pos);
     // Whether a '-' at pos has no left operand.
     static bool MinusIsUnary(const std::string& text, size_t pos);
-    // The next expression token from pos; the bytes consumed (0 when the
-    // token consumes nothing).
+    // The next expression token from pos; the bytes consumed. A function
+    // name takes its '(' and counts its arguments. A function name whose ')'
+    // is missing, a lone '=' and a '!' not followed by '=' consume nothing:
+    // 0, with token->text the function's name, or empty. At the end of the
+    // text the token is empty with count 0.
     static size_t NextToken(const std::string& text, size_t pos, ScriptToken* token);
+    // Index of the first occurrence of needle at a character start at or
+    // after pos (pos itself a character start); npos when there is none.
+    static size_t FindText(const std::string& text, const std::string& needle, size_t pos);
+    // Index of the first byte ch at or after pos outside double quotes,
+    // stepping over GBK characters whole; npos when there is none.
+    static size_t FindOutsideQuotes(const std::string& text, char ch, size_t pos);
+    // pos moved over blanks.
+    static size_t SkipBlanks(const std::string& text, size_t pos);
+    // format with its one "%s" replaced by text (texts may be any length).
+    static std::string FormatText(const char* format, const std::string& text);
     // ---- End of lexical readers.
 
     // ---- Execution.
@@ -145,6 +158,65 @@ private:
     friend class CScriptHost;
 
     // ---- Execution internals.
+    // The statement being executed: its keyword; its operands start at
+    // operands; next is the position after its ';'; ended when the keyword
+    // reader took that ';' already (the statement has no operands).
+    struct Statement {
+        std::string keyword;
+        size_t operands = 0;
+        size_t next = 0;
+        bool ended = false;
+    };
+    using Handler = int (CScriptFrame::*)(const Statement&);
+    struct KeywordHandler {
+        const char* keyword;
+        Handler run;
+    };
+    static const KeywordHandler kHandlers[];
+
+    int Fail(const std::string& text);
+    std::string RestOfText(size_t pos) const;
+    // Reads the script name after the header keyword into the name; false
+    // with "脚本名为空!" in the error text when there is none.
+    bool ReadScriptName(size_t pos, size_t* after);
+    // The first name operand (up to '=' or ';'), an empty value of type 0
+    // when the statement has none or the reader failed (its message kept).
+    CScriptValue ReadOperandName(const Statement& st, size_t* after);
+    // The text operand after *after (up to ';' outside quotes).
+    CScriptValue ReadOperandText(const Statement& st, size_t after);
+    // Binds the names from pos (up to ';' or ')') to the arguments in order.
+    int BindNames(size_t pos);
+    // The index of the '}' that brings depth to 0 (quotes and GBK characters
+    // stepped over), or npos; then the position after the ';' following it.
+    size_t FindBlockEnd(size_t from, int depth) const;
+    size_t PastSemicolon(size_t from) const;
+    void PopBlock();
+    DWORD TopBlock() const { return m_nBlockDepth > 0 ? m_blocks[m_nBlockDepth - 1] : 0; }
+    CScriptValue Operate(CScriptValue a, CScriptValue b, const std::string& op, bool* known) const;
+
+    int ExecVariable(const Statement& st);
+    int ExecGlobal(const Statement& st);
+    int ExecBind(const Statement& st);
+    int ExecOutput(const Statement& st);
+    int ExecCall(const Statement& st);
+    int ExecJump(const Statement& st);
+    int ExecLabel(const Statement& st);
+    int ExecOperate(const Statement& st);
+    int ExecHeader(const Statement& st);
+    int ExecFinish(const Statement& st);
+    int ExecInterpreter(const Statement& st);
+    int ExecMatch(const Statement& st);
+    int ExecCondition(const Statement& st);
+    int ExecElse(const Statement& st);
+    int ExecWhileStart(const Statement& st);
+    int ExecLoopCondition(const Statement& st);
+    int ExecBreak(const Statement& st);
+    int ExecForStart(const Statement& st);
+    int ExecNothing(const Statement& st);
+    int ExecBlockOpen(const Statement& st);
+    int ExecBlockClose(const Statement& st);
+    int ExecParallel(const Statement& st);
+    int ExecTypeMode(const Statement& st);
     // ---- End of execution internals.
 
     DWORD m_dwParallel = 0;   // script calls still to start in parallel

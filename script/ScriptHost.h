@@ -75,6 +75,13 @@ public:
     // The engine's system object through the object manager; null when the
     // host is not in an engine.
     GameBase* GetEngine() const;
+
+    // Deepest nesting of running frames (serial calls and starts from a
+    // running script): a call beyond it fails with code 30.
+    static constexpr int kMaxRunDepth = 32;
+    // Statements one run may execute before it stops with 14000, leaving the
+    // frame where it was; 0 means no limit (the default).
+    void SetStepBudget(int statements) { m_nStepBudget = statements > 0 ? statements : 0; }
     // ---- End of host.
 
     // ---- Compiler.
@@ -85,13 +92,34 @@ public:
     // The compiled text, or a value of type 0 when the block cannot be
     // compiled (the reason logged).
     CScriptValue CompileBlock(const CScriptValue& block);
+    // The lines of one "name = expression" text (the first and third part
+    // of 从); an empty text when there is no name; type 0 on failure.
     CScriptValue CompileAssignment(const std::string& statement);
+    // The lines that compute an infix expression ending in ';'; type 0 when
+    // it cannot be compiled (the reason logged).
     CScriptValue CompileExpression(const std::string& expression);
+    // The first of 缓存0..缓存4 not on the operand stack; empty when all are.
     std::string NewTemporary() const;
+    // One token into the operator stack; false when a stack is full or a ')'
+    // has no '('.
     bool PushToken(const std::string& token, int count);
+    // false when the output list is full.
     bool AppendOutput(const std::string& token, int count);
+    // Whether the operator on top of the stack goes to the output before the
+    // incoming token is pushed.
     static bool PopsBefore(const std::string& top, int topCount, const std::string& incoming, int incomingCount);
     void ResetCompiler();
+
+    // Why a script does not compile (logged with the offending text).
+    static constexpr const char* kCompileNoTarget = "赋值语句缺少变量名:%s";
+    static constexpr const char* kCompileUnknownToken = "运算格式无法识别的符号:%s";
+    static constexpr const char* kCompileMissingParen = "运算格式缺少右括号:%s";
+    static constexpr const char* kCompileSurplusParen = "运算格式括号不匹配!";
+    static constexpr const char* kCompileMissingOperand = "运算格式缺少操作数:%s";
+    static constexpr const char* kCompileNoTemporary = "运算格式过于复杂,缓存不足:%s";
+    static constexpr const char* kCompileTooLong = "运算格式过长:%s";
+    static constexpr const char* kCompileLoopHeader = "循环头格式错误:%s";
+    static constexpr const char* kCompileLoopBody = "循环缺少左大括号:%s";
     // ---- End of compiler.
 
     // ---- Built-ins.
@@ -105,12 +133,77 @@ public:
 
 private:
     // ---- Host internals.
+    // A new running frame copied from a template, with the next id, in the
+    // live list.
+    CScriptFrame* StartFrame(const CScriptFrame& script);
+    // Executes statements and resolves calls until the frame finishes,
+    // waits, halts or fails.
+    int RunStatements(CScriptFrame* frame);
+    // Hands a finished frame's results to its caller and frees it; the
+    // caller when it waits for exactly this frame, else null.
+    CScriptFrame* Complete(CScriptFrame* frame);
+    // Frees a failed frame, and fails with code 30 the caller that waits
+    // for it, up the chain.
+    void Fail(CScriptFrame* frame);
+    void FreeFrame(CScriptFrame* frame);
+    bool IsRunning(DWORD id) const;
+    // Logs a text unless it is empty.
+    void LogIfAny(const std::string& text);
+
+    int m_nRunDepth = 0;             // frames running inside each other now
+    std::vector<DWORD> m_runningIds; // their ids, outermost first
+    int m_nStepBudget = 0;
+    int m_nSteps = 0;                // statements of the current outermost run
     // ---- End of host internals.
 
     // ---- Compiler internals.
+    // Why PushToken or AppendOutput refused a token.
+    enum class CompileFault { None, StackFull, SurplusParen };
+    // Logs format with text and answers a value of type 0.
+    CScriptValue CompileFailure(const char* format, const std::string& text);
+    // Moves the top of the operator stack to the output list.
+    bool MoveTopToOutput();
+    // The postfix output list turned into statement lines; false (the reason
+    // logged) when it cannot be.
+    bool EmitOutput(const std::string& expression, std::string* lines);
+    // The lines of a condition in brackets read from pos and stored in 缓存0;
+    // *end is set past the ')'.
+    bool CompileCondition(const std::string& block, size_t pos, size_t* end, std::string* lines);
+    // The position after the '{' that opens a loop body from pos (only
+    // blanks before it); npos when something else stands there.
+    static size_t FindLoopBody(const std::string& block, size_t pos);
+    // The statement at pos copied through its ';' with the indentation and a
+    // line end; the position after it.
+    static size_t CopyStatement(const std::string& block, size_t pos, const char* indent, std::string* out);
+    // The statements of CompileBlock that are rewritten: pos is the keyword's
+    // place, used the bytes the keyword took; *next is set past what was read.
+    // false when the statement does not compile (the reason logged).
+    bool CompileWhile(const std::string& block, size_t pos, size_t used, size_t* next, std::string* out);
+    bool CompileFor(const std::string& block, size_t pos, size_t used, size_t* next, std::string* out);
+    // An assignment or an expression statement.
+    bool CompileStatement(const std::string& block, size_t pos, size_t* next, std::string* out);
+    CompileFault m_compileFault = CompileFault::None;
     // ---- End of compiler internals.
 
     // ---- Built-in internals.
+    // Argument i read with ToInt; fallback when the list is shorter.
+    static int ArgumentInt(const CScriptFrame& frame, int i, int fallback);
+    // Frame `frame` of the named picture; false for a name no picture is
+    // registered under or a negative frame.
+    static bool FindPicture(GameBase* engine, const std::string& name, int frame, struct ImageDesc* out);
+    // The entity whose id is argument i; null when there is none.
+    class Entity* ArgumentEntity(const CScriptFrame& frame, int i) const;
+    int OperateEntity(CScriptFrame* frame);
+    int ReadEntity(CScriptFrame* frame);
+    int BindEntity(CScriptFrame* frame);
+    int UnbindEntity(CScriptFrame* frame);
+    int DrawOnPlane(CScriptFrame* frame);
+    int OperateSprite(CScriptFrame* frame);
+    int OperatePlane(CScriptFrame* frame);
+    // Draws a picture frame on a plane with its top-left corner at (x, y);
+    // a side of 0 stands for the picture's own. 10500, or the error status.
+    int DrawPicture(CScriptFrame* frame, class Entity* plane, const std::string& name, int pictureFrame, int x,
+                    int y, int width, int height);
     // ---- End of built-in internals.
 
     DWORD m_dwFlags = 0;   // kScriptSet* bits
