@@ -75,6 +75,13 @@ public:
     // The engine's system object through the object manager; null when the
     // host is not in an engine.
     GameBase* GetEngine() const;
+
+    // Deepest nesting of running frames (serial calls and starts from a
+    // running script): a call beyond it fails with code 30.
+    static constexpr int kMaxRunDepth = 32;
+    // Statements one run may execute before it stops with 14000, leaving the
+    // frame where it was; 0 means no limit (the default).
+    void SetStepBudget(int statements) { m_nStepBudget = statements > 0 ? statements : 0; }
     // ---- End of host.
 
     // ---- Compiler.
@@ -126,6 +133,27 @@ public:
 
 private:
     // ---- Host internals.
+    // A new running frame copied from a template, with the next id, in the
+    // live list.
+    CScriptFrame* StartFrame(const CScriptFrame& script);
+    // Executes statements and resolves calls until the frame finishes,
+    // waits, halts or fails.
+    int RunStatements(CScriptFrame* frame);
+    // Hands a finished frame's results to its caller and frees it; the
+    // caller when it waits for exactly this frame, else null.
+    CScriptFrame* Complete(CScriptFrame* frame);
+    // Frees a failed frame, and fails with code 30 the caller that waits
+    // for it, up the chain.
+    void Fail(CScriptFrame* frame);
+    void FreeFrame(CScriptFrame* frame);
+    bool IsRunning(DWORD id) const;
+    // Logs a text unless it is empty.
+    void LogIfAny(const std::string& text);
+
+    int m_nRunDepth = 0;             // frames running inside each other now
+    std::vector<DWORD> m_runningIds; // their ids, outermost first
+    int m_nStepBudget = 0;
+    int m_nSteps = 0;                // statements of the current outermost run
     // ---- End of host internals.
 
     // ---- Compiler internals.
@@ -148,6 +176,24 @@ private:
     // ---- End of compiler internals.
 
     // ---- Built-in internals.
+    // Argument i read with ToInt; fallback when the list is shorter.
+    static int ArgumentInt(const CScriptFrame& frame, int i, int fallback);
+    // Frame `frame` of the named picture; false for a name no picture is
+    // registered under or a negative frame.
+    static bool FindPicture(GameBase* engine, const std::string& name, int frame, struct ImageDesc* out);
+    // The entity whose id is argument i; null when there is none.
+    class Entity* ArgumentEntity(const CScriptFrame& frame, int i) const;
+    int OperateEntity(CScriptFrame* frame);
+    int ReadEntity(CScriptFrame* frame);
+    int BindEntity(CScriptFrame* frame);
+    int UnbindEntity(CScriptFrame* frame);
+    int DrawOnPlane(CScriptFrame* frame);
+    int OperateSprite(CScriptFrame* frame);
+    int OperatePlane(CScriptFrame* frame);
+    // Draws a picture frame on a plane with its top-left corner at (x, y);
+    // a side of 0 stands for the picture's own. 10500, or the error status.
+    int DrawPicture(CScriptFrame* frame, class Entity* plane, const std::string& name, int pictureFrame, int x,
+                    int y, int width, int height);
     // ---- End of built-in internals.
 
     DWORD m_dwFlags = 0;   // kScriptSet* bits
