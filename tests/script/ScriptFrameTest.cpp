@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "script/ScriptFrame.h"
+#include "script/ScriptHost.h"
 
 namespace {
 
@@ -539,6 +540,88 @@ TEST_F(ScriptFrameTest, LoadingAgainStartsFromAClearFrame) {
     frame.Reset();
     EXPECT_EQ(frame.GetText().GetLength(), 0u);
     EXPECT_DOUBLE_EQ(frame.GetVersion(), 0.0);
+}
+
+// ---- Compiled source.
+
+// Scripts compiled by the host's compiler, run by a frame alone.
+class CompiledScriptTest : public ScriptFrameTest {
+protected:
+    void Compile(const std::string& source, const std::string& args = "") {
+        CScriptValue compiled = compiler.CompileBlock(Text(source));
+        ASSERT_NE(compiled.GetType(), kScriptNone) << source;
+        LoadText(compiled.GetText(), args);
+    }
+    Trace RunCompiled() {
+        Trace run = RunFrame(frame);
+        EXPECT_EQ(run.status, SCRIPT_DONE) << frame.GetErrorText() << "\n" << frame.GetText().GetText();
+        EXPECT_EQ(frame.GetBlockDepth(), 0);
+        return run;
+    }
+
+    CScriptHost compiler;
+};
+
+TEST_F(CompiledScriptTest, ConditionsChooseTheirBlocks) {
+    struct Case {
+        const char* args;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"1,1", {"A", "B"}},
+        {"1,0", {"A", "C"}},
+        {"0,1", {"B"}},
+        {"0,0", {"C"}},
+    };
+    for (const Case& c : cases) {
+        Compile("脚本开始 t(x, y);\n"
+                "如果 (x == 1) { A(); }\n"
+                "或者 (y == 1) { B(); }\n"
+                "否则 { C(); }\n"
+                "脚本结束;",
+                c.args);
+        std::vector<std::string> ran;
+        for (const std::string& call : RunCompiled().calls)
+            ran.push_back(call.substr(0, call.find('(')));
+        EXPECT_EQ(ran, c.calls) << c.args;
+    }
+}
+
+TEST_F(CompiledScriptTest, LoopsBreaksAndNesting) {
+    Compile("脚本开始 t(n);\n"
+            "从 (i = 0; i < n; i = i + 1) {\n"
+            "  j = 0;\n"
+            "  当 (j < 2) { 记录(i, j); j = j + 1; }\n"
+            "  如果 (i == 1) { 跳出; }\n"
+            "}\n"
+            "结束(i);\n"
+            "脚本结束;",
+            "5");
+    EXPECT_EQ(RunCompiled().calls, std::vector<std::string>({"记录(0,0)", "记录(0,1)", "记录(1,0)", "记录(1,1)",
+                                                             "结束(1)"}));
+
+    Compile("脚本开始 t();\n"
+            "从 (i = 0; i < 3; i = i + 1) { 记录(i); }\n"
+            "结束(i);\n"
+            "脚本结束;");
+    EXPECT_EQ(RunCompiled().calls, std::vector<std::string>({"记录(0)", "记录(1)", "记录(2)", "结束(3)"}));
+}
+
+TEST_F(CompiledScriptTest, ExpressionsAndSelection) {
+    Compile("脚本开始 t(k);\n"
+            "x = -k + 2 * (k - 1) % 4;\n"
+            "整数;\n"
+            "y = 7 / 2;\n"
+            "默认类型;\n"
+            "z = 7.0 / 2;\n"
+            "值(x, y, z);\n"
+            "匹配 k;\n"
+            "标记 30; 分支(\"30\");\n"
+            "标记 3; 分支(\"3\");\n"
+            "匹配完毕;\n"
+            "脚本结束;",
+            "3");
+    EXPECT_EQ(RunCompiled().calls, std::vector<std::string>({"值(-3,3,3.500000)", "分支(3)"}));
 }
 
 // ---- Robustness.
