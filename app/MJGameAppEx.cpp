@@ -6,6 +6,7 @@
 #include "client/GameUtil.h"
 #include "client/GameView.h"
 #include "net/VxlLog.h"
+#include "script/ScriptHost.h"
 
 IMPLEMENT_DYNAMIC(CMJGameAppEx, CGameApp)
 
@@ -24,6 +25,8 @@ void WriteIniInt(const std::string& ini, LPCSTR key, int value) {
 CMJGameAppEx::CMJGameAppEx() : CGameApp("Qorv", 31103, 14, 0) {}
 
 BOOL CMJGameAppEx::InitInstance() {
+    // Every engine the table starts from now on loads the skin's scripts.
+    InstallScriptHost();
     LoadSettings();
     if (!CGameApp::InitInstance())
         return FALSE;

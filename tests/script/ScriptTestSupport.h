@@ -56,6 +56,9 @@ protected:
         s_current = this;
         m_previous = SetScriptHostFactory(&MakeForCurrentTest);
         StartDirect(kWidth, kHeight);
+        // One frame, so that the engine's clock (which timers count from)
+        // is the virtual clock's.
+        RunFrames(1);
         host = dynamic_cast<RecordingHost*>(engine->GetScriptHost());
         ASSERT_NE(host, nullptr) << "the engine made no script host";
     }
