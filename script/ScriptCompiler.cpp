@@ -14,7 +14,7 @@ constexpr const char* kScriptEnd = "脚本结束";
 // ends with ";\r\n"; those two end with the line end alone.
 constexpr const char* kIndent = "       ";
 constexpr const char* kLineEnd = ";\r\n";
-constexpr const char* kHeaderEnd = "\r\n";
+constexpr const char* kCrLf = "\r\n";
 // The condition of 如果, 或者, 当 and 从 is kept in the first temporary.
 constexpr const char* kStoreCondition = "传入 缓存0;\r\n";
 constexpr const char* kConditionTail = " 缓存0;\r\n";
@@ -37,9 +37,22 @@ std::string Line(const std::string& statement) {
     return kIndent + statement + kLineEnd;
 }
 
+// A minus with no left operand computes 0 - x. On the operator stack it is
+// told from the binary one by this count (an operator's count is 2); it binds
+// tighter than every binary operator, so that a * -b is a * (0 - b), and it
+// goes to the output with the count 2 of the subtraction it becomes.
+constexpr int kPrefixMinusCount = 1;
+constexpr int kPrefixMinusPrecedence = 12;
+
+bool IsPrefixMinus(const std::string& token, int count) {
+    return count == kPrefixMinusCount && token == "-";
+}
+
 // Operator precedence; a higher one binds tighter. Function names (and the
 // bare words an expression may hold) bind tightest of all.
-int Precedence(const std::string& token) {
+int Precedence(const std::string& token, int count) {
+    if (IsPrefixMinus(token, count))
+        return kPrefixMinusPrecedence;
     if (token.empty() || token == ";" || token == "(")
         return 0;
     if (token == ",")
@@ -107,8 +120,9 @@ CScriptValue CScriptHost::StripComments(const CScriptValue& block) {
         // A comment on the last line has no line feed: it runs to the end.
         size_t stop = lineFeed == std::string::npos ? t.size() : lineFeed + 1;
         t.erase(at, stop - at);
-        // Text before the comment held no "//"; the join may make one.
-        at = t.find("//", at > 0 ? at - 1 : 0);
+        // The text before the comment holds no "//" and does not end in '/'
+        // (the comment would have started a byte earlier).
+        at = t.find("//", at);
     }
     CScriptValue out = block;
     out = t;
@@ -122,86 +136,27 @@ CScriptValue CScriptHost::CompileBlock(const CScriptValue& block) {
     while ((pos = CScriptFrame::SkipBlanks(text, pos)) < text.size()) {
         size_t used = 0;
         std::string word = CScriptFrame::ReadKeyword(text, pos, &used).Text();
-        if (word == kScriptBegin || word == kScriptEnd || IsFlatKeyword(word)) {
-            size_t end = StatementEnd(text, pos);
-            if (word != kScriptBegin && word != kScriptEnd)
-                out += kIndent;
-            out += text.substr(pos, end - pos);
-            out += end < text.size() ? ";" : "";
-            out += kHeaderEnd;
-            pos = end + 1;
-        } else if (CScriptFrame::IsBareWord(word)) {
+        bool ok = true;
+        if (word == kScriptBegin || word == kScriptEnd) {
+            pos = CopyStatement(text, pos, "", &out);
+        } else if (IsFlatKeyword(word)) {
+            pos = CopyStatement(text, pos, kIndent, &out);
+        } else if (CScriptFrame::IsBareWord(word) || word == "否则") {
             out += Line(word);
             pos += used;
         } else if (word == "如果" || word == "或者") {
             std::string lines;
-            if (!CompileCondition(text, pos + used, &pos, &lines))
-                return CScriptValue();
+            ok = CompileCondition(text, pos + used, &pos, &lines);
             out += lines + kIndent + word + kConditionTail;
-        } else if (word == "否则") {
-            out += Line(word);
-            pos += used;
         } else if (word == "当") {
-            std::string lines;
-            size_t end = 0;
-            if (!CompileCondition(text, pos + used, &end, &lines))
-                return CScriptValue();
-            size_t body = FindLoopBody(text, end);
-            if (body == std::string::npos)
-                return CompileFailure(kCompileLoopBody, text.substr(pos));
-            out += Line("%WhileStart%") + lines + kIndent + word + kConditionTail;
-            pos = body;
+            ok = CompileWhile(text, pos, used, &pos, &out);
         } else if (word == "从") {
-            std::string error;
-            size_t headerUsed = 0;
-            CScriptValue header = CScriptFrame::ReadCondition(text, pos + used, &headerUsed, &error);
-            if (header.GetType() == kScriptNone)
-                return CompileFailure("%s", error);
-            // The three parts are cut at the separators themselves, so blanks
-            // before the '(' do not move them.
-            const std::string& h = header.Text();
-            size_t first = CScriptFrame::FindOutsideQuotes(h, ';', 0);
-            size_t second = first == std::string::npos ? first : CScriptFrame::FindOutsideQuotes(h, ';', first + 1);
-            if (second == std::string::npos)
-                return CompileFailure(kCompileLoopHeader, h);
-            CScriptValue init = CompileAssignment(h.substr(0, first + 1));
-            CScriptValue step = CompileAssignment(h.substr(second + 1));
-            CScriptValue condition = CompileExpression(h.substr(first + 1, second - first));
-            if (init.GetType() == kScriptNone || step.GetType() == kScriptNone || condition.GetType() == kScriptNone)
-                return CScriptValue();
-            size_t end = pos + used + headerUsed;
-            size_t body = FindLoopBody(text, end);
-            if (body == std::string::npos)
-                return CompileFailure(kCompileLoopBody, text.substr(pos));
-            out += init.Text() + Line("%ForStart%") + step.Text() + Line("%ForBeGin%") + condition.Text() +
-                   kIndent + kStoreCondition + kIndent + "%ForIF%" + kConditionTail;
-            pos = body;
-        } else if (CScriptFrame::HasAssignment(text, pos, ';')) {
-            std::string error;
-            size_t nameUsed = 0;
-            size_t exprUsed = 0;
-            CScriptValue name = CScriptFrame::ReadPrefix(text, pos, &nameUsed, &error);
-            if (name.GetType() == kScriptNone) {
-                if (error.empty())
-                    error = CScriptFrame::FormatText(kCompileNoTarget, text.substr(pos));
-                return CompileFailure("%s", error);
-            }
-            CScriptValue expression = CScriptFrame::ReadSuffix(text, pos + nameUsed, &exprUsed, &error);
-            if (expression.GetType() == kScriptNone)
-                return CompileFailure("%s", error);
-            CScriptValue lines = CompileExpression(expression.Text() + ";");
-            if (lines.GetType() == kScriptNone)
-                return CScriptValue();
-            out += lines.Text() + Line("传入 " + name.Text());
-            pos += nameUsed + exprUsed;
+            ok = CompileFor(text, pos, used, &pos, &out);
         } else {
-            size_t end = StatementEnd(text, pos);
-            CScriptValue lines = CompileExpression(text.substr(pos, end - pos) + ";");
-            if (lines.GetType() == kScriptNone)
-                return CScriptValue();
-            out += lines.Text();
-            pos = end + 1;
+            ok = CompileStatement(text, pos, &pos, &out);
         }
+        if (!ok)
+            return CScriptValue();
     }
     CScriptValue compiled;
     compiled = out;
@@ -250,9 +205,12 @@ CScriptValue CScriptHost::CompileExpression(const std::string& expression) {
             ok = AppendOutput(token.text, token.count);
         } else if (CScriptFrame::IsOperatorWord(token.text)) {
             // A '-' with no left operand subtracts from 0.
-            if (token.text == "-" && CScriptFrame::MinusIsUnary(expression, at))
+            int count = token.count;
+            if (token.text == "-" && CScriptFrame::MinusIsUnary(expression, at)) {
                 ok = AppendOutput("0", -1);
-            ok = ok && PushToken(token.text, token.count);
+                count = kPrefixMinusCount;
+            }
+            ok = ok && PushToken(token.text, count);
         } else if (!IsSeparator(token.text) && !CScriptFrame::IsBareWord(token.text)) {
             // A function name opens its own bracket.
             ok = PushToken(token.text, token.count) && PushToken("(", 0);
@@ -343,7 +301,8 @@ bool CScriptHost::PushToken(const std::string& token, int count) {
         m_compileFault = CompileFault::SurplusParen;
         return false;
     }
-    if (token != "(") {
+    // An opening bracket and a prefix operator take nothing from the stack.
+    if (token != "(" && !IsPrefixMinus(token, count)) {
         while (m_nOperators > 0) {
             const ScriptToken& top = m_operators[m_nOperators - 1];
             if (!PopsBefore(top.text, top.count, token, count))
@@ -364,7 +323,7 @@ bool CScriptHost::PushToken(const std::string& token, int count) {
 
 bool CScriptHost::MoveTopToOutput() {
     const ScriptToken& top = m_operators[m_nOperators - 1];
-    if (!AppendOutput(top.text, top.count))
+    if (!AppendOutput(top.text, IsPrefixMinus(top.text, top.count) ? 2 : top.count))
         return false;
     --m_nOperators;
     return true;
@@ -379,10 +338,10 @@ bool CScriptHost::AppendOutput(const std::string& token, int count) {
     return true;
 }
 
-bool CScriptHost::PopsBefore(const std::string& top, int, const std::string& incoming, int) {
+bool CScriptHost::PopsBefore(const std::string& top, int topCount, const std::string& incoming, int incomingCount) {
     if (top == "(")
         return false;
-    return Precedence(top) >= Precedence(incoming);
+    return Precedence(top, topCount) >= Precedence(incoming, incomingCount);
 }
 
 void CScriptHost::ResetCompiler() {
@@ -418,4 +377,92 @@ size_t CScriptHost::FindLoopBody(const std::string& block, size_t pos) {
     if (at < block.size() && block[at] == '{')
         return at + 1;
     return std::string::npos;
+}
+
+size_t CScriptHost::CopyStatement(const std::string& block, size_t pos, const char* indent, std::string* out) {
+    size_t end = StatementEnd(block, pos);
+    *out += indent + block.substr(pos, end - pos) + (end < block.size() ? ";" : "") + kCrLf;
+    return end + 1;
+}
+
+bool CScriptHost::CompileWhile(const std::string& block, size_t pos, size_t used, size_t* next, std::string* out) {
+    std::string lines;
+    size_t end = 0;
+    if (!CompileCondition(block, pos + used, &end, &lines))
+        return false;
+    size_t body = FindLoopBody(block, end);
+    if (body == std::string::npos) {
+        CompileFailure(kCompileLoopBody, block.substr(pos));
+        return false;
+    }
+    *out += Line("%WhileStart%") + lines + kIndent + "当" + kConditionTail;
+    *next = body;
+    return true;
+}
+
+bool CScriptHost::CompileFor(const std::string& block, size_t pos, size_t used, size_t* next, std::string* out) {
+    std::string error;
+    size_t headerUsed = 0;
+    CScriptValue header = CScriptFrame::ReadCondition(block, pos + used, &headerUsed, &error);
+    if (header.GetType() == kScriptNone) {
+        CompileFailure("%s", error);
+        return false;
+    }
+    // The three parts are cut at the separators themselves, so blanks before
+    // the '(' do not move them.
+    const std::string& h = header.Text();
+    size_t first = CScriptFrame::FindOutsideQuotes(h, ';', 0);
+    size_t second = first == std::string::npos ? first : CScriptFrame::FindOutsideQuotes(h, ';', first + 1);
+    if (second == std::string::npos) {
+        CompileFailure(kCompileLoopHeader, h);
+        return false;
+    }
+    CScriptValue init = CompileAssignment(h.substr(0, first + 1));
+    CScriptValue step = CompileAssignment(h.substr(second + 1));
+    CScriptValue condition = CompileExpression(h.substr(first + 1, second - first));
+    if (init.GetType() == kScriptNone || step.GetType() == kScriptNone || condition.GetType() == kScriptNone)
+        return false;
+    size_t body = FindLoopBody(block, pos + used + headerUsed);
+    if (body == std::string::npos) {
+        CompileFailure(kCompileLoopBody, block.substr(pos));
+        return false;
+    }
+    // The step stands before the condition: the loop start skips it on the
+    // first pass, and the body's '}' comes back to it on every other.
+    *out += init.Text() + Line("%ForStart%") + step.Text() + Line("%ForBeGin%") + condition.Text() + kIndent +
+            kStoreCondition + kIndent + "%ForIF%" + kConditionTail;
+    *next = body;
+    return true;
+}
+
+bool CScriptHost::CompileStatement(const std::string& block, size_t pos, size_t* next, std::string* out) {
+    if (!CScriptFrame::HasAssignment(block, pos, ';')) {
+        // An expression, mostly a call: its lines leave its value behind.
+        size_t end = StatementEnd(block, pos);
+        CScriptValue lines = CompileExpression(block.substr(pos, end - pos) + ";");
+        if (lines.GetType() == kScriptNone)
+            return false;
+        *out += lines.Text();
+        *next = end + 1;
+        return true;
+    }
+    std::string error;
+    size_t nameUsed = 0;
+    size_t exprUsed = 0;
+    CScriptValue name = CScriptFrame::ReadPrefix(block, pos, &nameUsed, &error);
+    if (name.GetType() == kScriptNone) {
+        CompileFailure("%s", error.empty() ? CScriptFrame::FormatText(kCompileNoTarget, block.substr(pos)) : error);
+        return false;
+    }
+    CScriptValue expression = CScriptFrame::ReadSuffix(block, pos + nameUsed, &exprUsed, &error);
+    if (expression.GetType() == kScriptNone) {
+        CompileFailure("%s", error);
+        return false;
+    }
+    CScriptValue lines = CompileExpression(expression.Text() + ";");
+    if (lines.GetType() == kScriptNone)
+        return false;
+    *out += lines.Text() + Line("传入 " + name.Text());
+    *next = pos + nameUsed + exprUsed;
+    return true;
 }

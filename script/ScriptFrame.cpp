@@ -29,16 +29,6 @@ std::string FormatError(const char* format, std::initializer_list<std::string> a
     return out;
 }
 
-// The first place of needle at or after from that starts a character, so
-// that the trail byte of a GBK character never begins a match.
-size_t FindFromCharacter(const std::string& text, const std::string& needle, size_t from) {
-    for (size_t i = from; i < text.size(); i += ScriptCharLength(text, i)) {
-        if (text.compare(i, needle.size(), needle) == 0)
-            return i;
-    }
-    return kNotFound;
-}
-
 bool StartsWith(const std::string& text, size_t i, const char* word) {
     return text.compare(i, std::char_traits<char>::length(word), word) == 0;
 }
@@ -263,7 +253,7 @@ bool CScriptFrame::Load(const CScriptValue& compiled) {
 
 int CScriptFrame::ParseHeader() {
     const std::string& text = m_text.Text();
-    size_t header = FindFromCharacter(text, kHeaderKeyword, 0);
+    size_t header = FindText(text, kHeaderKeyword, 0);
     if (header == kNotFound)
         return 0;
     size_t pos = header + std::char_traits<char>::length(kHeaderKeyword);
@@ -305,8 +295,8 @@ size_t CScriptFrame::PastSemicolon(size_t from) const {
     const std::string& text = m_text.Text();
     if (from >= text.size())
         return text.size();
-    size_t semicolon = m_text.FindOutsideQuotes(';', from);
-    return semicolon < text.size() ? semicolon + 1 : text.size();
+    size_t semicolon = FindOutsideQuotes(text, ';', from);
+    return semicolon == kNotFound ? text.size() : semicolon + 1;
 }
 
 size_t CScriptFrame::FindBlockEnd(size_t from, int depth) const {
@@ -336,9 +326,7 @@ bool CScriptFrame::ReadScriptName(size_t pos, size_t* after) {
     if (name.GetType() == kScriptNone) {
         // A delimiter right after the keyword is an empty name; only blanks
         // to the end, or a name too long, is none.
-        size_t first = pos;
-        while (first < text.size() && IsBlank(text[first]))
-            ++first;
+        size_t first = SkipBlanks(text, pos);
         if (first >= text.size() || !IsDelimiter(text, first)) {
             m_error = "脚本名为空!";
             return false;
@@ -373,8 +361,7 @@ int CScriptFrame::BindNames(size_t pos) {
     int index = 0;
     size_t i = pos;
     for (;;) {
-        while (i < text.size() && IsBlank(text[i]))
-            ++i;
+        i = SkipBlanks(text, i);
         if (i >= text.size() || text[i] == ';' || text[i] == ')')
             return SCRIPT_NEXT;
         size_t start = i;
@@ -389,8 +376,7 @@ int CScriptFrame::BindNames(size_t pos) {
         if (index >= static_cast<int>(m_args.size()))
             return Fail(FormatError("%s:GetParamValue错误,传入参数不足!", {m_name.GetText()}));
         SetFromArgument(index++, text.substr(start, i - start));
-        while (i < text.size() && IsBlank(text[i]))
-            ++i;
+        i = SkipBlanks(text, i);
         if (i < text.size() && text[i] == ',')
             ++i;
     }
@@ -482,7 +468,7 @@ int CScriptFrame::ExecOutput(const Statement& st) {
     if (st.ended)
         return SCRIPT_NEXT;
     const std::string& text = m_text.Text();
-    size_t end = std::min(m_text.FindOutsideQuotes(';', st.operands), text.size());
+    size_t end = std::min(FindOutsideQuotes(text, ';', st.operands), text.size());
     size_t start = st.operands;
     size_t i = start;
     bool quoted = false;
@@ -581,8 +567,7 @@ int CScriptFrame::ExecHeader(const Statement& st) {
     size_t i = 0;
     if (!ReadScriptName(st.operands, &i))
         return SCRIPT_ERROR;
-    while (i < text.size() && IsBlank(text[i]))
-        ++i;
+    i = SkipBlanks(text, i);
     if (i < text.size() && text[i] == '(')
         ++i;
     return BindNames(i);
@@ -617,15 +602,15 @@ int CScriptFrame::ExecMatch(const Statement& st) {
         value = GetValue(name.Text());
     if (value.GetType() == kScriptNone)
         return Fail("匹配语句不能匹配空.");
-    size_t end = FindFromCharacter(text, kMatchEnd, m_dwPos);
+    size_t end = FindText(text, kMatchEnd, m_dwPos);
     if (end == kNotFound)
         return Fail("匹配错误，没有正确的结束语.");
     size_t endLength = std::char_traits<char>::length(kMatchEnd);
     // The label is "标记 " and the value itself, then its ';': a value 1
     // does not find the label 10.
     std::string needle = kLabelPrefix + value.Text();
-    for (size_t i = FindFromCharacter(text, needle, m_dwPos); i != kNotFound && i < end + endLength;
-         i = FindFromCharacter(text, needle, i + ScriptCharLength(text, i))) {
+    for (size_t i = FindText(text, needle, m_dwPos); i != kNotFound && i < end + endLength;
+         i = FindText(text, needle, i + ScriptCharLength(text, i))) {
         size_t j = i + needle.size();
         while (j < text.size() && text[j] == ' ')
             ++j;
@@ -720,7 +705,7 @@ int CScriptFrame::ExecForStart(const Statement& st) {
     if (!PushBlock(static_cast<DWORD>(st.operands)))
         return SCRIPT_ERROR;
     // The step is skipped on the first pass.
-    size_t begin = FindFromCharacter(m_text.Text(), kForBegin, st.operands);
+    size_t begin = FindText(m_text.Text(), kForBegin, st.operands);
     if (begin != kNotFound)
         m_dwPos = static_cast<DWORD>(begin + std::char_traits<char>::length(kForBegin));
     return SCRIPT_NEXT;

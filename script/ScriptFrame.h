@@ -80,11 +80,11 @@ public:
     static int FindClosingParen(const std::string& text, size_t pos);
     // Whether a '-' at pos has no left operand.
     static bool MinusIsUnary(const std::string& text, size_t pos);
-    // The next expression token from pos; the bytes consumed (0 when the
-    // token consumes nothing).
-    // A function name whose ')' is missing, a lone '=' and a '!' not followed
-    // by '=' read nothing: 0 (token->text then holds the function's name, or
-    // is empty). At the end of the text the token is empty with count 0.
+    // The next expression token from pos; the bytes consumed. A function
+    // name takes its '(' and counts its arguments. A function name whose ')'
+    // is missing, a lone '=' and a '!' not followed by '=' consume nothing:
+    // 0, with token->text the function's name, or empty. At the end of the
+    // text the token is empty with count 0.
     static size_t NextToken(const std::string& text, size_t pos, ScriptToken* token);
     // Index of the first occurrence of needle at a character start at or
     // after pos (pos itself a character start); npos when there is none.

@@ -171,9 +171,19 @@ private:
     // The lines of a condition in brackets read from pos and stored in 缓存0;
     // *end is set past the ')'.
     bool CompileCondition(const std::string& block, size_t pos, size_t* end, std::string* lines);
-    // The position after the '{' that opens a loop body from pos; npos when
-    // only blanks may stand before it and something else does.
+    // The position after the '{' that opens a loop body from pos (only
+    // blanks before it); npos when something else stands there.
     static size_t FindLoopBody(const std::string& block, size_t pos);
+    // The statement at pos copied through its ';' with the indentation and a
+    // line end; the position after it.
+    static size_t CopyStatement(const std::string& block, size_t pos, const char* indent, std::string* out);
+    // The statements of CompileBlock that are rewritten: pos is the keyword's
+    // place, used the bytes the keyword took; *next is set past what was read.
+    // false when the statement does not compile (the reason logged).
+    bool CompileWhile(const std::string& block, size_t pos, size_t used, size_t* next, std::string* out);
+    bool CompileFor(const std::string& block, size_t pos, size_t used, size_t* next, std::string* out);
+    // An assignment or an expression statement.
+    bool CompileStatement(const std::string& block, size_t pos, size_t* next, std::string* out);
     CompileFault m_compileFault = CompileFault::None;
     // ---- End of compiler internals.
 

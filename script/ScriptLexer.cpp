@@ -211,6 +211,7 @@ CScriptValue CScriptFrame::ReadCondition(const std::string& text, size_t pos, si
     size_t open = pos;
     while (open < text.size() && text[open] != '(')
         open += ScriptCharLength(text, open);
+    // Brackets inside double quotes are text, as everywhere else.
     int close = open < text.size() ? FindClosingParen(text, open + 1) : -1;
     if (close < 0) {
         // No bracket pair before the end of the text: the condition never
