@@ -82,6 +82,8 @@ public:
     // Statements one run may execute before it stops with 14000, leaving the
     // frame where it was; 0 means no limit (the default).
     void SetStepBudget(int statements) { m_nStepBudget = statements > 0 ? statements : 0; }
+    // Statements executed by the last outermost run.
+    int GetStepCount() const { return m_nSteps; }
     // ---- End of host.
 
     // ---- Compiler.

@@ -7,6 +7,7 @@
 
 #include "platform/base/Gbk.h"
 #include "script/ScriptHost.h"
+#include "tests/script/ScriptTestSupport.h"
 
 namespace {
 
@@ -274,5 +275,63 @@ TEST_F(ScriptCompilerTest, BrokenSourcesEnd) {
         if (CompileBody(body).GetType() == kScriptNone) {
             EXPECT_FALSE(host.logs.empty()) << body.substr(0, 40);
         }
+    }
+}
+
+namespace {
+
+// A host whose embedding program knows one function, 记录, which keeps the
+// texts of its arguments.
+class RecordHost : public scripttest::RecordingHost {
+public:
+    int CallGameFunction(CScriptFrame* frame) override {
+        if (frame->GetCalleeName().GetText() != "记录")
+            return CScriptHost::CallGameFunction(frame);
+        records.push_back(frame->JoinArguments().GetText());
+        return SCRIPT_NEXT;
+    }
+    std::vector<std::string> records;
+};
+
+class ScriptCompiledRunTest : public scripttest::ScriptEngineTest {
+protected:
+    scripttest::RecordingHost* MakeHost() override { return new RecordHost; }
+};
+
+} // namespace
+
+// The compiled text does what its source says when a frame runs it.
+TEST_F(ScriptCompiledRunTest, CompiledScriptsComputeWhatTheirSourceSays) {
+    struct Case {
+        const char* body;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"x = 2 + 3 * 4; 记录(x);", "14"},
+        {"x = (2 + 3) * 4; 记录(x);", "20"},
+        {"x = 10 - 3 - 2; 记录(x);", "5"},
+        {"x = 7 % 3 * 2; 记录(x);", "2"},
+        {"x = -2 + 5; 记录(x);", "3"},
+        {"a = 3; x = a * -2; 记录(x);", "-6"},
+        {"x = - -5; 记录(x);", "5"},
+        {"x = 1 < 2 && 3 > 2; 记录(x);", "TRUE"},
+        {"i = 0; 当 (i < 3) { i = i + 1; } 记录(i);", "3"},
+        {"s = 0; 从 (i = 0; i < 3; i = i + 1) { s = s + i; } 记录(s, i);", "3,3"},
+        // Blanks before the header's '(' do not change the step.
+        {"s = 0; 从    (i = 0; i < 3; i = i + 1) { s = s + i; } 记录(s, i);", "3,3"},
+        {"x = 1; 如果 (x == 1) { 记录(甲); } 否则 { 记录(乙); }", "甲"},
+        {"x = 2; 如果 (x == 1) { 记录(甲); } 否则 { 记录(乙); }", "乙"},
+        {"x = 2; 匹配 x; 标记 1; 记录(一); 标记 2; 记录(二); 匹配完毕;", "二"},
+        {"记录(\"a;b\" + 1);", "a;b1"},
+    };
+    auto& records = static_cast<RecordHost*>(host)->records;
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const std::string name = "例" + std::to_string(index++);
+        ASSERT_EQ(Load("脚本开始 " + name + "(); " + c.body + " 脚本结束;"), 1) << Logs();
+        records.clear();
+        EXPECT_EQ(Run(name), SCRIPT_DONE) << Logs();
+        EXPECT_EQ(records, std::vector<std::string>{c.record});
     }
 }
