@@ -64,6 +64,9 @@ protected:
     }
     void TearDown() override {
         host = nullptr;
+        // Queued notices own their texts: show them so that they are freed.
+        if (engine && engine->IsScreenReady())
+            engine->PumpMessages();
         enginetest::EngineFixture::TearDown(); // the engine deletes its host
         ResourceManager::GetInstance()->SetScriptHost(nullptr);
         SetScriptHostFactory(m_previous);
