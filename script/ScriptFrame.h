@@ -5,6 +5,7 @@
 // The lexical readers shared by the compiler and the executor live here too.
 
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -96,6 +97,8 @@ public:
     static size_t SkipBlanks(const std::string& text, size_t pos);
     // format with its one "%s" replaced by text (texts may be any length).
     static std::string FormatText(const char* format, const std::string& text);
+    // format with each "%s" replaced by the next of texts, in order.
+    static std::string FormatText(const char* format, std::initializer_list<std::string> texts);
     // ---- End of lexical readers.
 
     // ---- Execution.

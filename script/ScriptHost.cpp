@@ -27,23 +27,6 @@ constexpr char kErrorWord[] =
     "<color=255>脚本<rgb=0,0,255;>%s<rgb=255,255,255>调用函数<rgb=0,255,0>%s<rgb=255,255,255>失败,参数不合法!";
 constexpr char kErrorBroken[] = "<color=255>调用脚本<rgb=0,0,255;>%s<rgb=255,255,255>失败,串行调用被打断!";
 
-// The pattern with each "%s" replaced by the next text, whatever its length
-// or bytes.
-std::string FormatText(const char* pattern, std::initializer_list<std::string> texts) {
-    std::string out;
-    auto next = texts.begin();
-    for (const char* p = pattern; *p != '\0'; ++p) {
-        if (p[0] == '%' && p[1] == 's') {
-            if (next != texts.end())
-                out += *next++;
-            ++p;
-            continue;
-        }
-        out += *p;
-    }
-    return out;
-}
-
 void* IdParam(DWORD id) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
 }
@@ -172,12 +155,12 @@ bool CScriptHost::IsRunning(DWORD id) const {
 int CScriptHost::RunScriptByName(const CScriptValue& name, const std::string& args) {
     const CScriptFrame* script = FindScript(name.GetText());
     if (script == nullptr) {
-        Log(FormatText(kMissingScript, {name.GetText()}));
+        Log(CScriptFrame::FormatText(kMissingScript, {name.GetText()}));
         return SCRIPT_ERROR;
     }
     if (m_nRunDepth >= kMaxRunDepth) {
         // A script that keeps starting scripts from inside itself.
-        Log(FormatText(kErrorBroken, {name.GetText()}));
+        Log(CScriptFrame::FormatText(kErrorBroken, {name.GetText()}));
         return SCRIPT_ERROR;
     }
     CScriptFrame* frame = StartFrame(*script);
@@ -276,7 +259,7 @@ int CScriptHost::CallFunction(CScriptFrame* frame) {
     const std::string callee = frame->GetCalleeName().GetText();
     const CScriptFrame* script = FindScript(callee);
     if (script == nullptr) {
-        Log(FormatText(kUnknownFunction, {frame->GetName().GetText(), callee}));
+        Log(CScriptFrame::FormatText(kUnknownFunction, {frame->GetName().GetText(), callee}));
         return SCRIPT_ERROR;
     }
 
@@ -355,16 +338,16 @@ int CScriptHost::ReportError(CScriptFrame* frame, int code) {
     const std::string callee = frame != nullptr ? frame->GetCalleeName().GetText() : std::string();
     switch (code) {
     case kScriptErrArgs:
-        Log(FormatText(kErrorArgs, {name, callee}));
+        Log(CScriptFrame::FormatText(kErrorArgs, {name, callee}));
         break;
     case kScriptErrFailed:
-        Log(FormatText(kErrorFailed, {name, callee}));
+        Log(CScriptFrame::FormatText(kErrorFailed, {name, callee}));
         break;
     case kScriptErrWord:
-        Log(FormatText(kErrorWord, {name, callee}));
+        Log(CScriptFrame::FormatText(kErrorWord, {name, callee}));
         break;
     case kScriptErrBroken:
-        Log(FormatText(kErrorBroken, {name}));
+        Log(CScriptFrame::FormatText(kErrorBroken, {name}));
         break;
     default:
         break; // no text for other codes

@@ -102,10 +102,21 @@ size_t CScriptFrame::SkipBlanks(const std::string& text, size_t pos) {
 }
 
 std::string CScriptFrame::FormatText(const char* format, const std::string& text) {
-    std::string out(format);
-    size_t at = out.find("%s");
-    if (at != std::string::npos)
-        out.replace(at, 2, text);
+    return FormatText(format, {text});
+}
+
+std::string CScriptFrame::FormatText(const char* format, std::initializer_list<std::string> texts) {
+    std::string out;
+    auto next = texts.begin();
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            if (next != texts.end())
+                out += *next++;
+            ++p;
+            continue;
+        }
+        out += *p;
+    }
     return out;
 }
 
