@@ -59,10 +59,6 @@ public:
 class BuiltinTest : public scripttest::ScriptEngineTest {
 protected:
     void TearDown() override {
-        // The engine frees the texts of the notices it shows; those still
-        // queued at its end would be lost.
-        if (engine)
-            Pump();
         scripttest::ScriptEngineTest::TearDown();
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
