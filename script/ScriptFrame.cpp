@@ -14,21 +14,6 @@ const char kMatchEnd[] = "匹配完毕";
 const char kLabelPrefix[] = "标记 ";
 const char kHeaderKeyword[] = "脚本开始";
 
-// Each "%s" of format replaced by the next text of args.
-std::string FormatError(const char* format, std::initializer_list<std::string> args) {
-    std::string out;
-    auto arg = args.begin();
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (p[0] == '%' && p[1] == 's' && arg != args.end()) {
-            out += *arg++;
-            ++p;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
 bool StartsWith(const std::string& text, size_t i, const char* word) {
     return text.compare(i, std::char_traits<char>::length(word), word) == 0;
 }
@@ -104,7 +89,7 @@ int CScriptFrame::ExecuteStatement() {
         if (st.keyword == handler.keyword)
             return (this->*handler.run)(st);
     }
-    return Fail(FormatError("脚本调用了一个无法识别的符号:%s!", {st.keyword}));
+    return Fail(FormatText("脚本调用了一个无法识别的符号:%s!", {st.keyword}));
 }
 
 // ---- Argument list.
@@ -374,7 +359,7 @@ int CScriptFrame::BindNames(size_t pos) {
             continue;
         }
         if (index >= static_cast<int>(m_args.size()))
-            return Fail(FormatError("%s:GetParamValue错误,传入参数不足!", {m_name.GetText()}));
+            return Fail(FormatText("%s:GetParamValue错误,传入参数不足!", {m_name.GetText()}));
         SetFromArgument(index++, text.substr(start, i - start));
         i = SkipBlanks(text, i);
         if (i < text.size() && text[i] == ',')
@@ -452,7 +437,7 @@ int CScriptFrame::ExecGlobal(const Statement& st) {
     if (m_pGlobals == nullptr)
         return SCRIPT_NEXT;
     if (m_pGlobals->count(name) != 0)
-        return Fail(FormatError("脚本%s全局变量%s重复定义!", {m_name.GetText(), name}));
+        return Fail(FormatText("脚本%s全局变量%s重复定义!", {m_name.GetText(), name}));
     (*m_pGlobals)[name] = value;
     return SCRIPT_NEXT;
 }
@@ -535,7 +520,7 @@ int CScriptFrame::ExecLabel(const Statement& st) {
 
 int CScriptFrame::ExecOperate(const Statement& st) {
     if (m_args.size() < 2)
-        return Fail(FormatError("运算传入参数不能小于2,%s", {RestOfText(st.operands)}));
+        return Fail(FormatText("运算传入参数不能小于2,%s", {RestOfText(st.operands)}));
     std::string op;
     if (!st.ended) {
         size_t used = 0;
@@ -551,7 +536,7 @@ int CScriptFrame::ExecOperate(const Statement& st) {
     bool known = false;
     CScriptValue result = Operate(a, b, op, &known);
     if (!known)
-        return Fail(FormatError("无法匹配的运算操作符%s!", {op}));
+        return Fail(FormatText("无法匹配的运算操作符%s!", {op}));
     m_args.push_back(result);
     return SCRIPT_NEXT;
 }
@@ -632,19 +617,19 @@ int CScriptFrame::ExecCondition(const Statement& st) {
         return SCRIPT_NEXT;
     size_t brace = FindBlockEnd(m_dwPos, 0);
     if (brace == kNotFound)
-        return Fail(FormatError("条件句括号匹配错误!%s", {RestOfText(m_dwPos)}));
+        return Fail(FormatText("条件句括号匹配错误!%s", {RestOfText(m_dwPos)}));
     m_dwPos = static_cast<DWORD>(PastSemicolon(brace + 1));
     return SCRIPT_NEXT;
 }
 
 int CScriptFrame::ExecElse(const Statement& st) {
     if (m_args.empty())
-        return Fail(FormatError("Else语法错误，缺乏前置条件%s", {RestOfText(m_dwPos)}));
+        return Fail(FormatText("Else语法错误，缺乏前置条件%s", {RestOfText(m_dwPos)}));
     if (PopArgument().ToBool() == 0)
         return SCRIPT_NEXT;
     size_t brace = FindBlockEnd(st.operands, 0);
     if (brace == kNotFound)
-        return Fail(FormatError("条件句Else括号匹配错误!%s", {RestOfText(m_dwPos)}));
+        return Fail(FormatText("条件句Else括号匹配错误!%s", {RestOfText(m_dwPos)}));
     m_dwPos = static_cast<DWORD>(PastSemicolon(brace + 1));
     return SCRIPT_NEXT;
 }
@@ -662,7 +647,7 @@ int CScriptFrame::ExecLoopCondition(const Statement& st) {
     size_t brace = FindBlockEnd(m_dwPos, 1);
     if (brace == kNotFound) {
         const char* format = st.keyword == "当" ? "While条件句括号匹配错误!%s" : "条件句括号匹配错误!%s";
-        return Fail(FormatError(format, {RestOfText(m_dwPos)}));
+        return Fail(FormatText(format, {RestOfText(m_dwPos)}));
     }
     m_dwPos = static_cast<DWORD>(PastSemicolon(brace + 1));
     if (TopBlock() != 0)
@@ -698,7 +683,7 @@ int CScriptFrame::ExecBreak(const Statement& st) {
             }
         }
     }
-    return Fail(FormatError("跳出失败!%s", {RestOfText(st.operands)}));
+    return Fail(FormatText("跳出失败!%s", {RestOfText(st.operands)}));
 }
 
 int CScriptFrame::ExecForStart(const Statement& st) {
