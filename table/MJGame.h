@@ -239,6 +239,14 @@ public:
     // ---- End of tile records, entity pool and tile controls.
 
     // ---- Seats: the seat list and the seats' name plates.
+    // Fills the seat panel from the seat list (notification 211700): every
+    // entry cleared, then the names of the seated chairs and their ready marks
+    // (state word 5 + chair, bit 0x2; a word the payload does not hold reads
+    // as not ready).
+    virtual void RefreshSeatPlayers(const BYTE* payload, int length);
+    // The name of a relative seat 0-3 on the seat's buff panel, placed beside
+    // the seat's hand; nothing while the panel does not exist.
+    virtual void DrawBuffPanel(int seat);
     // ---- End of seats.
 
     // ---- Notification handlers.
@@ -298,6 +306,12 @@ protected:
     // ---- End of fields of the tile records, entity pool and tile controls.
 
     // ---- Fields of the seats.
+    // The seats' name plates (200 x 50 planes), made with the scene; null
+    // until then.
+    Entity* m_pBuffPanels[kSeats] = {};
+    // 1 while a hand is in play; the application's IsPlaying reads it.
+    BOOL m_bPlaying = 0;
+    friend class CMJGameApp;
     // ---- End of fields of the seats.
 };
 
