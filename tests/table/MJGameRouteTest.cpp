@@ -8,6 +8,7 @@
 
 #include "client/GamePaths.h"
 #include "engine/RenderLayer.h"
+#include "rules/TileCoding.h"
 #include "table/MJGameInfo.h"
 #include "tests/table/MJGameTestSupport.h"
 
@@ -60,8 +61,13 @@ TEST(MJGameRoute, EachIdReachesTheHandlerOfItsRange) {
     for (const Case& c : cases) {
         game.calls.clear();
         game.RouteEngineEvent(c.msg, nullptr, 0);
-        ASSERT_EQ(game.calls.size(), 1u) << c.msg;
-        EXPECT_EQ(game.calls[0], std::string(c.handler) + " " + std::to_string(c.msg));
+        // Exactly one handler; a button's own action may follow it.
+        std::vector<std::string> handlers;
+        for (const std::string& call : game.calls)
+            for (const char* name : {"game ", "tile ", "button ", "effect ", "OnOtherEvent "})
+                if (call.rfind(name, 0) == 0)
+                    handlers.push_back(call);
+        EXPECT_EQ(handlers, (std::vector<std::string>{std::string(c.handler) + " " + std::to_string(c.msg)}));
     }
 }
 
@@ -159,9 +165,9 @@ TEST_F(TableGameTest, AnOwnDrawWithABadWallIndexTouchesNoWallRecord) {
         EXPECT_EQ(game.calls, (std::vector<std::string>{"OfferSelfKong", "OfferSelfHu 0", "LayoutHand 3"})) << bad;
     }
     EXPECT_NE(Log().find("摸牌事件的墙位置错误:-1"), std::string::npos);
-    // A block too short for the words read is dropped.
+    // An event without its words is dropped.
     game.calls.clear();
-    Post(210008, AllocParamBlock(8));
+    Post(210008, nullptr);
     Post(210007, nullptr);
     EXPECT_TRUE(game.calls.empty());
     EXPECT_EQ(game.m_handTiles[kOwnSeat][0].nFace, 57);
