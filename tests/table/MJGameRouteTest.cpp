@@ -310,6 +310,37 @@ TEST_F(TableGameTest, TheGameStartRestoresOrOffersTheStartByWhoThePlayerIs) {
     EXPECT_EQ(game.calls.back(), "PlayMusic 0");
 }
 
+TEST_F(TableGameTest, AnIconRowShowsItsNumbersFromTheFront) {
+    for (int i = 0; i < CTestGame::kSeatIconSlots; ++i)
+        game.m_seatIconSprites[1][i] = game.CreateSprite(2, -100, -100, 0, 0, 0, 30, 30, "", 0xff00ff);
+    game.m_iconPictures[1] = ImageDesc{7, 0, 0, 30, 30, 0};
+    game.m_iconPictures[2] = ImageDesc{7, 30, 0, 30, 30, 0};
+    // 99 has no picture: it keeps its place in the row but is not shown.
+    const int numbers[CTestGame::kSeatIconSlots] = {0, 2, 0, 0, 99, 1, 0, 0, 0, 0};
+    game.SetSeatIcons(1, numbers);
+    EXPECT_EQ(game.RefreshSeatIcons(1), 2);
+    const int compacted[CTestGame::kSeatIconSlots] = {2, 99, 1, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < CTestGame::kSeatIconSlots; ++i) {
+        EXPECT_EQ(game.m_seatIcons[1][i], compacted[i]) << i;
+        EXPECT_EQ(game.m_seatIconSprites[1][i]->IsVisible() != 0, i == 0 || i == 2) << i;
+    }
+    // A seat outside the table changes nothing; a new hand clears every row.
+    game.SetSeatIcons(4, numbers);
+    EXPECT_EQ(game.RefreshSeatIcons(-1), 0);
+    game.ResetHandMarkers();
+    EXPECT_EQ(game.RefreshSeatIcons(1), 0);
+    EXPECT_FALSE(game.m_seatIconSprites[1][0]->IsVisible());
+
+    // A plate's icon is 30 x 30 beside the plate's corner.
+    Entity* icon = game.m_seatIconSprites[1][0];
+    game.PlaceSeatIcon(FALSE, 200, 300, icon);
+    EXPECT_EQ(icon->GetX(), 210);
+    EXPECT_EQ(icon->GetCenterY(), 325);
+    EXPECT_EQ(icon->GetWidth(), 30);
+    game.PlaceSeatIcon(TRUE, 200, 300, icon);
+    EXPECT_EQ(icon->GetX(), 240);
+}
+
 TEST_F(TableGameTest, ShutdownWritesTheStyleAndTheMusicSetting) {
     game.m_nStyle = 2;
     game.m_bMusic = 0;
