@@ -8,7 +8,7 @@
 #include "net/VxlLog.h"
 #include "script/ScriptHost.h"
 
-IMPLEMENT_DYNAMIC(CMJGameAppEx, CGameApp)
+IMPLEMENT_DYNAMIC(CMJGameAppEx, CMJGameApp)
 
 namespace {
 
@@ -22,13 +22,14 @@ void WriteIniInt(const std::string& ini, LPCSTR key, int value) {
 
 } // namespace
 
-CMJGameAppEx::CMJGameAppEx() : CGameApp("Qorv", 31103, 14, 0) {}
+CMJGameAppEx::CMJGameAppEx() : CMJGameApp("Qorv", 31103, 14, 0) {}
 
 BOOL CMJGameAppEx::InitInstance() {
     // Every engine the table starts from now on loads the skin's scripts.
     InstallScriptHost();
     LoadSettings();
-    if (!CGameApp::InitInstance())
+    SetChairCount(4);
+    if (!CMJGameApp::InitInstance())
         return FALSE;
     return CreateMainWindow();
 }
@@ -82,13 +83,11 @@ BOOL CMJGameAppEx::IsQuickCatch() {
 }
 
 BYTE* CMJGameAppEx::GetGameDataBuffer() {
-    return m_gameData;
+    return m_gameInfo.GetStateArea();
 }
 
-void CMJGameAppEx::PlaySoundRes(UINT nSoundId, DWORD dwFlags) {
-    if (IsSilent())
-        return;
-    PlaySoundResourceEx(nSoundId, dwFlags);
+BOOL CMJGameAppEx::IsRejectKanPaiAsk() {
+    return m_nRejectKanPaiAsk;
 }
 
 BOOL CMJGameAppEx::IsSilent() {
