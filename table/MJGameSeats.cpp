@@ -104,6 +104,6 @@ void CMJGame::DrawBuffPanel(int seat) {
     CGameApp* app = CGameApp::GetApp();
     const POINT centre = PlateCentre(seat, area, app && app->IsSmallScreen());
     MoveObjectTo(plate, centre.x, centre.y);
-    // (icon row refresh joins here once the game object declares it)
+    RefreshSeatIcons(seat);
     ShowObject(plate, 1);
 }
