@@ -14,10 +14,10 @@
 
 #include "net/LittleEndian.h"
 #include "net/VxlSocket.h"
-#include "table/MJGameApp.h"
 #include "table/MJGameRequest.h"
 #include "tests/client/SessionServer.h"
 #include "tests/platform/UserTestSupport.h"
+#include "tests/table/TableTestApp.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ constexpr int kChair = 2;
 
 // The mahjong application with the own player seated; it counts the
 // network-failure recoveries instead of running them.
-class RequestTestApp : public CMJGameApp {
+class RequestTestApp : public CTableTestApp {
 public:
-    RequestTestApp() : CMJGameApp("Qorv", 31103, 14, 0) {
+    RequestTestApp() {
         m_cmdLine.userId = kUserId;
         m_cmdLine.roomId = kRoom;
         m_cmdLine.tableNo = kTable;
