@@ -183,8 +183,10 @@ public:
 
 Bytes Payload(int length, std::initializer_list<std::pair<int, int>> words = {}) {
     Bytes bytes(static_cast<size_t>(std::max(length, 0)), 0);
+    // A short payload keeps only the words that fit.
     for (const auto& [word, value] : words)
-        WriteLe32(bytes.data() + 4 * word, static_cast<DWORD>(value));
+        if (4 * static_cast<size_t>(word) + 4 <= bytes.size())
+            WriteLe32(bytes.data() + 4 * word, static_cast<DWORD>(value));
     return bytes;
 }
 
