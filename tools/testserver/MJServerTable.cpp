@@ -55,6 +55,13 @@ public:
         ShuffleTiles(order, m_nCardCount, static_cast<int>(seed & 0x7FFFFFFF), 0);
         BuildDeck(order);
     }
+    // A stacked wall is played as it is laid: no re-deal of isolated tiles.
+    int RedealIsolatedTiles(int32_t (*counts)[mj::kCountsSize], std::vector<mj::CardRecord>& wall, int multiplier,
+                            mj::TileId jokerA, mj::TileId jokerB, mj::RuleFlags flags, int roomKey) override {
+        if (!stacked.empty())
+            return 0;
+        return mj::CQorvTable::RedealIsolatedTiles(counts, wall, multiplier, jokerA, jokerB, flags, roomKey);
+    }
     bool FollowedBanker() const { return m_bFollowedBanker != 0; }
     bool IndicatorPassed() const { return m_bIndicatorPassed != 0; }
     void ClearTurnStatus() {
@@ -118,6 +125,8 @@ CMJServerTable::CMJServerTable(const TableOptions& options, TableOutput output)
 }
 
 CMJServerTable::~CMJServerTable() = default;
+
+const mj::CQorvTable* CMJServerTable::Rules() const { return m_rules.get(); }
 
 void CMJServerTable::Log(const char* format, ...) {
     if (!m_output.log)
@@ -568,9 +577,12 @@ bool CMJServerTable::ResolveClaims() {
     for (int c = 0; c < kChairs; ++c)
         if (m_decisions[c].offered && m_decisions[c].claim == kPass)
             m_rules->PassClaim(c);
+    // A chi is checked on the claimer's turn: the turn passes to it first.
+    int next = best >= 0 && m_decisions[best].claim == kChi ? m_rules->PassTurn() : -1;
     if (best >= 0 && ExecuteClaim(best, m_decisions[best]))
         return true;
-    const int next = m_rules->PassTurn();
+    if (next < 0)
+        next = m_rules->PassTurn();
     m_rules->ClearStatus(mj::kStatusClaimWindow);
     EnterDraw(next);
     return true;
@@ -1072,7 +1084,8 @@ void CMJServerTable::RobotTurn(int chair) {
     const int32_t flower = m_rules->FindFlowerInHand(chair);
     if (flower >= 0 && DoFlower(chair, flower, nullptr))
         return;
-    if (m_lastDrawn[chair] >= 0 && DoWin(chair, chair, m_lastDrawn[chair], mj::kHowSelfDrawn, 0))
+    if (m_lastDrawn[chair] >= 0 && (OwnClaimBits(chair, m_lastDrawn[chair]) & kBitHu) &&
+        DoWin(chair, chair, m_lastDrawn[chair], mj::kHowSelfDrawn, 0))
         return;
     const int32_t kong = KongTileInHand(chair);
     if (kong >= 0) {

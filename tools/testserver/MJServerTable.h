@@ -19,6 +19,10 @@
 
 #include "platform/base/Types.h"
 
+namespace mj {
+class CQorvTable;
+}
+
 namespace mjserver {
 
 constexpr int kChairs = 4;
@@ -133,6 +137,8 @@ public:
     const std::string& LastResult() const { return m_lastResult; }
     // The tiles a chair holds in its hand (not its melds), ascending.
     std::vector<int32_t> HandTiles(int chair) const;
+    // The rules engine's table (null before the first hand), for reading.
+    const mj::CQorvTable* Rules() const;
     // Runs what robots and time-outs queued until the table waits for a player.
     void Pump();
     // Plays hands with robots in every chair until the count has ended (or the

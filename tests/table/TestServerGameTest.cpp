@@ -1,0 +1,318 @@
+// The test server's mahjong table: whole hands played by four robots for a
+// range of seeds, and hands on stacked walls played move by move, checked
+// against the notifications every chair receives and the records the client
+// reads (start record, state area, result record).
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "rules/QorvTable.h"
+#include "table/TableState.h"
+#include "tests/rules/TableTestSupport.h"
+#include "tools/testserver/GameCodes.h"
+#include "tools/testserver/MJServerTable.h"
+#include "tools/testserver/Payload.h"
+
+using namespace gamecode;
+using mjserver::CMJServerTable;
+using mjserver::TableOptions;
+using mjserver::TableOutput;
+using mjserver::TableReply;
+using tabletest::Geometry;
+using tabletest::TilePool;
+using tabletest::WallPlan;
+
+namespace {
+
+int32_t Word(const std::string& data, int n) { return payload::Word(data, 4 * static_cast<size_t>(n)); }
+
+struct Sent {
+    int chair = -1;
+    DWORD code = 0;
+    std::string data;
+};
+
+// What a table sends and logs.
+class Recorder {
+public:
+    TableOutput Output() {
+        TableOutput output;
+        output.notify = [this](int chair, DWORD code, const std::string& data) { sent.push_back({chair, code, data}); };
+        output.log = [this](const std::string& line) { lines.push_back(line); };
+        return output;
+    }
+    // The notifications of a code, in order, for one chair.
+    std::vector<std::string> To(int chair, DWORD code) const {
+        std::vector<std::string> found;
+        for (const Sent& s : sent)
+            if (s.chair == chair && s.code == code)
+                found.push_back(s.data);
+        return found;
+    }
+    // The chairs that got a notification of the code since the mark.
+    std::vector<int> ChairsSince(size_t mark, DWORD code) const {
+        std::vector<int> chairs;
+        for (size_t i = mark; i < sent.size(); ++i)
+            if (sent[i].code == code)
+                chairs.push_back(sent[i].chair);
+        return chairs;
+    }
+    bool Logged(const std::string& text) const {
+        for (const std::string& line : lines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<Sent> sent;
+    std::vector<std::string> lines;
+};
+
+// The result record's sums: the points of the four chairs with the fees
+// taken from them come to zero.
+void ExpectConsistentResult(const std::string& result) {
+    ASSERT_EQ(result.size(), tablestate::kResultHeadBytes + 4 * tablestate::kResultEntryBytes);
+    EXPECT_EQ(Word(result, tablestate::kResultEntryCountWord), 4);
+    int32_t points = 0;
+    int32_t settle = 0;
+    for (int c = 0; c < 4; ++c) {
+        points += Word(result, 72 + c) + Word(result, 88 + c);
+        settle += Word(result, 14 + c);
+    }
+    EXPECT_EQ(points, 0) << "points and fees";
+    EXPECT_EQ(settle, 0) << "the settlement";
+    const int32_t winner = Word(result, 170);
+    if (Word(result, 0) & 0x2) {
+        EXPECT_EQ(winner, -1) << "a drawn hand has no winner";
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(Word(result, 14 + c), 0);
+    } else {
+        ASSERT_GE(winner, 0);
+        ASSERT_LT(winner, 4);
+        EXPECT_GE(Word(result, 165 + winner), 1) << "the winner's flag";
+        EXPECT_GT(Word(result, 14 + winner), 0) << "the winner gains";
+    }
+}
+
+class TestServerGame : public ::testing::Test {
+protected:
+    void TearDown() override { mj::SetTileHooks(mj::DefaultTileHooks()); }
+};
+
+TEST_F(TestServerGame, RobotsPlayWholeHandsToAWinOrADrawForManySeeds) {
+    int wins = 0;
+    int draws = 0;
+    for (uint32_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE(seed);
+        Recorder recorder;
+        TableOptions options;
+        options.seed = seed * 7919u;
+        CMJServerTable table(options, recorder.Output());
+        EXPECT_EQ(table.PlayHands(2), 2);
+        EXPECT_FALSE(recorder.Logged("error")) << recorder.lines.back();
+        EXPECT_FALSE(table.Playing());
+        ExpectConsistentResult(table.LastResult());
+        (Word(table.LastResult(), 0) & 0x2) ? ++draws : ++wins;
+        EXPECT_TRUE(recorder.sent.empty()) << "robots get no notifications";
+    }
+    EXPECT_GT(wins, 0);
+    EXPECT_GT(draws + wins, 0);
+}
+
+TEST_F(TestServerGame, TheSameSeedPlaysTheSameHand) {
+    auto play = [](uint32_t seed) {
+        Recorder recorder;
+        TableOptions options;
+        options.seed = seed;
+        CMJServerTable table(options, recorder.Output());
+        table.PlayHands(1);
+        return recorder.lines;
+    };
+    EXPECT_EQ(play(4242), play(4242));
+    EXPECT_NE(play(4242), play(4243));
+}
+
+// ---- Hands on stacked walls, every chair a player moved by the test.
+
+// The game steps over the indicator's whole stack and takes one tile of each
+// stack from the back end.
+tabletest::WallWalk GameWalk() {
+    tabletest::WallWalk walk;
+    walk.indicatorStack = 2;
+    walk.nextBack = [](int head, int indicator, int* counter) {
+        mj::CQorvTable walker;
+        return walker.NextBackPosition(head, indicator, 136, counter, nullptr);
+    };
+    return walk;
+}
+
+class StackedHand : public TestServerGame {
+protected:
+    static constexpr uint32_t kSeed = 20261213;
+
+    // Where the seed puts the banker, the wall head and the indicator: the
+    // start does not depend on the wall's tiles.
+    static Geometry Probe() {
+        TableOptions options;
+        options.seed = kSeed;
+        for (int32_t tile = 0; tile < 136; ++tile)
+            options.wall.push_back(tile);
+        CMJServerTable probe(options, {});
+        for (int c = 0; c < 4; ++c)
+            probe.SetPlayer(c, 1001 + c, false);
+        EXPECT_TRUE(probe.StartHand());
+        Geometry g;
+        g.banker = probe.Rules()->Banker();
+        g.head = probe.Rules()->WallStart();
+        g.indicator = probe.Rules()->IndicatorPos();
+        return g;
+    }
+    void Start(const std::function<WallPlan(const Geometry&)>& plan) {
+        g = Probe();
+        TableOptions options;
+        options.seed = kSeed;
+        options.wall = tabletest::BuildOrder(plan(g), g, GameWalk());
+        table = std::make_unique<CMJServerTable>(options, recorder.Output());
+        for (int c = 0; c < 4; ++c)
+            table->SetPlayer(c, 1001 + c, false);
+        ASSERT_TRUE(table->StartHand());
+        ASSERT_EQ(table->Rules()->Banker(), g.banker);
+        ASSERT_EQ(table->Rules()->WallStart(), g.head);
+    }
+    int Seat(int k) const { return g.Seat(k); }
+    // The one notification of the code each chair got since the mark, the same for all four.
+    std::string Everyone(size_t mark, DWORD code) const {
+        std::vector<int> chairs = recorder.ChairsSince(mark, code);
+        std::sort(chairs.begin(), chairs.end());
+        EXPECT_EQ(chairs, (std::vector<int>{0, 1, 2, 3})) << "code " << code;
+        for (size_t i = mark; i < recorder.sent.size(); ++i)
+            if (recorder.sent[i].code == code)
+                return recorder.sent[i].data;
+        return {};
+    }
+    size_t Mark() const { return recorder.sent.size(); }
+
+    TilePool pool;
+    Geometry g;
+    Recorder recorder;
+    std::unique_ptr<CMJServerTable> table;
+};
+
+TEST_F(StackedHand, APengOutranksAChiAndTheBankerWinsOnItsDraw) {
+    std::vector<int32_t> five, chiTiles, pengTiles;
+    int32_t lastDiscard = -1, winTile = -1;
+    Start([&](const Geometry&) {
+        WallPlan p;
+        p.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
+        five = pool.TakeAll("5p");
+        p.hands[0].push_back(five[0]);
+        chiTiles = pool.TakeAll("46p");
+        p.hands[1] = pool.TakeAll("123s 456s 789p 1z 3z");
+        p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
+        p.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
+        pengTiles = pool.TakeAll("55p");
+        p.hands[3] = pool.TakeAll("234s 678s 56m 77z");
+        lastDiscard = pool.Take("3z");
+        p.hands[3].push_back(lastDiscard);
+        p.hands[3].insert(p.hands[3].end(), pengTiles.begin(), pengTiles.end());
+        winTile = pool.Take("2z");
+        p.front = {winTile};
+        p.indicator = pool.Take("9s");
+        return p;
+    });
+    const int banker = Seat(0), next = Seat(1), last = Seat(3);
+
+    // Every chair gets its own start record: its dealt tiles, the counts,
+    // the dealer and a hand in progress.
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const std::vector<std::string> starts = recorder.To(c, kNotifyRoundStart);
+        ASSERT_EQ(starts.size(), 1u);
+        const std::string& start = starts[0];
+        ASSERT_EQ(start.size(), tablestate::kStartRecordBytes);
+        EXPECT_EQ(Word(start, 11), banker);
+        EXPECT_EQ(Word(start, 14) & 0x1, 1);
+        EXPECT_EQ(Word(start, 49 + c), c == banker ? 14 : 13);
+        const std::vector<int32_t> hand = table->HandTiles(c);
+        std::vector<int32_t> dealt;
+        for (int i = 0; i < 32 && Word(start, 53 + i) != -1; ++i)
+            dealt.push_back(Word(start, 53 + i));
+        std::sort(dealt.begin(), dealt.end());
+        EXPECT_EQ(dealt, hand);
+    }
+
+    // The banker's 5 of dots: the chair after it may chi, the last one peng.
+    size_t mark = Mark();
+    EXPECT_EQ(table->Discard(banker, five[0]).code, kReplyDone);
+    const std::string discard = Everyone(mark, kNotifyDiscard);
+    EXPECT_EQ(Word(discard, 1), banker);
+    EXPECT_EQ(Word(discard, 21), five[0]);
+    EXPECT_EQ(Word(discard, 6 + next), kBitChi | kBitPass);
+    EXPECT_EQ(Word(discard, 6 + last), kBitPeng | kBitPass);
+    EXPECT_EQ(Word(discard, 6 + Seat(2)), 0);
+
+    // The chi is announced to everyone, then waits for the peng's chair.
+    mark = Mark();
+    EXPECT_EQ(table->ClaimDiscard(next, CMJServerTable::kChi, chiTiles.data(), true).code, kReplyDone);
+    EXPECT_EQ(Word(Everyone(mark, kNotifyChiCall), 3), next);
+    EXPECT_EQ(table->ClaimDiscard(next, CMJServerTable::kChi, chiTiles.data(), false).code, kReplyWait);
+    mark = Mark();
+    EXPECT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles.data(), true).code, kReplyDone);
+    EXPECT_EQ(Word(Everyone(mark, kNotifyPengCall), 3), last);
+    mark = Mark();
+    EXPECT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles.data(), false).code, kReplyDone);
+    const std::string meld = Everyone(mark, kNotifyPengMeld);
+    EXPECT_EQ(Word(meld, 3), last);
+    EXPECT_EQ(Word(meld, 4), banker);
+    EXPECT_EQ(Word(meld, 5), five[0]);
+    EXPECT_EQ(Word(meld, 6), pengTiles[0]);
+    EXPECT_EQ(Word(meld, 7), pengTiles[1]);
+    EXPECT_TRUE(recorder.ChairsSince(mark, kNotifyChiMeld).empty());
+    EXPECT_EQ(table->TurnChair(), last);
+
+    // The state area a client entering now rebuilds the table from: the peng
+    // in the claimer's list, the claimed tile in no discard row.
+    const std::string area = table->StateArea(next);
+    auto spare = [&area](int word) { return payload::Word(area, tablestate::kSpareOffset + 4 * size_t(word)); };
+    EXPECT_EQ(spare(tablestate::SpareMeldListWord(last, tablestate::kMeldListPeng)), 1);
+    EXPECT_EQ(spare(tablestate::SpareMeldEntryWord(last, tablestate::kMeldListPeng, 0)), banker);
+    EXPECT_EQ(spare(tablestate::SpareMeldEntryWord(last, tablestate::kMeldListPeng, 0) + 1), five[0]);
+    EXPECT_EQ(spare(tablestate::SpareMeldEntryWord(last, tablestate::kMeldListPeng, 1) + 1), -1) << "no tile";
+    EXPECT_EQ(spare(tablestate::SpareMeldListWord(last, tablestate::kMeldListChi)), 0);
+    EXPECT_EQ(spare(tablestate::kSpareDiscardCountsWord + banker), 0);
+    EXPECT_EQ(spare(tablestate::SpareDiscardWord(banker, 0)), -1);
+    EXPECT_EQ(Word(area, 14) & 0x1, 1) << "a hand in progress";
+
+    // Nobody claims the last chair's east wind; the banker draws its win.
+    mark = Mark();
+    EXPECT_EQ(table->Discard(last, lastDiscard).code, kReplyDone);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(Word(Everyone(mark, kNotifyDiscard), 6 + c), 0);
+    EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Draw);
+    EXPECT_EQ(table->Discard(next, chiTiles[0]).code, kReplyRefused) << "not its turn";
+    mark = Mark();
+    const TableReply drawn = table->Draw(banker);
+    ASSERT_EQ(drawn.code, kReplyDone);
+    ASSERT_EQ(drawn.words.size(), 8u);
+    EXPECT_EQ(drawn.words[1], winTile);
+    EXPECT_EQ(drawn.words[3] & kBitHu, kBitHu);
+    for (int c = 0; c < 4; ++c) {
+        const std::vector<std::string> draws = recorder.To(c, kNotifyDraw);
+        ASSERT_FALSE(draws.empty());
+        EXPECT_EQ(Word(draws.back(), 0), banker);
+        EXPECT_EQ(Word(draws.back(), 1), c == banker ? winTile : -1) << "only the drawer sees the tile";
+        EXPECT_EQ(Word(draws.back(), 2), drawn.words[2]);
+    }
+    mark = Mark();
+    EXPECT_EQ(table->Hu(banker, mj::kHowSelfDrawn).code, kReplyDone);
+    const std::string result = Everyone(mark, kNotifyRoundResult);
+    ExpectConsistentResult(result);
+    EXPECT_EQ(Word(result, 170), banker);
+    EXPECT_EQ(Word(result, 171), winTile);
+    EXPECT_NE(Word(result, 0) & 0x2000000, 0) << "self-drawn";
+    EXPECT_FALSE(table->Playing());
+}
+
+} // namespace
