@@ -111,7 +111,9 @@ TEST_F(TestServerGame, RobotsPlayWholeHandsToAWinOrADrawForManySeeds) {
         options.seed = seed * 7919u;
         CMJServerTable table(options, recorder.Output());
         EXPECT_EQ(table.PlayHands(2), 2);
-        EXPECT_FALSE(recorder.Logged("error")) << recorder.lines.back();
+        if (recorder.Logged("error"))
+            for (size_t i = recorder.lines.size() > 12 ? recorder.lines.size() - 12 : 0; i < recorder.lines.size(); ++i)
+                ADD_FAILURE() << recorder.lines[i];
         EXPECT_FALSE(table.Playing());
         ExpectConsistentResult(table.LastResult());
         (Word(table.LastResult(), 0) & 0x2) ? ++draws : ++wins;
@@ -150,7 +152,8 @@ tabletest::WallWalk GameWalk() {
 
 class StackedHand : public TestServerGame {
 protected:
-    static constexpr uint32_t kSeed = 20261213;
+    // The dice of this seed double the level: a win on a discard needs it.
+    static constexpr uint32_t kSeed = 20261214;
 
     // Where the seed puts the banker, the wall head and the indicator: the
     // start does not depend on the wall's tiles.
@@ -315,4 +318,191 @@ TEST_F(StackedHand, APengOutranksAChiAndTheBankerWinsOnItsDraw) {
     EXPECT_FALSE(table->Playing());
 }
 
+TEST_F(StackedHand, AChiAnExposedKongAndAWinOnADiscard) {
+    std::vector<int32_t> chiTiles, kongTiles;
+    int32_t threeDots = -1, fiveChars = -1, replacement = -1;
+    Start([&](const Geometry&) {
+        WallPlan p;
+        p.hands[0] = pool.TakeAll("123m 789m 234s 678s 7z");
+        threeDots = pool.Take("3p");
+        p.hands[0].push_back(threeDots);
+        chiTiles = pool.TakeAll("12p");
+        fiveChars = pool.Take("5m");
+        p.hands[1] = pool.TakeAll("456p 11z 22z 6z 7z 4z");
+        p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
+        p.hands[1].push_back(fiveChars);
+        kongTiles = pool.TakeAll("555m");
+        p.hands[2] = pool.TakeAll("888p 66z 88m 234s");
+        p.hands[2].insert(p.hands[2].end(), kongTiles.begin(), kongTiles.end());
+        p.hands[3] = pool.TakeAll("123s 456s 999p 444z 5p");
+        replacement = pool.Take("7z");
+        p.back = {replacement};
+        p.indicator = pool.Take("9s");
+        return p;
+    });
+    const int banker = Seat(0), first = Seat(1), second = Seat(2), third = Seat(3);
+
+    // The chair after the banker is the only one offered the 3 of dots: its
+    // chi goes ahead at once and it holds the turn.
+    EXPECT_EQ(table->Discard(banker, threeDots).code, kReplyDone);
+    size_t mark = Mark();
+    EXPECT_EQ(table->ClaimDiscard(first, CMJServerTable::kChi, chiTiles.data(), true).code, kReplyDone);
+    EXPECT_EQ(table->ClaimDiscard(first, CMJServerTable::kChi, chiTiles.data(), false).code, kReplyDone);
+    const std::string chi = Everyone(mark, kNotifyChiMeld);
+    EXPECT_EQ(Word(chi, 3), first);
+    EXPECT_EQ(Word(chi, 4), banker);
+    EXPECT_EQ(Word(chi, 5), threeDots);
+    EXPECT_EQ(table->TurnChair(), first);
+    EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Act) << "a chi discards without drawing";
+
+    // Its 5 of characters: the next chair kongs it and draws from the back.
+    EXPECT_EQ(table->Discard(first, fiveChars).code, kReplyDone);
+    mark = Mark();
+    const TableReply call = table->ClaimDiscard(second, CMJServerTable::kKong, kongTiles.data(), true);
+    EXPECT_EQ(call.code, kReplyDone);
+    EXPECT_EQ(call.words.size(), 12u);
+    const std::string kongCall = Everyone(mark, kNotifyGangCall);
+    EXPECT_EQ(Word(kongCall, 0), second);
+    EXPECT_EQ(Word(kongCall, 3), 1) << "a kong on a discard";
+    mark = Mark();
+    const TableReply kong = table->ClaimDiscard(second, CMJServerTable::kKong, kongTiles.data(), false);
+    ASSERT_EQ(kong.code, kReplyDone);
+    ASSERT_EQ(kong.words.size(), 8u);
+    EXPECT_EQ(kong.words[1], replacement);
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const std::vector<std::string> melds = recorder.To(c, kNotifyExposedKong);
+        ASSERT_EQ(melds.size(), 1u);
+        EXPECT_EQ(Word(melds[0], 3), second);
+        EXPECT_EQ(Word(melds[0], 4), first);
+        EXPECT_EQ(Word(melds[0], 5), fiveChars);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Word(melds[0], 6 + i), kongTiles[i]);
+        EXPECT_EQ(Word(melds[0], 10), c == second ? replacement : -1);
+        EXPECT_EQ(Word(melds[0], 11), kong.words[2]) << "the wall place of the replacement";
+    }
+    const std::string area = table->StateArea(banker);
+    const int entry = tablestate::SpareMeldEntryWord(second, tablestate::kMeldListExposedKong, 0);
+    EXPECT_EQ(payload::Word(area, tablestate::kSpareOffset + 4 * size_t(entry + 4)), kongTiles[2]);
+    EXPECT_EQ(payload::Word(area, tablestate::kSpareOffset + 4 * size_t(entry + 6)), -1)
+        << "another chair's replacement stays hidden";
+
+    // The replacement goes out; the banker, waiting on it, wins (a win on a
+    // discard is the banker's, or on the banker's discard).
+    EXPECT_EQ(table->Discard(second, replacement).code, kReplyDone);
+    EXPECT_EQ(Word(recorder.To(third, kNotifyDiscard).back(), 6 + banker) & kBitHu, kBitHu);
+    mark = Mark();
+    EXPECT_EQ(table->Hu(third, mj::kHowDiscard).code, kReplyRefused) << "nothing offered";
+    EXPECT_EQ(table->Hu(banker, mj::kHowDiscard).code, kReplyDone);
+    const std::string result = Everyone(mark, kNotifyRoundResult);
+    ExpectConsistentResult(result);
+    EXPECT_EQ(Word(result, 170), banker);
+    EXPECT_EQ(Word(result, 171), replacement);
+    EXPECT_LT(Word(result, 14 + second), 0) << "the feeder pays";
+}
+
+// Four 1 of characters in the banker's hand, a peng of the 5 of dots that
+// the fourth copy later completes, and a chair waiting on that tile.
+class KongHand : public StackedHand {
+protected:
+    void SetUp() override {
+        Start([&](const Geometry&) {
+            WallPlan p;
+            ones = pool.TakeAll("1111m");
+            p.hands[0] = ones;
+            fives = pool.TakeAll("5p");
+            for (int32_t tile : pool.TakeAll("234s 678s 77z 1z"))
+                p.hands[0].push_back(tile);
+            p.hands[0].push_back(fives[0]);
+            pengTiles = pool.TakeAll("55p");
+            p.hands[3] = pool.TakeAll("789m 345m 11z 22z");
+            p.hands[3].insert(p.hands[3].end(), pengTiles.begin(), pengTiles.end());
+            eastWind = pool.Take("3z");
+            p.hands[3].push_back(eastWind);
+            p.hands[1] = pool.TakeAll("111s 555s 999m 7z 5z 1z 2z");
+            p.hands[2] = pool.TakeAll("46p 456m 777s 55z 444z");
+            kongReplacement = pool.Take("5z");
+            p.back = {kongReplacement};
+            p.front = pool.TakeAll("666z");
+            fourth = pool.Take("5p");
+            p.front.push_back(fourth);
+            p.indicator = pool.Take("3p");
+            return p;
+        });
+    }
+    // From the concealed kong to the fourth 5 of dots in the peng's chair.
+    void PlayToTheFourthFive() {
+        const int banker = Seat(0), last = Seat(3);
+        size_t mark = Mark();
+        const TableReply kong = table->ConcealedKong(banker, ones[0]);
+        ASSERT_EQ(kong.code, kReplyDone);
+        EXPECT_EQ(kong.words[1], kongReplacement);
+        const std::string meld = Everyone(mark, kNotifyConcealedKong);
+        EXPECT_EQ(Word(meld, 3), banker);
+        EXPECT_EQ(Word(meld, 5), ones[0]);
+        EXPECT_EQ(Word(meld, 11), kong.words[2]);
+        EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Act);
+
+        // The banker's 5 of dots: the waiting chair passes, the peng goes ahead.
+        ASSERT_EQ(table->Discard(banker, fives[0]).code, kReplyDone);
+        EXPECT_EQ(table->Pass(Seat(2)).code, kReplyDone);
+        ASSERT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles.data(), false).code, kReplyDone);
+        ASSERT_EQ(table->Discard(last, eastWind).code, kReplyDone);
+        for (int k = 0; k < 3; ++k) {
+            const int chair = Seat(k);
+            const TableReply drawn = table->Draw(chair);
+            ASSERT_EQ(drawn.code, kReplyDone);
+            ASSERT_EQ(table->Discard(chair, drawn.words[1]).code, kReplyDone);
+        }
+        const TableReply drawn = table->Draw(last);
+        ASSERT_EQ(drawn.words[1], fourth);
+    }
+
+    std::vector<int32_t> ones, fives, pengTiles;
+    int32_t eastWind = -1, kongReplacement = -1, fourth = -1;
+};
+
+TEST_F(KongHand, AnAddedKongIsRobbed) {
+    PlayToTheFourthFive();
+    const int last = Seat(3), robber = Seat(2);
+    size_t mark = Mark();
+    EXPECT_EQ(table->AddedKongCall(last, fourth).code, kReplyDone);
+    const std::string call = Everyone(mark, kNotifyGangCall);
+    EXPECT_EQ(Word(call, 0), last);
+    EXPECT_EQ(Word(call, 2), fourth);
+    EXPECT_EQ(Word(call, 3), 2) << "an added kong";
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(Word(call, 4 + c), c == robber ? kBitHu : 0);
+    EXPECT_EQ(table->AddedKong(last, fourth).code, kReplyWait) << "the robber has not answered";
+    mark = Mark();
+    EXPECT_EQ(table->Hu(robber, mj::kHowRobbing).code, kReplyDone);
+    const std::string result = Everyone(mark, kNotifyRoundResult);
+    ExpectConsistentResult(result);
+    EXPECT_EQ(Word(result, 170), robber);
+    EXPECT_EQ(Word(result, 171), fourth);
+    EXPECT_TRUE(recorder.ChairsSince(mark, kNotifyAddedKong).empty());
+}
+
+TEST_F(KongHand, AnAddedKongNobodyRobsIsLaid) {
+    PlayToTheFourthFive();
+    const int last = Seat(3);
+    EXPECT_EQ(table->AddedKongCall(last, fourth).code, kReplyDone);
+    size_t mark = Mark();
+    EXPECT_EQ(table->Pass(Seat(2)).code, kReplyDone);
+    const std::string meld = Everyone(mark, kNotifyAddedKong);
+    EXPECT_EQ(Word(meld, 3), last);
+    EXPECT_EQ(Word(meld, 5), fourth);
+    EXPECT_GE(Word(meld, 11), 0);
+    EXPECT_EQ(table->TurnChair(), last);
+    EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Act);
+    const std::string area = table->StateArea(last);
+    EXPECT_EQ(payload::Word(area, tablestate::kSpareOffset +
+                                      4 * size_t(tablestate::SpareMeldListWord(last, tablestate::kMeldListAddedKong))),
+              1);
+    EXPECT_EQ(payload::Word(area, tablestate::kSpareOffset +
+                                      4 * size_t(tablestate::SpareMeldListWord(Seat(0), tablestate::kMeldListConcealedKong))),
+              1);
+}
+
 } // namespace
+

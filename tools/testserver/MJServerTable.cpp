@@ -1045,16 +1045,14 @@ TableReply CMJServerTable::Flower(int chair, int32_t flower) {
 
 // ---- Robots and time-outs.
 
-int32_t CMJServerTable::ChooseDiscard(int chair) const {
+std::vector<int32_t> CMJServerTable::DiscardOrder(int chair) const {
     const std::vector<int32_t> tiles = HandTiles(chair);
-    int32_t best = -1;
-    int bestScore = 1 << 30;
+    std::vector<std::pair<int, int32_t>> scored;
     for (int32_t tile : tiles) {
-        if (m_rules->IsJoker(tile) && tiles.size() > 1)
-            continue;
         const int kind = m_rules->KindOf(tile);
-        // Tiles that pair or run with others are kept: the lowest score goes.
-        int score = 0;
+        // Tiles that pair or run with others are kept: the lowest score goes
+        // first; jokers last of all.
+        int score = m_rules->IsJoker(tile) ? 1000 : 0;
         for (int32_t other : tiles) {
             if (other == tile)
                 continue;
@@ -1064,12 +1062,24 @@ int32_t CMJServerTable::ChooseDiscard(int chair) const {
             else if (kind < 30 && m_rules->KindOf(other) / 10 == kind / 10 && distance <= 2)
                 score += 3 - distance;
         }
-        if (score < bestScore || (score == bestScore && tile > best)) {
-            best = tile;
-            bestScore = score;
-        }
+        scored.emplace_back(score, -tile);
     }
-    return best >= 0 ? best : (tiles.empty() ? -1 : tiles.back());
+    std::sort(scored.begin(), scored.end());
+    std::vector<int32_t> order;
+    for (const auto& [score, tile] : scored)
+        order.push_back(-tile);
+    return order;
+}
+
+bool CMJServerTable::DiscardForChair(int chair, int32_t preferred) {
+    // The rules may forbid a tile (one just claimed, say): the next is tried.
+    if (preferred >= 0 && DoDiscard(chair, preferred))
+        return true;
+    for (int32_t tile : DiscardOrder(chair))
+        if (tile != preferred && DoDiscard(chair, tile))
+            return true;
+    Log("error what=\"no discard accepted\" chair=%d", chair);
+    return false;
 }
 
 void CMJServerTable::RobotTurn(int chair) {
@@ -1097,9 +1107,7 @@ void CMJServerTable::RobotTurn(int chair) {
             return;
         }
     }
-    const int32_t tile = ChooseDiscard(chair);
-    if (!DoDiscard(chair, tile))
-        Log("error what=\"robot cannot discard\" chair=%d tile=%d", chair, tile);
+    DiscardForChair(chair, -1);
 }
 
 // Robots answer the window at once: the highest claim their options allow.
@@ -1194,10 +1202,10 @@ void CMJServerTable::TurnTimedOut(int chair, int serial) {
         if (m_phase == Phase::Draw) {
             DoDraw(chair, nullptr);
         } else if (m_phase == Phase::Act) {
+            // The drawn tile goes, as the player's own clock would have it.
             const int32_t drawn = m_lastDrawn[chair];
             const std::vector<int32_t> hand = HandTiles(chair);
-            const bool held = std::find(hand.begin(), hand.end(), drawn) != hand.end();
-            DoDiscard(chair, held ? drawn : ChooseDiscard(chair));
+            DiscardForChair(chair, std::find(hand.begin(), hand.end(), drawn) != hand.end() ? drawn : -1);
         }
     });
 }

@@ -192,7 +192,10 @@ private:
     void TurnTimedOut(int chair, int serial);
     void ClaimsTimedOut(int serial);
     void PlayedFor(int chair);
-    int32_t ChooseDiscard(int chair) const;
+    // The chair's tiles in the order a robot would discard them.
+    std::vector<int32_t> DiscardOrder(int chair) const;
+    // Discards the preferred tile (-1: none) or the first the rules accept.
+    bool DiscardForChair(int chair, int32_t preferred);
     int32_t KongTileInHand(int chair) const;
 
     void BroadcastMeld(DWORD code, int chair, const int32_t* entry, int wall, int32_t replacement);
