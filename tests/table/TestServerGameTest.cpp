@@ -136,6 +136,77 @@ TEST_F(TestServerGame, TheSameSeedPlaysTheSameHand) {
     EXPECT_NE(play(4242), play(4243));
 }
 
+// Players that pass every claim and throw out what they draw: the wall runs
+// out and the hand is drawn.
+TEST_F(TestServerGame, AHandNobodyWinsEndsDrawnWhenTheWallRunsOut) {
+    Recorder recorder;
+    TableOptions options;
+    options.seed = 99;
+    CMJServerTable table(options, recorder.Output());
+    for (int c = 0; c < 4; ++c)
+        table.SetPlayer(c, 1001 + c, false);
+    ASSERT_TRUE(table.StartHand());
+    int32_t drawn = -1;
+    for (int step = 0; step < 1000 && table.Playing(); ++step) {
+        switch (table.GetPhase()) {
+        case CMJServerTable::Phase::Claims:
+        case CMJServerTable::Phase::Robbing:
+            for (int c = 0; c < 4; ++c)
+                table.Pass(c);
+            break;
+        case CMJServerTable::Phase::Draw:
+            drawn = table.Draw(table.TurnChair()).words.at(1);
+            break;
+        case CMJServerTable::Phase::Act: {
+            const int chair = table.TurnChair();
+            std::vector<int32_t> tiles = table.HandTiles(chair);
+            tiles.insert(tiles.begin(), drawn);
+            for (int32_t tile : tiles)
+                if (tile >= 0 && table.Discard(chair, tile).code == kReplyDone)
+                    break;
+            break;
+        }
+        case CMJServerTable::Phase::Idle:
+            break;
+        }
+    }
+    ASSERT_FALSE(table.Playing());
+    const std::string result = table.LastResult();
+    EXPECT_NE(Word(result, 0) & 0x2, 0) << "drawn";
+    ExpectConsistentResult(result);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(recorder.To(c, kNotifyRoundResult).size(), 1u);
+    EXPECT_EQ(table.Draw(0).code, kReplyRefused) << "no hand";
+}
+
+// A player who lets the clock run out is warned, then played for; past the
+// limit it is put out and a robot ends the hand.
+TEST_F(TestServerGame, AnIdlePlayerIsWarnedPlayedForAndPutOut) {
+    Recorder recorder;
+    std::vector<std::function<void()>> timers;
+    TableOutput output = recorder.Output();
+    output.after = [&timers](DWORD, std::function<void()> task) { timers.push_back(std::move(task)); };
+    TableOptions options;
+    options.seed = 5;
+    options.idleLimit = 2;
+    CMJServerTable table(options, std::move(output));
+    table.SetPlayer(0, 2001, false);
+    ASSERT_TRUE(table.StartHand());
+    EXPECT_TRUE(table.Playing()) << "the robots wait for the player";
+    // Every timer as it comes (a fired one may arm the next).
+    for (size_t i = 0; i < timers.size() && i < 10000 && table.Playing(); ++i) {
+        const std::function<void()> task = timers[i];
+        task();
+    }
+    EXPECT_FALSE(recorder.To(0, kNotifyTurnTimeout).empty()) << "warned first";
+    EXPECT_TRUE(recorder.Logged("TABLE turn timeout chair=0"));
+    EXPECT_TRUE(recorder.Logged("TABLE discard chair=0")) << "the server played for the player";
+    EXPECT_EQ(recorder.To(0, kNotifyForcedExit).size(), 1u);
+    EXPECT_TRUE(table.IsRobot(0));
+    EXPECT_FALSE(table.Playing()) << "the robots ended the hand";
+    ExpectConsistentResult(table.LastResult());
+}
+
 // ---- Hands on stacked walls, every chair a player moved by the test.
 
 // The game steps over the indicator's whole stack and takes one tile of each
@@ -502,6 +573,78 @@ TEST_F(KongHand, AnAddedKongNobodyRobsIsLaid) {
     EXPECT_EQ(payload::Word(area, tablestate::kSpareOffset +
                                       4 * size_t(tablestate::SpareMeldListWord(Seat(0), tablestate::kMeldListConcealedKong))),
               1);
+}
+
+TEST_F(StackedHand, FlowersAreReplacedAtTheDealAndOnADraw) {
+    g = Probe();
+    // A 144-tile wall: the banker's first dealt tile and the first front
+    // draw are flowers, the other six lie far down the front.
+    TableOptions options;
+    options.seed = kSeed;
+    for (int32_t tile = 0; tile < 144; ++tile)
+        options.wall.push_back(tile);
+    {
+        CMJServerTable probe(options, {});
+        for (int c = 0; c < 4; ++c)
+            probe.SetPlayer(c, 1001 + c, false);
+        ASSERT_TRUE(probe.StartHand());
+        g.head = probe.Rules()->WallStart();
+        g.indicator = probe.Rules()->IndicatorPos();
+    }
+    auto at = [](int position) { return ((position % 144) + 144) % 144; };
+    int firstDraw = at(g.head + 53);
+    if (firstDraw == g.indicator)
+        firstDraw = at(firstDraw + 2);
+    std::vector<int32_t> order(144, -1);
+    order[at(g.head)] = 136;
+    order[firstDraw] = 137;
+    for (int32_t flower = 138; flower < 144; ++flower)
+        order[at(g.head + 60 + flower - 138)] = flower;
+    int32_t next = 0;
+    for (int32_t& slot : order)
+        if (slot < 0)
+            slot = next++;
+    options.wall = order;
+    table = std::make_unique<CMJServerTable>(options, recorder.Output());
+    for (int c = 0; c < 4; ++c)
+        table->SetPlayer(c, 1001 + c, false);
+    ASSERT_TRUE(table->StartHand());
+    const int banker = table->Rules()->Banker();
+    const int first = (banker + 3) % 4;
+
+    // The deal's flower is laid out and replaced: the start records show it.
+    for (int c = 0; c < 4; ++c) {
+        const std::string start = recorder.To(c, kNotifyRoundStart).at(0);
+        EXPECT_EQ(Word(start, tablestate::kStartFlowerCountsFirstWord + banker), 1);
+        EXPECT_EQ(Word(start, tablestate::kStartFlowersFirstWord + 36 * banker), 136);
+    }
+    EXPECT_EQ(table->HandTiles(banker).size(), 14u);
+    for (int32_t tile : table->HandTiles(banker))
+        EXPECT_LT(tile, 136);
+
+    // The banker discards, nobody claims, the next chair draws a flower and
+    // replaces it from the back of the wall.
+    ASSERT_EQ(table->Discard(banker, table->HandTiles(banker).front()).code, kReplyDone);
+    for (int c = 0; c < 4; ++c)
+        table->Pass(c);
+    const TableReply drawn = table->Draw(first);
+    ASSERT_EQ(drawn.code, kReplyDone);
+    EXPECT_EQ(drawn.words[1], 137);
+    EXPECT_EQ(table->Discard(first, 137).code, kReplyRefused) << "a flower is replaced, not discarded";
+    const size_t mark = Mark();
+    const TableReply replaced = table->Flower(first, 137);
+    ASSERT_EQ(replaced.code, kReplyDone);
+    const std::string flower = Everyone(mark, kNotifyFlower);
+    EXPECT_EQ(Word(flower, 3), first);
+    EXPECT_EQ(Word(flower, 4), 137);
+    EXPECT_EQ(Word(flower, 5), replaced.words[1]);
+    EXPECT_GE(Word(flower, 5), 0);
+    EXPECT_EQ(Word(flower, 6), replaced.words[2]);
+    EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Act);
+    const std::string area = table->StateArea(banker);
+    EXPECT_EQ(payload::Word(area, tablestate::kStartFlowerCountsOffset + 4 * size_t(first)), 1);
+    EXPECT_EQ(payload::Word(area, tablestate::kStartFlowersOffset + 4 * size_t(36 * first)), 137);
+    EXPECT_EQ(table->Flower(first, 138).code, kReplyRefused) << "a flower it does not hold";
 }
 
 } // namespace

@@ -479,6 +479,11 @@ TableReply CMJServerTable::Draw(int chair) {
 }
 
 bool CMJServerTable::DoDiscard(int chair, int32_t tile) {
+    // A flower is laid out and replaced (229060), never discarded.
+    if (m_rules->Flower(tile)) {
+        Log("refused chair=%d what=discard tile=%d flower=1", chair, tile);
+        return false;
+    }
     int32_t list[mj::kHandSlots];
     mj::FillMinusOne(list, mj::kHandSlots);
     list[0] = tile;
