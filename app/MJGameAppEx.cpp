@@ -7,7 +7,7 @@
 #include "client/GameView.h"
 #include "net/VxlLog.h"
 
-IMPLEMENT_DYNAMIC(CMJGameAppEx, CGameApp)
+IMPLEMENT_DYNAMIC(CMJGameAppEx, CMJGameApp)
 
 namespace {
 
@@ -21,11 +21,12 @@ void WriteIniInt(const std::string& ini, LPCSTR key, int value) {
 
 } // namespace
 
-CMJGameAppEx::CMJGameAppEx() : CGameApp("Qorv", 31103, 14, 0) {}
+CMJGameAppEx::CMJGameAppEx() : CMJGameApp("Qorv", 31103, 14, 0) {}
 
 BOOL CMJGameAppEx::InitInstance() {
     LoadSettings();
-    if (!CGameApp::InitInstance())
+    SetChairCount(4);
+    if (!CMJGameApp::InitInstance())
         return FALSE;
     return CreateMainWindow();
 }
@@ -79,13 +80,11 @@ BOOL CMJGameAppEx::IsQuickCatch() {
 }
 
 BYTE* CMJGameAppEx::GetGameDataBuffer() {
-    return m_gameData;
+    return m_gameInfo.GetStateArea();
 }
 
-void CMJGameAppEx::PlaySoundRes(UINT nSoundId, DWORD dwFlags) {
-    if (IsSilent())
-        return;
-    PlaySoundResourceEx(nSoundId, dwFlags);
+BOOL CMJGameAppEx::IsRejectKanPaiAsk() {
+    return m_nRejectKanPaiAsk;
 }
 
 BOOL CMJGameAppEx::IsSilent() {

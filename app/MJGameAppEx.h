@@ -1,37 +1,38 @@
 #pragma once
 // CMJGameAppEx, the product's application: the one global application
 // object. It hands the platform's application its short name, port and
-// version, keeps the player's game settings ([GAMESET] of the game ini) and
-// answers the application's hooks from them. The mahjong level and the
-// product's members (skin manager, request sender, notification sink, game
-// information, game object, seat panel) and the main window join it as the
-// shell grows.
+// version, keeps the player's game settings ([GAMESET] of the game ini),
+// answers the application's hooks from them and owns every long-lived object
+// of the product: skin manager, request sender, notification sink, game
+// information, game object and seat panel (built in this order).
 
-#include "client/GameApp.h"
+#include "app/MJGameInfoEx.h"
+#include "app/MJSeatPanelEx.h"
 #include "client/GameNotifyHandler.h"
 #include "client/GameSession.h"
 #include "client/SkinManager.h"
+#include "table/MJGame.h"
+#include "table/MJGameApp.h"
 
-class CMJGameAppEx : public CGameApp {
+class CMJGameAppEx : public CMJGameApp {
     DECLARE_DYNAMIC(CMJGameAppEx)
 public:
     // The game information's state area, which receives the game data of the
     // enter and re-sync replies; no reply of this game is longer.
-    static constexpr size_t kGameDataSize = 6712;
+    static constexpr size_t kGameDataSize = tablestate::kStateAreaSize;
 
     CMJGameAppEx();
 
-    // LoadSettings, then the platform's start-up; when that succeeds the
-    // main window.
+    // LoadSettings, four chairs, then the mahjong level's start-up; when that
+    // succeeds the main window.
     BOOL InitInstance() override;
     // SaveSettings, then the platform's shut-down.
     int ExitInstance() override;
 
     BOOL IsQuickCatch() override;
+    // The game information's state area.
     BYTE* GetGameDataBuffer() override;
     size_t GetGameDataBufferSize() override { return kGameDataSize; }
-    // Plays the program's sound resource unless the game is silenced.
-    void PlaySoundRes(UINT nSoundId, DWORD dwFlags) override;
     BOOL IsSilent() override;
     CGameNotifyHandler* GetNotifyHandler() override { return &m_notifyHandler; }
     CSkinManager* GetSkinManager() override { return &m_skinManager; }
@@ -41,9 +42,17 @@ public:
     CGameSession* GetSession() override { return &m_session; }
     // ---- end of the request sender ----
 
+    // ---- The mahjong level's objects and settings ----
+    CMJGameEx* GetGame() override { return &m_game; }
+    CMJSeatPanel* GetSeatPanel() override { return &m_seatPanel; }
+    CMJGameInfo* GetGameInfo() override { return &m_gameInfo; }
+    BOOL IsRejectKanPaiAsk() override;
+    int GetLanguage() const { return m_nLanguage; }
+    // ---- end of the mahjong level's objects and settings ----
+
     // The main window from the document template, shown maximised with the
     // hall's title and announced to the hall; FALSE when it cannot be made.
-    BOOL CreateMainWindow();
+    BOOL CreateMainWindow() override;
 
     // Not virtual: [GAMESET] of the game ini.
     void LoadSettings();
@@ -56,9 +65,11 @@ public:
     int m_nLanguage = 0;
 
 protected:
-    BYTE m_gameData[kGameDataSize] = {};
     CSkinManager m_skinManager;
-    CGameNotifyHandler m_notifyHandler;
     // The codec's key, key bits, encrypt and compress flags are all 0.
     CGameSession m_session;
+    CGameNotifyHandler m_notifyHandler;
+    CMJGameInfoEx m_gameInfo;
+    CMJGameEx m_game;
+    CMJSeatPanelEx m_seatPanel;
 };

@@ -20,6 +20,59 @@ public:
     ~CMJGameScene() override;
 
     // ---- Scene: seat model, tile rules, table constants, sound.
+    // The game object's own copy of the table geometry (chair count, wall
+    // sides, mode word, view mode); the application's setters write it and
+    // the seat operations below answer over it.
+    CSeatHelper m_seatModel;
+    CSeatHelper& GetSeatModel() { return m_seatModel; }
+
+    // Seat operations (chairs and relative seats), as CSeatHelper's.
+    virtual void GetNeighbourChairs(int chair, int* a, int* b);
+    virtual void GetOtherRelativeSeats(int seat, int* a, int* b);
+    virtual int GetChairOfRelativeSeat(int seat);
+    virtual int GetNextTurnChair(int chair);
+    virtual int GetPrevTurnChair(int chair);
+    virtual int GetOppositeChair(int chair);
+    virtual int GetRelativeSeat(int chair);
+    virtual int GetPrevChair(int chair);
+    virtual int GetNextChair(int chair);
+    virtual int GetTableViewWidth();
+    virtual int GetTableViewHeight();
+    // Plays a SOUND resource of the executable unless the player silenced
+    // the game (flags: 1 asynchronous, 0x10 do not stop a playing sound).
+    virtual void PlaySoundRes(UINT id, DWORD flags);
+
+    // The application's game information (null without an application).
+    virtual CMJGameInfo* GetGameInfo();
+
+    // Tile rules over a hand of 32 tile ids (-1 empty) with the start
+    // record's two wild tiles and the table's rule flags; out takes 32 ids.
+    virtual BOOL CanGangWith(const int* hand, int tile, int* out);
+    virtual BOOL CanChiWith(const int* hand, int tile, int* out);
+    virtual BOOL CanPengWith(const int* hand, int tile, int* out);
+    virtual BOOL IsFlower(int tile);
+    virtual BOOL IsJoker(int tile);
+    virtual BOOL IsJokerSubstitute(int tile);
+
+    // Table constants (the product's table answers its own).
+    virtual DWORD GetRuleFlags();
+    virtual int GetConstantOne();
+    virtual int GetTileTotal();      // tiles in play
+    virtual int GetFlowerCount();
+    virtual int GetHandPlaceCount(); // places of a hand array the layouts walk
+    virtual int GetMaxHandTiles();   // places of a hand array holding standing tiles
+
+    // Hand queries of the layout, filled in with the hand records' layout.
+    // Faces of the own shown, in-hand, raised places 0-13; answers the count.
+    virtual int GetRaisedOwnFaces(int* faces);
+    // The seat's drawn-tile place (record 0) is shown.
+    virtual BOOL HasDrawnTile(int seat);
+    // Dims every own hand tile that is not a flower; answers how many flowers stay lit.
+    virtual int DimAllButFlowers();
+    // Clears the own hand's raised and dimmed marks.
+    virtual void ResetHandMarks();
+    // The highest shown place 17..0 of the seat holding the face, or -1.
+    virtual int FindHandTile(int seat, int face);
     // ---- End of scene.
 };
 
@@ -29,12 +82,171 @@ public:
     ~CMJGame() override;
 
     // ---- Engine hooks and event routing.
+    // The engine system object's hooks, each handed to the table's operation.
+    void OnScreenReady() override; // LoadImages
+    void OnStart() override;       // InitGameData
+    void OnStarted() override;     // OnGameStart
+    int OnUserMessage(EngineMessage msg) override; // RouteEngineEvent
+    void OnShutdown() override;    // SaveSettings
+    void OnLayout() override;      // RebuildScene
+
+    // The view starts the engine: scene set-up, reset, sprites, sound.
+    virtual void InitGameData();
+    // Right after InitGameData: seats, restore or start button, layout, music.
+    virtual void OnGameStart();
+    // Every untargeted engine message, by id range; nonzero: the engine
+    // frees the data block.
+    virtual int RouteEngineEvent(DWORD msg, void* data, DWORD target);
+    // Engine shutdown: frees the style pictures, writes the skin style and
+    // the music setting into the game ini.
+    virtual void SaveSettings();
+    // After a resize of the table view: camera, control bar, every tile
+    // entity unbound, everything laid out again.
+    virtual void RebuildScene();
+
+    // The router's handlers (210001-210009, 210023-210040, 210041-210063,
+    // any other id).
+    virtual int OnGameEvent(DWORD msg, void* data);
+    virtual int OnButtonEvent(DWORD msg, void* data);
+    virtual int OnEffectEvent(DWORD msg, void* data);
+    virtual int OnOtherEvent(DWORD msg, void* data, DWORD target);
+
+    // Clears the seats' icon rows, the hand-moved flag and the rule state.
+    virtual void ResetHandMarkers();
+    // Shows a tool button's tip at the mouse on the note plane.
+    virtual void ShowToolTip(const char* text);
+
+    // Operations the hooks and the router call; each does what its comment
+    // says once its part of the table is filled in, and nothing before.
+    virtual void LoadImages();            // registers the table's pictures
+    virtual void CreateToolbars();        // tool and action buttons
+    virtual void CreateClockSprites();    // the turn clock's face, hand and digits
+    virtual void CreateScorePlane();      // the score display's plane
+    virtual void CreateWindMarks();       // the four wind marks
+    virtual void CreateBuffPanels();      // the seats' name plates and icon rows
+    virtual void CreateDiceAnimations();  // the dice strips and animations
+    virtual void SetupTableMouse();       // the input controller's own events
+    virtual void CreateEffects();         // note plane, effects and sort sprite
+    virtual void LoadRobotWeights();      // the robot's [AI] weights
+    virtual void ResetTable();            // a new hand's empty table
+    virtual void CreateSprites();         // the product's sprites
+    virtual void LayoutControlBar();      // places the control bar's buttons
+    virtual void ReleaseStyleImages();    // frees the table styles' pictures
+    virtual void RelayoutAll(int kind);   // lays out one kind of record, or all (100)
+    virtual void RestoreRunningGame();    // rebuilds a running hand from the state area
+    virtual void ShowStartButton();       // shows the start button
+    virtual void OnStartButton();         // the start button: ready request
+    virtual void ToggleAutoPlay();        // auto-play on or off
+    virtual void QuerySeatStateIfOffline(); // asks for the seat state when marked offline
+    virtual void ShowLookAtCardsButton(); // shows the looker-on's look-at-cards button
+    virtual void PlayMusic(BOOL toggle);  // starts the music (toggle: switches it)
+    virtual void OnDiceRolled();          // the dice have stopped
+    virtual void OnDealSeat(int step);    // one deal step
+    virtual void OnDealDone();            // the deal has ended
+    virtual void OnFlowerReveal(int step); // the flowers of the deal are shown
+    virtual void OnDealFinished();        // the round start's last step
+    virtual void ShowWildTileEffect();    // the wild-tile effect on the own drawn tile
+    virtual void OfferSelfKong();         // offers the own kong after a draw
+    virtual void OfferSelfHu(int bits);   // offers the own hu after a draw
+    virtual void LayoutWall();            // binds and places the shown wall records
+    virtual void LayoutHand(int seat);    // binds and places one seat's hand
+    virtual void LayoutLastDiscards(int seat); // binds and places one last discard
+    virtual void RequestLookAtCards();    // asks to see a player's hand
+    virtual void OnChiButton();
+    virtual void OnPengButton();
+    virtual void OnGangButton();
+    virtual void OnHuButton();
+    virtual void OnPassButton();
+    virtual void ChangeTableStyle();      // the next table style
+    virtual void SortOwnHand();           // the sort button's animation
+    virtual void TakeScreenshot();        // saves the table as a picture
+    virtual void ChangeTable();
+    virtual void SendRequest201302();
+    virtual void OnClockMoving(void* data); // one step of the clock hand
+    virtual void OpenSystemBar();
+    virtual void CloseSystemBar();
+    virtual void HideDiscardSprite();     // hides the flying discard sprite
+    virtual void SortHandTiles(MJTILE* records, int first, int last); // sorts faces of records first..last
+    virtual int GetLastHandIndex(int seat); // highest shown in-hand place 17..0, or -1
+    // The entities the router and the effects touch, once the scene made them.
+    virtual Entity* GetNotePlane();       // the tool-tip plane
+    virtual Entity* GetSystemBar();       // the system bar's entity
+    virtual Entity* GetSystemBarArrow();  // the arrow beside the system bar
+    virtual Entity* GetSortSprite();      // the sort button's sprite
+    virtual int IsSystemBarOpen();        // the system bar's open word
     // ---- End of engine hooks and event routing.
 
     // ---- Tile records, entity pool and tile controls.
+    // The record of (kind, relative seat, index); null for an unknown kind,
+    // a seat outside 0-3 or an index outside the kind's array.
+    virtual MJTILE* GetTileRecord(int kind, int seat, int index);
+    // The lowest free pool entry 1-336, or 0 (logged) when none is free.
+    virtual int AllocEntity();
+    // The lowest tile control 1-31 bound to no entity, or 0 (logged).
+    virtual int AllocControl();
+    // Entry n of the pool (1-336) and tile control n (1-31); null outside.
+    MJENTITY* GetTileEntity(int n);
+    ControlRecord* GetTileControl(int n);
+    // Binds a shown record to a free entry: kind 2 or 3 for a hand record
+    // by its in-hand flag, the copies taken, the entity's depth set. Answers
+    // the entry number (also in the record's nObject), 0 when none is free.
+    virtual int BindTileEntity(int kind, int seat, int index);
+    // Gives a bound entry a free tile control (bound to its entity) and sets
+    // its events; answers the control number, 0 when none is free.
+    virtual int BindOwnTileControl(int entry);
+    // Points the entry's control at the entry and sets its event ids by the
+    // operation mode and the clock.
+    virtual void BindTileControl(MJENTITY* entry);
+    // Checks every bound entry against its record; unbinds the stale ones.
+    virtual void SyncTileEntities();
+    virtual void UnbindTileEntity(MJTILE* record, MJENTITY* entry);
+    virtual void UnbindAllTileEntities();
+    virtual void UnbindTileEntityOf(MJTILE* record);
+    // Frees every entry and control (the table reset).
+    virtual void ReleaseTileEntities();
+    // The pool's sprites (one per entry) and the 31 tile controls.
+    virtual void CreateTileSprites();
+    virtual void CreateTileControls();
+    // The enabled or disabled look and events of an action button.
+    virtual void SetButtonEnabled(ControlRecord* control, BOOL enabled);
+
+    // Tile control events 210010-210022.
+    virtual int OnTileControlEvent(DWORD msg, void* data);
+    virtual void OnDiscardClick(MJTILE* record, MJENTITY* entry);
+    virtual void OnChiPickClick(MJTILE* record, MJENTITY* entry);
+    virtual void OnKongPickClick(MJTILE* record, MJENTITY* entry);
+    virtual void OnTileDragStart(MJTILE* record, MJENTITY* entry);
+    virtual void OnTileDragMove(MJTILE* record, MJENTITY* entry);
+    virtual void OnTileDragDrop(MJTILE* record, MJENTITY* entry);
+
+    // Turn state and hand operations the tile handlers use; each does what
+    // its comment says once its part of the table is filled in.
+    virtual int GetOperationMode();       // 0 normal, 1 peng, 2 kong, 3 chi, 4 hu
+    virtual int KW_GetPointTo();          // clock hand position (6 = own seat)
+    virtual int GetRaisedTileY();         // centre line of a raised own tile
+    virtual int GetRestingTileY();        // centre line of a resting own tile
+    virtual void GetOtherFaceTiles(int tile, int* others); // the other three ids of the face
+    virtual BOOL HasDimmedOwnTile();      // some own hand tile is dimmed
+    virtual void ReplaceOwnHandTiles();   // own hand tiles back to their places
+    virtual void GetHandArea(int seat, RECT* rect); // a seat's hand area
+    virtual int HitTestOwnColumn(int x, int y); // own place under the point, or -1
+    virtual void MoveDraggedTile(int target); // ends a drag at the place (-1 none)
+    virtual void ReplaceFlower(int index);   // replaces the own flower at the place
+    virtual void DiscardTile(int index);     // discards the own tile at the place
+    virtual void MeldChi();                   // the chi of the two raised tiles
+    virtual void DeclareConcealedKong(int tile);
+    virtual void DeclareAddedKong(int tile);
     // ---- End of tile records, entity pool and tile controls.
 
     // ---- Seats: the seat list and the seats' name plates.
+    // Fills the seat panel from the seat list (notification 211700): every
+    // entry cleared, then the names of the seated chairs and their ready marks
+    // (state word 5 + chair, bit 0x2; a word the payload does not hold reads
+    // as not ready).
+    virtual void RefreshSeatPlayers(const BYTE* payload, int length);
+    // The name of a relative seat 0-3 on the seat's buff panel, placed beside
+    // the seat's hand; nothing while the panel does not exist.
+    virtual void DrawBuffPanel(int seat);
     // ---- End of seats.
 
     // ---- Notification handlers.
@@ -61,12 +273,45 @@ public:
 
 protected:
     // ---- Fields of the engine hooks and event routing.
+    int m_nStyle = 0;             // table style number, [SKIN] Default
+    BOOL m_bMusic = 0;            // background music on, [GAMESET] Music
+    BOOL m_bStartWithRobot = 0;   // [AI] bn_Robot: start and hand over to the robot
+    int m_nTimeoutCount = 0;      // forced own discards since the last player action
+    BOOL m_bHandMoved = 0;        // the turn clock moved since the table reset
+    // Each seat's icon row: up to ten icon numbers (0 none).
+    int m_seatIcons[kSeats][10] = {};
     // ---- End of fields of the engine hooks and event routing.
 
     // ---- Fields of the tile records, entity pool and tile controls.
+    MJTILE m_wallTiles[kWallRecords] = {};
+    MJTILE m_handTiles[kSeats][kHandRecords] = {};
+    MJTILE m_flowerTiles[kSeats][kRowRecords] = {};
+    MJTILE m_discardTiles[kSeats][kRowRecords] = {};
+    MJTILE m_lastDiscards[kSeats] = {};
+    MJENTITY m_tileEntities[kTileEntityCount] = {};
+    // Engine control ids of tile controls 1-31 (entry 0 unused).
+    DWORD m_tileControlIds[kTileControlCount + 1] = {};
+    // The one drag of an own hand tile.
+    struct TileDrag {
+        int index = 0;    // dragged own-hand record
+        int nFace = 0;
+        int drag = 0;     // the record's drag word
+        int x = 0;
+        int y = 0;
+        int grabOffset = 0; // cursor x - hand area's left - record x
+        int depth = 0;
+        BOOL active = 0;
+        BOOL finished = 0;
+    } m_drag;
     // ---- End of fields of the tile records, entity pool and tile controls.
 
     // ---- Fields of the seats.
+    // The seats' name plates (200 x 50 planes), made with the scene; null
+    // until then.
+    Entity* m_pBuffPanels[kSeats] = {};
+    // 1 while a hand is in play; the application's IsPlaying reads it.
+    BOOL m_bPlaying = 0;
+    friend class CMJGameApp;
     // ---- End of fields of the seats.
 };
 
@@ -76,6 +321,14 @@ public:
     ~CMJGameEx() override;
 
     // ---- Product table.
+    // The product's table constants.
+    DWORD GetRuleFlags() override;
+    int GetTileTotal() override;
+    int GetFlowerCount() override;
+
+    void OnGameStart() override;
+    int OnEffectEvent(DWORD msg, void* data) override;
+    void BindTileControl(MJENTITY* entry) override;
     // ---- End of product table.
 
 protected:

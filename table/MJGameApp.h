@@ -4,11 +4,14 @@
 // holds them as members), the geometry setters that write all three, and the
 // recovery from a failed game request.
 
+#include <functional>
+
 #include "client/GameApp.h"
 
 class CMJGameEx;
 class CMJSeatPanel;
 class CMJGameInfo;
+class CSeatHelper;
 struct UserRecord;
 
 class CMJGameApp : public CGameApp {
@@ -16,6 +19,9 @@ class CMJGameApp : public CGameApp {
 public:
     CMJGameApp(LPCSTR shortName, int defaultPort, int versionMajor, int versionMinor);
 
+    // The game object's view mode becomes the application's, then the
+    // platform's start-up.
+    BOOL InitInstance() override;
     BOOL IsPlaying() override;
     void PlaySoundRes(UINT nSoundId, DWORD dwFlags) override;
 
@@ -36,6 +42,11 @@ public:
     // ---- End of the mahjong-level hooks.
 
     int m_nViewMode = 1;
+
+private:
+    // Writes the seat panel's, the game information's and (withGame) the
+    // game object's geometry, skipping those the application does not have.
+    void ForEachGeometry(const std::function<void(CSeatHelper&)>& write, bool withGame);
 };
 
 // The running application as the mahjong level sees it; null when the
