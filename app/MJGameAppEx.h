@@ -8,11 +8,11 @@
 
 #include "app/MJGameInfoEx.h"
 #include "app/MJSeatPanelEx.h"
-#include "client/GameNotifyHandler.h"
-#include "client/GameSession.h"
 #include "client/SkinManager.h"
 #include "table/MJGame.h"
 #include "table/MJGameApp.h"
+#include "table/MJGameNotify.h"
+#include "table/MJGameRequest.h"
 
 class CMJGameAppEx : public CMJGameApp {
     DECLARE_DYNAMIC(CMJGameAppEx)
@@ -67,8 +67,8 @@ public:
 protected:
     CSkinManager m_skinManager;
     // The codec's key, key bits, encrypt and compress flags are all 0.
-    CGameSession m_session;
-    CGameNotifyHandler m_notifyHandler;
+    CMJGameRequest m_session;
+    CMJGameNotify m_notifyHandler;
     CMJGameInfoEx m_gameInfo;
     CMJGameEx m_game;
     CMJSeatPanelEx m_seatPanel;

@@ -63,4 +63,29 @@ TEST_F(MJGameAppExTest, HooksAnswerFromTheGameIni) {
     EXPECT_EQ(again.m_nLanguage, 2);
 }
 
+TEST_F(MJGameAppExTest, HandsOutItsMembers) {
+    CMJGameAppEx app;
+    ASSERT_NE(app.GetGame(), nullptr);
+    ASSERT_NE(app.GetSeatPanel(), nullptr);
+    ASSERT_NE(app.GetGameInfo(), nullptr);
+    EXPECT_NE(dynamic_cast<CMJGameInfoEx*>(app.GetGameInfo()), nullptr);
+    EXPECT_NE(dynamic_cast<CMJSeatPanelEx*>(app.GetSeatPanel()), nullptr);
+    EXPECT_NE(dynamic_cast<CMJGameRequest*>(app.GetSession()), nullptr);
+    EXPECT_NE(dynamic_cast<CMJGameNotify*>(app.GetNotifyHandler()), nullptr);
+    EXPECT_EQ(GetMJGameApp(), &app);
+    // The replies' game data lands in the game information's state area.
+    EXPECT_EQ(app.GetGameDataBuffer(), app.GetGameInfo()->GetStartRecord());
+    EXPECT_EQ(app.GetGameDataBufferSize(), 6712u);
+    EXPECT_EQ(app.m_nViewMode, 1);
+
+    app.m_nRejectKanPaiAsk = 1;
+    app.m_nLanguage = 3;
+    EXPECT_TRUE(app.IsRejectKanPaiAsk());
+    EXPECT_EQ(app.GetLanguage(), 3);
+    app.SetChairCount(3);
+    EXPECT_EQ(app.GetSeatPanel()->m_nChairCount, 3);
+    EXPECT_EQ(app.GetGameInfo()->m_nChairCount, 3);
+    EXPECT_EQ(app.GetGame()->GetSeatModel().m_nChairCount, 3);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/LittleEndian.h"
+#include "table/MJGame.h"
 #include "table/MJGameInfo.h"
 #include "table/MJSeatPanel.h"
 #include "tests/table/TableTestApp.h"
@@ -126,6 +127,61 @@ TEST_F(MJSeatPanelTest, DrawingWithoutAGameOrAViewDoesNothing) {
     panel.DrawSeat(9);
     panel.DrawAllSeatNames(nullptr);
     EXPECT_EQ(panel.drawn, (std::vector<int>{3, 3, 9}));
+}
+
+// The seat list (211700): state words 5 + chair.
+std::vector<BYTE> SeatList(const std::vector<int>& states, size_t bytes = 68) {
+    std::vector<BYTE> payload(bytes);
+    for (size_t chair = 0; chair < states.size() && 20 + 4 * chair + 4 <= bytes; ++chair)
+        WriteLe32(payload.data() + 20 + 4 * chair, static_cast<DWORD>(states[chair]));
+    return payload;
+}
+
+TEST_F(MJSeatPanelTest, SeatListRefreshesNamesAndReadyMarks) {
+    CMJGameEx game;
+    app.game = &game;
+    panel.LoadSeatPlayers();
+    panel.GetSeatEntry(2)->voiceFolder = "sound\\00\\";
+    app.Seat(2, 102, "");     // seated without a name
+    app.Seat(3, 0, "走了");   // no user
+    panel.drawn.clear();
+
+    const std::vector<BYTE> payload = SeatList({0x2, 0x1, 0x2, 0x2});
+    game.RefreshSeatPlayers(payload.data(), static_cast<int>(payload.size()));
+
+    struct Case {
+        int seat;
+        const char* name;
+        int ready;
+    } cases[] = {{2, "东家", 1}, {3, "自己", 0}, {0, "", 0}, {1, "", 0}};
+    for (const Case& c : cases) {
+        const MJSeatEntry* entry = panel.GetSeatEntry(c.seat);
+        EXPECT_EQ(entry->name, c.name) << "seat " << c.seat;
+        EXPECT_EQ(entry->ready, c.ready) << "seat " << c.seat;
+        // Until the players are loaded again the voices have no folder.
+        EXPECT_EQ(entry->userId, 0);
+        EXPECT_EQ(entry->voiceFolder, "");
+    }
+    // Every seat drawn empty first, then each named seat (a ready one twice).
+    EXPECT_EQ(panel.drawn, (std::vector<int>{2, 3, 0, 1, 2, 2, 3}));
+}
+
+TEST_F(MJSeatPanelTest, SeatListShorterThanItsStateWords) {
+    CMJGameEx game;
+    app.game = &game;
+    // Only chair 0's state word is there.
+    const std::vector<BYTE> shortList = SeatList({0x2, 0x2, 0x2, 0x2}, 24);
+    game.RefreshSeatPlayers(shortList.data(), static_cast<int>(shortList.size()));
+    EXPECT_EQ(panel.GetSeatEntry(2)->ready, 1);
+    EXPECT_EQ(panel.GetSeatEntry(3)->ready, 0);
+    EXPECT_EQ(panel.GetSeatEntry(3)->name, "自己");
+    game.RefreshSeatPlayers(nullptr, 0);
+    EXPECT_EQ(panel.GetSeatEntry(2)->ready, 0);
+    EXPECT_EQ(panel.GetSeatEntry(2)->name, "东家");
+
+    // Without a seat panel nothing happens.
+    app.panel = nullptr;
+    game.RefreshSeatPlayers(shortList.data(), static_cast<int>(shortList.size()));
 }
 
 } // namespace
