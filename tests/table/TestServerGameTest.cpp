@@ -12,9 +12,13 @@
 #include "rules/QorvTable.h"
 #include "table/TableState.h"
 #include "tests/rules/TableTestSupport.h"
+#include "client/ChannelKey.h"
 #include "tools/testserver/GameCodes.h"
+#include "tools/testserver/MJGameHandlers.h"
 #include "tools/testserver/MJServerTable.h"
 #include "tools/testserver/Payload.h"
+#include "tools/testserver/PlatformHandlers.h"
+#include "tools/testserver/TestServer.h"
 
 using namespace gamecode;
 using mjserver::CMJServerTable;
@@ -645,6 +649,116 @@ TEST_F(StackedHand, FlowersAreReplacedAtTheDealAndOnADraw) {
     EXPECT_EQ(payload::Word(area, tablestate::kStartFlowerCountsOffset + 4 * size_t(first)), 1);
     EXPECT_EQ(payload::Word(area, tablestate::kStartFlowersOffset + 4 * size_t(36 * first)), 137);
     EXPECT_EQ(table->Flower(first, 138).code, kReplyRefused) << "a flower it does not hold";
+}
+
+
+// ---- The table behind the server's handlers: request bodies as the client
+// builds them, the replies' bytes, the state area of enter and re-sync.
+
+class ServerTable : public TestServerGame {
+protected:
+    ServerTable() {
+        log.Open("-");
+        InstallPlatformHandlers(server, PlatformAnswers{});
+        TableOptions options;
+        options.seed = 3;
+        host = InstallGameHandlers(server, options);
+        client.id = 7;
+    }
+    ServerReply Ask(DWORD code, const std::string& data) {
+        ServerRequest request;
+        request.code = code;
+        request.wantsReply = true;
+        request.data = data;
+        ServerReply reply;
+        server.Handler(code)->OnRequest(server, client, request, reply);
+        return reply;
+    }
+    // The request head: user, room, table, chair.
+    std::string Body(size_t size, int chair = kChair) const {
+        std::string data;
+        payload::PutWord(data, 0, kUser);
+        payload::PutWord(data, 4, kRoom);
+        payload::PutWord(data, 8, kTable);
+        payload::PutWord(data, 12, chair);
+        payload::PadTo(data, size);
+        return data;
+    }
+    std::string Discard(int32_t tile, int count, int chair = kChair) const {
+        std::string data = Body(104 + 4 * static_cast<size_t>(std::max(count, 0)), chair);
+        payload::PutWord(data, 100, count);
+        payload::PutWord(data, 104, tile);
+        return data;
+    }
+    bool Logged(const std::string& text) const {
+        for (const std::string& line : log.Lines())
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    static constexpr int kUser = 5001, kRoom = 3, kTable = 12, kChair = 2;
+    ServerLog log;
+    CTestServer server{log, kGameChannelKeyTable, GAME_CHANNEL_KEY_BITS};
+    std::shared_ptr<CMJGameHost> host;
+    ServerClient client;
+};
+
+TEST_F(ServerTable, AClientEntersStartsAndPlaysThroughTheRequestsItSends) {
+    std::string enter;
+    payload::PutWord(enter, 0, kUser);
+    payload::PutWord(enter, 12, kRoom);
+    payload::PutWord(enter, 16, kTable);
+    payload::PutWord(enter, 20, kChair);
+    payload::PadTo(enter, 108);
+    ServerReply reply = Ask(200110, enter);
+    EXPECT_EQ(reply.code, 200500u);
+    EXPECT_EQ(reply.data, std::string(tablestate::kStateAreaSize, '\0')) << "no hand yet";
+    CMJServerTable* table = host->Table(kRoom, kTable);
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->IsRobot(kChair));
+
+    // The start notice starts the hand: the robots play up to the client's move.
+    Ask(201160, Body(32));
+    ASSERT_TRUE(table->Playing());
+    EXPECT_TRUE(Logged("GAME NOTIFY client=7 chair=2 code=211040 name=round-start length=936"));
+    for (int step = 0; step < 200 && table->Playing(); ++step) {
+        if (table->GetPhase() == CMJServerTable::Phase::Draw) {
+            ASSERT_EQ(table->TurnChair(), kChair);
+            reply = Ask(229000, Body(96));
+            ASSERT_EQ(reply.code, kReplyDone);
+            ASSERT_EQ(reply.data.size(), 32u) << "eight reply words";
+        } else if (table->GetPhase() == CMJServerTable::Phase::Act) {
+            ASSERT_EQ(table->TurnChair(), kChair);
+            const std::string resync = Ask(201140, Body(16)).data;
+            ASSERT_EQ(resync.size(), tablestate::kStateAreaSize);
+            EXPECT_EQ(Word(resync, 13), kChair) << "the chair to play";
+            const int32_t tile = table->HandTiles(kChair).back();
+            EXPECT_EQ(Ask(221080, Discard(tile, 1, kChair + 1)).code, kReplyRefused) << "another chair's";
+            EXPECT_EQ(Ask(221080, Discard(tile, 0)).code, kReplyRefused) << "no tile";
+            // A count past the block reads the first tile word only.
+            const ServerReply discarded = Ask(221080, Discard(tile, 1000));
+            if (discarded.code != kReplyDone) {
+                EXPECT_EQ(Ask(221080, Discard(table->HandTiles(kChair).front(), 1)).code, kReplyDone);
+            }
+        } else {
+            Ask(229005, Body(40));
+        }
+    }
+    EXPECT_TRUE(Logged("GAME REQUEST client=7 chair=2 code=221080 name=discard"));
+
+    // The client goes: its chair's robot plays the hand out.
+    host->OnClose(client);
+    EXPECT_TRUE(table->IsRobot(kChair));
+    EXPECT_FALSE(table->Playing());
+    ExpectConsistentResult(table->LastResult());
+    EXPECT_EQ(Ask(229000, Body(96)).code, kReplyRefused);
+}
+
+TEST_F(ServerTable, GameRequestsFromAClientAtNoTableAreRefused) {
+    EXPECT_EQ(Ask(229000, Body(96)).code, kReplyRefused);
+    EXPECT_TRUE(Logged("not at a table"));
+    EXPECT_EQ(Ask(221080, Body(8)).code, kReplyRefused) << "a short body is read as far as it goes";
 }
 
 } // namespace
