@@ -532,6 +532,7 @@ TableReply CMJServerTable::Discard(int chair, int32_t tile) {
 
 void CMJServerTable::OpenClaims(int discarder, int32_t tile) {
     m_phase = Phase::Claims;
+    m_granted = -1;
     m_discarder = discarder;
     m_discardTile = tile;
     m_decisions = {};
@@ -594,6 +595,13 @@ bool CMJServerTable::ResolveClaims() {
 }
 
 bool CMJServerTable::ExecuteClaim(int chair, const Decision& decision) {
+    if (!ExecuteClaimFor(chair, decision))
+        return false;
+    m_granted = chair;
+    return true;
+}
+
+bool CMJServerTable::ExecuteClaimFor(int chair, const Decision& decision) {
     const int discarder = m_discarder;
     const int32_t tile = m_discardTile;
     mj::ClaimRequest request;
@@ -701,12 +709,11 @@ TableReply CMJServerTable::ClaimDiscard(int chair, Claim claim, const int32_t* o
         return reply;
     }
     const int serial = m_serial;
-    const int discarder = m_discarder;
     ResolveClaims();
-    const bool granted = serial != m_serial && m_turn == chair && discarder != chair && m_phase != Phase::Claims;
+    const bool granted = m_granted == chair;
     if (m_phase == Phase::Claims && serial == m_serial)
         reply.code = kReplyWait;
-    else if (granted || (m_phase == Phase::Idle && claim == kHu))
+    else if (granted)
         reply.code = kReplyDone;
     if (granted && claim == kKong) {
         reply.words.assign(kReplyWords, 0);
@@ -901,6 +908,8 @@ TableReply CMJServerTable::AddedKongCall(int chair, int32_t tile) {
 // An added kong is announced first: the chairs that could win on its tile
 // may rob it before it is laid.
 void CMJServerTable::OpenRobbing(int chair, int32_t tile) {
+    m_konger = -1;
+    m_kongTile = -1;
     mj::ClaimRequest request;
     request.nChair = chair;
     request.nSecond = chair;

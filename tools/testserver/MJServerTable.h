@@ -173,7 +173,9 @@ private:
     bool DoDiscard(int chair, int32_t tile);
     void OpenClaims(int discarder, int32_t tile);
     bool ResolveClaims();
+    // Executes the winning claim of the window; the chair is then the granted one.
     bool ExecuteClaim(int chair, const Decision& decision);
+    bool ExecuteClaimFor(int chair, const Decision& decision);
     void OpenRobbing(int chair, int32_t tile);
     bool ResolveRobbing();
     bool DoAddedKong(int chair, int32_t tile, TableReply* reply);
@@ -217,6 +219,7 @@ private:
     std::array<Decision, kChairs> m_decisions{};
     int m_discarder = -1;
     int32_t m_discardTile = -1;
+    int m_granted = -1; // the chair whose claim the window granted
     int m_konger = -1;
     int32_t m_kongTile = -1;
     bool m_followedBanker = false;
