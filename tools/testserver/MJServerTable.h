@@ -114,7 +114,8 @@ public:
     TableReply AddedKongCall(int chair, int32_t tile);
     TableReply AddedKong(int chair, int32_t tile);
     TableReply Flower(int chair, int32_t flower);
-    // The player's countdown stuck: whatever is overdue at the table is done now.
+    // The player's countdown stuck: an open claim or robbing window is closed
+    // now (the turn clocks run out on their own).
     void TimeoutReport(int chair);
     // A player left (its chair is played by a robot) or came back.
     void PlayerLeft(int chair);
