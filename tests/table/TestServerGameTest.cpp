@@ -761,5 +761,42 @@ TEST_F(ServerTable, GameRequestsFromAClientAtNoTableAreRefused) {
     EXPECT_EQ(Ask(221080, Body(8)).code, kReplyRefused) << "a short body is read as far as it goes";
 }
 
+
+TEST(StackedWallFile, ReadsTheTileIdsAndRefusesWhatIsNoWall) {
+    std::string plain, flowers;
+    for (int i = 135; i >= 0; --i)
+        plain += std::to_string(i) + (i % 10 == 0 ? "\n" : i % 2 ? "," : " | ");
+    for (int i = 0; i < 144; ++i)
+        flowers += std::to_string(i) + " ";
+    std::vector<int32_t> wall;
+    std::string error;
+    ASSERT_TRUE(mjserver::ParseWall("# a wall\n" + plain + "# its end\n", wall, error)) << error;
+    ASSERT_EQ(wall.size(), 136u);
+    EXPECT_EQ(wall.front(), 135);
+    EXPECT_EQ(wall.back(), 0);
+    EXPECT_TRUE(mjserver::ParseWall(flowers, wall, error)) << error;
+    EXPECT_EQ(wall.size(), 144u);
+
+    struct Case {
+        std::string text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"1 2 3", "too short"},
+        {plain + " 136", "137 tiles"},
+        {plain.substr(0, plain.rfind('0')) + "1", "a tile twice"},
+        {plain.substr(0, plain.rfind('0')) + "x", "not a number"},
+        {plain.substr(0, plain.rfind('0')) + "-1", "below zero"},
+        {flowers.substr(0, flowers.rfind("143")) + "200", "past the flowers"},
+        {plain.substr(0, plain.rfind('0')) + "140", "a flower in a wall without flowers"},
+    };
+    for (const Case& c : cases) {
+        error.clear();
+        EXPECT_FALSE(mjserver::ParseWall(c.text, wall, error)) << c.why;
+        EXPECT_FALSE(error.empty()) << c.why;
+    }
+    EXPECT_FALSE(mjserver::LoadWall("/nonexistent/wall.txt", wall, error));
+}
+
 } // namespace
 
