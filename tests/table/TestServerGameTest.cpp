@@ -211,6 +211,27 @@ TEST_F(TestServerGame, AnIdlePlayerIsWarnedPlayedForAndPutOut) {
     ExpectConsistentResult(table.LastResult());
 }
 
+TEST_F(TestServerGame, APlayerTakingOverARobotsMoveGetsTheTurnsClock) {
+    Recorder recorder;
+    std::vector<std::function<void()>> timers;
+    TableOutput output = recorder.Output();
+    output.after = [&timers](DWORD, std::function<void()> task) { timers.push_back(std::move(task)); };
+    TableOptions options;
+    options.seed = 8;
+    options.robotDelayMs = 100;
+    CMJServerTable table(options, std::move(output));
+    ASSERT_TRUE(table.StartHand());
+    ASSERT_TRUE(table.Playing()) << "the robots think on the clock";
+    const int chair = table.TurnChair();
+    table.SetPlayer(chair, 4001, false);
+    for (size_t i = 0; i < timers.size() && i < 100 && recorder.To(chair, kNotifyTurnTimeout).empty(); ++i) {
+        const std::function<void()> task = timers[i];
+        task();
+    }
+    EXPECT_EQ(recorder.To(chair, kNotifyTurnTimeout).size(), 1u) << "the robot's pending move is dropped, the clock runs";
+    EXPECT_EQ(table.TurnChair(), chair);
+}
+
 // ---- Hands on stacked walls, every chair a player moved by the test.
 
 // The game steps over the indicator's whole stack and takes one tile of each

@@ -173,6 +173,11 @@ void CMJServerTable::SetPlayer(int chair, int userId, bool robot) {
         Pump();
     } else {
         Log("player chair=%d user=%d", chair, userId);
+        // A player taking over a chair whose move is due gets the turn's clock.
+        if ((m_phase == Phase::Draw || m_phase == Phase::Act) && m_turn == chair) {
+            const int serial = m_serial;
+            ArmTimer(m_options.turnSeconds * 1000, [this, chair, serial] { TurnTimedOut(chair, serial); });
+        }
     }
 }
 
