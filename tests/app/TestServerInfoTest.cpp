@@ -19,7 +19,9 @@ using mjserver::CMJServerTable;
 
 namespace {
 
-const BYTE* Bytes(const std::string& data) { return reinterpret_cast<const BYTE*>(data.data()); }
+const BYTE* Bytes(const std::string& data) {
+    return reinterpret_cast<const BYTE*>(data.data());
+}
 
 int32_t SpareWord(CMJGameInfoEx& info, int word) {
     const BYTE* spare = info.GetSpareBlock();
@@ -51,11 +53,13 @@ protected:
         for (int c = 0; c < 4; ++c) {
             SCOPED_TRACE(c);
             const std::vector<mj::TileId>& discards = table.Rules()->Discards(c);
-            ASSERT_EQ(SpareWord(info, tablestate::kSpareDiscardCountsWord + c), static_cast<int>(discards.size()));
+            ASSERT_EQ(SpareWord(info, tablestate::kSpareDiscardCountsWord + c),
+                      static_cast<int>(discards.size()));
             for (size_t j = 0; j < discards.size() && j < 36; ++j)
                 EXPECT_EQ(SpareWord(info, tablestate::SpareDiscardWord(c, static_cast<int>(j))), discards[j]);
             if (discards.size() < 36) {
-                EXPECT_EQ(SpareWord(info, tablestate::SpareDiscardWord(c, static_cast<int>(discards.size()))), -1);
+                EXPECT_EQ(SpareWord(info, tablestate::SpareDiscardWord(c, static_cast<int>(discards.size()))),
+                          -1);
             }
             EXPECT_EQ(SpareWord(info, tablestate::SpareMeldListWord(c, tablestate::kMeldListPeng)),
                       static_cast<int>(table.Rules()->Pengs(c).size()));

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "client/ChannelKey.h"
 #include "rules/QorvTable.h"
 #include "table/TableState.h"
 #include "tests/rules/TableTestSupport.h"
-#include "client/ChannelKey.h"
 #include "tools/testserver/GameCodes.h"
 #include "tools/testserver/MJGameHandlers.h"
 #include "tools/testserver/MJServerTable.h"
@@ -31,7 +31,9 @@ using tabletest::WallPlan;
 
 namespace {
 
-int32_t Word(const std::string& data, int n) { return payload::Word(data, 4 * static_cast<size_t>(n)); }
+int32_t Word(const std::string& data, int n) {
+    return payload::Word(data, 4 * static_cast<size_t>(n));
+}
 
 struct Sent {
     int chair = -1;
@@ -44,7 +46,9 @@ class Recorder {
 public:
     TableOutput Output() {
         TableOutput output;
-        output.notify = [this](int chair, DWORD code, const std::string& data) { sent.push_back({chair, code, data}); };
+        output.notify = [this](int chair, DWORD code, const std::string& data) {
+            sent.push_back({chair, code, data});
+        };
         output.log = [this](const std::string& line) { lines.push_back(line); };
         return output;
     }
@@ -116,7 +120,8 @@ TEST_F(TestServerGame, RobotsPlayWholeHandsToAWinOrADrawForManySeeds) {
         CMJServerTable table(options, recorder.Output());
         EXPECT_EQ(table.PlayHands(2), 2);
         if (recorder.Logged("error"))
-            for (size_t i = recorder.lines.size() > 12 ? recorder.lines.size() - 12 : 0; i < recorder.lines.size(); ++i)
+            for (size_t i = recorder.lines.size() > 12 ? recorder.lines.size() - 12 : 0;
+                 i < recorder.lines.size(); ++i)
                 ADD_FAILURE() << recorder.lines[i];
         EXPECT_FALSE(table.Playing());
         ExpectConsistentResult(table.LastResult());
@@ -228,7 +233,8 @@ TEST_F(TestServerGame, APlayerTakingOverARobotsMoveGetsTheTurnsClock) {
         const std::function<void()> task = timers[i];
         task();
     }
-    EXPECT_EQ(recorder.To(chair, kNotifyTurnTimeout).size(), 1u) << "the robot's pending move is dropped, the clock runs";
+    EXPECT_EQ(recorder.To(chair, kNotifyTurnTimeout).size(), 1u)
+        << "the robot's pending move is dropped, the clock runs";
     EXPECT_EQ(table.TurnChair(), chair);
 }
 
@@ -374,7 +380,9 @@ TEST_F(StackedHand, APengOutranksAChiAndTheBankerWinsOnItsDraw) {
     // The state area a client entering now rebuilds the table from: the peng
     // in the claimer's list, the claimed tile in no discard row.
     const std::string area = table->StateArea(next);
-    auto spare = [&area](int word) { return payload::Word(area, tablestate::kSpareOffset + 4 * size_t(word)); };
+    auto spare = [&area](int word) {
+        return payload::Word(area, tablestate::kSpareOffset + 4 * size_t(word));
+    };
     EXPECT_EQ(spare(tablestate::SpareMeldListWord(last, tablestate::kMeldListPeng)), 1);
     EXPECT_EQ(spare(tablestate::SpareMeldEntryWord(last, tablestate::kMeldListPeng, 0)), banker);
     EXPECT_EQ(spare(tablestate::SpareMeldEntryWord(last, tablestate::kMeldListPeng, 0) + 1), five[0]);
@@ -592,12 +600,13 @@ TEST_F(KongHand, AnAddedKongNobodyRobsIsLaid) {
     EXPECT_EQ(table->TurnChair(), last);
     EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Act);
     const std::string area = table->StateArea(last);
-    EXPECT_EQ(payload::Word(area, tablestate::kSpareOffset +
-                                      4 * size_t(tablestate::SpareMeldListWord(last, tablestate::kMeldListAddedKong))),
+    EXPECT_EQ(payload::Word(area, tablestate::kSpareOffset + 4 * size_t(tablestate::SpareMeldListWord(
+                                                                     last, tablestate::kMeldListAddedKong))),
               1);
-    EXPECT_EQ(payload::Word(area, tablestate::kSpareOffset +
-                                      4 * size_t(tablestate::SpareMeldListWord(Seat(0), tablestate::kMeldListConcealedKong))),
-              1);
+    EXPECT_EQ(
+        payload::Word(area, tablestate::kSpareOffset + 4 * size_t(tablestate::SpareMeldListWord(
+                                                               Seat(0), tablestate::kMeldListConcealedKong))),
+        1);
 }
 
 TEST_F(StackedHand, FlowersAreReplacedAtTheDealAndOnADraw) {
@@ -671,7 +680,6 @@ TEST_F(StackedHand, FlowersAreReplacedAtTheDealAndOnADraw) {
     EXPECT_EQ(payload::Word(area, tablestate::kStartFlowersOffset + 4 * size_t(36 * first)), 137);
     EXPECT_EQ(table->Flower(first, 138).code, kReplyRefused) << "a flower it does not hold";
 }
-
 
 // ---- The table behind the server's handlers: request bodies as the client
 // builds them, the replies' bytes, the state area of enter and re-sync.
@@ -782,7 +790,6 @@ TEST_F(ServerTable, GameRequestsFromAClientAtNoTableAreRefused) {
     EXPECT_EQ(Ask(221080, Body(8)).code, kReplyRefused) << "a short body is read as far as it goes";
 }
 
-
 TEST(StackedWallFile, ReadsTheTileIdsAndRefusesWhatIsNoWall) {
     std::string plain, flowers;
     for (int i = 135; i >= 0; --i)
@@ -820,4 +827,3 @@ TEST(StackedWallFile, ReadsTheTileIdsAndRefusesWhatIsNoWall) {
 }
 
 } // namespace
-

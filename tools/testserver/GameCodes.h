@@ -62,17 +62,17 @@ constexpr int kBitHu = 0x8;
 constexpr int kBitPass = 0x20;
 
 // Payload sizes: each notification carries the words its reader takes.
-constexpr size_t kDrawBytes = 12;          // chair, tile, wall index
-constexpr size_t kDiscardBytes = 88;       // ... tile at word 21
-constexpr size_t kCallBytes = 16;          // head with the caller's chair in word 3
-constexpr size_t kGangCallBytes = 32;      // chair, rob chair, tile, kind, four claim words
-constexpr size_t kMeldBytes = 44;          // head, words 4-10 of the meld
-constexpr size_t kKongMeldBytes = 48;      // ... and the wall index in word 11
-constexpr size_t kFlowerBytes = 28;        // head, flower, replacement, wall index
-constexpr size_t kLeftOrBackBytes = 20;    // head, kind
-constexpr size_t kStartNoticeBytes = 32;   // user id, room, table, chair, four zeros
-constexpr size_t kTimeoutBytes = 16;       // head
-constexpr size_t kForcedExitBytes = 16;    // head
+constexpr size_t kDrawBytes = 12;        // chair, tile, wall index
+constexpr size_t kDiscardBytes = 88;     // ... tile at word 21
+constexpr size_t kCallBytes = 16;        // head with the caller's chair in word 3
+constexpr size_t kGangCallBytes = 32;    // chair, rob chair, tile, kind, four claim words
+constexpr size_t kMeldBytes = 44;        // head, words 4-10 of the meld
+constexpr size_t kKongMeldBytes = 48;    // ... and the wall index in word 11
+constexpr size_t kFlowerBytes = 28;      // head, flower, replacement, wall index
+constexpr size_t kLeftOrBackBytes = 20;  // head, kind
+constexpr size_t kStartNoticeBytes = 32; // user id, room, table, chair, four zeros
+constexpr size_t kTimeoutBytes = 16;     // head
+constexpr size_t kForcedExitBytes = 16;  // head
 // The reply words of draws, flowers and kongs (8) and of the kong call (12).
 constexpr int kReplyWords = 8;
 constexpr int kGangCallReplyWords = 12;

@@ -19,16 +19,16 @@ constexpr size_t kDiscardCountOffset = 100;
 constexpr size_t kDiscardTilesOffset = 104;
 constexpr int kMaxDiscardTiles = 64;
 
-const DWORD kGameRequests[] = {kReqDraw,          kReqPass,          kReqPengCall,      kReqGangCall,
-                               kReqChiCall,       kReqPengMeld,      kReqChiMeld,       kReqExposedKong,
-                               kReqConcealedKong, kReqAddedKong,     kReqFlower,        kReqHu,
-                               kReqDiscard,       kReqLookAtCards,   kReqLookOnPermission, kReqTimeoutReport,
-                               kReqPresence,      kReq229505};
+const DWORD kGameRequests[] = {
+    kReqDraw,    kReqPass,        kReqPengCall,         kReqGangCall,      kReqChiCall,  kReqPengMeld,
+    kReqChiMeld, kReqExposedKong, kReqConcealedKong,    kReqAddedKong,     kReqFlower,   kReqHu,
+    kReqDiscard, kReqLookAtCards, kReqLookOnPermission, kReqTimeoutReport, kReqPresence, kReq229505};
 
 class GameHandler : public IRequestHandler {
 public:
     explicit GameHandler(std::shared_ptr<CMJGameHost> host) : m_host(std::move(host)) {}
-    void OnRequest(CTestServer&, ServerClient& client, const ServerRequest& request, ServerReply& reply) override {
+    void OnRequest(CTestServer&, ServerClient& client, const ServerRequest& request,
+                   ServerReply& reply) override {
         m_host->OnRequest(client, request, reply);
     }
 
@@ -136,8 +136,8 @@ bool CMJGameHost::OnRequest(ServerClient& client, const ServerRequest& request, 
     const char* name = Name(request.code);
     if (!name)
         return false;
-    m_server.Log().Line("GAME REQUEST client=%d chair=%d code=%u name=%s", client.id, client.chair, request.code,
-                        name);
+    m_server.Log().Line("GAME REQUEST client=%d chair=%d code=%u name=%s", client.id, client.chair,
+                        request.code, name);
     reply.code = kReplyRefused;
     CMJServerTable* table = TableOf(client);
     if (!table) {
@@ -199,7 +199,9 @@ bool CMJGameHost::OnRequest(ServerClient& client, const ServerRequest& request, 
         break;
     case kReqHu: {
         const int how = word(6);
-        answer = table->Hu(chair, how == 2 ? mj::kHowSelfDrawn : how == 4 ? mj::kHowRobbing : mj::kHowDiscard);
+        answer = table->Hu(chair, how == 2   ? mj::kHowSelfDrawn
+                                  : how == 4 ? mj::kHowRobbing
+                                             : mj::kHowDiscard);
         break;
     }
     case kReqTimeoutReport:
@@ -216,11 +218,13 @@ bool CMJGameHost::OnRequest(ServerClient& client, const ServerRequest& request, 
     reply.data.clear();
     for (size_t i = 0; i < answer.words.size(); ++i)
         payload::PutWord(reply.data, 4 * i, answer.words[i]);
-    m_server.Log().Line("GAME REPLY client=%d code=%u name=%s answer=%u", client.id, request.code, name, answer.code);
+    m_server.Log().Line("GAME REPLY client=%d code=%u name=%s answer=%u", client.id, request.code, name,
+                        answer.code);
     return true;
 }
 
-std::shared_ptr<CMJGameHost> InstallGameHandlers(CTestServer& server, const mjserver::TableOptions& defaults) {
+std::shared_ptr<CMJGameHost> InstallGameHandlers(CTestServer& server,
+                                                 const mjserver::TableOptions& defaults) {
     auto host = std::make_shared<CMJGameHost>(server, defaults);
     auto game = std::make_shared<GameHandler>(host);
     for (const DWORD code : kGameRequests)

@@ -56,8 +56,9 @@ public:
         BuildDeck(order);
     }
     // A stacked wall is played as it is laid: no re-deal of isolated tiles.
-    int RedealIsolatedTiles(int32_t (*counts)[mj::kCountsSize], std::vector<mj::CardRecord>& wall, int multiplier,
-                            mj::TileId jokerA, mj::TileId jokerB, mj::RuleFlags flags, int roomKey) override {
+    int RedealIsolatedTiles(int32_t (*counts)[mj::kCountsSize], std::vector<mj::CardRecord>& wall,
+                            int multiplier, mj::TileId jokerA, mj::TileId jokerB, mj::RuleFlags flags,
+                            int roomKey) override {
         if (!stacked.empty())
             return 0;
         return mj::CQorvTable::RedealIsolatedTiles(counts, wall, multiplier, jokerA, jokerB, flags, roomKey);
@@ -126,7 +127,9 @@ CMJServerTable::CMJServerTable(const TableOptions& options, TableOutput output)
 
 CMJServerTable::~CMJServerTable() = default;
 
-const mj::CQorvTable* CMJServerTable::Rules() const { return m_rules.get(); }
+const mj::CQorvTable* CMJServerTable::Rules() const {
+    return m_rules.get();
+}
 
 void CMJServerTable::Log(const char* format, ...) {
     if (!m_output.log)
@@ -181,9 +184,13 @@ void CMJServerTable::SetPlayer(int chair, int userId, bool robot) {
     }
 }
 
-bool CMJServerTable::IsRobot(int chair) const { return chair >= 0 && chair < kChairs && m_robot[chair]; }
+bool CMJServerTable::IsRobot(int chair) const {
+    return chair >= 0 && chair < kChairs && m_robot[chair];
+}
 
-int CMJServerTable::UserId(int chair) const { return chair >= 0 && chair < kChairs ? m_userId[chair] : 0; }
+int CMJServerTable::UserId(int chair) const {
+    return chair >= 0 && chair < kChairs ? m_userId[chair] : 0;
+}
 
 bool CMJServerTable::Ready(int chair) {
     if (chair < 0 || chair >= kChairs)
@@ -204,7 +211,9 @@ bool CMJServerTable::Ready(int chair) {
     return true;
 }
 
-void CMJServerTable::Enqueue(std::function<void()> task) { m_queue.push_back(std::move(task)); }
+void CMJServerTable::Enqueue(std::function<void()> task) {
+    m_queue.push_back(std::move(task));
+}
 
 void CMJServerTable::Pump() {
     if (m_pumping)
@@ -315,7 +324,8 @@ std::string CMJServerTable::StartRecord(int chair) const {
     std::vector<uint8_t> record(static_cast<size_t>(m_rules->DealRecordSize()));
     m_rules->FillDealRecord(record, chair, 0);
     record.resize(std::max(record.size(), tablestate::kStartRecordBytes));
-    return std::string(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(tablestate::kStartRecordBytes));
+    return std::string(record.begin(),
+                       record.begin() + static_cast<std::ptrdiff_t>(tablestate::kStartRecordBytes));
 }
 
 std::string CMJServerTable::StateArea(int chair) const {
@@ -468,8 +478,8 @@ TableReply CMJServerTable::Draw(int chair) {
     reply.words[1] = -1;
     // A draw by the chair that plays next, while the window still waits on
     // it, is its pass.
-    if (m_phase == Phase::Claims && chair >= 0 && chair < kChairs && chair == m_rules->PrevChair(m_discarder) &&
-        m_decisions[chair].claim == kNone) {
+    if (m_phase == Phase::Claims && chair >= 0 && chair < kChairs &&
+        chair == m_rules->PrevChair(m_discarder) && m_decisions[chair].claim == kNone) {
         m_decisions[chair].claim = kPass;
         ResolveClaims();
     }
@@ -512,8 +522,8 @@ bool CMJServerTable::DoDiscard(int chair, int32_t tile) {
     payload::PutWord(data, 64, followed ? 1 : 0);
     payload::PutWord(data, 84, tile);
     payload::PadTo(data, kDiscardBytes);
-    Log("discard chair=%d tile=%d claims=%u,%u,%u,%u", chair, tile, m_rules->ClaimOptions(0), m_rules->ClaimOptions(1),
-        m_rules->ClaimOptions(2), m_rules->ClaimOptions(3));
+    Log("discard chair=%d tile=%d claims=%u,%u,%u,%u", chair, tile, m_rules->ClaimOptions(0),
+        m_rules->ClaimOptions(1), m_rules->ClaimOptions(2), m_rules->ClaimOptions(3));
     SendAll(kNotifyDiscard, data);
     OpenClaims(chair, tile);
     return true;
@@ -629,8 +639,8 @@ bool CMJServerTable::ExecuteClaimFor(int chair, const Decision& decision) {
         entry[6] = replacement;
         m_melds[chair].push_back({tablestate::kMeldListExposedKong, {}});
         std::copy(entry, entry + 7, m_melds[chair].back().words);
-        Log("exposed-kong chair=%d from=%d tile=%d replacement=%d wall=%d", chair, discarder, tile, replacement,
-            position);
+        Log("exposed-kong chair=%d from=%d tile=%d replacement=%d wall=%d", chair, discarder, tile,
+            replacement, position);
         BroadcastMeld(kNotifyExposedKong, chair, entry, position, replacement);
         if (replacement < 0) {
             EndDrawn();
@@ -648,15 +658,16 @@ bool CMJServerTable::ExecuteClaimFor(int chair, const Decision& decision) {
     }
     m_melds[chair].push_back({peng ? tablestate::kMeldListPeng : tablestate::kMeldListChi, {}});
     std::copy(entry, entry + 7, m_melds[chair].back().words);
-    Log("%s chair=%d from=%d tile=%d with=%d,%d", peng ? "peng" : "chi", chair, discarder, tile, decision.tiles[0],
-        decision.tiles[1]);
+    Log("%s chair=%d from=%d tile=%d with=%d,%d", peng ? "peng" : "chi", chair, discarder, tile,
+        decision.tiles[0], decision.tiles[1]);
     BroadcastMeld(peng ? kNotifyPengMeld : kNotifyChiMeld, chair, entry, -1, -1);
     m_lastDrawn[chair] = -1;
     EnterAct(chair);
     return true;
 }
 
-void CMJServerTable::BroadcastMeld(DWORD code, int chair, const int32_t* entry, int wall, int32_t replacement) {
+void CMJServerTable::BroadcastMeld(DWORD code, int chair, const int32_t* entry, int wall,
+                                   int32_t replacement) {
     const bool kong = code == kNotifyExposedKong || code == kNotifyConcealedKong || code == kNotifyAddedKong;
     for (int c = 0; c < kChairs; ++c) {
         std::string data = Head(chair);
@@ -786,7 +797,8 @@ TableReply CMJServerTable::Hu(int chair, int how) {
         m_idle[chair] = 0;
         m_decisions[chair].claim = kHu;
         ResolveRobbing();
-        reply.code = m_phase == Phase::Idle ? kReplyDone : (m_phase == Phase::Robbing ? kReplyWait : kReplyRefused);
+        reply.code =
+            m_phase == Phase::Idle ? kReplyDone : (m_phase == Phase::Robbing ? kReplyWait : kReplyRefused);
         Pump();
         return reply;
     }
@@ -807,8 +819,8 @@ void CMJServerTable::EndHand(int decidingChair) {
         fees[c] = mj::GetInt32(over, 352 + 4 * static_cast<size_t>(c));
     }
     Log("result hand=%d end=0x%x winner=%d tile=%d points=%d,%d,%d,%d fees=%d,%d,%d,%d", m_handNumber,
-        static_cast<unsigned>(mj::GetInt32(over, 0)), mj::GetInt32(over, 680), mj::GetInt32(over, 684), points[0],
-        points[1], points[2], points[3], fees[0], fees[1], fees[2], fees[3]);
+        static_cast<unsigned>(mj::GetInt32(over, 0)), mj::GetInt32(over, 680), mj::GetInt32(over, 684),
+        points[0], points[1], points[2], points[3], fees[0], fees[1], fees[2], fees[3]);
     SendAll(kNotifyRoundResult, m_lastResult);
     m_rules->EndGame(over);
     m_phase = Phase::Idle;
@@ -870,8 +882,14 @@ bool CMJServerTable::DoConcealedKong(int chair, int32_t tile, TableReply* reply)
     BroadcastMeld(kNotifyConcealedKong, chair, entry, position, replacement);
     if (reply) {
         reply->code = kReplyDone;
-        reply->words = {0, replacement, position, OwnClaimBits(chair, replacement), m_rules->FrontTaken(),
-                        m_rules->BackTaken(), m_rules->IndicatorPassed() ? 1 : 0, 0};
+        reply->words = {0,
+                        replacement,
+                        position,
+                        OwnClaimBits(chair, replacement),
+                        m_rules->FrontTaken(),
+                        m_rules->BackTaken(),
+                        m_rules->IndicatorPassed() ? 1 : 0,
+                        0};
     }
     if (replacement < 0) {
         EndDrawn();
@@ -938,7 +956,8 @@ void CMJServerTable::OpenRobbing(int chair, int32_t tile) {
         decision.claim = decision.offered ? kNone : kPass;
         words[4 + c] = decision.offered ? kBitHu : 0;
     }
-    Log("added-kong-call chair=%d tile=%d rob=%d,%d,%d,%d", chair, tile, words[4], words[5], words[6], words[7]);
+    Log("added-kong-call chair=%d tile=%d rob=%d,%d,%d,%d", chair, tile, words[4], words[5], words[6],
+        words[7]);
     SendAll(kNotifyGangCall, Words(words, 8));
     const int serial = ++m_serial;
     Enqueue([this, serial] {
@@ -1010,8 +1029,14 @@ TableReply CMJServerTable::AddedKong(int chair, int32_t tile) {
         reply.code = kReplyWait;
     } else if (m_phase == Phase::Act && chair == m_turn && m_lastDrawn[chair] >= 0 && m_kongTile == tile) {
         reply.code = kReplyDone;
-        reply.words = {0, m_lastDrawn[chair], m_rules->FindCardPos(m_lastDrawn[chair]),
-                       OwnClaimBits(chair, m_lastDrawn[chair]), 0, 0, 0, 0};
+        reply.words = {0,
+                       m_lastDrawn[chair],
+                       m_rules->FindCardPos(m_lastDrawn[chair]),
+                       OwnClaimBits(chair, m_lastDrawn[chair]),
+                       0,
+                       0,
+                       0,
+                       0};
     }
     return reply;
 }
@@ -1170,7 +1195,8 @@ void CMJServerTable::RobotClaims() {
                     else if (b < 0 && m_rules->KindOf(other) == kind + pair[1])
                         b = other;
                 }
-                if (a >= 0 && b >= 0 && (kind + pair[0]) / 10 == kind / 10 && (kind + pair[1]) / 10 == kind / 10) {
+                if (a >= 0 && b >= 0 && (kind + pair[0]) / 10 == kind / 10 &&
+                    (kind + pair[1]) / 10 == kind / 10) {
                     decision.claim = kChi;
                     decision.tiles[0] = a;
                     decision.tiles[1] = b;
