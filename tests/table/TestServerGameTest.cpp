@@ -550,7 +550,10 @@ protected:
         // The banker's 5 of dots: the waiting chair passes, the peng goes ahead.
         ASSERT_EQ(table->Discard(banker, fives[0]).code, kReplyDone);
         EXPECT_EQ(table->Pass(Seat(2)).code, kReplyDone);
+        mark = Mark();
         ASSERT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles.data(), false).code, kReplyDone);
+        EXPECT_EQ(Word(Everyone(mark, kNotifyPengCall), 3), last)
+            << "announced though the claimer went straight to the meld";
         ASSERT_EQ(table->Discard(last, eastWind).code, kReplyDone);
         for (int k = 0; k < 3; ++k) {
             const int chair = Seat(k);

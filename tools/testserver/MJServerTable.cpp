@@ -616,7 +616,22 @@ bool CMJServerTable::ExecuteClaim(int chair, const Decision& decision) {
     return true;
 }
 
+// Every chair hears of a claim before its meld, also when the claimer went
+// straight to the meld.
+void CMJServerTable::AnnounceCall(int chair, Claim claim) {
+    Log("call chair=%d kind=%d tile=%d", chair, claim, m_discardTile);
+    m_decisions[chair].announced = true;
+    if (claim == kKong) {
+        const int32_t words[8] = {chair, chair, m_discardTile, 1, 0, 0, 0, 0};
+        SendAll(kNotifyGangCall, Words(words, 8));
+    } else if (claim == kPeng || claim == kChi) {
+        SendAll(claim == kPeng ? kNotifyPengCall : kNotifyChiCall, Head(chair));
+    }
+}
+
 bool CMJServerTable::ExecuteClaimFor(int chair, const Decision& decision) {
+    if (decision.claim != kHu && !decision.announced)
+        AnnounceCall(chair, decision.claim);
     const int discarder = m_discarder;
     const int32_t tile = m_discardTile;
     mj::ClaimRequest request;
@@ -696,7 +711,6 @@ int32_t CMJServerTable::DrawReplacement(int chair, int* position) {
 TableReply CMJServerTable::ClaimDiscard(int chair, Claim claim, const int32_t* ownTiles, bool call) {
     TableReply reply;
     reply.code = kReplyRefused;
-    static const DWORD callCodes[] = {0, 0, kNotifyChiCall, kNotifyPengCall, kNotifyGangCall, 0};
     static const int bits[] = {0, 0, kBitChi, kBitPeng, kBitGang, kBitHu};
     if (m_phase != Phase::Claims || chair < 0 || chair >= kChairs || !m_decisions[chair].offered ||
         !(static_cast<int>(m_rules->ClaimOptions(chair)) & bits[claim])) {
@@ -711,13 +725,8 @@ TableReply CMJServerTable::ClaimDiscard(int chair, Claim claim, const int32_t* o
             std::copy(ownTiles, ownTiles + 3, decision.tiles);
     }
     if (call) {
-        Log("call chair=%d kind=%d tile=%d", chair, claim, m_discardTile);
-        if (claim == kKong) {
-            int32_t words[8] = {chair, chair, m_discardTile, 1, 0, 0, 0, 0};
-            SendAll(kNotifyGangCall, Words(words, 8));
-        } else {
-            SendAll(callCodes[claim], Head(chair));
-        }
+        if (!decision.announced)
+            AnnounceCall(chair, claim);
         reply.code = kReplyDone;
         if (claim == kKong)
             reply.words.assign(kGangCallReplyWords, 0);
@@ -1204,17 +1213,8 @@ void CMJServerTable::RobotClaims() {
                 }
             }
         }
-        if (decision.claim > kPass) {
-            Log("robot claim chair=%d kind=%d", c, decision.claim);
-            if (decision.claim == kPeng)
-                SendAll(kNotifyPengCall, Head(c));
-            else if (decision.claim == kChi)
-                SendAll(kNotifyChiCall, Head(c));
-            else if (decision.claim == kKong) {
-                int32_t words[8] = {c, c, tile, 1, 0, 0, 0, 0};
-                SendAll(kNotifyGangCall, Words(words, 8));
-            }
-        }
+        if (decision.claim > kPass)
+            AnnounceCall(c, decision.claim);
     }
 }
 

@@ -151,6 +151,7 @@ private:
         Claim claim = kNone;
         int32_t tiles[3] = {-1, -1, -1};
         bool offered = false;
+        bool announced = false; // its call went out
     };
     struct MeldEntry {
         int list = 0;
@@ -201,6 +202,7 @@ private:
     bool DiscardForChair(int chair, int32_t preferred);
     int32_t KongTileInHand(int chair) const;
 
+    void AnnounceCall(int chair, Claim claim);
     void BroadcastMeld(DWORD code, int chair, const int32_t* entry, int wall, int32_t replacement);
     int32_t HeldOtherCopies(int chair, int32_t tile, int32_t* out, int n) const;
 
