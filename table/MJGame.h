@@ -111,14 +111,33 @@ public:
     virtual int OnEffectEvent(DWORD msg, void* data);
     virtual int OnOtherEvent(DWORD msg, void* data, DWORD target);
 
+    // A tile drawn for the own seat has arrived (210007, 210008).
+    virtual void OnOwnDrawArrived(DWORD msg, void* data);
+    // The first words of an event's data block, or null when the block is
+    // missing or shorter.
+    static const int* EventWords(void* data, int words);
+    // The control named by word 3 of an event's data block, and its entity.
+    ControlRecord* ControlOfEvent(void* data);
+    Entity* EntityOfEventControl(void* data);
+    // The own user only looks on.
+    BOOL IsLookingOn();
+
     // Clears the seats' icon rows, the hand-moved flag and the rule state.
     virtual void ResetHandMarkers();
     // Shows a tool button's tip at the mouse on the note plane.
     virtual void ShowToolTip(const char* text);
+    // A seat's icon row: the nonzero numbers moved to the front (order
+    // kept), each shown with its picture, the other sprites hidden; answers
+    // how many are shown. SetSeatIcons stores ten numbers and refreshes.
+    virtual int RefreshSeatIcons(int seat);
+    virtual void SetSeatIcons(int seat, const int* numbers);
 
     // Operations the hooks and the router call; each does what its comment
     // says once its part of the table is filled in, and nothing before.
     virtual void LoadImages();            // registers the table's pictures
+    virtual DWORD GetTableBackImage();    // the table background picture, 0 none
+    virtual void ClearPlaying();          // clears the playing flag
+    virtual void ResetRuleState();        // clears the product's rule state
     virtual void CreateToolbars();        // tool and action buttons
     virtual void CreateClockSprites();    // the turn clock's face, hand and digits
     virtual void CreateScorePlane();      // the score display's plane
@@ -171,7 +190,7 @@ public:
     // The entities the router and the effects touch, once the scene made them.
     virtual Entity* GetNotePlane();       // the tool-tip plane
     virtual Entity* GetSystemBar();       // the system bar's entity
-    virtual Entity* GetSystemBarArrow();  // the arrow beside the system bar
+    virtual void ShowSystemBarArrow();    // places the system bar's arrow beside it and shows it
     virtual Entity* GetSortSprite();      // the sort button's sprite
     virtual int IsSystemBarOpen();        // the system bar's open word
     // ---- End of engine hooks and event routing.
@@ -218,6 +237,11 @@ public:
     virtual void OnTileDragStart(MJTILE* record, MJENTITY* entry);
     virtual void OnTileDragMove(MJTILE* record, MJENTITY* entry);
     virtual void OnTileDragDrop(MJTILE* record, MJENTITY* entry);
+    // A pick click toggles the record's raised flag, moves the tile and
+    // copies the flag into the entry.
+    void TogglePickedTile(MJTILE* record, MJENTITY* entry);
+    // A drag may start, move or drop: seated, mode 0, tile not locked.
+    bool MayDrag(const MJTILE* record, const MJENTITY* entry);
 
     // Turn state and hand operations the tile handlers use; each does what
     // its comment says once its part of the table is filled in.
@@ -236,6 +260,7 @@ public:
     virtual void MeldChi();                   // the chi of the two raised tiles
     virtual void DeclareConcealedKong(int tile);
     virtual void DeclareAddedKong(int tile);
+    virtual void GetBlankTilePicture(ImageDesc* out); // the blank frame of the large tile faces
     // ---- End of tile records, entity pool and tile controls.
 
     // ---- Seats: the seat list and the seats' name plates.
@@ -278,8 +303,14 @@ protected:
     BOOL m_bStartWithRobot = 0;   // [AI] bn_Robot: start and hand over to the robot
     int m_nTimeoutCount = 0;      // forced own discards since the last player action
     BOOL m_bHandMoved = 0;        // the turn clock moved since the table reset
-    // Each seat's icon row: up to ten icon numbers (0 none).
-    int m_seatIcons[kSeats][10] = {};
+    // Each seat's icon row: up to ten icon numbers (0 none), the sprites
+    // that show them (made with the buff panels) and the picture of each
+    // icon number.
+    static constexpr int kSeatIconSlots = 10;
+    static constexpr int kIconPictures = 16;
+    int m_seatIcons[kSeats][kSeatIconSlots] = {};
+    Entity* m_seatIconSprites[kSeats][kSeatIconSlots] = {};
+    ImageDesc m_iconPictures[kIconPictures] = {};
     // ---- End of fields of the engine hooks and event routing.
 
     // ---- Fields of the tile records, entity pool and tile controls.
@@ -329,6 +360,12 @@ public:
     void OnGameStart() override;
     int OnEffectEvent(DWORD msg, void* data) override;
     void BindTileControl(MJENTITY* entry) override;
+    // Sizes an icon sprite to 30 x 30 and centres it beside a name plate's
+    // corner (x, y): at (x + 40, y + 25) with the flag, else (x + 10, y + 25).
+    virtual void PlaceSeatIcon(BOOL flag, int x, int y, Entity* sprite);
+    // A tile control's hover and right-button events (enter, leave, press,
+    // release, drag).
+    void SetTileHoverAndDragEvents(ControlRecord* control);
     // ---- End of product table.
 
 protected:

@@ -45,6 +45,12 @@ Words ResultRecord(int announced, int entries) {
     return record;
 }
 
+// The product's application with the own chair set.
+class CSeatedAppEx : public CMJGameAppEx {
+public:
+    explicit CSeatedAppEx(int ownChair) { m_cmdLine.chairNo = ownChair; }
+};
+
 class MJGameInfoExTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -59,7 +65,7 @@ protected:
     void TearDown() override { platform::SetModulePathForTests(""); }
 
     TempFolder folder;
-    CMJGameAppEx app;
+    CSeatedAppEx app{0};
     CMJGameInfoEx info;
 };
 
@@ -127,8 +133,10 @@ TEST_F(MJGameInfoExTest, DealtTilesAndFinalHands) {
     EXPECT_EQ(info.GetDealtTiles(tiles), 32);
 
     Words result = ResultRecord(4, 4);
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < 32; ++i) {
+        result.Set(kResultFinalHandsWord + i, -1); // chair 0 holds nothing
         result.Set(kResultFinalHandsWord + 32 * 2 + i, i < 5 ? 40 + i : -1);
+    }
     ASSERT_TRUE(info.StoreResultRecord(result.data(), result.size()));
     EXPECT_EQ(info.GetFinalHand(2, tiles), 5);
     EXPECT_EQ(tiles[4], 44);
