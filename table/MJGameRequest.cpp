@@ -1,7 +1,6 @@
 #include "table/MJGameRequest.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "net/LittleEndian.h"
 #include "net/VxlLog.h"
@@ -39,10 +38,13 @@ int CMJGameRequest::GetRequestTimeout(DWORD code) {
 BOOL CMJGameRequest::SendRequest(std::string& errorText, DWORD code, const BYTE* data, size_t length,
                                  GameReply& reply, BOOL wait) {
     const BOOL sent = CGameSession::SendRequest(errorText, code, data, length, reply, wait);
-    if (code <= kFirstGameRequest)
+    // A request that waits for nothing has no other answer than this one,
+    // so a failed send is told as one.
+    if (code <= kFirstGameRequest || !wait)
         return sent;
-    if (!wait)
-        return sent;
+    // A waiting caller judges the reply code (1031 when the connection was
+    // lost, which the frame handles); a failure on a live connection is
+    // recovered here.
     if (!sent && IsConnected()) {
         VxlLogPrintf("game request %lu not sent on a live connection\r\n", static_cast<unsigned long>(code));
         if (CMJGameApp* app = dynamic_cast<CMJGameApp*>(GetApp()))
@@ -56,7 +58,7 @@ BOOL CMJGameRequest::SendRequest(std::string& errorText, DWORD code, const BYTE*
 
 BOOL CMJGameRequest::SendHeaderRequest(std::string& errorText, DWORD code, size_t size, const int* values,
                                        int valueWords) {
-    BYTE body[kLookOnPermissionSize] = {};
+    BYTE body[kLookOnPermissionSize] = {}; // the largest of these bodies
     PutRequestHeader(body);
     for (int i = 0; i < valueWords; ++i)
         WriteLe32(body + 16 + 4 * i, static_cast<DWORD>(values[i]));

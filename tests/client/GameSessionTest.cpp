@@ -19,34 +19,15 @@
 #include "client/MachineId.h"
 #include "net/AesCipher.h"
 #include "net/LittleEndian.h"
+#include "tests/client/SessionServer.h"
 #include "tests/client/SessionTestSupport.h"
 #include "tests/net/FrameServer.h"
 
 namespace {
 
 using frametest::Bytes;
-using frametest::Codec;
-using frametest::Connection;
-
-const Codec kCodec{kGameChannelKeyTable, GAME_CHANNEL_KEY_BITS, AES_ECB, 0};
 
 using namespace sessiontest;
-
-// One reply the server gives: a code and data.
-struct Answer {
-    DWORD code = 10;
-    Bytes data;
-};
-
-Bytes Words(std::initializer_list<int> words) {
-    Bytes bytes;
-    for (int word : words) {
-        BYTE le[4];
-        WriteLe32(le, static_cast<DWORD>(word));
-        bytes.insert(bytes.end(), le, le + 4);
-    }
-    return bytes;
-}
 
 int WordAt(const std::string& data, size_t offset) {
     return static_cast<int>(ReadLe32(reinterpret_cast<const BYTE*>(data.data()) + offset));
@@ -55,46 +36,6 @@ int WordAt(const std::string& data, size_t offset) {
 std::string TextAt(const std::string& data, size_t offset, size_t size) {
     return std::string(data.c_str() + offset, strnlen(data.c_str() + offset, size));
 }
-
-// The server: reads the greeting, then answers each request that wants a
-// reply with the next answer; notices are only recorded.
-class SessionServer {
-public:
-    explicit SessionServer(std::vector<Answer> answers, bool silent = false)
-        : m_answers(std::move(answers)), m_silent(silent), m_thread([this] { Run(); }) {}
-    ~SessionServer() { Join(); }
-    void Join() {
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    uint16_t Port() const { return m_listener.Port(); }
-    // Messages received so far, after Join.
-    std::vector<frametest::Message> messages;
-    std::string greeting;
-
-private:
-    void Run() {
-        Connection connection(m_listener.Accept());
-        if (!connection.ReadFirstData(greeting))
-            return;
-        size_t next = 0;
-        frametest::Message message;
-        while (connection.ReadMessage(message, kCodec)) {
-            messages.push_back(message);
-            if (!message.first.wantsReply || m_silent)
-                continue;
-            const Answer answer = next < m_answers.size() ? m_answers[next] : Answer();
-            ++next;
-            connection.Reply(message.first.requestId, answer.code,
-                             std::string(answer.data.begin(), answer.data.end()), kCodec);
-        }
-    }
-
-    loopback::Listener m_listener;
-    std::vector<Answer> m_answers;
-    bool m_silent = false;
-    std::thread m_thread;
-};
 
 class GameSessionTest : public SessionTest {
 protected:
@@ -565,7 +506,7 @@ public:
 
 private:
     void Run() {
-        Connection connection(m_listener.Accept());
+        frametest::Connection connection(m_listener.Accept());
         request = connection.Peer().Read(9); // version, command, port, address, empty user
         const Bytes answer = {0, static_cast<BYTE>(m_grant ? 90 : 91), 0, 0, 0, 0, 0, 0};
         connection.Peer().Write(answer);
