@@ -245,26 +245,28 @@ int CMJGame::RefreshSeatIcons(int seat) {
     if (seat < 0 || seat >= kSeats)
         return 0;
     int* numbers = m_seatIcons[seat];
-    int shown = 0;
+    int used = 0;
     for (int i = 0; i < kSeatIconSlots; ++i) {
         if (numbers[i] != 0)
-            numbers[shown++] = numbers[i];
+            numbers[used++] = numbers[i];
     }
-    for (int i = shown; i < kSeatIconSlots; ++i)
+    for (int i = used; i < kSeatIconSlots; ++i)
         numbers[i] = 0;
+    int shown = 0;
     for (int i = 0; i < kSeatIconSlots; ++i) {
+        const int number = numbers[i];
+        // A number without a picture in the table is kept but not shown.
+        const bool hasPicture = number > 0 && number < kIconPictures && m_iconPictures[number].dwResId != 0;
+        shown += hasPicture;
         Entity* sprite = m_seatIconSprites[seat][i];
         if (sprite == nullptr)
             continue;
-        const int number = numbers[i];
-        if (number > 0 && number < kIconPictures && m_iconPictures[number].dwResId != 0) {
+        if (hasPicture) {
             const ImageDesc& picture = m_iconPictures[number];
             Sprite::Set(sprite, picture.dwResId, picture.nSrcX, picture.nSrcY, picture.nWidth, picture.nHeight,
                         0xff00ff);
-            ShowObject(sprite, 1);
-        } else {
-            ShowObject(sprite, 0);
         }
+        ShowObject(sprite, hasPicture ? 1 : 0);
     }
     return shown;
 }

@@ -209,6 +209,8 @@ public:
     // Binds a shown record to a free entry: kind 2 or 3 for a hand record
     // by its in-hand flag, the copies taken, the entity's depth set. Answers
     // the entry number (also in the record's nObject), 0 when none is free.
+    // The entry keeps the seat it was given; the sync compares it with the
+    // record's seat word, so a layout keeps that word equal to the seat.
     virtual int BindTileEntity(int kind, int seat, int index);
     // Gives a bound entry a free tile control (bound to its entity) and sets
     // its events; answers the control number, 0 when none is free.

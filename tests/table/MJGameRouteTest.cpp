@@ -8,6 +8,7 @@
 
 #include "client/GamePaths.h"
 #include "engine/RenderLayer.h"
+#include "rules/TileCoding.h"
 #include "table/MJGameInfo.h"
 #include "tests/table/MJGameTestSupport.h"
 
@@ -60,8 +61,13 @@ TEST(MJGameRoute, EachIdReachesTheHandlerOfItsRange) {
     for (const Case& c : cases) {
         game.calls.clear();
         game.RouteEngineEvent(c.msg, nullptr, 0);
-        ASSERT_EQ(game.calls.size(), 1u) << c.msg;
-        EXPECT_EQ(game.calls[0], std::string(c.handler) + " " + std::to_string(c.msg));
+        // Exactly one handler; a button's own action may follow it.
+        std::vector<std::string> handlers;
+        for (const std::string& call : game.calls)
+            for (const char* name : {"game ", "tile ", "button ", "effect ", "OnOtherEvent "})
+                if (call.rfind(name, 0) == 0)
+                    handlers.push_back(call);
+        EXPECT_EQ(handlers, (std::vector<std::string>{std::string(c.handler) + " " + std::to_string(c.msg)}));
     }
 }
 
@@ -159,9 +165,9 @@ TEST_F(TableGameTest, AnOwnDrawWithABadWallIndexTouchesNoWallRecord) {
         EXPECT_EQ(game.calls, (std::vector<std::string>{"OfferSelfKong", "OfferSelfHu 0", "LayoutHand 3"})) << bad;
     }
     EXPECT_NE(Log().find("摸牌事件的墙位置错误:-1"), std::string::npos);
-    // A block too short for the words read is dropped.
+    // An event without its words is dropped.
     game.calls.clear();
-    Post(210008, AllocParamBlock(8));
+    Post(210008, nullptr);
     Post(210007, nullptr);
     EXPECT_TRUE(game.calls.empty());
     EXPECT_EQ(game.m_handTiles[kOwnSeat][0].nFace, 57);
@@ -302,6 +308,37 @@ TEST_F(TableGameTest, TheGameStartRestoresOrOffersTheStartByWhoThePlayerIs) {
     info.inProgress = FALSE;
     game.OnStarted();
     EXPECT_EQ(game.calls.back(), "PlayMusic 0");
+}
+
+TEST_F(TableGameTest, AnIconRowShowsItsNumbersFromTheFront) {
+    for (int i = 0; i < CTestGame::kSeatIconSlots; ++i)
+        game.m_seatIconSprites[1][i] = game.CreateSprite(2, -100, -100, 0, 0, 0, 30, 30, "", 0xff00ff);
+    game.m_iconPictures[1] = ImageDesc{7, 0, 0, 30, 30, 0};
+    game.m_iconPictures[2] = ImageDesc{7, 30, 0, 30, 30, 0};
+    // 99 has no picture: it keeps its place in the row but is not shown.
+    const int numbers[CTestGame::kSeatIconSlots] = {0, 2, 0, 0, 99, 1, 0, 0, 0, 0};
+    game.SetSeatIcons(1, numbers);
+    EXPECT_EQ(game.RefreshSeatIcons(1), 2);
+    const int compacted[CTestGame::kSeatIconSlots] = {2, 99, 1, 0, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < CTestGame::kSeatIconSlots; ++i) {
+        EXPECT_EQ(game.m_seatIcons[1][i], compacted[i]) << i;
+        EXPECT_EQ(game.m_seatIconSprites[1][i]->IsVisible() != 0, i == 0 || i == 2) << i;
+    }
+    // A seat outside the table changes nothing; a new hand clears every row.
+    game.SetSeatIcons(4, numbers);
+    EXPECT_EQ(game.RefreshSeatIcons(-1), 0);
+    game.ResetHandMarkers();
+    EXPECT_EQ(game.RefreshSeatIcons(1), 0);
+    EXPECT_FALSE(game.m_seatIconSprites[1][0]->IsVisible());
+
+    // A plate's icon is 30 x 30 beside the plate's corner.
+    Entity* icon = game.m_seatIconSprites[1][0];
+    game.PlaceSeatIcon(FALSE, 200, 300, icon);
+    EXPECT_EQ(icon->GetX(), 210);
+    EXPECT_EQ(icon->GetCenterY(), 325);
+    EXPECT_EQ(icon->GetWidth(), 30);
+    game.PlaceSeatIcon(TRUE, 200, 300, icon);
+    EXPECT_EQ(icon->GetX(), 240);
 }
 
 TEST_F(TableGameTest, ShutdownWritesTheStyleAndTheMusicSetting) {

@@ -128,6 +128,10 @@ public:
     using CMJGame::m_bStartWithRobot;
     using CMJGame::m_drag;
     using CMJGame::m_handTiles;
+    using CMJGame::kSeatIconSlots;
+    using CMJGame::m_iconPictures;
+    using CMJGame::m_seatIcons;
+    using CMJGame::m_seatIconSprites;
     using CMJGame::m_nStyle;
     using CMJGame::m_nTimeoutCount;
     using CMJGame::m_tileEntities;

@@ -9,6 +9,7 @@
 
 namespace {
 
+using tabletest::CTestGame;
 using tabletest::TableGameTest;
 
 TEST_F(TableGameTest, TileRecordsAreFoundOnlyInsideTheirArrays) {
