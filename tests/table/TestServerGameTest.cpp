@@ -360,14 +360,14 @@ TEST_F(StackedHand, APengOutranksAChiAndTheBankerWinsOnItsDraw) {
 
     // The chi is announced to everyone, then waits for the peng's chair.
     mark = Mark();
-    EXPECT_EQ(table->ClaimDiscard(next, CMJServerTable::kChi, chiTiles.data(), true).code, kReplyDone);
+    EXPECT_EQ(table->ClaimDiscard(next, CMJServerTable::kChi, chiTiles, true).code, kReplyDone);
     EXPECT_EQ(Word(Everyone(mark, kNotifyChiCall), 3), next);
-    EXPECT_EQ(table->ClaimDiscard(next, CMJServerTable::kChi, chiTiles.data(), false).code, kReplyWait);
+    EXPECT_EQ(table->ClaimDiscard(next, CMJServerTable::kChi, chiTiles, false).code, kReplyWait);
     mark = Mark();
-    EXPECT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles.data(), true).code, kReplyDone);
+    EXPECT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles, true).code, kReplyDone);
     EXPECT_EQ(Word(Everyone(mark, kNotifyPengCall), 3), last);
     mark = Mark();
-    EXPECT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles.data(), false).code, kReplyDone);
+    EXPECT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles, false).code, kReplyDone);
     const std::string meld = Everyone(mark, kNotifyPengMeld);
     EXPECT_EQ(Word(meld, 3), last);
     EXPECT_EQ(Word(meld, 4), banker);
@@ -450,8 +450,8 @@ TEST_F(StackedHand, AChiAnExposedKongAndAWinOnADiscard) {
     // chi goes ahead at once and it holds the turn.
     EXPECT_EQ(table->Discard(banker, threeDots).code, kReplyDone);
     size_t mark = Mark();
-    EXPECT_EQ(table->ClaimDiscard(first, CMJServerTable::kChi, chiTiles.data(), true).code, kReplyDone);
-    EXPECT_EQ(table->ClaimDiscard(first, CMJServerTable::kChi, chiTiles.data(), false).code, kReplyDone);
+    EXPECT_EQ(table->ClaimDiscard(first, CMJServerTable::kChi, chiTiles, true).code, kReplyDone);
+    EXPECT_EQ(table->ClaimDiscard(first, CMJServerTable::kChi, chiTiles, false).code, kReplyDone);
     const std::string chi = Everyone(mark, kNotifyChiMeld);
     EXPECT_EQ(Word(chi, 3), first);
     EXPECT_EQ(Word(chi, 4), banker);
@@ -462,14 +462,14 @@ TEST_F(StackedHand, AChiAnExposedKongAndAWinOnADiscard) {
     // Its 5 of characters: the next chair kongs it and draws from the back.
     EXPECT_EQ(table->Discard(first, fiveChars).code, kReplyDone);
     mark = Mark();
-    const TableReply call = table->ClaimDiscard(second, CMJServerTable::kKong, kongTiles.data(), true);
+    const TableReply call = table->ClaimDiscard(second, CMJServerTable::kKong, kongTiles, true);
     EXPECT_EQ(call.code, kReplyDone);
     EXPECT_EQ(call.words.size(), 12u);
     const std::string kongCall = Everyone(mark, kNotifyGangCall);
     EXPECT_EQ(Word(kongCall, 0), second);
     EXPECT_EQ(Word(kongCall, 3), 1) << "a kong on a discard";
     mark = Mark();
-    const TableReply kong = table->ClaimDiscard(second, CMJServerTable::kKong, kongTiles.data(), false);
+    const TableReply kong = table->ClaimDiscard(second, CMJServerTable::kKong, kongTiles, false);
     ASSERT_EQ(kong.code, kReplyDone);
     ASSERT_EQ(kong.words.size(), 8u);
     EXPECT_EQ(kong.words[1], replacement);
@@ -551,7 +551,7 @@ protected:
         ASSERT_EQ(table->Discard(banker, fives[0]).code, kReplyDone);
         EXPECT_EQ(table->Pass(Seat(2)).code, kReplyDone);
         mark = Mark();
-        ASSERT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles.data(), false).code, kReplyDone);
+        ASSERT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles, false).code, kReplyDone);
         EXPECT_EQ(Word(Everyone(mark, kNotifyPengCall), 3), last)
             << "announced though the claimer went straight to the meld";
         ASSERT_EQ(table->Discard(last, eastWind).code, kReplyDone);

@@ -708,7 +708,8 @@ int32_t CMJServerTable::DrawReplacement(int chair, int* position) {
     return tile;
 }
 
-TableReply CMJServerTable::ClaimDiscard(int chair, Claim claim, const int32_t* ownTiles, bool call) {
+TableReply CMJServerTable::ClaimDiscard(int chair, Claim claim, std::span<const int32_t> ownTiles,
+                                        bool call) {
     TableReply reply;
     reply.code = kReplyRefused;
     static const int bits[] = {0, 0, kBitChi, kBitPeng, kBitGang, kBitHu};
@@ -721,8 +722,8 @@ TableReply CMJServerTable::ClaimDiscard(int chair, Claim claim, const int32_t* o
     Decision& decision = m_decisions[chair];
     if (decision.claim == kNone || decision.claim == claim) {
         decision.claim = claim;
-        if (ownTiles)
-            std::copy(ownTiles, ownTiles + 3, decision.tiles);
+        std::fill(std::begin(decision.tiles), std::end(decision.tiles), -1);
+        std::copy_n(ownTiles.begin(), std::min<size_t>(ownTiles.size(), 3), decision.tiles);
     }
     if (call) {
         if (!decision.announced)
@@ -811,7 +812,7 @@ TableReply CMJServerTable::Hu(int chair, int how) {
         Pump();
         return reply;
     }
-    return ClaimDiscard(chair, kHu, nullptr, false);
+    return ClaimDiscard(chair, kHu, {}, false);
 }
 
 void CMJServerTable::EndHand(int decidingChair) {

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,8 @@ public:
     TableReply Discard(int chair, int32_t tile);
     TableReply Pass(int chair);
     // A claim of the last discard (peng, chi or kong; call: only announced).
-    TableReply ClaimDiscard(int chair, Claim claim, const int32_t* ownTiles, bool call);
+    // The own tiles: up to three ids (none for a hu).
+    TableReply ClaimDiscard(int chair, Claim claim, std::span<const int32_t> ownTiles, bool call);
     TableReply Hu(int chair, int how);
     TableReply ConcealedKong(int chair, int32_t tile);
     TableReply AddedKongCall(int chair, int32_t tile);
