@@ -38,6 +38,8 @@ public:
     void SetFallbackHandler(std::shared_ptr<IRequestHandler> handler);
     // Called once per client right after its greeting (timed pushes start there).
     void SetGreetingHook(std::function<void(CTestServer&, ServerClient&)> hook);
+    // Called once per client when its connection closes, for whatever reason.
+    void SetCloseHook(std::function<void(CTestServer&, const ServerClient&)> hook);
 
     // Runs until Stop, or until the time-out (0: none) has passed; returns
     // FALSE on the time-out.
@@ -93,6 +95,7 @@ private:
     std::map<DWORD, std::shared_ptr<IRequestHandler>> m_handlers;
     std::shared_ptr<IRequestHandler> m_fallback;
     std::function<void(CTestServer&, ServerClient&)> m_greetingHook;
+    std::function<void(CTestServer&, const ServerClient&)> m_closeHook;
     std::multimap<Clock::time_point, std::function<void(CTestServer&)>> m_timers;
     std::mutex m_postLock;
     std::vector<std::function<void(CTestServer&)>> m_posted;

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "client/ChannelKey.h"
+#include "tools/testserver/MJGameHandlers.h"
 #include "tools/testserver/ServerScript.h"
 #include "tools/testserver/TestServer.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: qorv_testserver [--port N] [--script FILE] [--log FILE] [--timeout SECONDS] "
-                         "[--stdin] [--seed S]\n");
+                         "[--stdin] [--seed S] [--table] [--wall FILE]\n");
     return 2;
 }
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     std::string scriptPath, logPath;
     unsigned long timeoutSeconds = 0;
     bool readStdin = false;
+    // --table: the mahjong table plays (robots in the chairs no client holds);
+    // --wall: it plays on a stacked wall (and implies --table).
+    bool playTable = false;
+    std::string wallPath;
     // Without --seed, one from the clock; the log names it either way.
     uint32_t seed = static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     for (int i = 1; i < argc; ++i) {
@@ -72,6 +77,10 @@ int main(int argc, char** argv) {
             readStdin = true;
         else if (option == "--seed" && hasValue && ParseSeed(argv[++i], seed))
             continue;
+        else if (option == "--table")
+            playTable = true;
+        else if (option == "--wall" && hasValue)
+            wallPath = argv[++i], playTable = true;
         else
             return Usage();
     }
@@ -87,9 +96,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "qorv_testserver: cannot open the log %s\n", logPath.c_str());
         return 2;
     }
+    mjserver::TableOptions tableOptions;
+    if (!wallPath.empty() && !mjserver::LoadWall(wallPath, tableOptions.wall, error)) {
+        std::fprintf(stderr, "qorv_testserver: %s: %s\n", wallPath.c_str(), error.c_str());
+        return 2;
+    }
     CTestServer server(log, kGameChannelKeyTable, GAME_CHANNEL_KEY_BITS);
     script.Install(server);
     server.SetSeed(seed);
+    if (playTable) {
+        tableOptions.seed = seed;
+        // Robots take a moment, so that a player can follow them.
+        tableOptions.robotDelayMs = 400;
+        InstallGameHandlers(server, tableOptions);
+    }
     if (!server.Listen(port)) {
         std::fprintf(stderr, "qorv_testserver: cannot listen on port %d\n", port);
         return 3;
