@@ -284,7 +284,7 @@ size_t CScriptFrame::PastSemicolon(size_t from) const {
     return semicolon == kNotFound ? text.size() : semicolon + 1;
 }
 
-size_t CScriptFrame::FindBlockEnd(size_t from, int depth) const {
+size_t CScriptFrame::NextBrace(size_t from, int* step) const {
     const std::string& text = m_text.Text();
     bool quoted = false;
     for (size_t i = from; i < text.size(); i += ScriptCharLength(text, i)) {
@@ -295,10 +295,22 @@ size_t CScriptFrame::FindBlockEnd(size_t from, int depth) const {
             continue;
         } else if (c == '{' || StartsWith(text, i, kLoopMarkWhile) || StartsWith(text, i, kLoopMarkFor)) {
             // A loop body has no '{' of its own: its start marker opens it.
-            ++depth;
-        } else if (c == '}' && --depth == 0) {
+            *step = 1;
+            return i;
+        } else if (c == '}') {
+            *step = -1;
             return i;
         }
+    }
+    return kNotFound;
+}
+
+size_t CScriptFrame::FindBlockEnd(size_t from, int depth) const {
+    int step = 0;
+    for (size_t i = NextBrace(from, &step); i != kNotFound; i = NextBrace(i + 1, &step)) {
+        depth += step;
+        if (step < 0 && depth == 0)
+            return i;
     }
     return kNotFound;
 }
@@ -658,29 +670,25 @@ int CScriptFrame::ExecLoopCondition(const Statement& st) {
 int CScriptFrame::ExecBreak(const Statement& st) {
     if (m_nBlockDepth == 0)
         return SCRIPT_NEXT;
-    const std::string& text = m_text.Text();
     int count = 0;
-    bool quoted = false;
-    for (size_t i = st.operands; i < text.size(); i += ScriptCharLength(text, i)) {
-        char c = text[i];
-        if (c == '"') {
-            quoted = !quoted;
-        } else if (quoted) {
-            continue;
-        } else if (c == '{' || StartsWith(text, i, kLoopMarkWhile) || StartsWith(text, i, kLoopMarkFor)) {
+    int step = 0;
+    for (size_t i = NextBrace(st.operands, &step); i != kNotFound; i = NextBrace(i + 1, &step)) {
+        if (step > 0) {
             ++count;
-        } else if (c == '}' && count > 0) {
+            continue;
+        }
+        if (count > 0) {
             --count;
-        } else if (c == '}') {
-            // A '}' of a block that was open when 跳出 ran.
-            if (m_nBlockDepth == 0)
-                break;
-            bool loop = TopBlock() != 0;
-            PopBlock();
-            if (loop) {
-                m_dwPos = static_cast<DWORD>(i + 1);
-                return SCRIPT_NEXT;
-            }
+            continue;
+        }
+        // A '}' of a block that was open when 跳出 ran.
+        if (m_nBlockDepth == 0)
+            break;
+        bool loop = TopBlock() != 0;
+        PopBlock();
+        if (loop) {
+            m_dwPos = static_cast<DWORD>(i + 1);
+            return SCRIPT_NEXT;
         }
     }
     return Fail(FormatText("跳出失败!%s", {RestOfText(st.operands)}));

@@ -189,6 +189,9 @@ private:
     CScriptValue ReadOperandText(const Statement& st, size_t after);
     // Binds the names from pos (up to ';' or ')') to the arguments in order.
     int BindNames(size_t pos);
+    // The next '{' or loop start marker (*step = 1) or '}' (*step = -1) at
+    // or after from, outside double quotes; kNotFound at the end.
+    size_t NextBrace(size_t from, int* step) const;
     // The index of the '}' that brings depth to 0 (quotes and GBK characters
     // stepped over), or npos; then the position after the ';' following it.
     size_t FindBlockEnd(size_t from, int depth) const;
