@@ -901,13 +901,7 @@ bool CMJServerTable::DoConcealedKong(int chair, int32_t tile, TableReply* reply)
                         m_rules->IndicatorPassed() ? 1 : 0,
                         0};
     }
-    if (replacement < 0) {
-        EndDrawn();
-        return true;
-    }
-    m_lastDrawn[chair] = replacement;
-    EnterAct(chair);
-    return true;
+    return ContinueAfterReplacement(chair, replacement);
 }
 
 TableReply CMJServerTable::ConcealedKong(int chair, int32_t tile) {
@@ -1018,13 +1012,7 @@ bool CMJServerTable::DoAddedKong(int chair, int32_t tile, TableReply* reply) {
         reply->code = kReplyDone;
         reply->words = {0, replacement, position, OwnClaimBits(chair, replacement), 0, 0, 0, 0};
     }
-    if (replacement < 0) {
-        EndDrawn();
-        return true;
-    }
-    m_lastDrawn[chair] = replacement;
-    EnterAct(chair);
-    return true;
+    return ContinueAfterReplacement(chair, replacement);
 }
 
 TableReply CMJServerTable::AddedKong(int chair, int32_t tile) {
@@ -1051,6 +1039,16 @@ TableReply CMJServerTable::AddedKong(int chair, int32_t tile) {
     return reply;
 }
 
+bool CMJServerTable::ContinueAfterReplacement(int chair, int32_t replacement) {
+    if (replacement < 0) {
+        EndDrawn(); // the wall is empty
+        return true;
+    }
+    m_lastDrawn[chair] = replacement;
+    EnterAct(chair);
+    return true;
+}
+
 bool CMJServerTable::DoFlower(int chair, int32_t flower, TableReply* reply) {
     mj::ClaimRequest request;
     request.nChair = chair;
@@ -1073,13 +1071,7 @@ bool CMJServerTable::DoFlower(int chair, int32_t flower, TableReply* reply) {
         reply->code = kReplyDone;
         reply->words = {0, replacement, position, OwnClaimBits(chair, replacement), 0, 0, 0, 0};
     }
-    if (replacement < 0) {
-        EndDrawn();
-        return true;
-    }
-    m_lastDrawn[chair] = replacement;
-    EnterAct(chair);
-    return true;
+    return ContinueAfterReplacement(chair, replacement);
 }
 
 TableReply CMJServerTable::Flower(int chair, int32_t flower) {

@@ -185,6 +185,9 @@ private:
     bool DoAddedKong(int chair, int32_t tile, TableReply* reply);
     bool DoConcealedKong(int chair, int32_t tile, TableReply* reply);
     bool DoFlower(int chair, int32_t flower, TableReply* reply);
+    // After a kong's or a flower's replacement draw: the chair acts again
+    // with it, or the hand ends drawn when the wall gave none. True.
+    bool ContinueAfterReplacement(int chair, int32_t replacement);
     bool DoWin(int chair, int second, int32_t tile, int how, int robbed);
     void EndHand(int decidingChair);
     void EndDrawn();
