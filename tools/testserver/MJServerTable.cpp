@@ -391,24 +391,18 @@ std::vector<int32_t> CMJServerTable::HandTiles(int chair) const {
 // ---- Turns.
 
 void CMJServerTable::EnterDraw(int chair) {
-    m_phase = Phase::Draw;
-    m_turn = chair;
-    const int serial = ++m_serial;
-    Log("turn chair=%d to=draw", chair);
-    if (m_robot[chair])
-        RobotLater([this, chair, serial] {
-            if (serial == m_serial)
-                RobotTurn(chair);
-        });
-    else
-        ArmTimer(m_options.turnSeconds * 1000, [this, chair, serial] { TurnTimedOut(chair, serial); });
+    EnterTurn(chair, Phase::Draw, "draw");
 }
 
 void CMJServerTable::EnterAct(int chair) {
-    m_phase = Phase::Act;
+    EnterTurn(chair, Phase::Act, "discard");
+}
+
+void CMJServerTable::EnterTurn(int chair, Phase phase, const char* what) {
+    m_phase = phase;
     m_turn = chair;
     const int serial = ++m_serial;
-    Log("turn chair=%d to=discard", chair);
+    Log("turn chair=%d to=%s", chair, what);
     if (m_robot[chair])
         RobotLater([this, chair, serial] {
             if (serial == m_serial)

@@ -173,6 +173,9 @@ private:
     // The flow of a hand.
     void EnterDraw(int chair);
     void EnterAct(int chair);
+    // The chair's turn in this phase: a robot plays it soon, a player gets
+    // the turn's time-out.
+    void EnterTurn(int chair, Phase phase, const char* what);
     bool DoDraw(int chair, TableReply* reply);
     bool DoDiscard(int chair, int32_t tile);
     void OpenClaims(int discarder, int32_t tile);
