@@ -867,6 +867,17 @@ int32_t CMJServerTable::KongTileInHand(int chair) const {
     return -1;
 }
 
+int32_t CMJServerTable::LayOwnKong(int chair, int32_t tile, const int32_t own[3], int list, DWORD notify,
+                                   const char* what, int* position) {
+    const int32_t replacement = DrawReplacement(chair, position);
+    int32_t entry[7] = {chair, tile, own[0], own[1], own[2], 0, replacement};
+    m_melds[chair].push_back({list, {}});
+    std::copy(entry, entry + 7, m_melds[chair].back().words);
+    Log("%s chair=%d tile=%d replacement=%d wall=%d", what, chair, tile, replacement, *position);
+    BroadcastMeld(notify, chair, entry, *position, replacement);
+    return replacement;
+}
+
 bool CMJServerTable::DoConcealedKong(int chair, int32_t tile, TableReply* reply) {
     mj::ClaimRequest request;
     request.nChair = chair;
@@ -878,12 +889,7 @@ bool CMJServerTable::DoConcealedKong(int chair, int32_t tile, TableReply* reply)
         return false;
     }
     int position = -1;
-    const int32_t replacement = DrawReplacement(chair, &position);
-    int32_t entry[7] = {chair, tile, request.nTiles[0], request.nTiles[1], request.nTiles[2], 0, replacement};
-    m_melds[chair].push_back({tablestate::kMeldListConcealedKong, {}});
-    std::copy(entry, entry + 7, m_melds[chair].back().words);
-    Log("concealed-kong chair=%d tile=%d replacement=%d wall=%d", chair, tile, replacement, position);
-    BroadcastMeld(kNotifyConcealedKong, chair, entry, position, replacement);
+    const int32_t replacement = LayOwnKong(chair, tile, request.nTiles, tablestate::kMeldListConcealedKong, kNotifyConcealedKong, "concealed-kong", &position);
     if (reply) {
         reply->code = kReplyDone;
         reply->words = {0,
@@ -996,12 +1002,7 @@ bool CMJServerTable::DoAddedKong(int chair, int32_t tile, TableReply* reply) {
         return false;
     }
     int position = -1;
-    const int32_t replacement = DrawReplacement(chair, &position);
-    int32_t entry[7] = {chair, tile, request.nTiles[0], request.nTiles[1], request.nTiles[2], 0, replacement};
-    m_melds[chair].push_back({tablestate::kMeldListAddedKong, {}});
-    std::copy(entry, entry + 7, m_melds[chair].back().words);
-    Log("added-kong chair=%d tile=%d replacement=%d wall=%d", chair, tile, replacement, position);
-    BroadcastMeld(kNotifyAddedKong, chair, entry, position, replacement);
+    const int32_t replacement = LayOwnKong(chair, tile, request.nTiles, tablestate::kMeldListAddedKong, kNotifyAddedKong, "added-kong", &position);
     if (reply) {
         reply->code = kReplyDone;
         reply->words = {0, replacement, position, OwnClaimBits(chair, replacement), 0, 0, 0, 0};

@@ -191,6 +191,11 @@ private:
     // After a kong's or a flower's replacement draw: the chair acts again
     // with it, or the hand ends drawn when the wall gave none. True.
     bool ContinueAfterReplacement(int chair, int32_t replacement);
+    // A kong of the chair's own tiles (concealed or added): draws the
+    // replacement, records the meld in the list, tells every chair; the
+    // replacement (-1 none) and its wall position.
+    int32_t LayOwnKong(int chair, int32_t tile, const int32_t own[3], int list, DWORD notify, const char* what,
+                       int* position);
     bool DoWin(int chair, int second, int32_t tile, int how, int robbed);
     void EndHand(int decidingChair);
     void EndDrawn();
