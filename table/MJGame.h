@@ -74,6 +74,43 @@ public:
     // The highest shown place 17..0 of the seat holding the face, or -1.
     virtual int FindHandTile(int seat, int face);
     // ---- End of scene.
+
+    // ---- Table pictures and tile geometry.
+    // The pictures the layouts draw tiles and table objects with (engine
+    // image ids, 0 until the images are loaded) and the tile sizes; the
+    // image loading writes both, every layout reads them.
+    MJTablePictures m_pictures;
+    MJTileGeometry m_geometry;
+    // The record of (kind, relative seat, index); null for an unknown kind,
+    // a seat outside 0-3 or an index outside the kind's array (the game
+    // level holds the records).
+    virtual MJTILE* GetTileRecord(int kind, int seat, int index);
+    // The frame of a tile id in the face pictures (blank frame 46 for the
+    // blank face and for ids that name no tile).
+    virtual int GetTilePicture(int tile);
+    // ---- End of table pictures and tile geometry.
+
+    // ---- Wall, last discards, discard and flower rows, scene level.
+    // ---- End of wall, last discards, discard and flower rows, scene level.
+
+    // ---- Hands and re-layout, scene level.
+    // ---- End of hands and re-layout, scene level.
+
+    // ---- Melds, scores and dealer dice, scene level.
+    // ---- End of melds, scores and dealer dice, scene level.
+
+    // ---- Images, sprites and scene set-up, scene level.
+    // ---- End of images, sprites and scene set-up, scene level.
+
+    // ---- Turn clock, claim bar and action buttons, scene level.
+    // ---- End of turn clock, claim bar and action buttons, scene level.
+
+    // ---- Notifications and restore, scene level.
+    // ---- End of notifications and restore, scene level.
+
+    // ---- Tile actions and action requests, scene level.
+    // ---- End of tile actions and action requests, scene level.
+
 };
 
 class CMJGame : public CMJGameScene {
@@ -198,7 +235,7 @@ public:
     // ---- Tile records, entity pool and tile controls.
     // The record of (kind, relative seat, index); null for an unknown kind,
     // a seat outside 0-3 or an index outside the kind's array.
-    virtual MJTILE* GetTileRecord(int kind, int seat, int index);
+    MJTILE* GetTileRecord(int kind, int seat, int index) override;
     // The lowest free pool entry 1-336, or 0 (logged) when none is free.
     virtual int AllocEntity();
     // The lowest tile control 1-31 bound to no entity, or 0 (logged).
@@ -298,6 +335,27 @@ public:
     virtual void ShowWaitForTable();
     // ---- End of notification handlers.
 
+    // ---- Wall, last discards, discard and flower rows.
+    // ---- End of wall, last discards, discard and flower rows.
+
+    // ---- Hands and re-layout.
+    // ---- End of hands and re-layout.
+
+    // ---- Melds, scores and dealer dice.
+    // ---- End of melds, scores and dealer dice.
+
+    // ---- Images, sprites and scene set-up.
+    // ---- End of images, sprites and scene set-up.
+
+    // ---- Turn clock, claim bar and action buttons.
+    // ---- End of turn clock, claim bar and action buttons.
+
+    // ---- Notifications and restore.
+    // ---- End of notifications and restore.
+
+    // ---- Tile actions and action requests.
+    // ---- End of tile actions and action requests.
+
 protected:
     // ---- Fields of the engine hooks and event routing.
     int m_nStyle = 0;             // table style number, [SKIN] Default
@@ -346,6 +404,27 @@ protected:
     BOOL m_bPlaying = 0;
     friend class CMJGameApp;
     // ---- End of fields of the seats.
+
+    // ---- Fields of wall, last discards, discard and flower rows.
+    // ---- End of fields of wall, last discards, discard and flower rows.
+
+    // ---- Fields of hands and re-layout.
+    // ---- End of fields of hands and re-layout.
+
+    // ---- Fields of melds, scores and dealer dice.
+    // ---- End of fields of melds, scores and dealer dice.
+
+    // ---- Fields of images, sprites and scene set-up.
+    // ---- End of fields of images, sprites and scene set-up.
+
+    // ---- Fields of turn clock, claim bar and action buttons.
+    // ---- End of fields of turn clock, claim bar and action buttons.
+
+    // ---- Fields of notifications and restore.
+    // ---- End of fields of notifications and restore.
+
+    // ---- Fields of tile actions and action requests.
+    // ---- End of fields of tile actions and action requests.
 };
 
 class CMJGameEx : public CMJGame {
@@ -370,7 +449,49 @@ public:
     void SetTileHoverAndDragEvents(ControlRecord* control);
     // ---- End of product table.
 
+    // ---- Wall, last discards, discard and flower rows, product level.
+    // ---- End of wall, last discards, discard and flower rows, product level.
+
+    // ---- Hands and re-layout, product level.
+    // ---- End of hands and re-layout, product level.
+
+    // ---- Melds, scores and dealer dice, product level.
+    // ---- End of melds, scores and dealer dice, product level.
+
+    // ---- Images, sprites and scene set-up, product level.
+    // ---- End of images, sprites and scene set-up, product level.
+
+    // ---- Turn clock, claim bar and action buttons, product level.
+    // ---- End of turn clock, claim bar and action buttons, product level.
+
+    // ---- Notifications and restore, product level.
+    // ---- End of notifications and restore, product level.
+
+    // ---- Tile actions and action requests, product level.
+    // ---- End of tile actions and action requests, product level.
+
 protected:
     // ---- Fields of the product table.
     // ---- End of fields of the product table.
+
+    // ---- Fields of wall, last discards, discard and flower rows, product level.
+    // ---- End of fields of wall, last discards, discard and flower rows, product level.
+
+    // ---- Fields of hands and re-layout, product level.
+    // ---- End of fields of hands and re-layout, product level.
+
+    // ---- Fields of melds, scores and dealer dice, product level.
+    // ---- End of fields of melds, scores and dealer dice, product level.
+
+    // ---- Fields of images, sprites and scene set-up, product level.
+    // ---- End of fields of images, sprites and scene set-up, product level.
+
+    // ---- Fields of turn clock, claim bar and action buttons, product level.
+    // ---- End of fields of turn clock, claim bar and action buttons, product level.
+
+    // ---- Fields of notifications and restore, product level.
+    // ---- End of fields of notifications and restore, product level.
+
+    // ---- Fields of tile actions and action requests, product level.
+    // ---- End of fields of tile actions and action requests, product level.
 };

@@ -113,10 +113,7 @@ int CMJGameScene::GetFlowerCount() { return 0; }
 int CMJGameScene::GetHandPlaceCount() { return 18; }
 int CMJGameScene::GetMaxHandTiles() { return 14; }
 
-// ---- Hand queries: filled in with the hand records' layout.
+// ---- Pictures: the records live at the game level.
 
-int CMJGameScene::GetRaisedOwnFaces(int*) { return 0; }
-BOOL CMJGameScene::HasDrawnTile(int) { return FALSE; }
-int CMJGameScene::DimAllButFlowers() { return 0; }
-void CMJGameScene::ResetHandMarks() {}
-int CMJGameScene::FindHandTile(int, int) { return -1; }
+MJTILE* CMJGameScene::GetTileRecord(int, int, int) { return nullptr; }
+int CMJGameScene::GetTilePicture(int tile) { return TileFrameIndex(tile); }

@@ -402,3 +402,13 @@ int CMJGame::GetLastHandIndex(int seat) {
     }
     return -1;
 }
+
+void CMJGame::GetBlankTilePicture(ImageDesc* out) {
+    if (out == nullptr)
+        return;
+    *out = ImageDesc{};
+    out->dwResId = m_pictures.large;
+    out->nSrcX = kBlankFrame * m_geometry.ownWidth;
+    out->nWidth = m_geometry.ownWidth;
+    out->nHeight = m_geometry.ownHeight;
+}

@@ -65,3 +65,92 @@ struct MJENTITY {
     int control = 0;          // 9  tile control number 1-31, 0 none
     int raised = 0;           // 10
 };
+
+// The frame of a tile id in every face picture: 47 frames side by side, the
+// last one blank. Characters, bamboo and dots take frames 0-26, the honours
+// 27-33, the flowers 34-45; the blank face, the ids 148-151 and negative ids
+// (no tile) show the blank frame, any id from 152 up frame 0.
+constexpr int kBlankFrame = 46;
+constexpr int kFaceFrames = 47;
+constexpr int TileFrameIndex(int tile) {
+    if (tile == kBlankFace || tile < 0)
+        return kBlankFrame;
+    if (tile < 108)
+        return (tile / 36) * 9 + tile % 9;
+    if (tile < 136)
+        return 27 + (tile - 108) % 7;
+    if (tile < 144)
+        return 34 + (tile - 136) % 8;
+    if (tile < 148)
+        return 42 + (tile - 144) % 4;
+    if (tile < 152)
+        return kBlankFrame;
+    return 0;
+}
+
+// A tile pose's size record: three words from which each layout computes the
+// drawn size (lying poses A-D: b x (a + c) or a x (b + c); standing side
+// poses: c x (a + b); standing top pose: a x (b + c)).
+struct MJTilePose {
+    int a = 0;
+    int b = 0;
+    int c = 0;
+};
+
+// The tile sizes, in the order the image loading writes them. The defaults
+// are a normal screen's; a small screen has a 42 x 60 own tile.
+struct MJTileGeometry {
+    int ownWidth = 54;        // own hand tiles, last discards, pool sprites
+    int ownHeight = 77;
+    int sideStep = 13;        // stacks of the walls of seats 0 and 2
+    int sideTileHeight = 22;  // wall tile of seats 0 and 2, frame stride
+    int topStep = 17;         // stacks of the walls of seats 1 and 3, frame stride
+    int topTileWidth = 16;    // wall tile of seats 1 and 3
+    int wallThickness = 10;   // a wall tile's edge
+    // Poses A-D (lying tiles, by the seat they are seen from) and E-G
+    // (the standing hands of seats 0, 1 and 2).
+    MJTilePose poses[7] = {{21, 33, 11}, {26, 25, 11}, {21, 33, 11}, {26, 25, 11},
+                           {26, 23, 19}, {26, 25, 12}, {26, 23, 19}};
+    int unused = 0;
+    int claimButtonWidth = 40;
+    int claimButtonHeight = 40;
+    int toolButtonWidth = 30;
+    int toolButtonHeight = 30;
+};
+constexpr int kPoseA = 0, kPoseB = 1, kPoseC = 2, kPoseD = 3, kPoseE = 4, kPoseF = 5, kPoseG = 6;
+
+// Engine image ids of the table's pictures (0: not loaded).
+struct MJTablePictures {
+    // The common folder.
+    DWORD dice[12] = {};      // "骰子1".."骰子12"
+    DWORD start = 0;          // "开始"
+    DWORD askKanPai = 0;      // "看牌"
+    DWORD clockDigits = 0;    // "数字"
+    DWORD winds = 0;          // "东南西北"
+    DWORD buff = 0;           // "BUFF"
+    DWORD systemBarArrow = 0; // "系统栏箭头"
+    DWORD autoPlay = 0;       // "托管"
+    DWORD hu = 0;             // "胡牌"
+    DWORD note = 0;           // "说明板"
+    DWORD hand = 0;           // "手"
+    DWORD particle = 0;       // "粒子"
+    // The current table style's folder.
+    DWORD tableCloth = 0;     // "桌面"
+    DWORD wallBack[2] = {};   // "牌墙背面0/1": seats 0/2, 1/3
+    DWORD wallFace[2] = {};   // "牌墙正面0/1"
+    DWORD back[2] = {};       // "背面0/1": face-down lying tiles
+    DWORD large = 0;          // "正面大图": own hand faces
+    DWORD middle[4] = {};     // "正面中图0".."3": lying faces, poses A-D
+    DWORD side[3] = {};       // "侧面0".."2": standing hands, poses E-G
+    DWORD clock = 0;          // "计时钟"
+    DWORD clockHand = 0;      // "钟指针"
+    DWORD joker = 0;          // "财神"
+    DWORD claimButtons = 0;   // "碰杠吃胡过"
+    DWORD claimBar[3] = {};   // "操作栏左/中/右"
+    DWORD systemBar[3] = {};  // "系统栏左/中/右"
+    DWORD jokerLarge = 0;     // "财神正面大图"
+    DWORD jokerMiddle[4] = {}; // "财神正面中图0".."3"
+    DWORD settlement = 0;     // "结算"
+    DWORD jokerAnimation = 0; // "财神动画"
+    DWORD jokerAnimation800 = 0; // "财神动画800"
+};
