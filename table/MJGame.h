@@ -127,8 +127,9 @@ public:
     // counts share them.
     int GetWallTileCount();
     void CountWallStacks(int* counts);
-    // Stacks and first wall record of a seat's side (0, 0 for a seat outside 0-3).
-    void GetWallSide(int seat, int* stacks, int* offset);
+    // Stacks and first wall record of a seat's side, four sides or three
+    // (0, 0 for a seat outside 0-3).
+    void GetWallSide(int seat, bool four, int* stacks, int* offset);
     // ---- End of wall, last discards, discard and flower rows, scene level.
 
     // ---- Hands and re-layout, scene level.

@@ -88,7 +88,7 @@ void CMJGameScene::CountWallStacks(int* counts) {
         counts[side] = (k == 3 && side == 2) ? 0 : q + extra[side];
 }
 
-void CMJGameScene::GetWallSide(int seat, int* stacks, int* offset) {
+void CMJGameScene::GetWallSide(int seat, bool four, int* stacks, int* offset) {
     *stacks = 0;
     *offset = 0;
     if (!IsSeat(seat))
@@ -96,7 +96,7 @@ void CMJGameScene::GetWallSide(int seat, int* stacks, int* offset) {
     int c[kSeats] = {};
     CountWallStacks(c);
     const int own = OwnChair();
-    if (m_seatModel.m_nChairCount != 3) {
+    if (four) {
         const int side = ((own + seat) % kSeats + kSeats) % kSeats;
         *stacks = c[side];
         for (int i = 0; i < side; ++i)
@@ -129,14 +129,14 @@ void CMJGame::GetWallStacksPerSide(int* counts) { CountWallStacks(counts); }
 int CMJGameScene::GetSeatWallStacks(int seat) {
     int stacks = 0;
     int offset = 0;
-    GetWallSide(seat, &stacks, &offset);
+    GetWallSide(seat, m_seatModel.m_nChairCount == 4, &stacks, &offset);
     return stacks;
 }
 
 int CMJGame::GetSeatWallOffset(int seat) {
     int stacks = 0;
     int offset = 0;
-    GetWallSide(seat, &stacks, &offset);
+    GetWallSide(seat, m_seatModel.m_nSecondCount == 4, &stacks, &offset);
     return offset;
 }
 

@@ -38,7 +38,7 @@ constexpr int kSideWallOverhang = 20;
 constexpr int kTopWallHeight = 36;
 // The lower tile of a left-wall stack stands this far below the upper one.
 constexpr int kLeftWallLowerDrop = 9;
-// Depths of the wall's tiles (upper, lower) by seat, and of the last discards.
+// Depth of the last discards, above every hand tile.
 constexpr int kLastDiscardDepth = 3000;
 // No colour key on a tile sprite.
 constexpr DWORD kNoKey = 0xff00ff;
@@ -246,6 +246,9 @@ int CMJGame::BindAndPlaceTile(int kind, int seat, int index, DWORD picture, int 
 void CMJGame::LayoutWall() {
     SyncTileEntities();
     const MJTileGeometry& g = m_geometry;
+    RECT areas[kSeats] = {};
+    for (int seat = 0; seat < kSeats; ++seat)
+        GetWallArea(seat, &areas[seat]);
     const int count = GetWallTileCount();
     for (int i = 0; i < count; ++i) {
         const MJTILE& record = m_wallTiles[i];
@@ -262,9 +265,7 @@ void CMJGame::LayoutWall() {
         const int stride = side ? g.sideTileHeight : g.topStep;
         const DWORD picture = record.faceUp ? m_pictures.wallFace[pair] : m_pictures.wallBack[pair];
         const int srcX = record.faceUp ? GetTilePicture(record.nFace) * stride : 0;
-        RECT area{};
-        GetWallArea(record.seat, &area);
-        BindAndPlaceTile(kTileKindWall, record.seat, i, picture, srcX, w, h, area);
+        BindAndPlaceTile(kTileKindWall, record.seat, i, picture, srcX, w, h, areas[record.seat]);
     }
 }
 
