@@ -94,6 +94,23 @@ public:
     // ---- End of wall, last discards, discard and flower rows, scene level.
 
     // ---- Hands and re-layout, scene level.
+    // Place 1 holds a face other than blank: the faces of this hand are known.
+    virtual BOOL HasHandTiles(int seat);
+    // Fills 32 words with -1, then the faces of the shown in-hand places
+    // 0-13 in place order; answers the count.
+    virtual int GetHandFaces(int seat, int* faces);
+    // Blank face for every shown in-hand place 0-13 and for place 0.
+    virtual void BlankHandFaces(int seat);
+    // Tile lists: 32 tile ids, -1 an empty entry.
+    virtual void GetFaceTiles(int tile, int* faces); // the four ids of the tile's face
+    virtual void ClearTileList(int* list);
+    virtual void RemoveFromTileList(int* list, int tile);
+    virtual int CountTileList(const int* list);
+    // The list's tiles become the faces of places 1, 2, ... (from place 0)
+    // of the seat's hand, stopping below the lowest meld in use; answers
+    // how many were written.
+    virtual int LoadHandTiles(int seat, const int* list);
+    virtual int LoadHandTilesFromStart(int seat, const int* list);
     // ---- End of hands and re-layout, scene level.
 
     // ---- Melds, scores and dealer dice, scene level.
@@ -339,6 +356,42 @@ public:
     // ---- End of wall, last discards, discard and flower rows.
 
     // ---- Hands and re-layout.
+    // Fresh hand arrays: every place's seat and depth, places 0-13 blank and
+    // held, the standing positions of each seat.
+    virtual void InitHands();
+    // Writes a face list (32 words, -1 clears a place without advancing)
+    // into the hand from place 0 when the drawn tile is shown, else place 1.
+    virtual void SetHandFaces(int seat, const int* faces);
+    // Takes one tile of the face out of the hand, closing the gap.
+    virtual void RemoveHandTile(int seat, int face);
+    // Place 0 of every seat and the own hand from the game information.
+    virtual void FillOwnHand();
+    // The hands and melds of a running game from the restore block.
+    virtual void RestoreHandsAndMelds();
+    // Locks every own tile whose face is not in the allowed-face list.
+    virtual void DimAllButListed();
+    // Ends a drag at a world point (the first word is ignored).
+    virtual void DropDraggedTile(int ignored, int x, int y);
+    // While a drag is on, drops the tile at the mouse cursor.
+    virtual void DropDraggedTileAtCursor();
+    // The table's own tile coding: suit 0-5 (-1 no tile), value, and
+    // index suit x 10 + value (the wild tile's stand-in as the wild tile).
+    virtual int GetTileSuit(int tile);
+    virtual int GetTileValue(int tile);
+    virtual int GetTileIndex(int tile);
+    // A seat's final hand face up (melds kept); with a fourteenth tile set
+    // apart in the drawn-tile place; the set-apart tile alone.
+    virtual void RevealHand(int seat, const int* list);
+    virtual void RevealHandWithDrawnTile(int seat, const int* list);
+    virtual void SetSeparateTile(int seat, int tile);
+    // counts[64] by rule-library tile index of the shown, free own places
+    // 0-13; answers the number counted.
+    virtual int CountOwnHandByIndex(int* counts);
+    // Appends the own held faces to the list from position count, leaving
+    // out the first one equal to the tile; answers the new count.
+    virtual int ListOwnHandTiles(int* list, int count, int tile);
+    // The score display's extra step runs when this is not 0.
+    virtual int HasScoreExtras();
     // ---- End of hands and re-layout.
 
     // ---- Melds, scores and dealer dice.
@@ -409,6 +462,10 @@ protected:
     // ---- End of fields of wall, last discards, discard and flower rows.
 
     // ---- Fields of hands and re-layout.
+    // The own tiles that can make a chi with the last discard (the discard
+    // handler keeps them; DimAllButListed reads them).
+    int m_nAllowedFaces = 0;
+    int m_allowedFaces[kHandRecords] = {};
     // ---- End of fields of hands and re-layout.
 
     // ---- Fields of melds, scores and dealer dice.
@@ -453,6 +510,10 @@ public:
     // ---- End of wall, last discards, discard and flower rows, product level.
 
     // ---- Hands and re-layout, product level.
+    // The kong button: declares the one possible kong, or lets the player
+    // pick among several.
+    virtual void PrepareKongChoice();
+    int HasScoreExtras() override;
     // ---- End of hands and re-layout, product level.
 
     // ---- Melds, scores and dealer dice, product level.
