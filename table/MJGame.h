@@ -97,6 +97,10 @@ public:
     // ---- End of hands and re-layout, scene level.
 
     // ---- Melds, scores and dealer dice, scene level.
+    // Moves the standing tiles of a visible hand down one place so that the
+    // first of them stands in the drawn-tile place (a claimer discards next).
+    // Answers 1 at once when the drawn-tile place is already shown.
+    virtual int CompactHand(int seat);
     // ---- End of melds, scores and dealer dice, scene level.
 
     // ---- Images, sprites and scene set-up, scene level.
@@ -342,6 +346,29 @@ public:
     // ---- End of hands and re-layout.
 
     // ---- Melds, scores and dealer dice.
+    // The meld operations: each takes a relative seat (0-3; any other seat
+    // does nothing) and the words of the claim notification's payload, takes
+    // the claimer's tiles out of the hand and writes the meld into the seat's
+    // next free four-record group (groups from the top: 17, 13, 9, 5). The
+    // claim record holds at least kClaimWords words.
+    static constexpr int kClaimWords = 11;
+    virtual void AddChiMeld(int seat, const int* claim);
+    virtual void AddPengMeld(int seat, const int* claim);
+    virtual void AddExposedKong(int seat, const int* claim);
+    virtual void AddConcealedKong(int seat, const int* claim);
+    virtual void AddAddedKong(int seat, const int* claim);
+    virtual void AddSeatChiMeld(int seat, const int* claim);
+    virtual void AddSeatPengMeld(int seat, const int* claim);
+    virtual void AddSeatExposedKong(int seat, const int* claim);
+    virtual void AddSeatConcealedKong(int seat, const int* claim);
+    virtual void AddSeatAddedKong(int seat, const int* claim);
+    // Hand upkeep before a meld is written.
+    virtual void TakeChiPengTiles(int seat, const int* claim);
+    virtual void TakeExposedKongTiles(int seat, const int* claim);
+    virtual void TakeConcealedKongTiles(int seat, const int* claim);
+    virtual void TakeAddedKongTiles(int seat, const int* claim);
+    // Puts the tile of the drawn-tile place into the sorted hand.
+    virtual void MergeDrawnTile(int seat);
     // ---- End of melds, scores and dealer dice.
 
     // ---- Images, sprites and scene set-up.
@@ -456,6 +483,13 @@ public:
     // ---- End of hands and re-layout, product level.
 
     // ---- Melds, scores and dealer dice, product level.
+    // The score number with its unit and stamp in the score rectangle, then
+    // the dealer dice.
+    virtual void ShowScores();
+    // The hand's first two dice beside the dealer's hand area.
+    virtual void ShowDealerDice();
+    // Hides the dealer dice (a new hand, the settlement closed).
+    virtual void HideDealerDice();
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.
@@ -481,6 +515,8 @@ protected:
     // ---- End of fields of hands and re-layout, product level.
 
     // ---- Fields of melds, scores and dealer dice, product level.
+    // The dealer dice pair: made at the first display, re-set for each hand.
+    Entity* m_pDealerDice[2] = {};
     // ---- End of fields of melds, scores and dealer dice, product level.
 
     // ---- Fields of images, sprites and scene set-up, product level.
