@@ -91,6 +91,35 @@ public:
     // ---- End of table pictures and tile geometry.
 
     // ---- Wall, last discards, discard and flower rows, scene level.
+    // Rectangles are {left, top, right, bottom} in world pixels.
+    // How far the table stands above the world's middle (10 small, 30 normal).
+    virtual int GetTableShiftUp();
+    // The centre rectangle's size (212 x 120).
+    virtual int GetCenterWidth();
+    virtual int GetCenterHeight();
+    // The centre rectangle; the game level answers it (empty here).
+    virtual void GetCenterRect(RECT* rect);
+    // The centre's part right of the clock, and where the dice roll.
+    virtual void GetScoreRect(RECT* rect);
+    virtual void GetDiceRect(RECT* rect);
+    // Writes the shown flag of every used wall record.
+    virtual void ShowWall(int flag);
+    // The shown flag of a seat's last-discard record (0 for a seat outside 0-3).
+    virtual int IsLastDiscardShown(int seat);
+    // Restoring a running game: the newest discard of the seat that played
+    // before the chair to play goes back into that seat's last-discard record.
+    virtual void RestoreLastDiscard();
+    // The highest shown place of a seat's discard rows, or -1.
+    virtual int GetLastDiscardIndex(int seat);
+    // The value into the shown flag of every discard-row record.
+    virtual void SetDiscardRowsShown(int value);
+    // The first free place 0-7 of the seat's flower row takes the tile.
+    virtual void AddFlower(int seat, int tile);
+    // Stacks of the wall in front of a seat.
+    virtual int GetSeatWallStacks(int seat);
+    // Hides the wall tiles already drawn when a hand starts or is restored,
+    // and turns up the face-up wall tile of the start record.
+    virtual void ApplyWallStartState();
     // ---- End of wall, last discards, discard and flower rows, scene level.
 
     // ---- Hands and re-layout, scene level.
@@ -114,6 +143,10 @@ public:
     // ---- End of hands and re-layout, scene level.
 
     // ---- Melds, scores and dealer dice, scene level.
+    // Moves the standing tiles of a visible hand down one place so that the
+    // first of them stands in the drawn-tile place (a claimer discards next).
+    // Answers 1 at once when the drawn-tile place is already shown.
+    virtual int CompactHand(int seat);
     // ---- End of melds, scores and dealer dice, scene level.
 
     // ---- Images, sprites and scene set-up, scene level.
@@ -353,6 +386,40 @@ public:
     // ---- End of notification handlers.
 
     // ---- Wall, last discards, discard and flower rows.
+    // (LayoutWall, LayoutLastDiscards and GetHandArea are declared with the
+    // routing and the tile pools above.)
+    void GetCenterRect(RECT* rect) override;
+    // A seat's hand: its size along the row and across it.
+    virtual int GetHandLength(int seat);
+    virtual int GetHandDepth(int seat);
+    // Offsets of lying tiles inside a seat's hand area.
+    virtual int GetMeldInsetX(int seat);
+    virtual int GetMeldInsetY(int seat);
+    // The rectangle of a seat's part of the wall.
+    virtual void GetWallArea(int seat, RECT* rect);
+    // Fresh wall records: places, seats and depths, faces 0, nothing shown.
+    virtual void InitWall();
+    // Four fresh last-discard records.
+    virtual void ResetLastDiscards();
+    // Where a seat's last discard stands.
+    virtual void GetLastDiscardRect(int seat, RECT* rect);
+    // Discard rows: fresh records, the rows' rectangle, the next place, the
+    // layout of the shown records and the restore from the restore block.
+    virtual void InitDiscardRows();
+    virtual void GetDiscardArea(int seat, RECT* rect);
+    virtual void AddDiscard(int seat, int tile);
+    virtual void LayoutDiscardRows(int seat);
+    virtual void RestoreDiscardRows();
+    // Flower rows: the same, eight places a seat.
+    virtual void InitFlowerRows();
+    virtual void GetFlowerArea(int seat, RECT* rect);
+    virtual int CountFlowers(int seat);
+    virtual void LayoutFlowerRows(int seat);
+    virtual void RestoreFlowerRows();
+    // Stacks of each wall side (out: four counts) and the first wall record
+    // of a seat's side.
+    virtual void GetWallStacksPerSide(int* counts);
+    virtual int GetSeatWallOffset(int seat);
     // ---- End of wall, last discards, discard and flower rows.
 
     // ---- Hands and re-layout.
@@ -395,6 +462,29 @@ public:
     // ---- End of hands and re-layout.
 
     // ---- Melds, scores and dealer dice.
+    // The meld operations: each takes a relative seat (0-3; any other seat
+    // does nothing) and the words of the claim notification's payload, takes
+    // the claimer's tiles out of the hand and writes the meld into the seat's
+    // next free four-record group (groups from the top: 17, 13, 9, 5). The
+    // claim record holds at least kClaimWords words.
+    static constexpr int kClaimWords = 11;
+    virtual void AddChiMeld(int seat, const int* claim);
+    virtual void AddPengMeld(int seat, const int* claim);
+    virtual void AddExposedKong(int seat, const int* claim);
+    virtual void AddConcealedKong(int seat, const int* claim);
+    virtual void AddAddedKong(int seat, const int* claim);
+    virtual void AddSeatChiMeld(int seat, const int* claim);
+    virtual void AddSeatPengMeld(int seat, const int* claim);
+    virtual void AddSeatExposedKong(int seat, const int* claim);
+    virtual void AddSeatConcealedKong(int seat, const int* claim);
+    virtual void AddSeatAddedKong(int seat, const int* claim);
+    // Hand upkeep before a meld is written.
+    virtual void TakeChiPengTiles(int seat, const int* claim);
+    virtual void TakeExposedKongTiles(int seat, const int* claim);
+    virtual void TakeConcealedKongTiles(int seat, const int* claim);
+    virtual void TakeAddedKongTiles(int seat, const int* claim);
+    // Puts the tile of the drawn-tile place into the sorted hand.
+    virtual void MergeDrawnTile(int seat);
     // ---- End of melds, scores and dealer dice.
 
     // ---- Images, sprites and scene set-up.
@@ -517,6 +607,13 @@ public:
     // ---- End of hands and re-layout, product level.
 
     // ---- Melds, scores and dealer dice, product level.
+    // The score number with its unit and stamp in the score rectangle, then
+    // the dealer dice.
+    virtual void ShowScores();
+    // The hand's first two dice beside the dealer's hand area.
+    virtual void ShowDealerDice();
+    // Hides the dealer dice (a new hand, the settlement closed).
+    virtual void HideDealerDice();
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.
@@ -542,6 +639,8 @@ protected:
     // ---- End of fields of hands and re-layout, product level.
 
     // ---- Fields of melds, scores and dealer dice, product level.
+    // The dealer dice pair: made at the first display, re-set for each hand.
+    Entity* m_pDealerDice[2] = {};
     // ---- End of fields of melds, scores and dealer dice, product level.
 
     // ---- Fields of images, sprites and scene set-up, product level.
