@@ -789,6 +789,10 @@ public:
     virtual void ShowDealerDice();
     // Hides the dealer dice (a new hand, the settlement closed).
     virtual void HideDealerDice();
+    // The application's stamp word: 1 shows the "二老庄" stamp, anything
+    // else "三老庄". No setting of the application carries it yet: 0.
+    virtual int GetStampWord();
+    static constexpr int kScoreDigitSprites = 10;
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.
