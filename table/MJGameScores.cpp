@@ -4,16 +4,14 @@
 
 #include "engine/EngineLog.h"
 #include "engine/Plane.h"
-#include "engine/ResourceManager.h"
 #include "engine/Sprite.h"
 #include "table/MJGameApp.h"
 #include "table/MJGameInfo.h"
 
 namespace {
 
-// The digit strip: one 14 x 20 frame per digit, digit d at x = 14 d. The
-// silver unit has a picture of its own.
-constexpr const char* kScoreDigitPicture = "数字1";
+// The digit strip "数字1.pps": one 14 x 20 frame per digit, digit d at
+// x = 14 d. The silver unit "两.pps" is a picture of its own.
 constexpr int kDigitWidth = 14;
 constexpr int kDigitHeight = 20;
 constexpr int kDigitPitch = 12;
@@ -21,14 +19,11 @@ constexpr COLORREF kColourKey = 0xff00ff;
 // What an offline table shows.
 constexpr int kOfflineScore = 6789;
 
-// The dealer dice: one 40 x 40 frame per value, first and second die.
-constexpr const char* kDealerDicePictures[2] = {"dice1", "dice2"};
+// The dealer dice "dice1.png", "dice2.png": one 40 x 40 frame per value.
 constexpr int kDealerDieSize = 40;
 constexpr int kDealerDiceLayer = 2;
 
 bool IsDieValue(int value) { return value >= 1 && value <= 6; }
-
-DWORD PictureId(const char* name) { return ResourceManager::GetInstance()->FindImageIdByName(name); }
 
 } // namespace
 
@@ -54,7 +49,7 @@ void CMJGameEx::ShowScores() {
     }
 
     // Digit sprite k takes the k-th digit from the right.
-    const DWORD strip = PictureId(kScoreDigitPicture);
+    const DWORD strip = m_spritePictures.scoreDigits;
     int digits = 0;
     for (int rest = number; digits == 0 || rest > 0; rest /= 10) {
         if (digits == kScoreDigitSprites)
@@ -108,7 +103,7 @@ void CMJGameEx::ShowDealerDice() {
                 ShowObject(die, 0);
             continue;
         }
-        const DWORD picture = PictureId(kDealerDicePictures[i]);
+        const DWORD picture = m_spritePictures.dealerDice[i];
         const int srcX = (dice[i] - 1) * kDealerDieSize;
         if (die == nullptr)
             die = CreateSprite(kDealerDiceLayer, 0, 0, picture, srcX, 0, kDealerDieSize, kDealerDieSize, nullptr,
