@@ -79,7 +79,8 @@ protected:
     // started again, empty hands, a fresh start record and a normal screen.
     void Fresh() {
         TearDown();
-        SetUp();
+        for (Entity*& die : game.m_pDealerDice)
+            die = nullptr; // went with the engine
         for (auto& seat : game.m_handTiles)
             for (MJTILE& r : seat)
                 r = MJTILE{};
@@ -90,6 +91,7 @@ protected:
         game.m_geometry = MJTileGeometry{};
         game.wildTile = -1;
         game.stampWord = 0;
+        SetUp();
     }
     // The small screen as the image loading leaves it: a 42 x 60 own tile.
     void UseSmallScreen() {
