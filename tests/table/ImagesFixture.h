@@ -158,6 +158,9 @@ public:
     void GetHandArea(int seat, RECT* rect) override {
         *rect = seat >= 0 && seat < kSeats ? handAreas[seat] : RECT{};
     }
+    // The table's centre and its score part, as a normal screen lays them.
+    void GetCenterRect(RECT* rect) override { *rect = RECT{266, 295, 478, 415}; }
+    void GetScoreRect(RECT* rect) override { *rect = RECT{340, 295, 478, 415}; }
     void LayoutHand(int seat) override { calls.push_back("LayoutHand " + std::to_string(seat)); }
     void OnSettlementClosed() override { calls.push_back("OnSettlementClosed"); }
 

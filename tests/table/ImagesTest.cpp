@@ -71,8 +71,9 @@ TEST_F(ImagesTest, LoadImagesRegistersEveryPictureByNameFolderAndKey) {
         EXPECT_EQ(FolderOf(c.id), c.folder);
         const ImageInfo* info = game.GetImageRecord(c.id);
         ASSERT_NE(info, nullptr);
-        if (!FileOf(c.id).ends_with(".pps")) // a ".pps" picture brings its own transparency
+        if (!FileOf(c.id).ends_with(".pps")) { // a ".pps" picture brings its own transparency
             EXPECT_EQ(info->dwKeyValue, c.key);
+        }
     }
     EXPECT_EQ(FileOf(game.m_pictures.large), "mj_large1024.bmp");
     EXPECT_EQ(FileOf(game.m_pictures.jokerLarge), "joker_large1024.bmp");
