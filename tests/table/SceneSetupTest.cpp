@@ -69,6 +69,7 @@ TEST_F(SceneSetupTest, EveryObjectStartsHiddenAndParked) {
         {"ok", EntityOf(game.m_pOkButton), false},
         {"start frame", EntityOf(game.m_pStartFrameButton), false},
         {"hu stamp", game.m_pHuStamp, true},
+        {"discard sprite", game.m_pDiscardSprite, true},
         {"stamp 2", game.m_pDealerStamps[0], false},
         {"stamp 3", game.m_pDealerStamps[1], false},
         {"silver", game.m_pSilverUnit, true},
@@ -109,6 +110,9 @@ TEST_F(SceneSetupTest, EveryObjectStartsHiddenAndParked) {
         EXPECT_TRUE(Parked(sparkle));
     }
     EXPECT_EQ(game.m_tileEntities[0].nFace, -1) << "entry 0 has its sprite like every entry";
+    // The discard sprite shows the blank face like the pool's sprites.
+    EXPECT_EQ(game.m_pDiscardSprite->GetWidth(), game.m_tileEntities[1].entity->GetWidth());
+    EXPECT_NE(game.m_dwDiscardEvent, 0u);
 }
 
 TEST_F(SceneSetupTest, BarsHoldTheirButtonsInSlotOrder) {
