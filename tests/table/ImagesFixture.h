@@ -173,6 +173,7 @@ public:
     using CMJGame::m_iconTable;
     using CMJGame::m_nRobotPace;
     using CMJGame::m_nStyle;
+    using CMJGame::m_dwAutoPlayApply;
     using CMJGame::m_pAutoPlayPlane;
     using CMJGame::m_pAutoPlaySign;
     using CMJGame::m_pBuffPanels;
