@@ -317,7 +317,8 @@ ControlRecord* CMJGame::CreateToolButton(int x, int y, const ImageDesc& picture,
                             static_cast<DWORD>(picture.nWidth),
                             static_cast<DWORD>(picture.nHeight),
                             picture.dwExtra};
-    button->SetImage(words, 0, 0, 0, 0, 1);
+    // Drawn at its own size, unturned and opaque.
+    button->SetImage(words, picture.nWidth, picture.nHeight, 0, 1, 1);
     button->SetTagText(tag);
     return button->GetControlRecord();
 }
