@@ -91,12 +91,62 @@ public:
     // ---- End of table pictures and tile geometry.
 
     // ---- Wall, last discards, discard and flower rows, scene level.
+    // Rectangles are {left, top, right, bottom} in world pixels.
+    // How far the table stands above the world's middle (10 small, 30 normal).
+    virtual int GetTableShiftUp();
+    // The centre rectangle's size (212 x 120).
+    virtual int GetCenterWidth();
+    virtual int GetCenterHeight();
+    // The centre rectangle; the game level answers it (empty here).
+    virtual void GetCenterRect(RECT* rect);
+    // The centre's part right of the clock, and where the dice roll.
+    virtual void GetScoreRect(RECT* rect);
+    virtual void GetDiceRect(RECT* rect);
+    // Writes the shown flag of every used wall record.
+    virtual void ShowWall(int flag);
+    // The shown flag of a seat's last-discard record (0 for a seat outside 0-3).
+    virtual int IsLastDiscardShown(int seat);
+    // Restoring a running game: the newest discard of the seat that played
+    // before the chair to play goes back into that seat's last-discard record.
+    virtual void RestoreLastDiscard();
+    // The highest shown place of a seat's discard rows, or -1.
+    virtual int GetLastDiscardIndex(int seat);
+    // The value into the shown flag of every discard-row record.
+    virtual void SetDiscardRowsShown(int value);
+    // The first free place 0-7 of the seat's flower row takes the tile.
+    virtual void AddFlower(int seat, int tile);
+    // Stacks of the wall in front of a seat.
+    virtual int GetSeatWallStacks(int seat);
+    // Hides the wall tiles already drawn when a hand starts or is restored,
+    // and turns up the face-up wall tile of the start record.
+    virtual void ApplyWallStartState();
     // ---- End of wall, last discards, discard and flower rows, scene level.
 
     // ---- Hands and re-layout, scene level.
+    // Place 1 holds a face other than blank: the faces of this hand are known.
+    virtual BOOL HasHandTiles(int seat);
+    // Fills 32 words with -1, then the faces of the shown in-hand places
+    // 0-13 in place order; answers the count.
+    virtual int GetHandFaces(int seat, int* faces);
+    // Blank face for every shown in-hand place 0-13 and for place 0.
+    virtual void BlankHandFaces(int seat);
+    // Tile lists: 32 tile ids, -1 an empty entry.
+    virtual void GetFaceTiles(int tile, int* faces); // the four ids of the tile's face
+    virtual void ClearTileList(int* list);
+    virtual void RemoveFromTileList(int* list, int tile);
+    virtual int CountTileList(const int* list);
+    // The list's tiles become the faces of places 1, 2, ... (from place 0)
+    // of the seat's hand, stopping below the lowest meld in use; answers
+    // how many were written.
+    virtual int LoadHandTiles(int seat, const int* list);
+    virtual int LoadHandTilesFromStart(int seat, const int* list);
     // ---- End of hands and re-layout, scene level.
 
     // ---- Melds, scores and dealer dice, scene level.
+    // Moves the standing tiles of a visible hand down one place so that the
+    // first of them stands in the drawn-tile place (a claimer discards next).
+    // Answers 1 at once when the drawn-tile place is already shown.
+    virtual int CompactHand(int seat);
     // ---- End of melds, scores and dealer dice, scene level.
 
     // ---- Images, sprites and scene set-up, scene level.
@@ -336,12 +386,105 @@ public:
     // ---- End of notification handlers.
 
     // ---- Wall, last discards, discard and flower rows.
+    // (LayoutWall, LayoutLastDiscards and GetHandArea are declared with the
+    // routing and the tile pools above.)
+    void GetCenterRect(RECT* rect) override;
+    // A seat's hand: its size along the row and across it.
+    virtual int GetHandLength(int seat);
+    virtual int GetHandDepth(int seat);
+    // Offsets of lying tiles inside a seat's hand area.
+    virtual int GetMeldInsetX(int seat);
+    virtual int GetMeldInsetY(int seat);
+    // The rectangle of a seat's part of the wall.
+    virtual void GetWallArea(int seat, RECT* rect);
+    // Fresh wall records: places, seats and depths, faces 0, nothing shown.
+    virtual void InitWall();
+    // Four fresh last-discard records.
+    virtual void ResetLastDiscards();
+    // Where a seat's last discard stands.
+    virtual void GetLastDiscardRect(int seat, RECT* rect);
+    // Discard rows: fresh records, the rows' rectangle, the next place, the
+    // layout of the shown records and the restore from the restore block.
+    virtual void InitDiscardRows();
+    virtual void GetDiscardArea(int seat, RECT* rect);
+    virtual void AddDiscard(int seat, int tile);
+    virtual void LayoutDiscardRows(int seat);
+    virtual void RestoreDiscardRows();
+    // Flower rows: the same, eight places a seat.
+    virtual void InitFlowerRows();
+    virtual void GetFlowerArea(int seat, RECT* rect);
+    virtual int CountFlowers(int seat);
+    virtual void LayoutFlowerRows(int seat);
+    virtual void RestoreFlowerRows();
+    // Stacks of each wall side (out: four counts) and the first wall record
+    // of a seat's side.
+    virtual void GetWallStacksPerSide(int* counts);
+    virtual int GetSeatWallOffset(int seat);
     // ---- End of wall, last discards, discard and flower rows.
 
     // ---- Hands and re-layout.
+    // Fresh hand arrays: every place's seat and depth, places 0-13 blank and
+    // held, the standing positions of each seat.
+    virtual void InitHands();
+    // Writes a face list (32 words, -1 clears a place without advancing)
+    // into the hand from place 0 when the drawn tile is shown, else place 1.
+    virtual void SetHandFaces(int seat, const int* faces);
+    // Takes one tile of the face out of the hand, closing the gap.
+    virtual void RemoveHandTile(int seat, int face);
+    // Place 0 of every seat and the own hand from the game information.
+    virtual void FillOwnHand();
+    // The hands and melds of a running game from the restore block.
+    virtual void RestoreHandsAndMelds();
+    // Locks every own tile whose face is not in the allowed-face list.
+    virtual void DimAllButListed();
+    // Ends a drag at a world point (the first word is ignored).
+    virtual void DropDraggedTile(int ignored, int x, int y);
+    // While a drag is on, drops the tile at the mouse cursor.
+    virtual void DropDraggedTileAtCursor();
+    // The table's own tile coding: suit 0-5 (-1 no tile), value, and
+    // index suit x 10 + value (the wild tile's stand-in as the wild tile).
+    virtual int GetTileSuit(int tile);
+    virtual int GetTileValue(int tile);
+    virtual int GetTileIndex(int tile);
+    // A seat's final hand face up (melds kept); with a fourteenth tile set
+    // apart in the drawn-tile place; the set-apart tile alone.
+    virtual void RevealHand(int seat, const int* list);
+    virtual void RevealHandWithDrawnTile(int seat, const int* list);
+    virtual void SetSeparateTile(int seat, int tile);
+    // counts[64] by rule-library tile index of the shown, free own places
+    // 0-13; answers the number counted.
+    virtual int CountOwnHandByIndex(int* counts);
+    // Appends the own held faces to the list from position count, leaving
+    // out the first one equal to the tile; answers the new count.
+    virtual int ListOwnHandTiles(int* list, int count, int tile);
+    // The score display's extra step runs when this is not 0.
+    virtual int HasScoreExtras();
     // ---- End of hands and re-layout.
 
     // ---- Melds, scores and dealer dice.
+    // The meld operations: each takes a relative seat (0-3; any other seat
+    // does nothing) and the words of the claim notification's payload, takes
+    // the claimer's tiles out of the hand and writes the meld into the seat's
+    // next free four-record group (groups from the top: 17, 13, 9, 5). The
+    // claim record holds at least kClaimWords words.
+    static constexpr int kClaimWords = 11;
+    virtual void AddChiMeld(int seat, const int* claim);
+    virtual void AddPengMeld(int seat, const int* claim);
+    virtual void AddExposedKong(int seat, const int* claim);
+    virtual void AddConcealedKong(int seat, const int* claim);
+    virtual void AddAddedKong(int seat, const int* claim);
+    virtual void AddSeatChiMeld(int seat, const int* claim);
+    virtual void AddSeatPengMeld(int seat, const int* claim);
+    virtual void AddSeatExposedKong(int seat, const int* claim);
+    virtual void AddSeatConcealedKong(int seat, const int* claim);
+    virtual void AddSeatAddedKong(int seat, const int* claim);
+    // Hand upkeep before a meld is written.
+    virtual void TakeChiPengTiles(int seat, const int* claim);
+    virtual void TakeExposedKongTiles(int seat, const int* claim);
+    virtual void TakeConcealedKongTiles(int seat, const int* claim);
+    virtual void TakeAddedKongTiles(int seat, const int* claim);
+    // Puts the tile of the drawn-tile place into the sorted hand.
+    virtual void MergeDrawnTile(int seat);
     // ---- End of melds, scores and dealer dice.
 
     // ---- Images, sprites and scene set-up.
@@ -423,6 +566,10 @@ protected:
     // ---- End of fields of wall, last discards, discard and flower rows.
 
     // ---- Fields of hands and re-layout.
+    // The own tiles that can make a chi with the last discard (the discard
+    // handler keeps them; DimAllButListed reads them).
+    int m_nAllowedFaces = 0;
+    int m_allowedFaces[kHandRecords] = {};
     // ---- End of fields of hands and re-layout.
 
     // ---- Fields of melds, scores and dealer dice.
@@ -470,9 +617,20 @@ public:
     // ---- End of wall, last discards, discard and flower rows, product level.
 
     // ---- Hands and re-layout, product level.
+    // The kong button: declares the one possible kong, or lets the player
+    // pick among several.
+    virtual void PrepareKongChoice();
+    int HasScoreExtras() override;
     // ---- End of hands and re-layout, product level.
 
     // ---- Melds, scores and dealer dice, product level.
+    // The score number with its unit and stamp in the score rectangle, then
+    // the dealer dice.
+    virtual void ShowScores();
+    // The hand's first two dice beside the dealer's hand area.
+    virtual void ShowDealerDice();
+    // Hides the dealer dice (a new hand, the settlement closed).
+    virtual void HideDealerDice();
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.
@@ -505,6 +663,8 @@ protected:
     // ---- End of fields of hands and re-layout, product level.
 
     // ---- Fields of melds, scores and dealer dice, product level.
+    // The dealer dice pair: made at the first display, re-set for each hand.
+    Entity* m_pDealerDice[2] = {};
     // ---- End of fields of melds, scores and dealer dice, product level.
 
     // ---- Fields of images, sprites and scene set-up, product level.
