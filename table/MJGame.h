@@ -491,6 +491,31 @@ public:
     // ---- End of images, sprites and scene set-up.
 
     // ---- Turn clock, claim bar and action buttons.
+    // Turn state (read and set by the notifications and the actions).
+    virtual BOOL IsClockTicking();        // the last seconds tick
+    virtual BOOL IsDiscardPending();      // the last discard may still be claimed
+    virtual int GetClockSize();           // the clock's side in pixels
+    virtual int GetSecondsLeft();
+    virtual int SetSecondsLeft(int seconds); // the countdown goes on from here
+    virtual void DecSecondsLeft();
+    virtual void SetOperationMode(int mode); // stores a changed mode and rebinds the tile controls
+    virtual void GetClockRect(RECT* rect);   // the clock's square beside the table centre
+    virtual int ResetTurnState();         // clears the turn state (answers 4)
+    virtual void KW_MoveClockHand(int from, int nEnd); // animated move of the clock hand
+    virtual int SetClockPosition(int position); // hand and picture at once, no redraw
+    virtual void DrawClock();             // shows the clock's face and seconds, or hides it
+    virtual void StartTurnClock();        // starts the one-second timer and the first turn
+    virtual void KillAutoTimers();        // stops the proxy draw and discard timers
+    // Rebinds every bound tile control so that its click follows the mode
+    // and the clock (nothing while looking on).
+    void RebindTileControls();
+    // Claim bar and start of play.
+    virtual void ShowClaimButtons(BOOL on); // switches the five claim buttons
+    virtual void CancelClaimOptions();    // closes a claim decision, leaves a pick mode
+    virtual void BeginPlay();             // start of play after the deal or a restore
+    // The hu action of the hu button, the robot and the time-out: answers
+    // 0 when nothing was sent, the server waits or refused with 10100.
+    virtual int OnHuAction();
     // ---- End of turn clock, claim bar and action buttons.
 
     // ---- Notifications and restore.
@@ -579,6 +604,26 @@ protected:
     // ---- End of fields of images, sprites and scene set-up.
 
     // ---- Fields of turn clock, claim bar and action buttons.
+    // The turn state, in this order; ResetTurnState clears it as a whole.
+    BOOL m_bClockShown = 0;       // the clock sprite is shown
+    BOOL m_bClockTicks = 0;       // the last seconds tick (a turn that began with a draw)
+    int m_nSecondsLeft = 0;       // seconds left on the countdown; 0 = run out
+    BOOL m_bClassicSeconds = 0;   // the classic clock prints the seconds
+    int nPointTo = 0;             // target position of the clock hand (even, 0-6)
+    int m_nClockFrame = 0;        // position the clock picture shows (0-7)
+    int m_nClassicHandX = 0;      // where the classic clock draws its hand
+    int m_nClassicHandY = 0;
+    int m_nClassicDigitX = 0;     // where the classic clock draws the seconds
+    int m_nClassicDigitY = 0;
+    int m_nOperationMode = 0;     // 0 normal, 1 peng waits, 2 kong, 3 chi, 4 hu waits
+    BOOL m_bDiscardPending = 0;   // from a discard of another seat until the claims are decided
+    // Clock ticks spent at 0 seconds.
+    int m_nStuckSeconds = 0;
+    // Ids of the proxy draw (10), proxy discard (11) and seat-state query
+    // (30) timers while they run, else 0.
+    UINT_PTR m_nProxyDrawTimer = 0;
+    UINT_PTR m_nProxyDiscardTimer = 0;
+    UINT_PTR m_nSeatQueryTimer = 0;
     // ---- End of fields of turn clock, claim bar and action buttons.
 
     // ---- Fields of notifications and restore.
@@ -637,6 +682,19 @@ public:
     // ---- End of images, sprites and scene set-up, product level.
 
     // ---- Turn clock, claim bar and action buttons, product level.
+    // Every window timer of the table view that the table owns.
+    void OnTimer(UINT_PTR timerId) override;
+    // Switches claim button k (1 peng, 2 kong, 3 chi, 4 hu, 5 pass) and shows
+    // the bar while one of the five can be pressed.
+    virtual void ShowClaimButton(int k, BOOL on);
+    // Hides both bars and shows or hides the four picture buttons.
+    virtual void SetToolButtonsShown(BOOL on);
+    // The countdown ran out or the server ran out a turn.
+    virtual void OnTimeoutAction();
+    // Draws for the own seat: answers 1 drawn, 0 not.
+    virtual int DrawOwnTile();
+    // Stops the seat-state query timer.
+    virtual void KillSeatQueryTimer();
     // ---- End of turn clock, claim bar and action buttons, product level.
 
     // ---- Notifications and restore, product level.
