@@ -21,3 +21,15 @@ void CMJGame::ShowSystemBarArrow() {}
 Entity* CMJGame::GetSortSprite() { return nullptr; }
 int CMJGame::IsSystemBarOpen() { return 0; }
 int CMJGame::OnOtherEvent(DWORD, void*, DWORD) { return 1; }
+void CMJGame::SetStyleSoundDir(const char*) {}
+void CMJGame::SetSkinFolder(const char*) {}
+void CMJGame::LoadStyle(const char*) {}
+const char* CMJGame::GetStyleName(int style) const { return m_styleNames[style >= 0 && style < kStyles ? style : 0]; }
+ControlRecord* CMJGame::CreateImageButton(int, int, const ImageDesc&, DWORD, COLORREF, DWORD) { return nullptr; }
+ControlRecord* CMJGame::CreateToolButton(int, int, const ImageDesc&, DWORD, const char*, COLORREF, DWORD) {
+    return nullptr;
+}
+FrameButton* CMJGame::CreateFrameButton(const char*, DWORD, const char*, DWORD) { return nullptr; }
+void CMJGame::GetButtonImage(ImageDesc* out, DWORD) { *out = ImageDesc{}; }
+void CMJGame::GetReadyIconPos(POINT* out, int) { *out = POINT{}; }
+void CMJGame::OnSettlementClosed() {}
