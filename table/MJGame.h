@@ -345,11 +345,11 @@ public:
     virtual void GetHandArea(int seat, RECT* rect); // a seat's hand area
     virtual int HitTestOwnColumn(int x, int y); // own place under the point, or -1
     virtual void MoveDraggedTile(int target); // ends a drag at the place (-1 none)
-    virtual void ReplaceFlower(int index);   // replaces the own flower at the place
-    virtual void DiscardTile(int index);     // discards the own tile at the place
-    virtual void MeldChi();                   // the chi of the two raised tiles
-    virtual void DeclareConcealedKong(int tile);
-    virtual void DeclareAddedKong(int tile);
+    virtual int ReplaceFlower(int index);    // replaces the own flower at the place; 1: a replacement follows
+    virtual int DiscardTile(int index);      // discards the own tile at the place; 1 done
+    virtual int MeldChi();                    // the chi of the two raised tiles; nonzero done
+    virtual int DeclareConcealedKong(int tile); // 1 done
+    virtual int DeclareAddedKong(int tile);     // 1 done, 0 not done or waiting
     virtual void GetBlankTilePicture(ImageDesc* out); // the blank frame of the large tile faces
     // ---- End of tile records, entity pool and tile controls.
 
@@ -564,6 +564,59 @@ public:
     // ---- End of notifications and restore.
 
     // ---- Tile actions and action requests.
+    // The claim offers, indexed by action button number (records 0 and 6-8
+    // unused). Options are the own tiles a claim uses, -1 when empty.
+    static constexpr int kClaimPeng = 1;
+    static constexpr int kClaimKong = 2;
+    static constexpr int kClaimChi = 3;
+    static constexpr int kClaimHu = 4;
+    static constexpr int kClaimPass = 5;
+    static constexpr int kClaimOffers = 9;
+    static constexpr int kClaimOptions = 32;
+    struct ClaimOffer {
+        int chair = 0;       // 0  the chair whose tile is claimed
+        int tile = 0;        // 1  the tile concerned
+        int optionCount = 0; // 2  option words other than -1
+        int options[kClaimOptions] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}; // 3-34
+        int offered = 0;     // 35 the button is offered
+        int word36 = 0;      // 36
+        int robFlag = 0;     // 37 another seat may take the discard with a hu
+        int word38 = 0;      // 38
+        int kongKind = 0;    // 39 hu offer: nonzero when the hu robs a kong
+        int word40[9] = {};  // 40-48
+    };
+    // Words of a claim request body and of the replies the kong requests hand back.
+    static constexpr int kClaimBodyWords = 16;
+    static constexpr int kTileReplyWords = 8;
+    static constexpr int kGangCallReplyWords = 12;
+
+    // Action requests: each builds its body, sends it through the
+    // application's request sender and answers as its comment says. Bodies
+    // copied out take kClaimBodyWords words, reply words kTileReplyWords
+    // (kGangCallReplyWords for the kong calls).
+    virtual BOOL RequestPengCall();                           // 229010, no wait: the send result
+    virtual DWORD RequestPengMeld(int* copy);                 // 229025: the reply code
+    virtual BOOL RequestChiCall();                            // 229020, no wait: the send result
+    virtual DWORD RequestChiMeld(const int* pair, int* copy); // 229030: the reply code
+    virtual BOOL RequestGangCall(int* reply);                 // 229015 kind 1: 1 on reply 10
+    virtual BOOL RequestAddedGangCall(const int* others, int* reply); // 229015 kind 2: 1 on reply 10
+    virtual DWORD RequestExposedKong(int* copy, int* reply);  // 229045: the reply code
+    virtual BOOL RequestConcealedKong(int tile, int* copy, int* reply); // 229047: 1 on reply 10
+    virtual DWORD RequestAddedKong(const int* others, int* copy, int* reply); // 229049: the reply code
+    virtual DWORD RequestSelfDrawnHu();                       // 229080 kind 2: the reply code, 0 not sent
+    virtual BOOL RequestPass();                               // 229005, no wait: the send result
+    virtual BOOL RequestFlower(int tile, int* reply);         // 229060: 1 on reply 10
+    virtual BOOL RequestDraw(int* reply);                     // 229000: 1 on reply 10
+    virtual BOOL RequestDrawForNext();                        // 229000 for the next chair, no wait
+    virtual DWORD RequestDiscard(int tile);                   // 221080: the reply code, 10100 not sent
+    virtual BOOL RequestDiscardForNext();                     // 221080 for the next chair, no wait
+
+    // The actions that complete a claim (1 done, 0 not done or waiting).
+    virtual int MeldExposedKong();
+    virtual int MeldPeng();
+    // The wall-left test before a kong is offered.
+    virtual BOOL MayOfferKong(int a, int b, int c);
     // ---- End of tile actions and action requests.
 
 protected:
@@ -741,6 +794,15 @@ protected:
     // ---- End of fields of notifications and restore.
 
     // ---- Fields of tile actions and action requests.
+    ClaimOffer m_ClaimOffers[kClaimOffers] = {};
+    // The table's rule state (cleared by ResetRuleState).
+    int m_nWildDiscardRun[kSeats] = {}; // per chair: consecutive wild-tile discards
+    int m_nLastDrawnTile = -1;          // the own seat's last drawn tile, replacements included
+    int m_nForbiddenIndex[2] = {};      // tile indexes the own seat may not discard next; 0 none
+    int m_nClaimsFromChair[kSeats] = {}; // per chair: own claims on its discards
+    int m_nHonourDiscardRun = 0;        // consecutive own honour or wild discards
+    int m_nKongRevealCountdown = 0;     // cleared with the rule state
+    BOOL m_bClaimPending = 0;           // an own claim or hu was answered 210050
     // ---- End of fields of tile actions and action requests.
 };
 
@@ -816,6 +878,14 @@ public:
     // ---- End of notifications and restore, product level.
 
     // ---- Tile actions and action requests, product level.
+    // Clears the rule state to a new hand's values.
+    void ResetRuleState() override;
+    // 229080 kind 1 (on a discard) or 4 (robbing a kong) from the hu offer:
+    // the reply code, 0 when not sent.
+    virtual DWORD RequestHu();
+    // The playing flag.
+    virtual void SetPlaying();
+    virtual void SetPlayingFlag(BOOL value);
     // ---- End of tile actions and action requests, product level.
 
 protected:
