@@ -801,7 +801,6 @@ protected:
     int m_nForbiddenIndex[2] = {};      // tile indexes the own seat may not discard next; 0 none
     int m_nClaimsFromChair[kSeats] = {}; // per chair: own claims on its discards
     int m_nHonourDiscardRun = 0;        // consecutive own honour or wild discards
-    int m_nKongRevealCountdown = 0;     // cleared with the rule state
     BOOL m_bClaimPending = 0;           // an own claim or hu was answered 210050
     // ---- End of fields of tile actions and action requests.
 };
