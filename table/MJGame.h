@@ -547,6 +547,20 @@ public:
     // ---- End of turn clock, claim bar and action buttons.
 
     // ---- Notifications and restore.
+    // Voices of the seats; each does what its comment says once the voices
+    // are filled in, and nothing before.
+    virtual const char* GetVoiceName(int code);          // the action code's voice name
+    virtual std::string GetVoiceFolder(int seat);        // the seat's voice folder
+    virtual void PlayVoice(int seat, const char* name);  // folder + name + ".wav"
+    virtual void PlayTileVoice(int seat, int tile);      // folder + the tile's number + ".wav"
+    // The winning stamp and its particles on a seat (filled in with the
+    // table commands).
+    virtual void PlayWinEffect(int seat);
+    // The own chair's meld that a meld or kong notification names is already
+    // among the own seat's records (the own action laid it on the server's
+    // acceptance): some own meld record, shown and not in the hand, holds the
+    // notification's first tile (tile ids name one physical tile each).
+    BOOL IsOwnMeldInPlace(int seat, int tile);
     // ---- End of notifications and restore.
 
     // ---- Tile actions and action requests.
@@ -774,6 +788,9 @@ protected:
     // ---- End of fields of turn clock, claim bar and action buttons.
 
     // ---- Fields of notifications and restore.
+    // Per chair: that chair's discards still to come before its concealed
+    // kongs turn one face up (2 on a concealed kong, less 1 on each discard).
+    int m_nKongRevealCountdown[kSeats] = {};
     // ---- End of fields of notifications and restore.
 
     // ---- Fields of tile actions and action requests.
@@ -784,7 +801,6 @@ protected:
     int m_nForbiddenIndex[2] = {};      // tile indexes the own seat may not discard next; 0 none
     int m_nClaimsFromChair[kSeats] = {}; // per chair: own claims on its discards
     int m_nHonourDiscardRun = 0;        // consecutive own honour or wild discards
-    int m_nKongRevealCountdown = 0;     // cleared with the rule state
     BOOL m_bClaimPending = 0;           // an own claim or hu was answered 210050
     // ---- End of fields of tile actions and action requests.
 };
@@ -851,6 +867,13 @@ public:
     // ---- End of turn clock, claim bar and action buttons, product level.
 
     // ---- Notifications and restore, product level.
+    // Turns the marked tile of each concealed kong of the chair face up.
+    virtual void RevealConcealedKongs(int chair);
+    // The wild tile's face on the indicator beside the table.
+    virtual void ShowJokerIndicator();
+    // The settlement panel for a result record (filled in with the
+    // settlement; nothing before).
+    virtual void ShowSettlement(const BYTE* result);
     // ---- End of notifications and restore, product level.
 
     // ---- Tile actions and action requests, product level.

@@ -18,3 +18,13 @@ BOOL CMJGame::OnHandResent(const BYTE*, int) { return TRUE; }
 BOOL CMJGame::OnLookOnChanged(const BYTE*, int) { return TRUE; }
 BOOL CMJGame::OnPlayerLeftOrBack(const BYTE*, int) { return TRUE; }
 void CMJGame::ShowWaitForTable() {}
+
+// ---- Voices and effects the handlers use (filled in with their parts).
+const char* CMJGame::GetVoiceName(int) { return ""; }
+std::string CMJGame::GetVoiceFolder(int) { return std::string(); }
+void CMJGame::PlayVoice(int, const char*) {}
+void CMJGame::PlayTileVoice(int, int) {}
+void CMJGame::PlayWinEffect(int) {}
+BOOL CMJGame::IsOwnMeldInPlace(int, int) { return FALSE; }
+void CMJGameEx::RevealConcealedKongs(int) {}
+void CMJGameEx::ShowSettlement(const BYTE*) {}

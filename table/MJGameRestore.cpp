@@ -3,3 +3,4 @@
 
 void CMJGame::ResetTable() {}
 void CMJGame::RestoreRunningGame() {}
+void CMJGameEx::ShowJokerIndicator() {}
