@@ -275,6 +275,22 @@ protected:
         ::ReleaseDC(nullptr, screen);
         ProgramFolderFixture::TearDown();
     }
+    // The virtual clock moves on by one frame interval and the engine runs
+    // one frame step, n times.
+    void RunFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_clock->Advance(static_cast<uint64_t>(game.GetFrameInterval()));
+            game.StepFrame(nullptr, 0);
+        }
+    }
+    // A shown own tile at a place bound to an entry with a control.
+    MJENTITY* BindOwn(int place) {
+        const int n = game.BindTileEntity(kTileKindHand, kOwnSeat, place);
+        if (n == 0)
+            return nullptr;
+        game.BindOwnTileControl(n);
+        return game.GetTileEntity(n);
+    }
     // Only the calls from here on.
     void ClearRecords() {
         game.calls.clear();
