@@ -561,6 +561,38 @@ public:
     // acceptance): some own meld record, shown and not in the hand, holds the
     // notification's first tile (tile ids name one physical tile each).
     BOOL IsOwnMeldInPlace(int seat, int tile);
+    // Turns the marked tile of each concealed kong of the chair face up.
+    virtual void RevealConcealedKongs(int chair);
+    // The wild tile's face on the indicator beside the table.
+    virtual void ShowJokerIndicator();
+    // The settlement panel for a result record (filled in with the
+    // settlement; nothing before).
+    virtual void ShowSettlement(const BYTE* result);
+    // The relative seat of a chair word read from a notification; -1 (with
+    // a log line) for a chair that is not at the table.
+    int SeatOfPayloadChair(int chair, DWORD code);
+    // Takes a wall record off the table; FALSE (with a log line) for an
+    // index outside the wall.
+    BOOL HideWallRecord(int index);
+    // Hides a seat's last discard and lays it out.
+    void HideLastDiscard(int seat);
+    // After another seat's discard: the own seat's claim offers and buttons
+    // from the four chairs' claim bits.
+    void OfferDiscardClaims(const int* chairBits, int chair, int seat, int next, int tile);
+    // The peng and chi notifications.
+    BOOL ApplyMeldNotification(DWORD code, const BYTE* payload, int length);
+    // The seat's flower row holds the flower.
+    BOOL IsFlowerInRow(int seat, int flower);
+    // Shows or hides a relative seat's offline icon.
+    void ShowOfflineIcon(int seat, BOOL show);
+    // This table as the product's, whose operations (claim buttons, time-out
+    // action, scores, playing flag) the handlers call; null for a bare table.
+    class CMJGameEx* ProductTable();
+    // A restore: the rule-state words of the state area into the rule
+    // state, then the own tiles locked by the follow rule and the forbidden
+    // discards (own records 0 to last).
+    void RestoreRuleState();
+    void LockOwnTilesAfterRestore(int last);
     // ---- End of notifications and restore.
 
     // ---- Tile actions and action requests.
@@ -867,13 +899,6 @@ public:
     // ---- End of turn clock, claim bar and action buttons, product level.
 
     // ---- Notifications and restore, product level.
-    // Turns the marked tile of each concealed kong of the chair face up.
-    virtual void RevealConcealedKongs(int chair);
-    // The wild tile's face on the indicator beside the table.
-    virtual void ShowJokerIndicator();
-    // The settlement panel for a result record (filled in with the
-    // settlement; nothing before).
-    virtual void ShowSettlement(const BYTE* result);
     // ---- End of notifications and restore, product level.
 
     // ---- Tile actions and action requests, product level.
