@@ -123,10 +123,10 @@ CMJGameEx* CMJGame::ProductTable() {
 
 BOOL CMJGame::OnTileDrawn(const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
-    KillAutoTimers();
     const int s = SeatOfPayloadChair(words.Word(kDrawChairWord), 229160);
     if (s < 0)
         return TRUE;
+    KillAutoTimers();
     const int p = GetPrevTurnChair(s);
     // The own draw has laid its tile already.
     if (!IsLookingOn() && s == kOwnSeat && HasDrawnTile(kOwnSeat))
@@ -363,11 +363,11 @@ BOOL CMJGame::OnChiMeld(const BYTE* payload, int length) {
 
 BOOL CMJGame::ApplyMeldNotification(DWORD code, const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
-    KillAutoTimers();
     const int s = SeatOfPayloadChair(words.Word(kMeldChairWord), code);
     const int d = SeatOfPayloadChair(words.Word(kMeldDiscarderWord), code);
     if (s < 0 || d < 0)
         return TRUE;
+    KillAutoTimers();
     // The own peng or chi laid on the server's acceptance: it is the same
     // meld, already on the table with the clock and the claim bar set.
     if (IsOwnMeldInPlace(s, words.Word(kMeldTileWord)))
@@ -625,6 +625,9 @@ BOOL CMJGame::OnPlayerLeftOrBack(const BYTE* payload, int length) {
     }
     return TRUE;
 }
+
+// The hand's start (filled in with the round start).
+BOOL CMJGame::OnRoundStart() { return TRUE; }
 
 void CMJGame::ShowWaitForTable() {}
 
