@@ -121,6 +121,15 @@ public:
     // Hides the wall tiles already drawn when a hand starts or is restored,
     // and turns up the face-up wall tile of the start record.
     virtual void ApplyWallStartState();
+    // The wall's tile count (the table's tile total, at most the wall's
+    // records) and the stacks of each wall side (four counts, left as they
+    // are for a side count other than 3 or 4); the wall layouts and the wall
+    // counts share them.
+    int GetWallTileCount();
+    void CountWallStacks(int* counts);
+    // Stacks and first wall record of a seat's side, four sides or three
+    // (0, 0 for a seat outside 0-3).
+    void GetWallSide(int seat, bool four, int* stacks, int* offset);
     // ---- End of wall, last discards, discard and flower rows, scene level.
 
     // ---- Hands and re-layout, scene level.
@@ -701,6 +710,13 @@ protected:
     // ---- End of fields of the seats.
 
     // ---- Fields of wall, last discards, discard and flower rows.
+    // Binds a shown, unbound record to a pool entry and sets its sprite:
+    // picture and source x, w x h, centred on the record's place inside the
+    // area, shown. Answers the entry, 0 when the pool has none (the record
+    // stays unbound and the pass goes on).
+    int BindAndPlaceTile(int kind, int seat, int index, DWORD picture, int srcX, int w, int h, const RECT& area);
+    // A discard-row or flower-row record's drawn size, by seat.
+    void GetRowTileSize(int seat, int* w, int* h);
     // ---- End of fields of wall, last discards, discard and flower rows.
 
     // ---- Fields of hands and re-layout.
