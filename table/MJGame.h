@@ -6,6 +6,8 @@
 // application for the whole run; everything else reaches it through the
 // application's getter.
 
+#include <initializer_list>
+
 #include "engine/GameBase.h"
 #include "table/MJTile.h"
 #include "table/MJScenePictures.h"
@@ -569,9 +571,31 @@ public:
     // and the clock (nothing while looking on).
     void RebindTileControls();
     // Claim bar and start of play.
+    // Switches claim button k (1 peng, 2 kong, 3 chi, 4 hu, 5 pass) and shows
+    // the bar while one of the five can be pressed.
+    virtual void ShowClaimButton(int k, BOOL on);
     virtual void ShowClaimButtons(BOOL on); // switches the five claim buttons
+    // Hides both bars and shows or hides the four picture buttons.
+    virtual void SetToolButtonsShown(BOOL on);
     virtual void CancelClaimOptions();    // closes a claim decision, leaves a pick mode
     virtual void BeginPlay();             // start of play after the deal or a restore
+    // Faces of the kong and chi buttons: source x in the claim-button strip.
+    static constexpr int kClaimFaceKong = 40;
+    static constexpr int kClaimFaceChi = 80;
+    static constexpr int kClaimFaceCancel = 200;
+    // The source x a claim button's picture shows (-1 without a picture)
+    // and the face it is given.
+    int GetClaimButtonFace(ControlRecord* button);
+    void SetClaimButtonFace(ControlRecord* button, int x);
+    // The claim button of number k (1 peng, 2 kong, 3 chi, 4 hu, 5 pass), or null.
+    ControlRecord* GetClaimButton(int k);
+    // Switches the claim buttons among the given ones whose offer is offered.
+    void ShowOfferedClaimButtons(std::initializer_list<int> buttons, BOOL on);
+    // After a cancelled kong pick on the own turn: the locks of a wild-tile
+    // run and of forbidden tiles again.
+    void ReapplyOwnTurnLocks();
+    // The robot starts counting its steps afresh (filled in with the robot).
+    virtual void RestartRobotSteps();
     // The hu action of the hu button, the robot and the time-out: answers
     // 0 when nothing was sent, the server waits or refused with 10100.
     virtual int OnHuAction();
@@ -855,6 +879,12 @@ protected:
     UINT_PTR m_nProxyDrawTimer = 0;
     UINT_PTR m_nProxyDiscardTimer = 0;
     UINT_PTR m_nSeatQueryTimer = 0;
+    // The paths of the clock hand's moves: each move steps through its own
+    // path (the step events carry it), taken in turn from this ring.
+    static constexpr int kClockPathWords = 10;
+    static constexpr int kClockPaths = 4;
+    int m_clockPaths[kClockPaths][kClockPathWords] = {};
+    int m_nNextClockPath = 0;
     // ---- End of fields of turn clock, claim bar and action buttons.
 
     // ---- Fields of notifications and restore.
@@ -930,17 +960,27 @@ public:
     // ---- Turn clock, claim bar and action buttons, product level.
     // Every window timer of the table view that the table owns.
     void OnTimer(UINT_PTR timerId) override;
-    // Switches claim button k (1 peng, 2 kong, 3 chi, 4 hu, 5 pass) and shows
-    // the bar while one of the five can be pressed.
-    virtual void ShowClaimButton(int k, BOOL on);
-    // Hides both bars and shows or hides the four picture buttons.
-    virtual void SetToolButtonsShown(BOOL on);
+    // The kong button on the own turn (the kong choice) or on a discard, and
+    // the hu action (the product's hu rules).
+    void OnGangButton() override;
+    int OnHuAction() override;
     // The countdown ran out or the server ran out a turn.
     virtual void OnTimeoutAction();
     // Draws for the own seat: answers 1 drawn, 0 not.
     virtual int DrawOwnTile();
     // Stops the seat-state query timer.
     virtual void KillSeatQueryTimer();
+    // The own draw when a claim window closes without a claim: discard
+    // seconds, ticking, mode 0.
+    virtual void DrawAfterClaimWindow();
+    // One step of a clock hand move: the first unused path entry becomes
+    // the clock's picture.
+    void OnClockMoving(void* data) override;
+    // Asks the server for the seats' states (filled in with the product's
+    // requests).
+    virtual void SendSeatStateQuery();
+    // One step of the robot while auto-play is on (filled in with the robot).
+    virtual void RobotStep();
     // ---- End of turn clock, claim bar and action buttons, product level.
 
     // ---- Notifications and restore, product level.
