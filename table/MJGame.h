@@ -704,6 +704,23 @@ public:
     virtual int MeldPeng();
     // The wall-left test before a kong is offered.
     virtual BOOL MayOfferKong(int a, int b, int c);
+    // Ends a kong choice without a kong: the other offered claim buttons on
+    // again, the own tiles lowered and unlocked, mode 0, the own-turn locks
+    // applied again, the hand re-laid.
+    virtual void CancelKongChoice();
+    // Steps shared by the actions.
+    // After a kong: the replacement tile (reply word 1, -1 none) in the
+    // drawn-tile place, its wall records taken away, the kong and hu offers.
+    void TakeKongReplacement(const int* reply, int a, int b, int c);
+    // After an own-turn kong: only the drawn tile playable while another
+    // chair runs wild discards; the forbidden tile indexes locked.
+    void ApplyOwnTurnLocks(int replacement);
+    // Locks every shown own record whose tile index is the given one.
+    void LockOwnTileIndex(int index);
+    // A seat's last discard taken away (claimed) and laid out again.
+    void HideLastDiscard(int seat);
+    // Switches claim button k through the product's claim bar.
+    void SwitchClaimButton(int k, BOOL on);
     // ---- End of tile actions and action requests.
 
 protected:
