@@ -23,6 +23,17 @@ TEST_F(RelayoutTest, TileCoding) {
         EXPECT_EQ(game.GetTileValue(c.tile), c.value);
         EXPECT_EQ(game.GetTileIndex(c.tile), c.index);
     }
+    // The tile standing for the wild tile's face sorts as the wild tile
+    // unless start word 31 keeps its own index.
+    info.jokerA = 4;
+    int substitute = -1;
+    for (int tile = 0; tile < 152 && substitute < 0; ++tile)
+        if (game.IsJokerSubstitute(tile))
+            substitute = tile;
+    ASSERT_GE(substitute, 0);
+    EXPECT_EQ(game.GetTileIndex(substitute), 5);
+    info.field31 = 1;
+    EXPECT_NE(game.GetTileIndex(substitute), 5);
 }
 
 TEST_F(RelayoutTest, FaceTilesOfEachSuit) {
