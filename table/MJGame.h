@@ -8,6 +8,7 @@
 
 #include "engine/GameBase.h"
 #include "table/MJTile.h"
+#include "table/MJScenePictures.h"
 #include "table/SeatHelper.h"
 
 class CMJGameInfo;
@@ -120,6 +121,15 @@ public:
     // Hides the wall tiles already drawn when a hand starts or is restored,
     // and turns up the face-up wall tile of the start record.
     virtual void ApplyWallStartState();
+    // The wall's tile count (the table's tile total, at most the wall's
+    // records) and the stacks of each wall side (four counts, left as they
+    // are for a side count other than 3 or 4); the wall layouts and the wall
+    // counts share them.
+    int GetWallTileCount();
+    void CountWallStacks(int* counts);
+    // Stacks and first wall record of a seat's side, four sides or three
+    // (0, 0 for a seat outside 0-3).
+    void GetWallSide(int seat, bool four, int* stacks, int* offset);
     // ---- End of wall, last discards, discard and flower rows, scene level.
 
     // ---- Hands and re-layout, scene level.
@@ -485,9 +495,58 @@ public:
     virtual void TakeAddedKongTiles(int seat, const int* claim);
     // Puts the tile of the drawn-tile place into the sorted hand.
     virtual void MergeDrawnTile(int seat);
+    // Steps of the meld writing. A meld's three base tiles from the start
+    // of the row, which of them lies sideways (-1 none) and with which pose,
+    // and the kong's fourth tile on top.
+    struct MeldTiles {
+        int base[3] = {};
+        int baseFaceUp = 1;
+        int sideways = -1;
+        int sidewaysPose = 0;
+        int meldState = 0;
+        int fourth = 0;
+        int fourthFaceUp = 1;
+    };
+    // The top place of the seat's first free group, or -1 when four lie.
+    int FindFreeMeldGroup(int seat);
+    // The sideways base tile of a meld claimed from the discarder's chair
+    // (0 first, 2 last, -1 none); the pose it lies in goes to *pose.
+    int GetSidewaysBaseTile(int seat, int discarder, int* pose);
+    // Writes a meld into the group with top place g.
+    void WriteMeld(int seat, int g, const MeldTiles& meld);
+    void PlaceFourthTile(int seat, MJTILE* fourth, const MJTILE* middle, int tile, int faceUp);
+    // Chi and peng: the hand upkeep, then the meld.
+    void AddClaimedMeld(int seat, const int* claim, int meldState);
     // ---- End of melds, scores and dealer dice.
 
     // ---- Images, sprites and scene set-up.
+    // The style folder: the sound folder := program folder + "sound\\" +
+    // name + "\\"; the resource folder := program folder + "skins\\" +
+    // name + "\\".
+    virtual void SetStyleSoundDir(const char* name);
+    virtual void SetSkinFolder(const char* name);
+    // Registers a style's pictures, sets the tile geometry and refills the
+    // two bar-frame lists.
+    virtual void LoadStyle(const char* name);
+    // The folder name of a table style number (0-2; any other number is 0).
+    const char* GetStyleName(int style) const;
+    // A picture button in layer 4 with its control (hover sound, feedback,
+    // click = event); answers the control.
+    virtual ControlRecord* CreateImageButton(int x, int y, const ImageDesc& picture, DWORD event, COLORREF back,
+                                             DWORD ignored);
+    // A tool button (CMJToolButton) with the picture; answers its control.
+    virtual ControlRecord* CreateToolButton(int x, int y, const ImageDesc& picture, DWORD event, const char* tag,
+                                            COLORREF back, DWORD ignored);
+    // A picture button of four stacked frames in layer 4, depth 100000.
+    virtual FrameButton* CreateFrameButton(const char* picture, DWORD msg, const char* text, DWORD drawFlags);
+    // The picture of a claim or tool button by its event (all zero for any
+    // other event).
+    virtual void GetButtonImage(ImageDesc* out, DWORD msg);
+    // Where a relative seat's ready icon stands, beside its hand area.
+    virtual void GetReadyIconPos(POINT* out, int seat);
+    // The settlement panel was closed with its button (filled in with the
+    // settlement panel).
+    virtual void OnSettlementClosed();
     // ---- End of images, sprites and scene set-up.
 
     // ---- Turn clock, claim bar and action buttons.
@@ -574,6 +633,13 @@ protected:
     // ---- End of fields of the seats.
 
     // ---- Fields of wall, last discards, discard and flower rows.
+    // Binds a shown, unbound record to a pool entry and sets its sprite:
+    // picture and source x, w x h, centred on the record's place inside the
+    // area, shown. Answers the entry, 0 when the pool has none (the record
+    // stays unbound and the pass goes on).
+    int BindAndPlaceTile(int kind, int seat, int index, DWORD picture, int srcX, int w, int h, const RECT& area);
+    // A discard-row or flower-row record's drawn size, by seat.
+    void GetRowTileSize(int seat, int* w, int* h);
     // ---- End of fields of wall, last discards, discard and flower rows.
 
     // ---- Fields of hands and re-layout.
@@ -587,6 +653,86 @@ protected:
     // ---- End of fields of melds, scores and dealer dice.
 
     // ---- Fields of images, sprites and scene set-up.
+    // Table styles: the folder names of styles 0-2 ([SKIN] Style0-2) and
+    // the style shown now.
+    static constexpr int kStyles = 3;
+    char m_styleNames[kStyles][256] = {};
+    char m_currentStyle[256] = {};
+    // The bar-frame lists: three 6-word descriptors each (left, middle,
+    // right), refilled by every style.
+    MJBarFrameList m_claimBarList;
+    MJBarFrameList m_systemBarList;
+    // The robot's pace (filled in with the robot).
+    int m_nRobotPace = 0;
+    // Pictures of the product's sprites (the common folder).
+    MJSpritePictures m_spritePictures;
+    // The toolbars: start and look-at-cards buttons, the five claim buttons,
+    // the claim bar, the four tool buttons, the screenshot button, the
+    // system bar and its arrow.
+    ControlRecord* m_pStartButton = nullptr;
+    ControlRecord* m_pLookAtCardsButton = nullptr;
+    ControlRecord* m_pPengButton = nullptr;
+    ControlRecord* m_pGangButton = nullptr;
+    ControlRecord* m_pChiButton = nullptr;
+    ControlRecord* m_pHuButton = nullptr;
+    ControlRecord* m_pPassButton = nullptr;
+    BUTTONFRAME* m_pClaimBar = nullptr;
+    ControlRecord* m_pMusicButton = nullptr;
+    ControlRecord* m_pSkinButton = nullptr;
+    ControlRecord* m_pSortButton = nullptr;
+    ControlRecord* m_pAutoPlayButton = nullptr;
+    ControlRecord* m_pScreenshotButton = nullptr;
+    BUTTONFRAME* m_pSystemBar = nullptr;
+    Entity* m_pSystemBarArrow = nullptr;
+    // The flying discard sprite and its sequence key.
+    Entity* m_pDiscardSprite = nullptr;
+    DWORD m_dwDiscardEvent = 0;
+    // The turn clock: face, hand, two digits and its sequence key.
+    Entity* m_pClockFace = nullptr;
+    Entity* m_pClockHand = nullptr;
+    Entity* m_pClockDigits[2] = {};
+    DWORD m_dwClockEvent = 0;
+    // The score display's plane over the score rectangle.
+    Entity* m_pScorePlane = nullptr;
+    // The icon table (entry 1: the dealer) and the four wind marks.
+    static constexpr int kIconEntries = 50;
+    MJIconEntry m_iconTable[kIconEntries] = {};
+    Entity* m_pWindMarks[kSeats] = {};
+    // The dice: twelve roll strips, four dice and the two sequence keys.
+    static constexpr int kDiceStrips = 12;
+    AnimSequence* m_pDiceStrips[kDiceStrips] = {};
+    Entity* m_pDice[4] = {};
+    DWORD m_dwDiceEvents[2] = {};
+    // The auto-play picture and its colour-cycle behaviour.
+    Entity* m_pAutoPlayPlane = nullptr;
+    DWORD m_dwAutoPlayApply = 0;
+    // The tool-tip plane.
+    Entity* m_pNotePlane = nullptr;
+    // The hand picture, its five sparkles and its sequence key.
+    static constexpr int kHandSparkles = 5;
+    Entity* m_pHandSprite = nullptr;
+    Entity* m_pHandSparkles[kHandSparkles] = {};
+    DWORD m_dwHandEvent = 0;
+    // The product's sprites.
+    Entity* m_pReadyIcons[kSeats] = {};      // by chair
+    Entity* m_pJokerPanel = nullptr;
+    Entity* m_pJokerFace = nullptr;
+    Entity* m_pOfflineIcons[kSeats] = {};    // by relative seat
+    Entity* m_pChatTextPlanes[kSeats] = {};
+    Entity* m_pChatBubblePlanes[kSeats] = {};
+    Entity* m_pSettlementPlane = nullptr;
+    FrameButton* m_pOkButton = nullptr;      // "确定" of the settlement panel
+    FrameButton* m_pStartFrameButton = nullptr; // "开始"
+    Entity* m_pHuStamp = nullptr;
+    Entity* m_pDealerStamps[2] = {};         // "二老庄", "三老庄"
+    Entity* m_pSilverUnit = nullptr;
+    Entity* m_pScoreDigits[10] = {};
+    Entity* m_pLastDiscardFrames[kSeats] = {};
+    FrameButton* m_pMusicFrameButton = nullptr;
+    FrameButton* m_pSkinFrameButton = nullptr;
+    FrameButton* m_pAutoPlayFrameButton = nullptr;
+    FrameButton* m_pScreenshotFrameButton = nullptr;
+    Entity* m_pAutoPlaySign = nullptr;
     // ---- End of fields of images, sprites and scene set-up.
 
     // ---- Fields of turn clock, claim bar and action buttons.
@@ -662,6 +808,10 @@ public:
     virtual void ShowDealerDice();
     // Hides the dealer dice (a new hand, the settlement closed).
     virtual void HideDealerDice();
+    // The application's stamp word: 1 shows the "二老庄" stamp, anything
+    // else "三老庄". No setting of the application carries it yet: 0.
+    virtual int GetStampWord();
+    static constexpr int kScoreDigitSprites = 10;
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.
