@@ -25,6 +25,7 @@
 #include "tests/engine/TestSupport.h"
 #include "tests/platform/UserTestSupport.h"
 #include "tests/table/TableTestApp.h"
+#include "table/MJGameTimers.h"
 
 namespace clocktest {
 
