@@ -548,6 +548,9 @@ public:
     virtual void SetToolButtonsShown(BOOL on);
     virtual void CancelClaimOptions();    // closes a claim decision, leaves a pick mode
     virtual void BeginPlay();             // start of play after the deal or a restore
+    // Sends request 229505 (the header only) unless looking on; answers
+    // the send result. Nothing in the client calls it.
+    virtual BOOL Request229505();
     // Faces of the kong and chi buttons: source x in the claim-button strip.
     static constexpr int kClaimFaceKong = 40;
     static constexpr int kClaimFaceChi = 80;

@@ -152,7 +152,9 @@ void CMJGame::KW_MoveClockHand(int from, int nEnd) {
         InitApplyDesc(&desc, kClockStepMs, 0, nullptr, 0);
         desc.param = steps;
         desc.ownedBuffer = path; // stays with the game object: not owned by the step
-        AddApplyByKey(m_pClockFace != nullptr ? m_pClockFace->GetId() : 0, desc, UpdateClockStep, 0, 0, 0, 0);
+        // Moves follow one another on the clock's sequence key.
+        AddApplyByKey(m_pClockFace != nullptr ? m_pClockFace->GetId() : 0, desc, UpdateClockStep, m_dwClockEvent, 0, 0,
+                      0);
     }
     m_bHandMoved = 1;
 }

@@ -93,6 +93,14 @@ TEST_F(ButtonsTest, BeginPlayOffersTheStartingChairItsKongAndHu) {
     }
 }
 
+TEST_F(ButtonsTest, Request229505IsSentOnlyBySeatedPlayers) {
+    EXPECT_TRUE(game.Request229505());
+    EXPECT_EQ(session.sent, (std::vector<DWORD>{GR_229505}));
+    app.SetLookOn(TRUE);
+    EXPECT_FALSE(game.Request229505());
+    EXPECT_EQ(session.sent.size(), 1u);
+}
+
 TEST_F(ButtonsTest, EveryButtonDoesNothingForALookerOn) {
     Offer({1, 2, 3, 4, 5});
     game.SetClockPosition(6);

@@ -70,6 +70,21 @@ TEST_F(ClockTest, HandStepsThroughItsPathEveryHundredMilliseconds) {
     }
 }
 
+TEST_F(ClockTest, MovesInQuickSuccessionPlayOneAfterTheOther) {
+    game.SetClockPosition(2);
+    RunEngine(20);
+    game.KW_MoveClockHand(2, 4);
+    game.KW_MoveClockHand(4, 6);
+    EXPECT_EQ(game.KW_GetPointTo(), 6);
+    std::vector<int> frames;
+    for (int elapsed = 0; elapsed < 1500; elapsed += 10) {
+        RunEngine(10);
+        if (frames.empty() ? game.m_nClockFrame != 2 : game.m_nClockFrame != frames.back())
+            frames.push_back(game.m_nClockFrame);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{3, 4, 5, 6}));
+}
+
 TEST_F(ClockTest, ClickOfOwnTilesFollowsTheModeAndTheClock) {
     ControlRecord* control = BindOwnDrawnTile();
     ASSERT_NE(control, nullptr);
