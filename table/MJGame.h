@@ -123,6 +123,15 @@ public:
     // Hides the wall tiles already drawn when a hand starts or is restored,
     // and turns up the face-up wall tile of the start record.
     virtual void ApplyWallStartState();
+    // The wall's tile count (the table's tile total, at most the wall's
+    // records) and the stacks of each wall side (four counts, left as they
+    // are for a side count other than 3 or 4); the wall layouts and the wall
+    // counts share them.
+    int GetWallTileCount();
+    void CountWallStacks(int* counts);
+    // Stacks and first wall record of a seat's side, four sides or three
+    // (0, 0 for a seat outside 0-3).
+    void GetWallSide(int seat, bool four, int* stacks, int* offset);
     // ---- End of wall, last discards, discard and flower rows, scene level.
 
     // ---- Hands and re-layout, scene level.
@@ -488,6 +497,28 @@ public:
     virtual void TakeAddedKongTiles(int seat, const int* claim);
     // Puts the tile of the drawn-tile place into the sorted hand.
     virtual void MergeDrawnTile(int seat);
+    // Steps of the meld writing. A meld's three base tiles from the start
+    // of the row, which of them lies sideways (-1 none) and with which pose,
+    // and the kong's fourth tile on top.
+    struct MeldTiles {
+        int base[3] = {};
+        int baseFaceUp = 1;
+        int sideways = -1;
+        int sidewaysPose = 0;
+        int meldState = 0;
+        int fourth = 0;
+        int fourthFaceUp = 1;
+    };
+    // The top place of the seat's first free group, or -1 when four lie.
+    int FindFreeMeldGroup(int seat);
+    // The sideways base tile of a meld claimed from the discarder's chair
+    // (0 first, 2 last, -1 none); the pose it lies in goes to *pose.
+    int GetSidewaysBaseTile(int seat, int discarder, int* pose);
+    // Writes a meld into the group with top place g.
+    void WriteMeld(int seat, int g, const MeldTiles& meld);
+    void PlaceFourthTile(int seat, MJTILE* fourth, const MJTILE* middle, int tile, int faceUp);
+    // Chi and peng: the hand upkeep, then the meld.
+    void AddClaimedMeld(int seat, const int* claim, int meldState);
     // ---- End of melds, scores and dealer dice.
 
     // ---- Images, sprites and scene set-up.
@@ -588,6 +619,38 @@ public:
     // acceptance): some own meld record, shown and not in the hand, holds the
     // notification's first tile (tile ids name one physical tile each).
     BOOL IsOwnMeldInPlace(int seat, int tile);
+    // Turns the marked tile of each concealed kong of the chair face up.
+    virtual void RevealConcealedKongs(int chair);
+    // The wild tile's face on the indicator beside the table.
+    virtual void ShowJokerIndicator();
+    // The settlement panel for a result record (filled in with the
+    // settlement; nothing before).
+    virtual void ShowSettlement(const BYTE* result);
+    // The relative seat of a chair word read from a notification; -1 (with
+    // a log line) for a chair that is not at the table.
+    int SeatOfPayloadChair(int chair, DWORD code);
+    // Takes a wall record off the table; FALSE (with a log line) for an
+    // index outside the wall.
+    BOOL HideWallRecord(int index);
+    // Hides a seat's last discard and lays it out.
+    void HideLastDiscard(int seat);
+    // After another seat's discard: the own seat's claim offers and buttons
+    // from the four chairs' claim bits.
+    void OfferDiscardClaims(const int* chairBits, int chair, int seat, int next, int tile);
+    // The peng and chi notifications.
+    BOOL ApplyMeldNotification(DWORD code, const BYTE* payload, int length);
+    // The seat's flower row holds the flower.
+    BOOL IsFlowerInRow(int seat, int flower);
+    // Shows or hides a relative seat's offline icon.
+    void ShowOfflineIcon(int seat, BOOL show);
+    // This table as the product's, whose operations (claim buttons, time-out
+    // action, scores, playing flag) the handlers call; null for a bare table.
+    class CMJGameEx* ProductTable();
+    // A restore: the rule-state words of the state area into the rule
+    // state, then the own tiles locked by the follow rule and the forbidden
+    // discards (own records 0 to last).
+    void RestoreRuleState();
+    void LockOwnTilesAfterRestore(int last);
     // ---- End of notifications and restore.
 
     // ---- Tile actions and action requests.
@@ -644,6 +707,23 @@ public:
     virtual int MeldPeng();
     // The wall-left test before a kong is offered.
     virtual BOOL MayOfferKong(int a, int b, int c);
+    // Ends a kong choice without a kong: the other offered claim buttons on
+    // again, the own tiles lowered and unlocked, mode 0, the own-turn locks
+    // applied again, the hand re-laid.
+    virtual void CancelKongChoice();
+    // Steps shared by the actions.
+    // After a kong: the replacement tile (reply word 1, -1 none) in the
+    // drawn-tile place, its wall records taken away, the kong and hu offers.
+    void TakeKongReplacement(const int* reply, int a, int b, int c);
+    // After an own-turn kong: only the drawn tile playable while another
+    // chair runs wild discards; the forbidden tile indexes locked.
+    void ApplyOwnTurnLocks(int replacement);
+    // Locks every shown own record whose tile index is the given one.
+    void LockOwnTileIndex(int index);
+    // A seat's last discard taken away (claimed) and laid out again.
+    void HideLastDiscard(int seat);
+    // Switches claim button k through the product's claim bar.
+    void SwitchClaimButton(int k, BOOL on);
     // ---- End of tile actions and action requests.
 
 protected:
@@ -696,6 +776,13 @@ protected:
     // ---- End of fields of the seats.
 
     // ---- Fields of wall, last discards, discard and flower rows.
+    // Binds a shown, unbound record to a pool entry and sets its sprite:
+    // picture and source x, w x h, centred on the record's place inside the
+    // area, shown. Answers the entry, 0 when the pool has none (the record
+    // stays unbound and the pass goes on).
+    int BindAndPlaceTile(int kind, int seat, int index, DWORD picture, int srcX, int w, int h, const RECT& area);
+    // A discard-row or flower-row record's drawn size, by seat.
+    void GetRowTileSize(int seat, int* w, int* h);
     // ---- End of fields of wall, last discards, discard and flower rows.
 
     // ---- Fields of hands and re-layout.
@@ -868,6 +955,9 @@ public:
     // pick among several.
     virtual void PrepareKongChoice();
     int HasScoreExtras() override;
+    // Gives the kong claim button the face at source x of the claim-button
+    // strip (40 normal, 200 cancel); filled in with the claim buttons.
+    virtual void SetGangButtonFace(int srcX);
     // ---- End of hands and re-layout, product level.
 
     // ---- Melds, scores and dealer dice, product level.
@@ -878,6 +968,10 @@ public:
     virtual void ShowDealerDice();
     // Hides the dealer dice (a new hand, the settlement closed).
     virtual void HideDealerDice();
+    // The application's stamp word: 1 shows the "二老庄" stamp, anything
+    // else "三老庄". No setting of the application carries it yet: 0.
+    virtual int GetStampWord();
+    static constexpr int kScoreDigitSprites = 10;
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.
@@ -910,13 +1004,6 @@ public:
     // ---- End of turn clock, claim bar and action buttons, product level.
 
     // ---- Notifications and restore, product level.
-    // Turns the marked tile of each concealed kong of the chair face up.
-    virtual void RevealConcealedKongs(int chair);
-    // The wild tile's face on the indicator beside the table.
-    virtual void ShowJokerIndicator();
-    // The settlement panel for a result record (filled in with the
-    // settlement; nothing before).
-    virtual void ShowSettlement(const BYTE* result);
     // ---- End of notifications and restore, product level.
 
     // ---- Tile actions and action requests, product level.
