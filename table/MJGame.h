@@ -532,6 +532,11 @@ public:
     virtual void LoadStyle(const char* name);
     // The folder name of a table style number (0-2; any other number is 0).
     const char* GetStyleName(int style) const;
+    // Registers a picture file of the current resource folder under a name
+    // with a colour key; answers its id.
+    DWORD RegisterPicture(const std::string& file, const std::string& name, COLORREF key);
+    // The table is shown on a small screen (600 pixels high or less).
+    static BOOL IsSmallTable();
     // A picture button in layer 4 with its control (hover sound, feedback,
     // click = event); answers the control.
     virtual ControlRecord* CreateImageButton(int x, int y, const ImageDesc& picture, DWORD event, COLORREF back,
@@ -975,6 +980,9 @@ public:
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.
+    // The pool's sprites, then the flying discard sprite made the same way
+    // (the blank face, parked, hidden) with its sequence key.
+    void CreateTileSprites() override;
     // ---- End of images, sprites and scene set-up, product level.
 
     // ---- Turn clock, claim bar and action buttons, product level.
