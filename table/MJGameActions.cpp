@@ -95,14 +95,8 @@ BOOL CMJGame::MayOfferKong(int a, int b, int c) {
 // ---- Shared steps.
 
 void CMJGame::SwitchClaimButton(int k, BOOL on) {
-    if (CMJGameEx* product = dynamic_cast<CMJGameEx*>(this))
+    if (CMJGameEx* product = ProductTable())
         product->ShowClaimButton(k, on);
-}
-
-void CMJGame::HideLastDiscard(int seat) {
-    if (MJTILE* last = GetTileRecord(kTileKindLastDiscard, seat, 0))
-        last->shown = 0;
-    LayoutLastDiscards(seat);
 }
 
 void CMJGame::LockOwnTileIndex(int index) {
