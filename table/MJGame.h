@@ -637,8 +637,6 @@ public:
     // Takes a wall record off the table; FALSE (with a log line) for an
     // index outside the wall.
     BOOL HideWallRecord(int index);
-    // Hides a seat's last discard and lays it out.
-    void HideLastDiscard(int seat);
     // After another seat's discard: the own seat's claim offers and buttons
     // from the four chairs' claim bits.
     void OfferDiscardClaims(const int* chairBits, int chair, int seat, int next, int tile);
