@@ -280,8 +280,9 @@ void CMJGameEx::OnTimer(UINT_PTR timerId) {
     if (timerId >= kTimerChatBubbleFirst && timerId < kTimerChatBubbleFirst + kSeats) {
         const int bubble = static_cast<int>(timerId - kTimerChatBubbleFirst);
         view->KillTimer(timerId);
-        ShowObject(m_pChatBubblePlanes[bubble], 0);
-        ShowObject(m_pChatTextPlanes[bubble], 0);
+        for (Entity* sprite : {m_pChatBubblePlanes[bubble], m_pChatTextPlanes[bubble]})
+            if (sprite != nullptr)
+                ShowObject(sprite, 0);
         return;
     }
     // The countdown runs on the view's clock timer, whatever id it was given.

@@ -224,6 +224,8 @@ public:
     using CMJGame::m_nStuckSeconds;
     using CMJGame::m_nTimeoutCount;
     using CMJGame::m_nWildDiscardRun;
+    using CMJGame::m_pChatBubblePlanes;
+    using CMJGame::m_pChatTextPlanes;
     using CMJGame::m_pChiButton;
     using CMJGame::m_pClaimBar;
     using CMJGame::m_dwClockEvent;

@@ -2,6 +2,7 @@
 // operation mode and clock, the clock's picture, and the countdown on the
 // table view's clock timer with its sounds, its stuck report and its guards.
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/table/ClockFixture.h"
@@ -247,6 +248,28 @@ TEST_F(ClockTest, AutoPlayTakesARobotStepEveryTickEvenAtNegativeSeconds) {
     game.m_nTimeoutCount = 2;
     Tick();
     EXPECT_FALSE(game.Called("RobotStep"));
+}
+
+TEST_F(ClockTest, LookAtCardsAndChatBubbleTimersAreOneShot) {
+    view->SetTimer(kTimerLookAtCards, 15000, nullptr);
+    Advance(15000);
+    Advance(15000);
+    EXPECT_EQ(std::count(view->ticks.begin(), view->ticks.end(), kTimerLookAtCards), 1);
+
+    for (int bubble = 0; bubble < 4; ++bubble) {
+        game.m_pChatBubblePlanes[bubble] = game.CreatePlane(3, 100, 100, 187, 144, 0, "bubble");
+        game.m_pChatTextPlanes[bubble] = game.CreatePlane(3, 100, 100, 150, 100, 0, "text");
+        game.ShowObject(game.m_pChatBubblePlanes[bubble], 1);
+        game.ShowObject(game.m_pChatTextPlanes[bubble], 1);
+    }
+    view->SetTimer(kTimerChatBubbleFirst + 2, 10000, nullptr);
+    Advance(10000);
+    for (int bubble = 0; bubble < 4; ++bubble) {
+        EXPECT_EQ(Visible(game.m_pChatBubblePlanes[bubble]), bubble != 2) << bubble;
+        EXPECT_EQ(Visible(game.m_pChatTextPlanes[bubble]), bubble != 2) << bubble;
+    }
+    Advance(10000);
+    EXPECT_EQ(std::count(view->ticks.begin(), view->ticks.end(), kTimerChatBubbleFirst + 2), 1);
 }
 
 TEST_F(ClockTest, ResetTurnStateClearsTheBlock) {
