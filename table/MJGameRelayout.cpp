@@ -369,5 +369,3 @@ int CMJGame::GetRestingTileY() { return GetRaisedTileY() + kOwnRestDrop; }
 int CMJGame::HasScoreExtras() { return 1; }
 
 int CMJGameEx::HasScoreExtras() { return 0; }
-
-void CMJGameEx::SetGangButtonFace(int) {}

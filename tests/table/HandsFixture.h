@@ -83,7 +83,6 @@ public:
     void DeclareConcealedKong(int tile) override { Note("DeclareConcealedKong", tile); }
     void DeclareAddedKong(int tile) override { Note("DeclareAddedKong", tile); }
     void SetOperationMode(int mode) override { Note("SetOperationMode", mode); }
-    void SetGangButtonFace(int x) override { Note("SetGangButtonFace", x); }
     void ShowClaimButtons(BOOL on) override { Note("ShowClaimButtons", on); }
     void AddChiMeld(int seat, const int* claim) override { Note("AddChiMeld " + Claim(claim), seat); }
     void AddPengMeld(int seat, const int* claim) override { Note("AddPengMeld " + Claim(claim), seat); }
@@ -106,6 +105,8 @@ public:
         return s;
     }
 
+    using CMJGame::GetClaimButton;
+    using CMJGame::GetClaimButtonFace;
     using CMJGame::m_allowedFaces;
     using CMJGame::m_drag;
     using CMJGame::m_handTiles;

@@ -441,10 +441,12 @@ TEST_F(HandsTest, PrepareKongChoiceByCandidateCount) {
         {"none", {1, 2, 40}, {}, "SetOperationMode 2", 0},
         {"four wild tiles", {0, 9, 18, 27, 40}, {}, "SetOperationMode 2", 0},
     };
+    game.CreateToolbars();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game.InitHands();
         game.calls.clear();
+        game.ShowClaimButton(2, TRUE); // the normal face
         info.jokerA = std::string(c.name) == "four wild tiles" ? 0 : -1;
         Hold(c.hand);
         for (size_t k = 0; k < c.peng.size(); ++k) {
@@ -469,13 +471,14 @@ TEST_F(HandsTest, PrepareKongChoiceByCandidateCount) {
         for (int p = 1; p <= static_cast<int>(c.hand.size()); ++p)
             unlocked += Own(p).locked ? 0 : 1;
         if (c.call == "SetOperationMode 2") {
-            EXPECT_TRUE(game.Called("SetGangButtonFace 200"));
+            EXPECT_EQ(game.GetClaimButtonFace(game.GetClaimButton(2)), 200);
             EXPECT_EQ(game.Count("Declare"), 0);
             // Candidates stay lit, everything else locked.
             EXPECT_EQ(unlocked, std::string(c.name) == "two pengs to complete" ? 2 : 0);
         } else {
             EXPECT_EQ(unlocked, c.unlocked);
             EXPECT_EQ(game.Count("SetOperationMode"), 0);
+            EXPECT_EQ(game.GetClaimButtonFace(game.GetClaimButton(2)), 40);
         }
     }
 }
