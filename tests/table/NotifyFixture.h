@@ -147,7 +147,13 @@ public:
     }
     void AddDiscard(int seat, int tile) override { Note("AddDiscard", seat, tile); }
     void AddFlower(int seat, int tile) override { Note("AddFlower", seat, tile); }
-    void AddPengMeld(int seat, const int* claim) override { Note("AddPengMeld", seat, claim[5]); }
+    // With realMelds the melds' own operations run after the note.
+    bool realMelds = false;
+    void AddPengMeld(int seat, const int* claim) override {
+        Note("AddPengMeld", seat, claim[5]);
+        if (realMelds)
+            CMJGameEx::AddPengMeld(seat, claim);
+    }
     void AddChiMeld(int seat, const int* claim) override { Note("AddChiMeld", seat, claim[5]); }
     void AddExposedKong(int seat, const int* claim) override { Note("AddExposedKong", seat, claim[5]); }
     void AddConcealedKong(int seat, const int* claim) override { Note("AddConcealedKong", seat, claim[5]); }
