@@ -99,6 +99,12 @@ void CMJGame::SwitchClaimButton(int k, BOOL on) {
         product->ShowClaimButton(k, on);
 }
 
+void CMJGame::HideLastDiscard(int seat) {
+    if (MJTILE* last = GetTileRecord(kTileKindLastDiscard, seat, 0))
+        last->shown = 0;
+    LayoutLastDiscards(seat);
+}
+
 void CMJGame::LockOwnTileIndex(int index) {
     if (index == 0)
         return;

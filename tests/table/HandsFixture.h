@@ -80,8 +80,14 @@ public:
     int GetMeldInsetX(int) override { return 5; }
     int GetMeldInsetY(int seat) override { return seat == kOwnSeat ? 41 : 3; }
 
-    void DeclareConcealedKong(int tile) override { Note("DeclareConcealedKong", tile); }
-    void DeclareAddedKong(int tile) override { Note("DeclareAddedKong", tile); }
+    int DeclareConcealedKong(int tile) override {
+        Note("DeclareConcealedKong", tile);
+        return 1;
+    }
+    int DeclareAddedKong(int tile) override {
+        Note("DeclareAddedKong", tile);
+        return 1;
+    }
     void SetOperationMode(int mode) override { Note("SetOperationMode", mode); }
     void ShowClaimButtons(BOOL on) override { Note("ShowClaimButtons", on); }
     void AddChiMeld(int seat, const int* claim) override { Note("AddChiMeld " + Claim(claim), seat); }
