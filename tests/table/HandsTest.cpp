@@ -151,6 +151,25 @@ TEST_F(HandsTest, LayoutBindsAndPlacesTheOwnHandWithControls) {
     EXPECT_EQ(Own(4).nObject, 0);
 }
 
+TEST_F(HandsTest, LayoutOnASmallScreenTakesTheSmallOwnTile) {
+    game.m_geometry.ownWidth = 42;
+    game.m_geometry.ownHeight = 60;
+    game.InitHands();
+    Hold({3, 4});
+    Own(0).nFace = 5;
+    Own(0).shown = 1;
+    game.LayoutHand(kOwnSeat);
+    const SpriteRecord* s = SpriteOf(Own(2));
+    EXPECT_EQ(s->nWidth, 42);
+    EXPECT_EQ(s->nHeight, 60);
+    EXPECT_EQ(s->nSrcX, TileFrameIndex(4) * 42);
+    EXPECT_EQ(EntryOf(Own(2))->entity->GetX(), 100 + 11 * 42 + 21);
+    EXPECT_EQ(EntryOf(Own(0))->entity->GetX(), 100 + 13 * 42 + 12 + 21);
+    EXPECT_EQ(EntryOf(Own(0))->entity->GetCenterY(), 600 + 10 + 30);
+    EXPECT_EQ(game.GetRaisedTileY(), 600 + 30);
+    EXPECT_EQ(game.GetRestingTileY(), 600 + 40);
+}
+
 TEST_F(HandsTest, LayoutGivesWildTilesTheirPicturesAndLeavesBacksAlone) {
     info.jokerA = 0; // the first character is wild
     Hold({9, 10});
@@ -440,6 +459,7 @@ TEST_F(HandsTest, PrepareKongChoiceByCandidateCount) {
         {"two pengs to complete", {1, 2, 40}, {10, 19, 28}, "SetOperationMode 2", 0},
         {"none", {1, 2, 40}, {}, "SetOperationMode 2", 0},
         {"four wild tiles", {0, 9, 18, 27, 40}, {}, "SetOperationMode 2", 0},
+        {"blank faces are not counted", {200, 200, 200, 200}, {}, "SetOperationMode 2", 0},
     };
     game.CreateToolbars();
     for (const Case& c : cases) {
