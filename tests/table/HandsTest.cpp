@@ -501,6 +501,7 @@ TEST_F(HandsTest, PrepareKongChoiceByCandidateCount) {
             EXPECT_EQ(game.GetClaimButtonFace(game.GetClaimButton(2)), 40);
         }
     }
+    game.PumpMessages(); // the claim bar's hover events are delivered and freed
 }
 
 // ---- Dragging.
