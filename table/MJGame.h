@@ -584,6 +584,9 @@ public:
     virtual void SetToolButtonsShown(BOOL on);
     virtual void CancelClaimOptions();    // closes a claim decision, leaves a pick mode
     virtual void BeginPlay();             // start of play after the deal or a restore
+    // Sends request 229505 (the header only) unless looking on; answers
+    // the send result. Nothing in the client calls it.
+    virtual BOOL Request229505();
     // Faces of the kong and chi buttons: source x in the claim-button strip.
     static constexpr int kClaimFaceKong = 40;
     static constexpr int kClaimFaceChi = 80;
@@ -634,8 +637,6 @@ public:
     // Takes a wall record off the table; FALSE (with a log line) for an
     // index outside the wall.
     BOOL HideWallRecord(int index);
-    // Hides a seat's last discard and lays it out.
-    void HideLastDiscard(int seat);
     // After another seat's discard: the own seat's claim offers and buttons
     // from the four chairs' claim bits.
     void OfferDiscardClaims(const int* chairBits, int chair, int seat, int next, int tile);
@@ -953,9 +954,6 @@ public:
     // pick among several.
     virtual void PrepareKongChoice();
     int HasScoreExtras() override;
-    // Gives the kong claim button the face at source x of the claim-button
-    // strip (40 normal, 200 cancel); filled in with the claim buttons.
-    virtual void SetGangButtonFace(int srcX);
     // ---- End of hands and re-layout, product level.
 
     // ---- Melds, scores and dealer dice, product level.

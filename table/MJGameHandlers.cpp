@@ -108,13 +108,6 @@ BOOL CMJGame::HideWallRecord(int index) {
     return TRUE;
 }
 
-void CMJGame::HideLastDiscard(int seat) {
-    if (MJTILE* last = GetTileRecord(kTileKindLastDiscard, seat, 0)) {
-        last->shown = 0;
-        LayoutLastDiscards(seat);
-    }
-}
-
 CMJGameEx* CMJGame::ProductTable() {
     return dynamic_cast<CMJGameEx*>(this);
 }

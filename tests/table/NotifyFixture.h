@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "client/GameApp.h"
-#include "engine/LittleEndian.h"
+#include "net/LittleEndian.h"
 #include "platform/win.h"
 #include "table/MJGame.h"
 #include "table/MJGameEvents.h"
@@ -133,11 +133,27 @@ public:
     void LayoutWall() override { Note("LayoutWall"); }
     void LayoutDiscardRows(int seat) override { Note("LayoutDiscardRows", seat); }
     void LayoutFlowerRows(int seat) override { Note("LayoutFlowerRows", seat); }
-    void RemoveHandTile(int seat, int face) override { Note("RemoveHandTile", seat, face); }
-    void MergeDrawnTile(int seat) override { Note("MergeDrawnTile", seat); }
+    // With realHands the hands' own upkeep runs after the note.
+    bool realHands = false;
+    void RemoveHandTile(int seat, int face) override {
+        Note("RemoveHandTile", seat, face);
+        if (realHands)
+            CMJGameEx::RemoveHandTile(seat, face);
+    }
+    void MergeDrawnTile(int seat) override {
+        Note("MergeDrawnTile", seat);
+        if (realHands)
+            CMJGameEx::MergeDrawnTile(seat);
+    }
     void AddDiscard(int seat, int tile) override { Note("AddDiscard", seat, tile); }
     void AddFlower(int seat, int tile) override { Note("AddFlower", seat, tile); }
-    void AddPengMeld(int seat, const int* claim) override { Note("AddPengMeld", seat, claim[5]); }
+    // With realMelds the melds' own operations run after the note.
+    bool realMelds = false;
+    void AddPengMeld(int seat, const int* claim) override {
+        Note("AddPengMeld", seat, claim[5]);
+        if (realMelds)
+            CMJGameEx::AddPengMeld(seat, claim);
+    }
     void AddChiMeld(int seat, const int* claim) override { Note("AddChiMeld", seat, claim[5]); }
     void AddExposedKong(int seat, const int* claim) override { Note("AddExposedKong", seat, claim[5]); }
     void AddConcealedKong(int seat, const int* claim) override { Note("AddConcealedKong", seat, claim[5]); }
