@@ -532,6 +532,11 @@ public:
     virtual void LoadStyle(const char* name);
     // The folder name of a table style number (0-2; any other number is 0).
     const char* GetStyleName(int style) const;
+    // Registers a picture file of the current resource folder under a name
+    // with a colour key; answers its id.
+    DWORD RegisterPicture(const std::string& file, const std::string& name, COLORREF key);
+    // The table is shown on a small screen (600 pixels high or less).
+    static BOOL IsSmallTable();
     // A picture button in layer 4 with its control (hover sound, feedback,
     // click = event); answers the control.
     virtual ControlRecord* CreateImageButton(int x, int y, const ImageDesc& picture, DWORD event, COLORREF back,
@@ -579,6 +584,9 @@ public:
     virtual void SetToolButtonsShown(BOOL on);
     virtual void CancelClaimOptions();    // closes a claim decision, leaves a pick mode
     virtual void BeginPlay();             // start of play after the deal or a restore
+    // Sends request 229505 (the header only) unless looking on; answers
+    // the send result. Nothing in the client calls it.
+    virtual BOOL Request229505();
     // Faces of the kong and chi buttons: source x in the claim-button strip.
     static constexpr int kClaimFaceKong = 40;
     static constexpr int kClaimFaceChi = 80;
@@ -950,9 +958,6 @@ public:
     // pick among several.
     virtual void PrepareKongChoice();
     int HasScoreExtras() override;
-    // Gives the kong claim button the face at source x of the claim-button
-    // strip (40 normal, 200 cancel); filled in with the claim buttons.
-    virtual void SetGangButtonFace(int srcX);
     // ---- End of hands and re-layout, product level.
 
     // ---- Melds, scores and dealer dice, product level.
@@ -970,6 +975,9 @@ public:
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.
+    // The pool's sprites, then the flying discard sprite made the same way
+    // (the blank face, parked, hidden) with its sequence key.
+    void CreateTileSprites() override;
     // ---- End of images, sprites and scene set-up, product level.
 
     // ---- Turn clock, claim bar and action buttons, product level.

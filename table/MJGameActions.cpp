@@ -95,7 +95,7 @@ BOOL CMJGame::MayOfferKong(int a, int b, int c) {
 // ---- Shared steps.
 
 void CMJGame::SwitchClaimButton(int k, BOOL on) {
-    if (CMJGameEx* product = dynamic_cast<CMJGameEx*>(this))
+    if (CMJGameEx* product = ProductTable())
         product->ShowClaimButton(k, on);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/win.h"
 #include "table/MJGameEvents.h"
 #include "table/MJGameInfo.h"
+#include "table/MJGameRequest.h"
 
 namespace {
 
@@ -121,6 +122,15 @@ void CMJGame::SetToolButtonsShown(BOOL on) {
         else
             button->Hide();
     }
+}
+
+BOOL CMJGame::Request229505() {
+    CGameApp* app = CGameApp::GetApp();
+    auto* session = app ? dynamic_cast<CMJGameRequest*>(app->GetSession()) : nullptr;
+    if (IsLookingOn() || session == nullptr)
+        return FALSE;
+    std::string errorText;
+    return session->SendRequest229505(errorText);
 }
 
 void CMJGame::BeginPlay() {

@@ -152,7 +152,9 @@ void CMJGame::KW_MoveClockHand(int from, int nEnd) {
         InitApplyDesc(&desc, kClockStepMs, 0, nullptr, 0);
         desc.param = steps;
         desc.ownedBuffer = path; // stays with the game object: not owned by the step
-        AddApplyByKey(m_pClockFace != nullptr ? m_pClockFace->GetId() : 0, desc, UpdateClockStep, 0, 0, 0, 0);
+        // Moves follow one another on the clock's sequence key.
+        AddApplyByKey(m_pClockFace != nullptr ? m_pClockFace->GetId() : 0, desc, UpdateClockStep, m_dwClockEvent, 0, 0,
+                      0);
     }
     m_bHandMoved = 1;
 }
@@ -278,8 +280,9 @@ void CMJGameEx::OnTimer(UINT_PTR timerId) {
     if (timerId >= kTimerChatBubbleFirst && timerId < kTimerChatBubbleFirst + kSeats) {
         const int bubble = static_cast<int>(timerId - kTimerChatBubbleFirst);
         view->KillTimer(timerId);
-        ShowObject(m_pChatBubblePlanes[bubble], 0);
-        ShowObject(m_pChatTextPlanes[bubble], 0);
+        for (Entity* sprite : {m_pChatBubblePlanes[bubble], m_pChatTextPlanes[bubble]})
+            if (sprite != nullptr)
+                ShowObject(sprite, 0);
         return;
     }
     // The countdown runs on the view's clock timer, whatever id it was given.

@@ -25,6 +25,7 @@
 #include "tests/engine/TestSupport.h"
 #include "tests/platform/UserTestSupport.h"
 #include "tests/table/TableTestApp.h"
+#include "table/MJGameTimers.h"
 
 namespace clocktest {
 
@@ -223,8 +224,11 @@ public:
     using CMJGame::m_nStuckSeconds;
     using CMJGame::m_nTimeoutCount;
     using CMJGame::m_nWildDiscardRun;
+    using CMJGame::m_pChatBubblePlanes;
+    using CMJGame::m_pChatTextPlanes;
     using CMJGame::m_pChiButton;
     using CMJGame::m_pClaimBar;
+    using CMJGame::m_dwClockEvent;
     using CMJGame::m_pClockDigits;
     using CMJGame::m_pClockFace;
     using CMJGame::m_pClockHand;
@@ -326,6 +330,7 @@ protected:
         game.m_pClockHand = game.CreateSprite(2, -500, -500, 0, 0, 0, 56, 56, "hand", 0xff00ff);
         game.m_pClockDigits[0] = game.CreateSprite(2, -504, -500, 0, 0, 0, 8, 17, "d0", 0xff00ff);
         game.m_pClockDigits[1] = game.CreateSprite(2, -496, -500, 0, 0, 0, 8, 17, "d1", 0xff00ff);
+        game.m_dwClockEvent = game.NewEventId();
         for (Entity* child : {game.m_pClockHand, game.m_pClockDigits[0], game.m_pClockDigits[1]})
             game.AddChild(game.m_pClockFace, child, 0x1802e);
     }

@@ -2,6 +2,7 @@
 // operation mode and clock, the clock's picture, and the countdown on the
 // table view's clock timer with its sounds, its stuck report and its guards.
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/table/ClockFixture.h"
@@ -68,6 +69,21 @@ TEST_F(ClockTest, HandStepsThroughItsPathEveryHundredMilliseconds) {
         EXPECT_GE(reached, 100 * static_cast<int>(c.frames.size()));
         EXPECT_EQ(game.m_nClockFrame, c.to) << "the move has ended";
     }
+}
+
+TEST_F(ClockTest, MovesInQuickSuccessionPlayOneAfterTheOther) {
+    game.SetClockPosition(2);
+    RunEngine(20);
+    game.KW_MoveClockHand(2, 4);
+    game.KW_MoveClockHand(4, 6);
+    EXPECT_EQ(game.KW_GetPointTo(), 6);
+    std::vector<int> frames;
+    for (int elapsed = 0; elapsed < 1500; elapsed += 10) {
+        RunEngine(10);
+        if (frames.empty() ? game.m_nClockFrame != 2 : game.m_nClockFrame != frames.back())
+            frames.push_back(game.m_nClockFrame);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{3, 4, 5, 6}));
 }
 
 TEST_F(ClockTest, ClickOfOwnTilesFollowsTheModeAndTheClock) {
@@ -232,6 +248,28 @@ TEST_F(ClockTest, AutoPlayTakesARobotStepEveryTickEvenAtNegativeSeconds) {
     game.m_nTimeoutCount = 2;
     Tick();
     EXPECT_FALSE(game.Called("RobotStep"));
+}
+
+TEST_F(ClockTest, LookAtCardsAndChatBubbleTimersAreOneShot) {
+    view->SetTimer(kTimerLookAtCards, 15000, nullptr);
+    Advance(15000);
+    Advance(15000);
+    EXPECT_EQ(std::count(view->ticks.begin(), view->ticks.end(), kTimerLookAtCards), 1);
+
+    for (int bubble = 0; bubble < 4; ++bubble) {
+        game.m_pChatBubblePlanes[bubble] = game.CreatePlane(3, 100, 100, 187, 144, 0, "bubble");
+        game.m_pChatTextPlanes[bubble] = game.CreatePlane(3, 100, 100, 150, 100, 0, "text");
+        game.ShowObject(game.m_pChatBubblePlanes[bubble], 1);
+        game.ShowObject(game.m_pChatTextPlanes[bubble], 1);
+    }
+    view->SetTimer(kTimerChatBubbleFirst + 2, 10000, nullptr);
+    Advance(10000);
+    for (int bubble = 0; bubble < 4; ++bubble) {
+        EXPECT_EQ(Visible(game.m_pChatBubblePlanes[bubble]), bubble != 2) << bubble;
+        EXPECT_EQ(Visible(game.m_pChatTextPlanes[bubble]), bubble != 2) << bubble;
+    }
+    Advance(10000);
+    EXPECT_EQ(std::count(view->ticks.begin(), view->ticks.end(), kTimerChatBubbleFirst + 2), 1);
 }
 
 TEST_F(ClockTest, ResetTurnStateClearsTheBlock) {
