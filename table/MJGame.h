@@ -725,8 +725,6 @@ public:
     void LockOwnTileIndex(int index);
     // A seat's last discard taken away (claimed) and laid out again.
     void HideLastDiscard(int seat);
-    // Switches claim button k through the product's claim bar.
-    void SwitchClaimButton(int k, BOOL on);
     // ---- End of tile actions and action requests.
 
 protected:
