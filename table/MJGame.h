@@ -723,6 +723,8 @@ public:
     void ApplyOwnTurnLocks(int replacement);
     // Locks every shown own record whose tile index is the given one.
     void LockOwnTileIndex(int index);
+    // A seat's last discard taken away (claimed) and laid out again.
+    void HideLastDiscard(int seat);
     // ---- End of tile actions and action requests.
 
 protected:
