@@ -723,8 +723,6 @@ public:
     void ApplyOwnTurnLocks(int replacement);
     // Locks every shown own record whose tile index is the given one.
     void LockOwnTileIndex(int index);
-    // Switches claim button k through the product's claim bar.
-    void SwitchClaimButton(int k, BOOL on);
     // ---- End of tile actions and action requests.
 
 protected:

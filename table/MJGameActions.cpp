@@ -94,11 +94,6 @@ BOOL CMJGame::MayOfferKong(int a, int b, int c) {
 
 // ---- Shared steps.
 
-void CMJGame::SwitchClaimButton(int k, BOOL on) {
-    if (CMJGameEx* product = ProductTable())
-        product->ShowClaimButton(k, on);
-}
-
 void CMJGame::LockOwnTileIndex(int index) {
     if (index == 0)
         return;
@@ -158,38 +153,11 @@ void CMJGame::ApplyOwnTurnLocks(int replacement) {
 }
 
 void CMJGame::CancelKongChoice() {
-    for (int k : {kClaimPeng, kClaimChi, kClaimHu, kClaimPass}) {
-        if (m_ClaimOffers[k].offered)
-            SwitchClaimButton(k, TRUE);
-    }
+    ShowOfferedClaimButtons({kClaimPeng, kClaimChi, kClaimHu, kClaimPass}, TRUE);
     ResetHandMarks();
     LayoutHand(kOwnSeat);
     SetOperationMode(0);
-    const int own = OwnChair();
-    bool wildRun = false;
-    for (int chair = 0; chair < kSeats; ++chair)
-        wildRun = wildRun || (chair != own && m_nWildDiscardRun[chair] > 0);
-    if (wildRun) {
-        // The last drawn tile back into the drawn-tile place; only it stays playable.
-        MJTILE* hand = m_handTiles[kOwnSeat];
-        for (int i = 1; i < kHandRecords; ++i) {
-            if (hand[i].shown && hand[i].inHand && hand[i].nFace == m_nLastDrawnTile) {
-                std::swap(hand[0].nFace, hand[i].nFace);
-                break;
-            }
-        }
-        const int last = GetLastHandIndex(kOwnSeat);
-        if (last >= 1)
-            SortHandTiles(hand, 1, last);
-        for (int i = 1; i <= last; ++i)
-            hand[i].locked = 1;
-        LayoutHand(kOwnSeat);
-    }
-    if (m_nForbiddenIndex[0] != 0 || m_nForbiddenIndex[1] != 0) {
-        for (int forbidden : m_nForbiddenIndex)
-            LockOwnTileIndex(forbidden);
-        LayoutHand(kOwnSeat);
-    }
+    ReapplyOwnTurnLocks();
 }
 
 // ---- Discard and flower replacement.
@@ -329,7 +297,7 @@ int CMJGame::DeclareConcealedKong(int tile) {
     ResetHandMarks();
     GetTileRecord(kTileKindHand, kOwnSeat, 0)->shown = 0;
     LayoutHand(kOwnSeat);
-    SwitchClaimButton(kClaimKong, FALSE);
+    ShowClaimButton(kClaimKong, FALSE);
     ::Sleep(kKongPauseMs);
     TakeKongReplacement(reply, reply[4], reply[5], reply[6]);
     ApplyOwnTurnLocks(reply[1]);
@@ -373,7 +341,7 @@ int CMJGame::DeclareAddedKong(int tile) {
     ResetHandMarks();
     GetTileRecord(kTileKindHand, kOwnSeat, 0)->shown = 0;
     LayoutHand(kOwnSeat);
-    SwitchClaimButton(kClaimKong, FALSE);
+    ShowClaimButton(kClaimKong, FALSE);
     ::Sleep(kKongPauseMs);
     TakeKongReplacement(reply, copy[kCopyWallLeftWord], copy[kCopyWallLeftWord + 1], copy[kCopyWallLeftWord + 2]);
     ApplyOwnTurnLocks(reply[1]);

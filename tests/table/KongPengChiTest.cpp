@@ -233,6 +233,23 @@ TEST_F(KongPengChiTest, ARefusedConcealedKongEndsTheChoice) {
     EXPECT_EQ(game.calls, (std::vector<std::string>{"OnGangButton"}));
 }
 
+// The kong button with one possible kong declares it at once; refused, the
+// kong is not declared again.
+TEST_F(KongPengChiTest, ASingleKongRefusedIsDeclaredOnce) {
+    game.SetOwnHand({1, 4, 13, 22, 31, 2, 3});
+    game.m_nOperationMode = 0;
+    Offer(CMJGame::kClaimHu, kChair, 1, {});
+    Script({1030, 1030, 1030});
+    game.PrepareKongChoice();
+    EXPECT_EQ(request.Codes(), (std::vector<DWORD>{229047}));
+    // Cancelled in place, not by pressing the kong button again.
+    EXPECT_FALSE(game.Called("OnGangButton"));
+    EXPECT_TRUE(game.Called("ShowClaimButton 4,1"));
+    EXPECT_EQ(game.m_nOperationMode, 0);
+    for (int place = 0; place <= 6; ++place)
+        EXPECT_EQ(game.Own(place).locked, 0) << place;
+}
+
 TEST_F(KongPengChiTest, OwnTurnLocksAfterAKong) {
     // Another chair runs wild discards: only the drawn-tile place stays playable.
     game.SetOwnHand({-1, 4, 13, 22, 31, 1, 2});

@@ -161,6 +161,34 @@ TEST_F(TileActionsTest, DiscardPerReply) {
     }
 }
 
+// A discard whose reply was refused or lost stays in the hand; when the
+// server did take it, its discard notification lays it. An accepted discard
+// is not laid a second time by the notification.
+TEST_F(TileActionsTest, TheDiscardNotificationLaysADiscardTheReplyDidNotShow) {
+    std::vector<BYTE> echo(22 * 4, 0);
+    WriteLe32(echo.data() + 4, kChair);     // the discarding chair
+    WriteLe32(echo.data() + 21 * 4, kPlain); // the tile
+    game.SetOwnHand({kPlain, 1, 2, 3});
+    request.replies = {Reply(1030)};
+    ASSERT_EQ(game.DiscardTile(0), 0);
+    EXPECT_FALSE(game.m_lastDiscards[kOwnSeat].shown);
+    ClearRecords();
+    game.OnTileDiscarded(echo.data(), static_cast<int>(echo.size()));
+    EXPECT_TRUE(game.m_lastDiscards[kOwnSeat].shown);
+    EXPECT_EQ(game.m_lastDiscards[kOwnSeat].nFace, kPlain);
+    EXPECT_TRUE(game.Called("PlayTileVoice 3,5"));
+
+    game.SetOwnHand({kPlain, 1, 2, 3});
+    game.m_lastDiscards[kOwnSeat] = MJTILE();
+    request.replies = {Reply(10)};
+    ASSERT_EQ(game.DiscardTile(0), 1);
+    game.PumpMessages();
+    ClearRecords();
+    game.OnTileDiscarded(echo.data(), static_cast<int>(echo.size()));
+    EXPECT_FALSE(game.Called("PlayTileVoice 3,5"));
+    EXPECT_FALSE(game.Called("LayoutHand 3"));
+}
+
 TEST_F(TileActionsTest, HonourAndWildDiscardsCountARun) {
     const struct {
         std::vector<int> tiles;
