@@ -723,6 +723,8 @@ public:
     void ApplyOwnTurnLocks(int replacement);
     // Locks every shown own record whose tile index is the given one.
     void LockOwnTileIndex(int index);
+    // A seat's last discard taken away (claimed) and laid out again.
+    void HideLastDiscard(int seat);
     // ---- End of tile actions and action requests.
 
 protected:
@@ -954,9 +956,6 @@ public:
     // pick among several.
     virtual void PrepareKongChoice();
     int HasScoreExtras() override;
-    // Gives the kong claim button the face at source x of the claim-button
-    // strip (40 normal, 200 cancel); filled in with the claim buttons.
-    virtual void SetGangButtonFace(int srcX);
     // ---- End of hands and re-layout, product level.
 
     // ---- Melds, scores and dealer dice, product level.

@@ -94,6 +94,12 @@ BOOL CMJGame::MayOfferKong(int a, int b, int c) {
 
 // ---- Shared steps.
 
+void CMJGame::HideLastDiscard(int seat) {
+    if (MJTILE* last = GetTileRecord(kTileKindLastDiscard, seat, 0))
+        last->shown = 0;
+    LayoutLastDiscards(seat);
+}
+
 void CMJGame::LockOwnTileIndex(int index) {
     if (index == 0)
         return;

@@ -17,6 +17,7 @@
 #include "table/MJGame.h"
 #include "table/MJGameEvents.h"
 #include "table/MJGameInfo.h"
+#include "table/MJGameNotify.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ CMJGameEx* CMJGame::ProductTable() {
 
 BOOL CMJGame::OnTileDrawn(const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
-    const int s = SeatOfPayloadChair(words.Word(kDrawChairWord), 229160);
+    const int s = SeatOfPayloadChair(words.Word(kDrawChairWord), NOTIFY_TILE_DRAWN);
     if (s < 0)
         return TRUE;
     KillAutoTimers();
@@ -154,7 +155,7 @@ BOOL CMJGame::OnTileDrawn(const BYTE* payload, int length) {
 BOOL CMJGame::OnTileDiscarded(const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
     const int chair = words.Word(kDiscardChairWord);
-    const int s = SeatOfPayloadChair(chair, 221170);
+    const int s = SeatOfPayloadChair(chair, NOTIFY_TILE_DISCARDED);
     if (s < 0)
         return TRUE;
     const int tile = words.Word(kDiscardTileWord);
@@ -296,7 +297,7 @@ BOOL CMJGame::OnTurnTimeout(const BYTE*, int) {
 // ---- Calls.
 
 BOOL CMJGame::OnPengCall(const BYTE* payload, int length) {
-    const int s = SeatOfPayloadChair(PayloadReader(payload, length).Word(kCallChairWord), 229170);
+    const int s = SeatOfPayloadChair(PayloadReader(payload, length).Word(kCallChairWord), NOTIFY_PENG_CALL);
     if (s < 0)
         return TRUE;
     KillAutoTimers();
@@ -305,7 +306,7 @@ BOOL CMJGame::OnPengCall(const BYTE* payload, int length) {
 }
 
 BOOL CMJGame::OnChiCall(const BYTE* payload, int length) {
-    const int s = SeatOfPayloadChair(PayloadReader(payload, length).Word(kCallChairWord), 229175);
+    const int s = SeatOfPayloadChair(PayloadReader(payload, length).Word(kCallChairWord), NOTIFY_CHI_CALL);
     if (s < 0)
         return TRUE;
     KillAutoTimers();
@@ -317,7 +318,7 @@ BOOL CMJGame::OnChiCall(const BYTE* payload, int length) {
 
 BOOL CMJGame::OnGangCall(const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
-    const int s = SeatOfPayloadChair(words.Word(kGangCallChairWord), 229180);
+    const int s = SeatOfPayloadChair(words.Word(kGangCallChairWord), NOTIFY_GANG_CALL);
     if (s < 0)
         return TRUE;
     const int kind = words.Word(kGangCallKindWord);
@@ -347,11 +348,11 @@ BOOL CMJGame::OnGangCall(const BYTE* payload, int length) {
 // ---- Melds.
 
 BOOL CMJGame::OnPengMeld(const BYTE* payload, int length) {
-    return ApplyMeldNotification(229185, payload, length);
+    return ApplyMeldNotification(NOTIFY_PENG_MELD, payload, length);
 }
 
 BOOL CMJGame::OnChiMeld(const BYTE* payload, int length) {
-    return ApplyMeldNotification(229190, payload, length);
+    return ApplyMeldNotification(NOTIFY_CHI_MELD, payload, length);
 }
 
 BOOL CMJGame::ApplyMeldNotification(DWORD code, const BYTE* payload, int length) {
@@ -368,7 +369,7 @@ BOOL CMJGame::ApplyMeldNotification(DWORD code, const BYTE* payload, int length)
     int claim[kClaimWords];
     for (int i = 0; i < kClaimWords; ++i)
         claim[i] = words.Word(i);
-    if (code == 229185)
+    if (code == NOTIFY_PENG_MELD)
         AddPengMeld(s, claim);
     else
         AddChiMeld(s, claim);
@@ -394,11 +395,11 @@ BOOL CMJGame::OnGangMeld(DWORD code, const BYTE* payload, int length) {
     int claim[kClaimWords];
     for (int i = 0; i < kClaimWords; ++i)
         claim[i] = words.Word(i);
-    if (code == 229197)
+    if (code == NOTIFY_CONCEALED_KONG)
         m_nKongRevealCountdown[chair] = 2;
     if (!inPlace) {
         switch (code) {
-        case 229195:
+        case NOTIFY_EXPOSED_KONG:
             AddExposedKong(s, claim);
             LayoutHand(s);
             HideLastDiscard(d);
@@ -406,13 +407,13 @@ BOOL CMJGame::OnGangMeld(DWORD code, const BYTE* payload, int length) {
             if (info)
                 SetSecondsLeft(info->GetDiscardSeconds());
             break;
-        case 229199:
+        case NOTIFY_ADDED_KONG:
             AddAddedKong(s, claim);
             LayoutHand(s);
             if (info)
                 SetSecondsLeft(info->GetDiscardSeconds());
             break;
-        case 229197:
+        case NOTIFY_CONCEALED_KONG:
             PlayVoice(s, GetVoiceName(kVoiceConcealedKong));
             AddConcealedKong(s, claim);
             LayoutHand(s);
@@ -446,14 +447,14 @@ BOOL CMJGame::OnGangMeld(DWORD code, const BYTE* payload, int length) {
 
 BOOL CMJGame::OnFlowerReplaced(const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
-    const int s = SeatOfPayloadChair(words.Word(kFlowerChairWord), 229210);
+    const int s = SeatOfPayloadChair(words.Word(kFlowerChairWord), NOTIFY_FLOWER_REPLACED);
     if (s < 0)
         return TRUE;
     const int flower = words.Word(kFlowerTileWord);
     const int replacement = words.Word(kFlowerReplacementWord);
     const int w = words.Word(kFlowerWallWord);
     if (replacement != -1 && (w < 0 || w >= kWallRecords)) {
-        WriteLog("通知229210的墙位置错误:%d", w);
+        WriteLog("通知%lu的墙位置错误:%d", static_cast<unsigned long>(NOTIFY_FLOWER_REPLACED), w);
         return TRUE;
     }
     KillAutoTimers();
@@ -535,7 +536,7 @@ BOOL CMJGame::OnRoundResult(const BYTE* payload, int length) {
     ClearPlaying();
     const int x = info ? info->GetResultField170() : -1;
     if (x != -1 && (words.Word(kResultBitsWord) & kResultBitDiscardToRow) != 0) {
-        const int s = SeatOfPayloadChair(x, 211080);
+        const int s = SeatOfPayloadChair(x, NOTIFY_ROUND_RESULT);
         if (s >= 0) {
             HideLastDiscard(s);
             AddDiscard(s, m_lastDiscards[s].nFace);
@@ -557,7 +558,7 @@ BOOL CMJGame::OnHandResent(const BYTE* payload, int length) {
         return TRUE;
     const int n = words.Word(kResentCountWord);
     if (n < 0 || n > kHandRecords || !words.Holds(4LL * (kResentTilesWord + n))) {
-        WriteLog("通知221200的牌数错误:%d", n);
+        WriteLog("通知%lu的牌数错误:%d", static_cast<unsigned long>(NOTIFY_HAND_RESENT), n);
         return TRUE;
     }
     int list[kHandRecords];
@@ -590,7 +591,7 @@ BOOL CMJGame::OnLookOnChanged(const BYTE* payload, int length) {
 BOOL CMJGame::OnPlayerLeftOrBack(const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
     const int chair = words.Word(kLeftChairWord);
-    const int s = SeatOfPayloadChair(chair, 229500);
+    const int s = SeatOfPayloadChair(chair, NOTIFY_PLAYER_LEFT_OR_BACK);
     CGameApp* app = CGameApp::GetApp();
     if (s < 0 || app == nullptr)
         return TRUE;

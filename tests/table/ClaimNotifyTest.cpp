@@ -4,10 +4,12 @@
 // when the server tells every client of it; chairs and wall records named by
 // a notification are checked against the table.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "table/MJGameNotify.h"
+#include "tests/table/ActionsFixture.h"
 #include "tests/table/NotifyFixture.h"
 
 namespace notifytest {
@@ -155,6 +157,41 @@ TEST_F(ClaimNotifyTest, AnOwnMeldTheServerMadeIsLaid) {
     EXPECT_EQ(game.Count("AddPengMeld 3,5"), 1);
     EXPECT_TRUE(game.Called("KW_MoveClockHand 0,6"));
     EXPECT_TRUE(game.Called("CancelClaimOptions"));
+}
+
+TEST_F(ClaimNotifyTest, AnOwnPengLaidOnRepliesTenIsShownOnceWithEveryTile) {
+    // The own peng goes through the action (reply 10), then the server tells
+    // every client of it, the claimer included.
+    actionstest::ScriptedRequest request(&app);
+    app.session = &request;
+    game.realHands = true;
+    game.realMelds = true;
+    GiveHand(3, {8, 26, 60, 61, 62});
+    game.m_lastDiscards[0] = MJTILE{.nFace = 17, .faceUp = 1, .shown = 1};
+    CNotifyGame::ClaimOffer& peng = game.m_ClaimOffers[CNotifyGame::kClaimPeng];
+    peng.chair = ChairOf(0);
+    peng.tile = 17;
+    peng.options[0] = 8;
+    peng.options[1] = 26;
+    peng.optionCount = 2;
+    peng.offered = 1;
+    request.replies = {actionstest::Reply(10)};
+    ASSERT_EQ(game.MeldPeng(), 1);
+    Meld(NOTIFY_PENG_MELD, 3, 0, {17, 8, 26});
+    app.session = nullptr;
+
+    EXPECT_EQ(game.Count("AddPengMeld 3,17"), 1);
+    std::vector<int> melded;
+    for (const MJTILE& r : game.m_handTiles[3])
+        if (r.shown && !r.inHand)
+            melded.push_back(r.nFace);
+    std::sort(melded.begin(), melded.end());
+    EXPECT_EQ(melded, (std::vector<int>{8, 17, 26}));
+    int faces[32];
+    const int n = game.GetHandFaces(3, faces);
+    std::vector<int> held(faces, faces + n);
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, (std::vector<int>{60, 61, 62}));
 }
 
 // ---- Kongs.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/GamePaths.h"
+#include "tests/table/ActionsFixture.h"
 #include "tests/table/NotifyFixture.h"
 
 namespace notifytest {
@@ -310,6 +311,46 @@ TEST_F(DrawDiscardTest, AnOwnDiscardNotYetOnTheTableIsApplied) {
         // The own seat is offered nothing on its own discard.
         EXPECT_TRUE(game.CallsOf("ShowClaimButton").empty());
     }
+}
+
+TEST_F(DrawDiscardTest, ARefusedOwnDiscardStaysInTheHandUntilTheServersEchoAppliesIt) {
+    // The discard request is answered 1030: the hand stays as it was. The
+    // server took it all the same and tells every client: the echo applies
+    // it, with the hands' own upkeep.
+    actionstest::ScriptedRequest request(&app);
+    app.session = &request;
+    game.realHands = true;
+    GiveHand(3, {1, 2, 40});
+    game.m_handTiles[3][0] = MJTILE{.nFace = 50, .faceUp = 1, .inHand = 1, .shown = 1};
+    game.nPointTo = 6;
+    request.replies = {actionstest::Reply(1030)};
+    EXPECT_EQ(game.DiscardTile(3), 0);
+    game.PumpMessages();
+    EXPECT_EQ(game.m_handTiles[3][3].nFace, 40);
+    EXPECT_EQ(game.m_handTiles[3][0].shown, 1);
+    EXPECT_EQ(game.m_lastDiscards[3].shown, 0);
+
+    Discard(3, 40);
+    app.session = nullptr;
+    int faces[32];
+    const int n = game.GetHandFaces(3, faces);
+    EXPECT_EQ(std::vector<int>(faces, faces + n), (std::vector<int>{1, 2, 50}));
+    EXPECT_EQ(game.m_handTiles[3][0].shown, 0);
+    EXPECT_EQ(game.m_lastDiscards[3].nFace, 40);
+    EXPECT_EQ(game.m_lastDiscards[3].shown, 1);
+    EXPECT_EQ(game.nPointTo, 4);
+
+    // The accepted discard is not applied a second time by its echo.
+    app.session = &request;
+    request.replies = {actionstest::Reply(10)};
+    game.calls.clear();
+    EXPECT_EQ(game.DiscardTile(1), 1);
+    game.PumpMessages();
+    Discard(3, 1);
+    app.session = nullptr;
+    EXPECT_EQ(game.Count("RemoveHandTile 3,1"), 1);
+    const int left = game.GetHandFaces(3, faces);
+    EXPECT_EQ(std::vector<int>(faces, faces + left), (std::vector<int>{2, 50}));
 }
 
 // ---- Concealed kongs show a face after the chair's second discard.

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "client/GameApp.h"
-#include "engine/LittleEndian.h"
+#include "net/LittleEndian.h"
 #include "platform/win.h"
 #include "table/MJGame.h"
 #include "table/MJGameEvents.h"
@@ -48,6 +48,20 @@ public:
                 ++count;
         }
         return count;
+    }
+    int GetDealtTiles(int* tiles) override {
+        int count = -1;
+        for (int i = 0; i < tablestate::kDealtTilesWords; ++i) {
+            tiles[i] = static_cast<int>(ReadLe32(area + tablestate::kDealtTilesOffset + 4 * i));
+            if (tiles[i] == -1 && count < 0)
+                count = i;
+        }
+        return count < 0 ? tablestate::kDealtTilesWords : count;
+    }
+    int GetChairStartValue(int chair) override {
+        return chair >= 0 && chair < 4
+                   ? static_cast<int>(ReadLe32(area + tablestate::kChairStartValuesOffset + 4 * chair))
+                   : 0;
     }
     void SetStart(int word, int value) { WriteLe32(area + 4 * word, static_cast<DWORD>(value)); }
     void SetRuleState(int word, int value) {
@@ -133,11 +147,27 @@ public:
     void LayoutWall() override { Note("LayoutWall"); }
     void LayoutDiscardRows(int seat) override { Note("LayoutDiscardRows", seat); }
     void LayoutFlowerRows(int seat) override { Note("LayoutFlowerRows", seat); }
-    void RemoveHandTile(int seat, int face) override { Note("RemoveHandTile", seat, face); }
-    void MergeDrawnTile(int seat) override { Note("MergeDrawnTile", seat); }
+    // With realHands the hands' own upkeep runs after the note.
+    bool realHands = false;
+    void RemoveHandTile(int seat, int face) override {
+        Note("RemoveHandTile", seat, face);
+        if (realHands)
+            CMJGameEx::RemoveHandTile(seat, face);
+    }
+    void MergeDrawnTile(int seat) override {
+        Note("MergeDrawnTile", seat);
+        if (realHands)
+            CMJGameEx::MergeDrawnTile(seat);
+    }
     void AddDiscard(int seat, int tile) override { Note("AddDiscard", seat, tile); }
     void AddFlower(int seat, int tile) override { Note("AddFlower", seat, tile); }
-    void AddPengMeld(int seat, const int* claim) override { Note("AddPengMeld", seat, claim[5]); }
+    // With realMelds the melds' own operations run after the note.
+    bool realMelds = false;
+    void AddPengMeld(int seat, const int* claim) override {
+        Note("AddPengMeld", seat, claim[5]);
+        if (realMelds)
+            CMJGameEx::AddPengMeld(seat, claim);
+    }
     void AddChiMeld(int seat, const int* claim) override { Note("AddChiMeld", seat, claim[5]); }
     void AddExposedKong(int seat, const int* claim) override { Note("AddExposedKong", seat, claim[5]); }
     void AddConcealedKong(int seat, const int* claim) override { Note("AddConcealedKong", seat, claim[5]); }
@@ -163,6 +193,8 @@ public:
     void SortHandTiles(MJTILE* records, int first, int last) override {
         Note("SortHandTiles " + std::to_string(records == m_handTiles[kOwnSeat]) + "," + std::to_string(first) +
              "," + std::to_string(last));
+        if (realRestore)
+            CMJGameEx::SortHandTiles(records, first, last);
     }
     // Voices by code name ("v1" for code 1).
     const char* GetVoiceName(int code) override {
@@ -185,29 +217,39 @@ public:
     void ShowClaimButton(int k, BOOL on) override { Note("ShowClaimButton", k, on); }
     void ShowClaimButtons(BOOL on) override { Note("ShowClaimButtons", on); }
     void OnTimeoutAction() override { Note("OnTimeoutAction " + std::to_string(m_nSecondsLeft)); }
-    // The table reset's and the restore's steps.
-    void ReleaseTileEntities() override { Note("ReleaseTileEntities"); }
-    void InitWall() override { Note("InitWall"); }
-    void ShowWall(int flag) override { Note("ShowWall", flag); }
-    void InitHands() override { Note("InitHands"); }
-    void InitDiscardRows() override { Note("InitDiscardRows"); }
-    void ResetLastDiscards() override { Note("ResetLastDiscards"); }
-    void InitFlowerRows() override { Note("InitFlowerRows"); }
+    // The table reset's and the restore's steps; with realRestore the
+    // other parts' own steps run after the note.
+    bool realRestore = false;
+#define NOTE_THEN_BASE(call, base)                                                                                     \
+    Note(call);                                                                                                        \
+    if (realRestore)                                                                                                   \
+        base
+    void ReleaseTileEntities() override { NOTE_THEN_BASE("ReleaseTileEntities", CMJGameEx::ReleaseTileEntities()); }
+    void InitWall() override { NOTE_THEN_BASE("InitWall", CMJGameEx::InitWall()); }
+    void ShowWall(int flag) override { NOTE_THEN_BASE("ShowWall " + std::to_string(flag), CMJGameEx::ShowWall(flag)); }
+    void InitHands() override { NOTE_THEN_BASE("InitHands", CMJGameEx::InitHands()); }
+    void InitDiscardRows() override { NOTE_THEN_BASE("InitDiscardRows", CMJGameEx::InitDiscardRows()); }
+    void ResetLastDiscards() override { NOTE_THEN_BASE("ResetLastDiscards", CMJGameEx::ResetLastDiscards()); }
+    void InitFlowerRows() override { NOTE_THEN_BASE("InitFlowerRows", CMJGameEx::InitFlowerRows()); }
     int ResetTurnState() override {
         Note("ResetTurnState");
-        return 4;
+        return realRestore ? CMJGameEx::ResetTurnState() : 4;
     }
-    void ResetHandMarkers() override { Note("ResetHandMarkers"); }
-    void ApplyWallStartState() override { Note("ApplyWallStartState"); }
-    void RestoreDiscardRows() override { Note("RestoreDiscardRows"); }
-    void RestoreLastDiscard() override { Note("RestoreLastDiscard"); }
-    void RestoreFlowerRows() override { Note("RestoreFlowerRows"); }
-    void RestoreHandsAndMelds() override { Note("RestoreHandsAndMelds"); }
-    // The own hand as the state area's dealt tiles give it (place 0 the
-    // drawn tile when one more tile than a hand holds).
+    void ResetHandMarkers() override { NOTE_THEN_BASE("ResetHandMarkers", CMJGameEx::ResetHandMarkers()); }
+    void ApplyWallStartState() override { NOTE_THEN_BASE("ApplyWallStartState", CMJGameEx::ApplyWallStartState()); }
+    void RestoreDiscardRows() override { NOTE_THEN_BASE("RestoreDiscardRows", CMJGameEx::RestoreDiscardRows()); }
+    void RestoreLastDiscard() override { NOTE_THEN_BASE("RestoreLastDiscard", CMJGameEx::RestoreLastDiscard()); }
+    void RestoreFlowerRows() override { NOTE_THEN_BASE("RestoreFlowerRows", CMJGameEx::RestoreFlowerRows()); }
+    void RestoreHandsAndMelds() override {
+        NOTE_THEN_BASE("RestoreHandsAndMelds", CMJGameEx::RestoreHandsAndMelds());
+    }
+#undef NOTE_THEN_BASE
+    // The own hand: the hands' own filling with realRestore, else the test's.
     void FillOwnHand() override {
         Note("FillOwnHand");
-        if (fillOwnHand)
+        if (realRestore)
+            CMJGameEx::FillOwnHand();
+        else if (fillOwnHand)
             fillOwnHand();
     }
     std::function<void()> fillOwnHand;

@@ -4,6 +4,8 @@
 // running hand from the state area, also as the test server fills it for a
 // client that enters a hand in play.
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -417,6 +419,84 @@ TEST_F(RunningHandTest, AHandInPlayIsRestoredFromTheServersStateArea) {
     EXPECT_TRUE(game.Called("FillOwnHand"));
     EXPECT_EQ(game.calls.back(), "LayoutHand 3");
     EXPECT_GT(game.GetLastHandIndex(kOwnSeat), 0);
+}
+
+// A hand the own player has played a few turns of, as the test server's
+// enter-game reply gives it: the restored records agree with the server's
+// table (the other parts' restore steps run for real).
+TEST_F(RunningHandTest, TheRestoredTableAgreesWithTheServersTable) {
+    for (const uint32_t seed : {5u, 23u, 61u}) {
+        SCOPED_TRACE(seed);
+        mjserver::TableOptions options;
+        options.seed = seed;
+        mjserver::CMJServerTable server(options, mjserver::TableOutput{});
+        for (int c = 0; c < 4; ++c)
+            server.SetPlayer(c, 100 + c, c != kOwnChair);
+        ASSERT_TRUE(server.StartHand());
+        // The own player draws and throws the drawn tile (a flower is
+        // replaced) for a few turns and passes on every claim.
+        int discards = 0;
+        for (int step = 0; step < 200 && server.Playing() && discards < 4; ++step) {
+            if (server.GetPhase() == mjserver::CMJServerTable::Phase::Claims) {
+                server.Pass(kOwnChair);
+                continue;
+            }
+            ASSERT_EQ(server.TurnChair(), kOwnChair);
+            if (server.GetPhase() == mjserver::CMJServerTable::Phase::Draw) {
+                server.Draw(kOwnChair);
+                continue;
+            }
+            const std::string hand = server.HandRecord(kOwnChair);
+            const int n = static_cast<int>(ReadLe32(reinterpret_cast<const BYTE*>(hand.data()) + 8));
+            ASSERT_GT(n, 0);
+            const int tile = static_cast<int>(ReadLe32(reinterpret_cast<const BYTE*>(hand.data()) + 12 + 4 * (n - 1)));
+            if (tile >= 136)
+                server.Flower(kOwnChair, tile);
+            else if (server.Discard(kOwnChair, tile).code == 10)
+                ++discards;
+        }
+        ASSERT_TRUE(server.Playing());
+        EXPECT_EQ(discards, 4);
+        const std::string area = server.StateArea(kOwnChair);
+        std::memcpy(info.area, area.data(), area.size());
+
+        game.calls.clear();
+        game.realRestore = true;
+        game.realHands = true;
+        game.RestoreRunningGame();
+        game.realRestore = false;
+        mj::SetTileHooks(mj::DefaultTileHooks());
+
+        // The own held tiles are the server's.
+        const std::string hand = server.HandRecord(kOwnChair);
+        const BYTE* words = reinterpret_cast<const BYTE*>(hand.data());
+        std::vector<int> expected;
+        for (int i = 0; i < static_cast<int>(ReadLe32(words + 8)); ++i)
+            expected.push_back(static_cast<int>(ReadLe32(words + 12 + 4 * i)));
+        std::vector<int> held;
+        for (int i = 0; i <= 17; ++i) {
+            const MJTILE& r = game.m_handTiles[3][i];
+            if (r.shown && r.inHand)
+                held.push_back(r.nFace);
+        }
+        std::sort(held.begin(), held.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(held, expected);
+        EXPECT_FALSE(held.empty());
+        // Every chair's discards: its row and its last discard.
+        for (int c = 0; c < 4; ++c) {
+            const int seat = game.GetRelativeSeat(c);
+            const int count = static_cast<int>(
+                ReadLe32(info.GetSpareBlock() + 4 * (tablestate::kSpareDiscardCountsWord + c)));
+            int shown = game.m_lastDiscards[seat].shown;
+            for (int j = 0; j < tablestate::kRowTiles; ++j)
+                shown += game.GetTileRecord(kTileKindDiscard, seat, j)->shown;
+            EXPECT_EQ(shown, count) << "chair " << c;
+        }
+        // The playing flag and the clock as after a deal.
+        EXPECT_TRUE(game.Called("SetPlaying"));
+        EXPECT_TRUE(game.Called("StartTurnClock"));
+    }
 }
 
 } // namespace
