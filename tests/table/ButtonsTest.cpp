@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/GameApp.h"
+#include "engine/FrameButton.h"
 #include "tests/table/ClockFixture.h"
 
 namespace clocktest {
@@ -99,6 +100,26 @@ TEST_F(ButtonsTest, Request229505IsSentOnlyBySeatedPlayers) {
     app.SetLookOn(TRUE);
     EXPECT_FALSE(game.Request229505());
     EXPECT_EQ(session.sent.size(), 1u);
+}
+
+TEST_F(ButtonsTest, PictureButtonsShowAfterBeginPlayForSeatedPlayersOnly) {
+    FrameButton** buttons[] = {&game.m_pMusicFrameButton, &game.m_pSkinFrameButton, &game.m_pAutoPlayFrameButton,
+                               &game.m_pScreenshotFrameButton};
+    for (FrameButton** button : buttons) {
+        *button = game.CreateFrameButton("button.bmp", kEvMusicButton, "", 0);
+        ASSERT_NE(*button, nullptr);
+    }
+    game.m_pSystemBar = game.CreateButtonFrame(5, nullptr);
+    game.ShowObject(game.m_pSystemBar->GetFrameEntity(), 1);
+    for (BOOL lookOn : {FALSE, TRUE}) {
+        SCOPED_TRACE(lookOn);
+        app.SetLookOn(lookOn);
+        game.BeginPlay();
+        for (FrameButton** button : buttons)
+            EXPECT_EQ((*button)->IsVisible() != 0, !lookOn);
+        EXPECT_FALSE(Visible(game.m_pSystemBar->GetFrameEntity()));
+        EXPECT_FALSE(BarShown());
+    }
 }
 
 TEST_F(ButtonsTest, EveryButtonDoesNothingForALookerOn) {

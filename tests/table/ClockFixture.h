@@ -227,6 +227,11 @@ public:
     using CMJGame::m_pChatBubblePlanes;
     using CMJGame::m_pChatTextPlanes;
     using CMJGame::m_pChiButton;
+    using CMJGame::m_pAutoPlayFrameButton;
+    using CMJGame::m_pMusicFrameButton;
+    using CMJGame::m_pScreenshotFrameButton;
+    using CMJGame::m_pSkinFrameButton;
+    using CMJGame::m_pSystemBar;
     using CMJGame::m_pClaimBar;
     using CMJGame::m_dwClockEvent;
     using CMJGame::m_pClockDigits;
