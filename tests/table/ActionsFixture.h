@@ -22,6 +22,7 @@
 #include "table/MJGameRequest.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/table/TableTestApp.h"
+#include "tests/table/TableTestKit.h"
 
 namespace actionstest {
 
@@ -116,20 +117,8 @@ public:
     void SetLookOn(BOOL lookOn) { m_cmdLine.lookOn = lookOn; }
 };
 
-class ActionGame : public CMJGameEx {
+class ActionGame : public CMJGameEx, public tabletest::CallLog {
 public:
-    std::vector<std::string> calls;
-    void Note(const std::string& call) { calls.push_back(call); }
-    void Note(const std::string& name, int value) { Note(name + " " + std::to_string(value)); }
-    void Note(const std::string& name, int a, int b) {
-        Note(name + " " + std::to_string(a) + "," + std::to_string(b));
-    }
-    bool Called(const std::string& call) const {
-        for (const std::string& c : calls)
-            if (c == call)
-                return true;
-        return false;
-    }
 
     // What the other areas answer.
     int lit = 0; // flowers DimAllButFlowers leaves lit
@@ -259,20 +248,11 @@ protected:
         app.game = &game;
         app.info = &info;
         app.session = &request;
-        game.PreInit();
-        game.ResetSettings();
-        game.OnAttach();
-        game.Init();
-        screen = ::GetDC(nullptr);
-        game.InitScreen(screen, 744, 710);
-        game.CreateTileSprites();
-        game.CreateTileControls();
+        screen = tabletest::StartTableGame(game, 744, 710);
         game.ResetRuleState();
     }
     void TearDown() override {
-        if (game.IsScreenReady())
-            game.Shutdown();
-        ::ReleaseDC(nullptr, screen);
+        tabletest::StopTableGame(game, screen);
         ProgramFolderFixture::TearDown();
     }
     // The virtual clock moves on by one frame interval and the engine runs

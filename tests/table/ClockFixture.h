@@ -26,6 +26,7 @@
 #include "tests/platform/UserTestSupport.h"
 #include "tests/table/TableTestApp.h"
 #include "table/MJGameTimers.h"
+#include "tests/table/TableTestKit.h"
 
 namespace clocktest {
 
@@ -96,17 +97,8 @@ public:
     int dealer = 0;
 };
 
-class ClockGame : public CMJGameEx {
+class ClockGame : public CMJGameEx, public tabletest::CallLog {
 public:
-    std::vector<std::string> calls;
-    void Note(const std::string& call) { calls.push_back(call); }
-    void Note(const std::string& name, int value) { calls.push_back(name + " " + std::to_string(value)); }
-    bool Called(const std::string& call) const {
-        for (const std::string& c : calls)
-            if (c == call)
-                return true;
-        return false;
-    }
 
     // What the other parts answer.
     std::vector<int> raisedFaces;
@@ -303,23 +295,14 @@ protected:
         app.info = &info;
         app.session = &session;
 
-        game.PreInit();
-        game.ResetSettings();
-        game.OnAttach();
-        game.Init();
-        screen = ::GetDC(nullptr);
-        game.InitScreen(screen, 744, 710);
-        game.CreateTileSprites();
-        game.CreateTileControls();
+        screen = tabletest::StartTableGame(game, 744, 710);
         game.ResetTurnState();
         MakeClock();
         MakeClaimButtons();
     }
     void TearDown() override {
         view->game = nullptr;
-        if (game.IsScreenReady())
-            game.Shutdown();
-        ::ReleaseDC(nullptr, screen);
+        tabletest::StopTableGame(game, screen);
         app.m_pMainWnd = nullptr;
         if (::IsWindow(main.m_hWnd))
             main.DestroyWindow();

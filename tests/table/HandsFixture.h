@@ -17,6 +17,7 @@
 #include "table/MJGameEvents.h"
 #include "table/MJGameInfo.h"
 #include "tests/table/MJGameTestSupport.h"
+#include "tests/table/TableTestKit.h"
 
 namespace handstest {
 
@@ -57,17 +58,15 @@ public:
     }
 };
 
-class CHandsGame : public CMJGameEx {
+class CHandsGame : public CMJGameEx, public tabletest::CallLog {
 public:
-    std::vector<std::string> calls;
-    void Note(const std::string& name, int value) { calls.push_back(name + " " + std::to_string(value)); }
+    // The calls whose text starts with the prefix.
     int Count(const std::string& prefix) const {
         int n = 0;
         for (const std::string& c : calls)
             n += c.rfind(prefix, 0) == 0 ? 1 : 0;
         return n;
     }
-    bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 
     // Hand areas: along the row 600 (seats 1, 3) or 400 (seats 0, 2) long.
     void GetHandArea(int seat, RECT* rect) override {
@@ -128,21 +127,12 @@ protected:
         app.game = &game;
         app.info = &info;
         app.SetOwnChair(0);
-        game.PreInit();
-        game.ResetSettings();
-        game.OnAttach();
-        game.Init();
-        screen = ::GetDC(nullptr);
-        game.InitScreen(screen, 1024, 768);
-        game.CreateTileSprites();
-        game.CreateTileControls();
+        screen = tabletest::StartTableGame(game, 1024, 768);
         SetPictures(100);
         game.InitHands();
     }
     void TearDown() override {
-        if (game.IsScreenReady())
-            game.Shutdown();
-        ::ReleaseDC(nullptr, screen);
+        tabletest::StopTableGame(game, screen);
         ProgramFolderFixture::TearDown();
     }
 

@@ -20,6 +20,7 @@
 #include "tests/engine/TestSupport.h"
 #include "tests/table/TableTestApp.h"
 #include "tools/ppswriter/PpsWriter.h"
+#include "tests/table/TableTestKit.h"
 
 namespace imagestest {
 
@@ -256,11 +257,7 @@ protected:
     // Starts the engine on a screen of the application's size.
     void Start(bool small = false) {
         app.SetSmallScreen(small);
-        game.PreInit();
-        game.ResetSettings();
-        game.OnAttach();
-        game.Init();
-        screen = ::GetDC(nullptr);
+        screen = tabletest::AttachTableGame(game);
         game.InitScreen(screen, 744, 710);
     }
     // The scene set-up of the engine start, without the parts that belong

@@ -9,6 +9,7 @@
 #include "table/MJGame.h"
 #include "table/MJSeatPanel.h"
 #include "tests/table/TableTestApp.h"
+#include "tests/table/TableTestKit.h"
 
 namespace {
 
@@ -24,18 +25,12 @@ protected:
     void SetUp() override {
         app.game = &game;
         app.panel = &panel;
-        game.PreInit();
-        game.ResetSettings();
-        game.OnAttach();
-        game.Init();
-        screen = ::GetDC(nullptr);
+        screen = tabletest::AttachTableGame(game);
         game.InitScreen(screen, 744, 710);
         game.SetFont(16, 400, "宋体");
     }
     void TearDown() override {
-        if (game.IsScreenReady())
-            game.Shutdown();
-        ::ReleaseDC(nullptr, screen);
+        tabletest::StopTableGame(game, screen);
     }
     Entity* MakePlate(int seat) {
         Entity* plate = game.CreatePlane(2, -100, -100, 200, 50, 0xff00ff, nullptr);

@@ -17,21 +17,13 @@
 #include "table/MJGameEvents.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/table/TableTestApp.h"
+#include "tests/table/TableTestKit.h"
 
 namespace tabletest {
 
-class CTestGame : public CMJGameEx {
+// Calls of the other parts' operations, by name ("LayoutHand 3").
+class CTestGame : public CMJGameEx, public CallLog {
 public:
-    // Calls of the other parts' operations, by name ("LayoutHand 3").
-    std::vector<std::string> calls;
-    void Note(const std::string& call) { calls.push_back(call); }
-    void Note(const std::string& name, int value) { calls.push_back(name + " " + std::to_string(value)); }
-    bool Called(const std::string& call) const {
-        for (const std::string& c : calls)
-            if (c == call)
-                return true;
-        return false;
-    }
 
     // What the turn state, the hand and the layout answer.
     int operationMode = 0;
@@ -166,19 +158,10 @@ protected:
     void SetUp() override {
         ProgramFolderFixture::SetUp();
         app.game = &game;
-        game.PreInit();
-        game.ResetSettings();
-        game.OnAttach();
-        game.Init();
-        screen = ::GetDC(nullptr);
-        game.InitScreen(screen, 744, 710);
-        game.CreateTileSprites();
-        game.CreateTileControls();
+        screen = tabletest::StartTableGame(game, 744, 710);
     }
     void TearDown() override {
-        if (game.IsScreenReady())
-            game.Shutdown();
-        ::ReleaseDC(nullptr, screen);
+        tabletest::StopTableGame(game, screen);
         ProgramFolderFixture::TearDown();
     }
 

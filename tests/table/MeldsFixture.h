@@ -17,6 +17,7 @@
 #include "tests/engine/TestSupport.h"
 #include "tests/platform/ImagingTestFiles.h"
 #include "tests/table/TableTestApp.h"
+#include "tests/table/TableTestKit.h"
 
 namespace meldtest {
 
@@ -61,17 +62,11 @@ protected:
         app.info = &info;
         app.SetOwnChair(0);
         app.SetChairCount(4);
-        game.PreInit();
-        game.ResetSettings();
-        game.OnAttach();
-        game.Init();
-        screen = ::GetDC(nullptr);
+        screen = tabletest::AttachTableGame(game);
         game.InitScreen(screen, 1024, 768);
     }
     void TearDown() override {
-        if (game.IsScreenReady())
-            game.Shutdown();
-        ::ReleaseDC(nullptr, screen);
+        tabletest::StopTableGame(game, screen);
         ProgramFolderFixture::TearDown();
     }
 

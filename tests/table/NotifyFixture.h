@@ -26,6 +26,7 @@
 #include "tests/engine/TestSupport.h"
 #include "tests/platform/UserTestSupport.h"
 #include "tests/table/TableTestApp.h"
+#include "tests/table/TableTestKit.h"
 
 namespace notifytest {
 
@@ -74,27 +75,9 @@ public:
     int ResultAt(int word) const { return static_cast<int>(ReadLe32(result + 4 * word)); }
 };
 
-class CNotifyGame : public CMJGameEx {
+class CNotifyGame : public CMJGameEx, public tabletest::CallLog {
 public:
-    std::vector<std::string> calls;
     std::vector<std::pair<UINT, DWORD>> sounds;
-    void Note(const std::string& call) { calls.push_back(call); }
-    void Note(const std::string& name, int a) { Note(name + " " + std::to_string(a)); }
-    void Note(const std::string& name, int a, int b) {
-        Note(name + " " + std::to_string(a) + "," + std::to_string(b));
-    }
-    bool Called(const std::string& call) const {
-        for (const std::string& c : calls)
-            if (c == call)
-                return true;
-        return false;
-    }
-    int Count(const std::string& call) const {
-        int n = 0;
-        for (const std::string& c : calls)
-            n += c == call;
-        return n;
-    }
     // The calls whose text starts with the prefix, in order.
     std::vector<std::string> CallsOf(const std::string& prefix) const {
         std::vector<std::string> out;
@@ -304,11 +287,7 @@ protected:
         // No wild tiles unless a test names them.
         info.SetStart(34, -1);
         info.SetStart(35, -1);
-        game.PreInit();
-        game.ResetSettings();
-        game.OnAttach();
-        game.Init();
-        screen = ::GetDC(nullptr);
+        screen = tabletest::AttachTableGame(game);
         game.InitScreen(screen, 744, 710);
         // Every hand starts blank and empty, as after the table reset.
         for (auto& hand : game.m_handTiles)
@@ -325,9 +304,7 @@ protected:
     void TearDown() override {
         CGameApp::PaneSeams().chatPane = nullptr;
         ::DestroyWindow(chat);
-        if (game.IsScreenReady())
-            game.Shutdown();
-        ::ReleaseDC(nullptr, screen);
+        tabletest::StopTableGame(game, screen);
         ProgramFolderFixture::TearDown();
     }
 

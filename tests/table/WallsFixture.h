@@ -18,6 +18,7 @@
 #include "table/TableState.h"
 #include "tests/engine/TestSupport.h"
 #include "tests/table/TableTestApp.h"
+#include "tests/table/TableTestKit.h"
 
 namespace wallstest {
 
@@ -85,16 +86,10 @@ protected:
         app.game = &game;
         app.info = &info;
         app.SetOwnChair(0);
-        game.PreInit();
-        game.ResetSettings();
-        game.OnAttach();
-        game.Init();
-        screen = ::GetDC(nullptr);
+        screen = tabletest::AttachTableGame(game);
     }
     void TearDown() override {
-        if (game.IsScreenReady())
-            game.Shutdown();
-        ::ReleaseDC(nullptr, screen);
+        tabletest::StopTableGame(game, screen);
         ProgramFolderFixture::TearDown();
     }
 

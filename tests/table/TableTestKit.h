@@ -1,0 +1,58 @@
+#pragma once
+// Pieces every table test fixture shares: a log of the calls that a test
+// game's replaced operations note, and the start and stop of a table game on
+// the headless engine, as its view would run them.
+
+#include <string>
+#include <vector>
+
+#include "platform/win.h"
+#include "table/MJGame.h"
+
+namespace tabletest {
+
+// The calls of the operations a test game replaces, by name and arguments
+// ("LayoutHand 3", "AddFlower 3,140").
+struct CallLog {
+    std::vector<std::string> calls;
+    void Note(const std::string& call) { calls.push_back(call); }
+    void Note(const std::string& name, int value) { Note(name + " " + std::to_string(value)); }
+    void Note(const std::string& name, int a, int b) { Note(name + " " + std::to_string(a) + "," + std::to_string(b)); }
+    bool Called(const std::string& call) const { return Count(call) > 0; }
+    int Count(const std::string& call) const {
+        int n = 0;
+        for (const std::string& c : calls)
+            n += c == call;
+        return n;
+    }
+};
+
+// The engine's start up to a screen: answers the screen's device context.
+inline HDC AttachTableGame(CMJGame& game) {
+    game.PreInit();
+    game.ResetSettings();
+    game.OnAttach();
+    game.Init();
+    return ::GetDC(nullptr);
+}
+
+// The screen of the given size with the tile sprites and tile controls.
+inline void OpenTableScreen(CMJGame& game, HDC screen, int width, int height) {
+    game.InitScreen(screen, width, height);
+    game.CreateTileSprites();
+    game.CreateTileControls();
+}
+
+inline HDC StartTableGame(CMJGame& game, int width, int height) {
+    HDC screen = AttachTableGame(game);
+    OpenTableScreen(game, screen, width, height);
+    return screen;
+}
+
+inline void StopTableGame(CMJGame& game, HDC screen) {
+    if (game.IsScreenReady())
+        game.Shutdown();
+    ::ReleaseDC(nullptr, screen);
+}
+
+}  // namespace tabletest
