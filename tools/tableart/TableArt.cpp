@@ -163,7 +163,7 @@ ArtCanvas Seal(const ArtFonts& fonts, int w, int h, const std::u32string& text) 
     ArtCanvas c(w, h);
     double t = std::max(2.0, std::min(w, h) * 0.07);
     c.Fill(Minus(RoundRect(1, 1, w - 1, h - 1, t * 1.5), RoundRect(1 + t, 1 + t, w - 1 - t, h - 1 - t, t)), kSealRed);
-    fonts.serif.DrawFitted(c, text, 2.2 * t, 2 * t, w - 4.4 * t, h - 4 * t, kSealRed, std::min(w, h) * 0.02);
+    fonts.serif.DrawFitted(c, text, 2.2 * t, 2 * t, w - 4.4 * t, h - 4 * t, kSealRed, std::min(w, h) * 0.05);
     return c;
 }
 
@@ -231,16 +231,14 @@ ArtCanvas DiceFaces(uint32_t body) {
     return c;
 }
 
-// Digits 0-9, each w wide, and an optional unit after them.
-ArtCanvas DigitStrip(const ArtFonts& fonts, int w, int h, uint32_t colour, const std::u32string& unit, int unitWidth) {
-    ArtCanvas c(w * 10 + unitWidth, h);
+// Digits 0-9, each w wide.
+ArtCanvas DigitStrip(const ArtFonts& fonts, int w, int h, uint32_t colour) {
+    ArtCanvas c(w * 10, h);
     const char32_t* digits = U"0123456789";
     for (int d = 0; d < 10; ++d) {
         fonts.sans.DrawFitted(c, std::u32string(1, digits[d]), d * w + 1, 1, w - 2, h - 2, Shade(colour, -0.5), 1.2);
         fonts.sans.DrawFitted(c, std::u32string(1, digits[d]), d * w + 1, 1, w - 2, h - 2, colour, 0.2);
     }
-    if (!unit.empty())
-        fonts.sans.DrawFitted(c, unit, w * 10 + 2, 1, unitWidth - 4, h - 2, colour, 0.5);
     return c;
 }
 
@@ -435,10 +433,17 @@ void MakeCommon(const ArtFonts& fonts, ArtSet& set) {
     set.AddFrames(f, "确定.pps", ButtonFrames(fonts, 72, 28, U"确定", 0xFF2E7D4A));
     set.AddFrames(f, "开始.pps", ButtonFrames(fonts, 80, 32, U"开始", 0xFFD2691E));
     set.Add(f, "胡图章.pps", Seal(fonts, 68, 68, U"胡"));
-    set.Add(f, "二老庄.pps", Seal(fonts, 80, 68, U"二老庄"));
-    set.Add(f, "三老庄.pps", Seal(fonts, 80, 68, U"三老庄"));
-    set.Add(f, "两.pps", DigitStrip(fonts, 14, 20, kGold, U"两", 25));
-    set.Add(f, "数字1.pps", DigitStrip(fonts, 14, 20, 0xFFFFF4D0, U"", 0));
+    // The dealer stamps are shown at 58 x 26: drawn in that shape, then
+    // stretched to the 80 x 68 the table reads.
+    set.Add(f, "二老庄.pps", Seal(fonts, 80, 36, U"二老庄").Scaled(80, 68));
+    set.Add(f, "三老庄.pps", Seal(fonts, 80, 36, U"三老庄").Scaled(80, 68));
+    {
+        ArtCanvas unit(25, 20);
+        fonts.sans.DrawFitted(unit, U"两", 3, 1, 19, 18, Shade(kGold, -0.5), 1.2);
+        fonts.sans.DrawFitted(unit, U"两", 3, 1, 19, 18, kGold, 0.3);
+        set.Add(f, "两.pps", unit);
+    }
+    set.Add(f, "数字1.pps", DigitStrip(fonts, 14, 20, kGold));
     {
         ArtCanvas frame(95, 115);
         frame.Fill(Minus(RoundRect(0, 0, 95, 115, 12), RoundRect(8, 8, 87, 107, 6)), 0xFF7A4A18);
