@@ -8,6 +8,7 @@
 
 #include "engine/GameBase.h"
 #include "table/MJTile.h"
+#include "table/MJScenePictures.h"
 #include "table/SeatHelper.h"
 
 class CMJGameInfo;
@@ -91,6 +92,44 @@ public:
     // ---- End of table pictures and tile geometry.
 
     // ---- Wall, last discards, discard and flower rows, scene level.
+    // Rectangles are {left, top, right, bottom} in world pixels.
+    // How far the table stands above the world's middle (10 small, 30 normal).
+    virtual int GetTableShiftUp();
+    // The centre rectangle's size (212 x 120).
+    virtual int GetCenterWidth();
+    virtual int GetCenterHeight();
+    // The centre rectangle; the game level answers it (empty here).
+    virtual void GetCenterRect(RECT* rect);
+    // The centre's part right of the clock, and where the dice roll.
+    virtual void GetScoreRect(RECT* rect);
+    virtual void GetDiceRect(RECT* rect);
+    // Writes the shown flag of every used wall record.
+    virtual void ShowWall(int flag);
+    // The shown flag of a seat's last-discard record (0 for a seat outside 0-3).
+    virtual int IsLastDiscardShown(int seat);
+    // Restoring a running game: the newest discard of the seat that played
+    // before the chair to play goes back into that seat's last-discard record.
+    virtual void RestoreLastDiscard();
+    // The highest shown place of a seat's discard rows, or -1.
+    virtual int GetLastDiscardIndex(int seat);
+    // The value into the shown flag of every discard-row record.
+    virtual void SetDiscardRowsShown(int value);
+    // The first free place 0-7 of the seat's flower row takes the tile.
+    virtual void AddFlower(int seat, int tile);
+    // Stacks of the wall in front of a seat.
+    virtual int GetSeatWallStacks(int seat);
+    // Hides the wall tiles already drawn when a hand starts or is restored,
+    // and turns up the face-up wall tile of the start record.
+    virtual void ApplyWallStartState();
+    // The wall's tile count (the table's tile total, at most the wall's
+    // records) and the stacks of each wall side (four counts, left as they
+    // are for a side count other than 3 or 4); the wall layouts and the wall
+    // counts share them.
+    int GetWallTileCount();
+    void CountWallStacks(int* counts);
+    // Stacks and first wall record of a seat's side, four sides or three
+    // (0, 0 for a seat outside 0-3).
+    void GetWallSide(int seat, bool four, int* stacks, int* offset);
     // ---- End of wall, last discards, discard and flower rows, scene level.
 
     // ---- Hands and re-layout, scene level.
@@ -336,6 +375,40 @@ public:
     // ---- End of notification handlers.
 
     // ---- Wall, last discards, discard and flower rows.
+    // (LayoutWall, LayoutLastDiscards and GetHandArea are declared with the
+    // routing and the tile pools above.)
+    void GetCenterRect(RECT* rect) override;
+    // A seat's hand: its size along the row and across it.
+    virtual int GetHandLength(int seat);
+    virtual int GetHandDepth(int seat);
+    // Offsets of lying tiles inside a seat's hand area.
+    virtual int GetMeldInsetX(int seat);
+    virtual int GetMeldInsetY(int seat);
+    // The rectangle of a seat's part of the wall.
+    virtual void GetWallArea(int seat, RECT* rect);
+    // Fresh wall records: places, seats and depths, faces 0, nothing shown.
+    virtual void InitWall();
+    // Four fresh last-discard records.
+    virtual void ResetLastDiscards();
+    // Where a seat's last discard stands.
+    virtual void GetLastDiscardRect(int seat, RECT* rect);
+    // Discard rows: fresh records, the rows' rectangle, the next place, the
+    // layout of the shown records and the restore from the restore block.
+    virtual void InitDiscardRows();
+    virtual void GetDiscardArea(int seat, RECT* rect);
+    virtual void AddDiscard(int seat, int tile);
+    virtual void LayoutDiscardRows(int seat);
+    virtual void RestoreDiscardRows();
+    // Flower rows: the same, eight places a seat.
+    virtual void InitFlowerRows();
+    virtual void GetFlowerArea(int seat, RECT* rect);
+    virtual int CountFlowers(int seat);
+    virtual void LayoutFlowerRows(int seat);
+    virtual void RestoreFlowerRows();
+    // Stacks of each wall side (out: four counts) and the first wall record
+    // of a seat's side.
+    virtual void GetWallStacksPerSide(int* counts);
+    virtual int GetSeatWallOffset(int seat);
     // ---- End of wall, last discards, discard and flower rows.
 
     // ---- Hands and re-layout.
@@ -345,6 +418,33 @@ public:
     // ---- End of melds, scores and dealer dice.
 
     // ---- Images, sprites and scene set-up.
+    // The style folder: the sound folder := program folder + "sound\\" +
+    // name + "\\"; the resource folder := program folder + "skins\\" +
+    // name + "\\".
+    virtual void SetStyleSoundDir(const char* name);
+    virtual void SetSkinFolder(const char* name);
+    // Registers a style's pictures, sets the tile geometry and refills the
+    // two bar-frame lists.
+    virtual void LoadStyle(const char* name);
+    // The folder name of a table style number (0-2; any other number is 0).
+    const char* GetStyleName(int style) const;
+    // A picture button in layer 4 with its control (hover sound, feedback,
+    // click = event); answers the control.
+    virtual ControlRecord* CreateImageButton(int x, int y, const ImageDesc& picture, DWORD event, COLORREF back,
+                                             DWORD ignored);
+    // A tool button (CMJToolButton) with the picture; answers its control.
+    virtual ControlRecord* CreateToolButton(int x, int y, const ImageDesc& picture, DWORD event, const char* tag,
+                                            COLORREF back, DWORD ignored);
+    // A picture button of four stacked frames in layer 4, depth 100000.
+    virtual FrameButton* CreateFrameButton(const char* picture, DWORD msg, const char* text, DWORD drawFlags);
+    // The picture of a claim or tool button by its event (all zero for any
+    // other event).
+    virtual void GetButtonImage(ImageDesc* out, DWORD msg);
+    // Where a relative seat's ready icon stands, beside its hand area.
+    virtual void GetReadyIconPos(POINT* out, int seat);
+    // The settlement panel was closed with its button (filled in with the
+    // settlement panel).
+    virtual void OnSettlementClosed();
     // ---- End of images, sprites and scene set-up.
 
     // ---- Turn clock, claim bar and action buttons.
@@ -406,6 +506,13 @@ protected:
     // ---- End of fields of the seats.
 
     // ---- Fields of wall, last discards, discard and flower rows.
+    // Binds a shown, unbound record to a pool entry and sets its sprite:
+    // picture and source x, w x h, centred on the record's place inside the
+    // area, shown. Answers the entry, 0 when the pool has none (the record
+    // stays unbound and the pass goes on).
+    int BindAndPlaceTile(int kind, int seat, int index, DWORD picture, int srcX, int w, int h, const RECT& area);
+    // A discard-row or flower-row record's drawn size, by seat.
+    void GetRowTileSize(int seat, int* w, int* h);
     // ---- End of fields of wall, last discards, discard and flower rows.
 
     // ---- Fields of hands and re-layout.
@@ -415,6 +522,86 @@ protected:
     // ---- End of fields of melds, scores and dealer dice.
 
     // ---- Fields of images, sprites and scene set-up.
+    // Table styles: the folder names of styles 0-2 ([SKIN] Style0-2) and
+    // the style shown now.
+    static constexpr int kStyles = 3;
+    char m_styleNames[kStyles][256] = {};
+    char m_currentStyle[256] = {};
+    // The bar-frame lists: three 6-word descriptors each (left, middle,
+    // right), refilled by every style.
+    MJBarFrameList m_claimBarList;
+    MJBarFrameList m_systemBarList;
+    // The robot's pace (filled in with the robot).
+    int m_nRobotPace = 0;
+    // Pictures of the product's sprites (the common folder).
+    MJSpritePictures m_spritePictures;
+    // The toolbars: start and look-at-cards buttons, the five claim buttons,
+    // the claim bar, the four tool buttons, the screenshot button, the
+    // system bar and its arrow.
+    ControlRecord* m_pStartButton = nullptr;
+    ControlRecord* m_pLookAtCardsButton = nullptr;
+    ControlRecord* m_pPengButton = nullptr;
+    ControlRecord* m_pGangButton = nullptr;
+    ControlRecord* m_pChiButton = nullptr;
+    ControlRecord* m_pHuButton = nullptr;
+    ControlRecord* m_pPassButton = nullptr;
+    BUTTONFRAME* m_pClaimBar = nullptr;
+    ControlRecord* m_pMusicButton = nullptr;
+    ControlRecord* m_pSkinButton = nullptr;
+    ControlRecord* m_pSortButton = nullptr;
+    ControlRecord* m_pAutoPlayButton = nullptr;
+    ControlRecord* m_pScreenshotButton = nullptr;
+    BUTTONFRAME* m_pSystemBar = nullptr;
+    Entity* m_pSystemBarArrow = nullptr;
+    // The flying discard sprite and its sequence key.
+    Entity* m_pDiscardSprite = nullptr;
+    DWORD m_dwDiscardEvent = 0;
+    // The turn clock: face, hand, two digits and its sequence key.
+    Entity* m_pClockFace = nullptr;
+    Entity* m_pClockHand = nullptr;
+    Entity* m_pClockDigits[2] = {};
+    DWORD m_dwClockEvent = 0;
+    // The score display's plane over the score rectangle.
+    Entity* m_pScorePlane = nullptr;
+    // The icon table (entry 1: the dealer) and the four wind marks.
+    static constexpr int kIconEntries = 50;
+    MJIconEntry m_iconTable[kIconEntries] = {};
+    Entity* m_pWindMarks[kSeats] = {};
+    // The dice: twelve roll strips, four dice and the two sequence keys.
+    static constexpr int kDiceStrips = 12;
+    AnimSequence* m_pDiceStrips[kDiceStrips] = {};
+    Entity* m_pDice[4] = {};
+    DWORD m_dwDiceEvents[2] = {};
+    // The auto-play picture and its colour-cycle behaviour.
+    Entity* m_pAutoPlayPlane = nullptr;
+    DWORD m_dwAutoPlayApply = 0;
+    // The tool-tip plane.
+    Entity* m_pNotePlane = nullptr;
+    // The hand picture, its five sparkles and its sequence key.
+    static constexpr int kHandSparkles = 5;
+    Entity* m_pHandSprite = nullptr;
+    Entity* m_pHandSparkles[kHandSparkles] = {};
+    DWORD m_dwHandEvent = 0;
+    // The product's sprites.
+    Entity* m_pReadyIcons[kSeats] = {};      // by chair
+    Entity* m_pJokerPanel = nullptr;
+    Entity* m_pJokerFace = nullptr;
+    Entity* m_pOfflineIcons[kSeats] = {};    // by relative seat
+    Entity* m_pChatTextPlanes[kSeats] = {};
+    Entity* m_pChatBubblePlanes[kSeats] = {};
+    Entity* m_pSettlementPlane = nullptr;
+    FrameButton* m_pOkButton = nullptr;      // "确定" of the settlement panel
+    FrameButton* m_pStartFrameButton = nullptr; // "开始"
+    Entity* m_pHuStamp = nullptr;
+    Entity* m_pDealerStamps[2] = {};         // "二老庄", "三老庄"
+    Entity* m_pSilverUnit = nullptr;
+    Entity* m_pScoreDigits[10] = {};
+    Entity* m_pLastDiscardFrames[kSeats] = {};
+    FrameButton* m_pMusicFrameButton = nullptr;
+    FrameButton* m_pSkinFrameButton = nullptr;
+    FrameButton* m_pAutoPlayFrameButton = nullptr;
+    FrameButton* m_pScreenshotFrameButton = nullptr;
+    Entity* m_pAutoPlaySign = nullptr;
     // ---- End of fields of images, sprites and scene set-up.
 
     // ---- Fields of turn clock, claim bar and action buttons.
