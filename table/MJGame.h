@@ -133,9 +133,30 @@ public:
     // ---- End of wall, last discards, discard and flower rows, scene level.
 
     // ---- Hands and re-layout, scene level.
+    // Place 1 holds a face other than blank: the faces of this hand are known.
+    virtual BOOL HasHandTiles(int seat);
+    // Fills 32 words with -1, then the faces of the shown in-hand places
+    // 0-13 in place order; answers the count.
+    virtual int GetHandFaces(int seat, int* faces);
+    // Blank face for every shown in-hand place 0-13 and for place 0.
+    virtual void BlankHandFaces(int seat);
+    // Tile lists: 32 tile ids, -1 an empty entry.
+    virtual void GetFaceTiles(int tile, int* faces); // the four ids of the tile's face
+    virtual void ClearTileList(int* list);
+    virtual void RemoveFromTileList(int* list, int tile);
+    virtual int CountTileList(const int* list);
+    // The list's tiles become the faces of places 1, 2, ... (from place 0)
+    // of the seat's hand, stopping below the lowest meld in use; answers
+    // how many were written.
+    virtual int LoadHandTiles(int seat, const int* list);
+    virtual int LoadHandTilesFromStart(int seat, const int* list);
     // ---- End of hands and re-layout, scene level.
 
     // ---- Melds, scores and dealer dice, scene level.
+    // Moves the standing tiles of a visible hand down one place so that the
+    // first of them stands in the drawn-tile place (a claimer discards next).
+    // Answers 1 at once when the drawn-tile place is already shown.
+    virtual int CompactHand(int seat);
     // ---- End of melds, scores and dealer dice, scene level.
 
     // ---- Images, sprites and scene set-up, scene level.
@@ -412,9 +433,68 @@ public:
     // ---- End of wall, last discards, discard and flower rows.
 
     // ---- Hands and re-layout.
+    // Fresh hand arrays: every place's seat and depth, places 0-13 blank and
+    // held, the standing positions of each seat.
+    virtual void InitHands();
+    // Writes a face list (32 words, -1 clears a place without advancing)
+    // into the hand from place 0 when the drawn tile is shown, else place 1.
+    virtual void SetHandFaces(int seat, const int* faces);
+    // Takes one tile of the face out of the hand, closing the gap.
+    virtual void RemoveHandTile(int seat, int face);
+    // Place 0 of every seat and the own hand from the game information.
+    virtual void FillOwnHand();
+    // The hands and melds of a running game from the restore block.
+    virtual void RestoreHandsAndMelds();
+    // Locks every own tile whose face is not in the allowed-face list.
+    virtual void DimAllButListed();
+    // Ends a drag at a world point (the first word is ignored).
+    virtual void DropDraggedTile(int ignored, int x, int y);
+    // While a drag is on, drops the tile at the mouse cursor.
+    virtual void DropDraggedTileAtCursor();
+    // The table's own tile coding: suit 0-5 (-1 no tile), value, and
+    // index suit x 10 + value (the wild tile's stand-in as the wild tile).
+    virtual int GetTileSuit(int tile);
+    virtual int GetTileValue(int tile);
+    virtual int GetTileIndex(int tile);
+    // A seat's final hand face up (melds kept); with a fourteenth tile set
+    // apart in the drawn-tile place; the set-apart tile alone.
+    virtual void RevealHand(int seat, const int* list);
+    virtual void RevealHandWithDrawnTile(int seat, const int* list);
+    virtual void SetSeparateTile(int seat, int tile);
+    // counts[64] by rule-library tile index of the shown, free own places
+    // 0-13; answers the number counted.
+    virtual int CountOwnHandByIndex(int* counts);
+    // Appends the own held faces to the list from position count, leaving
+    // out the first one equal to the tile; answers the new count.
+    virtual int ListOwnHandTiles(int* list, int count, int tile);
+    // The score display's extra step runs when this is not 0.
+    virtual int HasScoreExtras();
     // ---- End of hands and re-layout.
 
     // ---- Melds, scores and dealer dice.
+    // The meld operations: each takes a relative seat (0-3; any other seat
+    // does nothing) and the words of the claim notification's payload, takes
+    // the claimer's tiles out of the hand and writes the meld into the seat's
+    // next free four-record group (groups from the top: 17, 13, 9, 5). The
+    // claim record holds at least kClaimWords words.
+    static constexpr int kClaimWords = 11;
+    virtual void AddChiMeld(int seat, const int* claim);
+    virtual void AddPengMeld(int seat, const int* claim);
+    virtual void AddExposedKong(int seat, const int* claim);
+    virtual void AddConcealedKong(int seat, const int* claim);
+    virtual void AddAddedKong(int seat, const int* claim);
+    virtual void AddSeatChiMeld(int seat, const int* claim);
+    virtual void AddSeatPengMeld(int seat, const int* claim);
+    virtual void AddSeatExposedKong(int seat, const int* claim);
+    virtual void AddSeatConcealedKong(int seat, const int* claim);
+    virtual void AddSeatAddedKong(int seat, const int* claim);
+    // Hand upkeep before a meld is written.
+    virtual void TakeChiPengTiles(int seat, const int* claim);
+    virtual void TakeExposedKongTiles(int seat, const int* claim);
+    virtual void TakeConcealedKongTiles(int seat, const int* claim);
+    virtual void TakeAddedKongTiles(int seat, const int* claim);
+    // Puts the tile of the drawn-tile place into the sorted hand.
+    virtual void MergeDrawnTile(int seat);
     // ---- End of melds, scores and dealer dice.
 
     // ---- Images, sprites and scene set-up.
@@ -448,6 +528,31 @@ public:
     // ---- End of images, sprites and scene set-up.
 
     // ---- Turn clock, claim bar and action buttons.
+    // Turn state (read and set by the notifications and the actions).
+    virtual BOOL IsClockTicking();        // the last seconds tick
+    virtual BOOL IsDiscardPending();      // the last discard may still be claimed
+    virtual int GetClockSize();           // the clock's side in pixels
+    virtual int GetSecondsLeft();
+    virtual int SetSecondsLeft(int seconds); // the countdown goes on from here
+    virtual void DecSecondsLeft();
+    virtual void SetOperationMode(int mode); // stores a changed mode and rebinds the tile controls
+    virtual void GetClockRect(RECT* rect);   // the clock's square beside the table centre
+    virtual int ResetTurnState();         // clears the turn state (answers 4)
+    virtual void KW_MoveClockHand(int from, int nEnd); // animated move of the clock hand
+    virtual int SetClockPosition(int position); // hand and picture at once, no redraw
+    virtual void DrawClock();             // shows the clock's face and seconds, or hides it
+    virtual void StartTurnClock();        // starts the one-second timer and the first turn
+    virtual void KillAutoTimers();        // stops the proxy draw and discard timers
+    // Rebinds every bound tile control so that its click follows the mode
+    // and the clock (nothing while looking on).
+    void RebindTileControls();
+    // Claim bar and start of play.
+    virtual void ShowClaimButtons(BOOL on); // switches the five claim buttons
+    virtual void CancelClaimOptions();    // closes a claim decision, leaves a pick mode
+    virtual void BeginPlay();             // start of play after the deal or a restore
+    // The hu action of the hu button, the robot and the time-out: answers
+    // 0 when nothing was sent, the server waits or refused with 10100.
+    virtual int OnHuAction();
     // ---- End of turn clock, claim bar and action buttons.
 
     // ---- Notifications and restore.
@@ -516,6 +621,10 @@ protected:
     // ---- End of fields of wall, last discards, discard and flower rows.
 
     // ---- Fields of hands and re-layout.
+    // The own tiles that can make a chi with the last discard (the discard
+    // handler keeps them; DimAllButListed reads them).
+    int m_nAllowedFaces = 0;
+    int m_allowedFaces[kHandRecords] = {};
     // ---- End of fields of hands and re-layout.
 
     // ---- Fields of melds, scores and dealer dice.
@@ -605,6 +714,26 @@ protected:
     // ---- End of fields of images, sprites and scene set-up.
 
     // ---- Fields of turn clock, claim bar and action buttons.
+    // The turn state, in this order; ResetTurnState clears it as a whole.
+    BOOL m_bClockShown = 0;       // the clock sprite is shown
+    BOOL m_bClockTicks = 0;       // the last seconds tick (a turn that began with a draw)
+    int m_nSecondsLeft = 0;       // seconds left on the countdown; 0 = run out
+    BOOL m_bClassicSeconds = 0;   // the classic clock prints the seconds
+    int nPointTo = 0;             // target position of the clock hand (even, 0-6)
+    int m_nClockFrame = 0;        // position the clock picture shows (0-7)
+    int m_nClassicHandX = 0;      // where the classic clock draws its hand
+    int m_nClassicHandY = 0;
+    int m_nClassicDigitX = 0;     // where the classic clock draws the seconds
+    int m_nClassicDigitY = 0;
+    int m_nOperationMode = 0;     // 0 normal, 1 peng waits, 2 kong, 3 chi, 4 hu waits
+    BOOL m_bDiscardPending = 0;   // from a discard of another seat until the claims are decided
+    // Clock ticks spent at 0 seconds.
+    int m_nStuckSeconds = 0;
+    // Ids of the proxy draw (10), proxy discard (11) and seat-state query
+    // (30) timers while they run, else 0.
+    UINT_PTR m_nProxyDrawTimer = 0;
+    UINT_PTR m_nProxyDiscardTimer = 0;
+    UINT_PTR m_nSeatQueryTimer = 0;
     // ---- End of fields of turn clock, claim bar and action buttons.
 
     // ---- Fields of notifications and restore.
@@ -640,15 +769,42 @@ public:
     // ---- End of wall, last discards, discard and flower rows, product level.
 
     // ---- Hands and re-layout, product level.
+    // The kong button: declares the one possible kong, or lets the player
+    // pick among several.
+    virtual void PrepareKongChoice();
+    int HasScoreExtras() override;
+    // Gives the kong claim button the face at source x of the claim-button
+    // strip (40 normal, 200 cancel); filled in with the claim buttons.
+    virtual void SetGangButtonFace(int srcX);
     // ---- End of hands and re-layout, product level.
 
     // ---- Melds, scores and dealer dice, product level.
+    // The score number with its unit and stamp in the score rectangle, then
+    // the dealer dice.
+    virtual void ShowScores();
+    // The hand's first two dice beside the dealer's hand area.
+    virtual void ShowDealerDice();
+    // Hides the dealer dice (a new hand, the settlement closed).
+    virtual void HideDealerDice();
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.
     // ---- End of images, sprites and scene set-up, product level.
 
     // ---- Turn clock, claim bar and action buttons, product level.
+    // Every window timer of the table view that the table owns.
+    void OnTimer(UINT_PTR timerId) override;
+    // Switches claim button k (1 peng, 2 kong, 3 chi, 4 hu, 5 pass) and shows
+    // the bar while one of the five can be pressed.
+    virtual void ShowClaimButton(int k, BOOL on);
+    // Hides both bars and shows or hides the four picture buttons.
+    virtual void SetToolButtonsShown(BOOL on);
+    // The countdown ran out or the server ran out a turn.
+    virtual void OnTimeoutAction();
+    // Draws for the own seat: answers 1 drawn, 0 not.
+    virtual int DrawOwnTile();
+    // Stops the seat-state query timer.
+    virtual void KillSeatQueryTimer();
     // ---- End of turn clock, claim bar and action buttons, product level.
 
     // ---- Notifications and restore, product level.
@@ -668,6 +824,8 @@ protected:
     // ---- End of fields of hands and re-layout, product level.
 
     // ---- Fields of melds, scores and dealer dice, product level.
+    // The dealer dice pair: made at the first display, re-set for each hand.
+    Entity* m_pDealerDice[2] = {};
     // ---- End of fields of melds, scores and dealer dice, product level.
 
     // ---- Fields of images, sprites and scene set-up, product level.

@@ -1,0 +1,73 @@
+#pragma once
+// The picture, source x and size of one hand-array record: standing tiles
+// of the four hands and the lying tiles of their melds. Kept apart from the
+// layout so that the whole table can be checked case by case.
+
+#include "table/MJTile.h"
+
+struct MJHandPicture {
+    DWORD image = 0;
+    int srcX = 0;
+    int width = 0;
+    int height = 0;
+    // Which face picture it is, for the wild-tile version: 0-3 the lying
+    // faces of poses A-D, kHandPictureLarge the own hand's faces, -1 a back
+    // or a standing side (never changed).
+    int facePicture = -1;
+};
+constexpr int kHandPictureLarge = 4;
+
+// The drawn size of a pose: lying poses A-D and the standing hands E-G.
+inline void PoseSize(const MJTileGeometry& g, int pose, int* width, int* height) {
+    const MJTilePose& s = g.poses[pose];
+    switch (pose) {
+    case kPoseA:
+    case kPoseC: *width = s.b; *height = s.a + s.c; break;
+    case kPoseE:
+    case kPoseG: *width = s.c; *height = s.a + s.b; break;
+    default: *width = s.a; *height = s.b + s.c; break; // B, D, F
+    }
+}
+
+// Chooses the picture of a record of the seat's hand array. kind 2: a tile
+// held in the hand (seat 3 its large face; seats 0-2 a standing side when
+// faceUp is 2, their own lying face when it is 1); kind 3: a meld tile
+// (face up: the lying face of pose (pose + 2) mod 4 in pose's size; face
+// down: the back of seats 0/2 or 1/3). Answers false for a held tile of
+// seats 0-2 whose faceUp is neither 1 nor 2 (the hand's data is wrong).
+inline bool ChooseHandPicture(const MJTablePictures& pictures, const MJTileGeometry& g, int seat, int kind,
+                              int faceUp, int pose, int frame, MJHandPicture* out) {
+    MJHandPicture p;
+    if (kind == kTileKindHand && seat == 3) {
+        p.image = pictures.large;
+        p.width = g.ownWidth;
+        p.height = g.ownHeight;
+        p.srcX = frame * p.width;
+        p.facePicture = kHandPictureLarge;
+    } else if (kind == kTileKindHand) {
+        if (faceUp == 2) {
+            p.image = pictures.side[seat];
+            PoseSize(g, kPoseE + seat, &p.width, &p.height);
+        } else if (faceUp == 1) {
+            p.image = pictures.middle[seat];
+            PoseSize(g, seat, &p.width, &p.height);
+            p.srcX = frame * p.width;
+            p.facePicture = seat;
+        } else {
+            return false;
+        }
+    } else if (faceUp == 0) {
+        const int back = seat % 2;
+        p.image = pictures.back[back];
+        PoseSize(g, back == 0 ? kPoseA : kPoseB, &p.width, &p.height);
+    } else {
+        const int q = ((pose % 4) + 4) % 4;
+        const int picture = (q + 2) % 4;
+        p.image = pictures.middle[picture];
+        PoseSize(g, q, &p.width, &p.height);
+        p.srcX = frame * p.width;
+        p.facePicture = picture;
+    }
+    *out = p;
+    return true;
+}
