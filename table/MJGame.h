@@ -495,6 +495,28 @@ public:
     virtual void TakeAddedKongTiles(int seat, const int* claim);
     // Puts the tile of the drawn-tile place into the sorted hand.
     virtual void MergeDrawnTile(int seat);
+    // Steps of the meld writing. A meld's three base tiles from the start
+    // of the row, which of them lies sideways (-1 none) and with which pose,
+    // and the kong's fourth tile on top.
+    struct MeldTiles {
+        int base[3] = {};
+        int baseFaceUp = 1;
+        int sideways = -1;
+        int sidewaysPose = 0;
+        int meldState = 0;
+        int fourth = 0;
+        int fourthFaceUp = 1;
+    };
+    // The top place of the seat's first free group, or -1 when four lie.
+    int FindFreeMeldGroup(int seat);
+    // The sideways base tile of a meld claimed from the discarder's chair
+    // (0 first, 2 last, -1 none); the pose it lies in goes to *pose.
+    int GetSidewaysBaseTile(int seat, int discarder, int* pose);
+    // Writes a meld into the group with top place g.
+    void WriteMeld(int seat, int g, const MeldTiles& meld);
+    void PlaceFourthTile(int seat, MJTILE* fourth, const MJTILE* middle, int tile, int faceUp);
+    // Chi and peng: the hand upkeep, then the meld.
+    void AddClaimedMeld(int seat, const int* claim, int meldState);
     // ---- End of melds, scores and dealer dice.
 
     // ---- Images, sprites and scene set-up.
@@ -786,6 +808,10 @@ public:
     virtual void ShowDealerDice();
     // Hides the dealer dice (a new hand, the settlement closed).
     virtual void HideDealerDice();
+    // The application's stamp word: 1 shows the "二老庄" stamp, anything
+    // else "三老庄". No setting of the application carries it yet: 0.
+    virtual int GetStampWord();
+    static constexpr int kScoreDigitSprites = 10;
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.

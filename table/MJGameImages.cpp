@@ -541,7 +541,12 @@ void CMJGame::CreateDiceAnimations() {
             InitAnimStrip(m_pDiceStrips[i], kDiceFrames, m_pictures.dice[i], kDiceWidth, kDiceHeight, kDiceFrameMs);
     }
     for (Entity*& dice : m_pDice) {
-        dice = CreateAnimation(kTableLayer, kParked, kParked, m_pDiceStrips[0], "");
+        // A die owns the sequence it is made with (freed with it); the
+        // twelve strips stay the table's.
+        auto* own = static_cast<AnimSequence*>(NewTrackedBlock(sizeof(AnimSequence), nullptr, 0));
+        if (own != nullptr)
+            InitAnimStrip(own, kDiceFrames, m_pictures.dice[0], kDiceWidth, kDiceHeight, kDiceFrameMs);
+        dice = CreateAnimation(kTableLayer, kParked, kParked, own, "");
         if (dice == nullptr)
             continue;
         dice->SetSize(kDiceWidth, kDiceHeight);
