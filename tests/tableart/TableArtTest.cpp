@@ -35,6 +35,7 @@ struct Decoded {
         const BYTE* p = info.pPixels + (static_cast<size_t>(y) * info.wWidth + x) * 4;
         return (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
     }
+    int Alpha(int x, int y) const { return info.pPixels[(static_cast<size_t>(y) * info.wWidth + x) * 4 + 3]; }
 };
 
 void Decode(const ArtFile& file, Decoded* out) {
@@ -166,6 +167,13 @@ TEST_F(TableArtTest, EveryFileDecodesWithItsKeyAroundTheDrawing) {
                      file.path.find("frame") != std::string::npos;
         if (!fills && file.colourKey != tableart::kNoColourKey) {
             EXPECT_EQ(d.Rgb(0, 0), KeyRgb(file.colourKey));
+            // The table keys only pictures without a palette and a ".pps"
+            // always has one; a PNG has transparency of its own: both carry
+            // it in an alpha channel.
+            if (file.path.ends_with(".pps") || file.path.ends_with(".png")) {
+                EXPECT_EQ(d.Alpha(0, 0), 0);
+                EXPECT_TRUE(d.info.dwFlags & IMG_ALPHA);
+            }
         }
         size_t slash = file.path.rfind('/');
         std::string folder = file.path.substr(6, slash - 6);

@@ -69,30 +69,39 @@ std::vector<uint8_t> EncodeBmp(const ArtCanvas& c) {
     return out;
 }
 
-std::vector<uint8_t> EncodePngFile(const ArtCanvas& c) {
+// With an alpha channel that makes the key's pixels transparent: a PNG
+// carries its own transparency, whatever key the table names for it.
+std::vector<uint8_t> EncodePngFile(const ArtCanvas& c, uint32_t colourRef) {
+    const uint32_t key = KeyToRgb(colourRef);
+    std::vector<uint32_t> pixels(c.Pixels());
+    for (uint32_t& p : pixels)
+        p = (p & 0xFFFFFF) == key ? key : (p | 0xFF000000);
     std::vector<uint8_t> out;
-    platform::imaging::EncodePng(reinterpret_cast<const uint8_t*>(c.Pixels().data()), c.Width(), c.Height(),
-                                 c.Width() * 4, false, out);
+    platform::imaging::EncodePng(reinterpret_cast<const uint8_t*>(pixels.data()), c.Width(), c.Height(),
+                                 c.Width() * 4, true, out);
     return out;
 }
 
-// True colour, zlib-packed frames of one size.
+// True colour, zlib-packed frames of one size, with an alpha plane: the
+// engine keys only pictures without a palette, and a ".pps" always has one,
+// so the key's pixels are made transparent here.
 std::vector<uint8_t> EncodePps(const std::vector<ArtCanvas>& frames, uint32_t colourRef, DWORD duration) {
     PpsPicture picture;
     picture.nMode = 6;
-    picture.dwFlags = IMG_TRANSPARENT | (frames.size() > 1 ? IMG_DURATIONS : 0);
+    picture.dwFlags = IMG_TRANSPARENT | IMG_ALPHA | (frames.size() > 1 ? IMG_DURATIONS : 0);
     picture.wWidth = static_cast<WORD>(frames.front().Width());
     picture.wHeight = static_cast<WORD>(frames.front().Height());
     picture.dwKeyValue = colourRef;
+    const uint32_t key = KeyToRgb(colourRef);
     for (const ArtCanvas& c : frames) {
         PpsFrameData frame;
-        frame.wFlags = PPS_FRAME_ZLIB;
+        frame.wFlags = PPS_FRAME_ZLIB | PPS_FRAME_ALPHA;
         frame.dwDuration = duration;
         for (uint32_t p : c.Pixels()) {
             frame.pixels.push_back(p & 0xFF);
             frame.pixels.push_back((p >> 8) & 0xFF);
             frame.pixels.push_back((p >> 16) & 0xFF);
-            frame.pixels.push_back(0xFF);
+            frame.pixels.push_back((p & 0xFFFFFF) == key ? 0 : 0xFF);
         }
         picture.frames.push_back(std::move(frame));
     }
@@ -121,7 +130,7 @@ public:
         if (ext == ".bmp")
             file.bytes = EncodeBmp(flat.front());
         else if (ext == ".png")
-            file.bytes = EncodePngFile(flat.front());
+            file.bytes = EncodePngFile(flat.front(), key);
         else
             file.bytes = EncodePps(flat, key, duration);
         m_files.push_back(std::move(file));
@@ -264,18 +273,18 @@ ArtCanvas Bubble(int direction) {
     return c;
 }
 
+// Felt with a faint woven lattice, lighter toward the middle. No noise: the
+// cloth is most of every screen, and plain areas keep pictures of the table
+// small.
 ArtCanvas Cloth(const TableStyle& style) {
     ArtCanvas c(744, 710, Opaque(style.cloth));
-    ArtRandom random(0x5eed + static_cast<uint32_t>(style.cloth & 0xFFFF));
     for (int y = 0; y < c.Height(); ++y)
         for (int x = 0; x < c.Width(); ++x) {
             double dx = (x - 372) / 420.0, dy = (y - 330) / 400.0;
-            double light = 0.12 - 0.3 * (dx * dx + dy * dy);
-            // A faint lattice woven into the felt.
+            // Light in steps of a sixteenth, so that large areas share a colour.
+            double light = std::floor((0.12 - 0.3 * (dx * dx + dy * dy)) * 16) / 16;
             bool lattice = ((x + y) % 48 == 0) || ((x - y + 4800) % 48 == 0);
-            uint32_t base = lattice ? Opaque(style.clothPattern) : Opaque(style.cloth);
-            double noise = (random.Unit() - 0.5) * 0.06;
-            c.Set(x, y, Shade(base, light + noise));
+            c.Set(x, y, Shade(lattice ? Opaque(style.clothPattern) : Opaque(style.cloth), light));
         }
     return c;
 }

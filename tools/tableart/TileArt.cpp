@@ -321,6 +321,10 @@ ArtCanvas StandingSide(const TableStyle& style, int which) {
                      double along = 0.2 * (1 - py / h);
                      return px < split ? Shade(style.ivory, along - 0.05) : Shade(style.back, along);
                  });
+    // The standing tiles overlap along the row: a dark seam at each end
+    // keeps them apart.
+    c.Fill(Rect(inset + 2, inset, w - inset - 2, inset + 1), Shade(style.back, -0.45));
+    c.Fill(Rect(inset, h - inset - 5, w - inset, h - inset - 4), Shade(style.back, -0.45));
     return which == 2 ? c.Mirrored() : c;
 }
 
