@@ -401,15 +401,32 @@ void MakeCommon(const ArtFonts& fonts, ArtSet& set) {
         set.Add(f, "note.bmp", note);
     }
     {
-        // A hand pointing down.
+        // A gloved hand pointing down: cuff, palm, folded fingers, thumb and
+        // the index finger; each shape outlined, then filled.
         ArtCanvas hand(40, 48);
-        uint32_t skin = 0xFFF5C9A0, line = 0xFF8A5A3A;
-        hand.Fill(Capsule(20, 26, 20, 44, 5.2), line);
-        hand.Fill(Capsule(20, 26, 20, 44, 4), skin);
-        hand.Fill(RoundRect(6, 4, 34, 30, 8), line);
-        hand.Fill(RoundRect(7.3, 5.3, 32.7, 28.7, 7), skin);
-        for (double x : {13.0, 27.0})
-            hand.Fill(Rect(x, 8, x + 1, 20), line);
+        uint32_t skin = 0xFFFFFFFF, line = 0xFF3A3A48, cuff = 0xFF3A6AC8;
+        std::vector<Shape> shapes = {RoundRect(9, 8, 31, 31, 7), Capsule(10, 15, 5, 25, 3.2),
+                                     Disc(14, 30, 3.6), Disc(21, 31, 3.6), Disc(27.5, 30, 3.4),
+                                     Capsule(18, 30, 18, 44, 3.4)};
+        for (const Shape& shape : shapes) {
+            Shape wider = shape;
+            wider.left -= 1.4;
+            wider.top -= 1.4;
+            wider.right += 1.4;
+            wider.bottom += 1.4;
+            wider.inside = [shape](double x, double y) {
+                for (double dx : {-1.3, 0.0, 1.3})
+                    for (double dy : {-1.3, 0.0, 1.3})
+                        if (shape.inside(x + dx, y + dy))
+                            return true;
+                return false;
+            };
+            hand.Fill(wider, line);
+        }
+        for (const Shape& shape : shapes)
+            hand.Fill(shape, skin);
+        hand.Fill(RoundRect(7, 1, 33, 10, 3), line);
+        hand.Fill(RoundRect(8.3, 2.3, 31.7, 8.7, 2), cuff);
         set.Add(f, "hand.png", hand);
     }
     {
