@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/ImageDecoder.h"
