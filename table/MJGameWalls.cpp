@@ -295,10 +295,19 @@ void CMJGameScene::RestoreLastDiscard() {
         WriteLog("恢复最后出牌错误，椅子号越界:%d", chair);
         return;
     }
-    // The seat that played just before the chair to play, unless the start
-    // record says the chair to play discarded last itself.
-    const int discarder = info->HasStartOption100() ? chair : GetPrevTurnChair(chair);
-    const int seat = GetRelativeSeat(discarder);
+    // The seat that played just before the chair to play (play goes from
+    // seat 0 to 3, 1 to 0, 2 to 1, 3 to 2; with three chairs the empty seat
+    // 1 is passed over), unless the start record says the chair to play
+    // discarded last itself.
+    static constexpr int kPlayedBefore[kSeats] = {1, 2, 3, 0};
+    int seat = GetRelativeSeat(chair);
+    if (!IsSeat(seat))
+        return;
+    if (!info->HasStartOption100()) {
+        seat = kPlayedBefore[seat];
+        if (seat == 1 && m_seatModel.m_nChairCount == 3)
+            seat = 2;
+    }
     const int place = GetLastDiscardIndex(seat);
     MJTILE* last = GetTileRecord(kTileKindLastDiscard, seat, 0);
     MJTILE* row = GetTileRecord(kTileKindDiscard, seat, place);

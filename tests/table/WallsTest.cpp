@@ -486,6 +486,7 @@ TEST_F(WallsTest, RestoreLastDiscardTakesTheNewestDiscardOfThePreviousPlayer) {
         int toPlay;  // start word 13
         int options; // start word 14
         int seat;    // seat whose discard comes back, -1 none
+        int chairs = 4;
     };
     // Own chair 0, four chairs: seat 3 is chair 0, seat 0 chair 1, seat 1
     // chair 2, seat 2 chair 3. Play passes to the chair numbered one below,
@@ -497,9 +498,13 @@ TEST_F(WallsTest, RestoreLastDiscardTakesTheNewestDiscardOfThePreviousPlayer) {
         {"option 0x100: the chair to play itself", 2, 0x100, 1},
         {"chair out of range", 9, 0, -1},
         {"negative chair", -1, 0, -1},
+        // Three chairs: the left seat (chair 1) follows the right seat.
+        {"three chairs: left to play", 1, 0, 2, 3},
+        {"three chairs: chair 3 is not at the table", 3, 0, -1, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        game.m_seatModel.m_nChairCount = c.chairs;
         game.ResetLastDiscards();
         game.InitDiscardRows();
         for (int seat = 0; seat < 4; ++seat) {
@@ -519,6 +524,7 @@ TEST_F(WallsTest, RestoreLastDiscardTakesTheNewestDiscardOfThePreviousPlayer) {
         }
     }
     // A seat without discards brings nothing back.
+    game.m_seatModel.m_nChairCount = 4;
     game.ResetLastDiscards();
     game.InitDiscardRows();
     info.SetStart(13, 0);
