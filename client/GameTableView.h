@@ -50,6 +50,8 @@ public:
     void DrawBackground(CDC* pDC, const CRect& rect);
 
     BOOL IsClockRunning() const { return m_nClockTimer != 0; }
+    // The id the running clock timer was given, 0 while it is stopped.
+    UINT_PTR GetClockTimerId() const { return m_nClockTimer; }
     BOOL IsIdleTimerRunning() const { return m_nIdleTimer != 0; }
     // The frame's idle timer fired: the timer is gone.
     void ClearIdleTimer() { m_nIdleTimer = 0; }

@@ -6,6 +6,8 @@
 // application for the whole run; everything else reaches it through the
 // application's getter.
 
+#include <initializer_list>
+
 #include "engine/GameBase.h"
 #include "table/MJTile.h"
 #include "table/MJScenePictures.h"
@@ -354,11 +356,11 @@ public:
     virtual void GetHandArea(int seat, RECT* rect); // a seat's hand area
     virtual int HitTestOwnColumn(int x, int y); // own place under the point, or -1
     virtual void MoveDraggedTile(int target); // ends a drag at the place (-1 none)
-    virtual void ReplaceFlower(int index);   // replaces the own flower at the place
-    virtual void DiscardTile(int index);     // discards the own tile at the place
-    virtual void MeldChi();                   // the chi of the two raised tiles
-    virtual void DeclareConcealedKong(int tile);
-    virtual void DeclareAddedKong(int tile);
+    virtual int ReplaceFlower(int index);    // replaces the own flower at the place; 1: a replacement follows
+    virtual int DiscardTile(int index);      // discards the own tile at the place; 1 done
+    virtual int MeldChi();                    // the chi of the two raised tiles; nonzero done
+    virtual int DeclareConcealedKong(int tile); // 1 done
+    virtual int DeclareAddedKong(int tile);     // 1 done, 0 not done or waiting
     virtual void GetBlankTilePicture(ImageDesc* out); // the blank frame of the large tile faces
     // ---- End of tile records, entity pool and tile controls.
 
@@ -530,6 +532,11 @@ public:
     virtual void LoadStyle(const char* name);
     // The folder name of a table style number (0-2; any other number is 0).
     const char* GetStyleName(int style) const;
+    // Registers a picture file of the current resource folder under a name
+    // with a colour key; answers its id.
+    DWORD RegisterPicture(const std::string& file, const std::string& name, COLORREF key);
+    // The table is shown on a small screen (600 pixels high or less).
+    static BOOL IsSmallTable();
     // A picture button in layer 4 with its control (hover sound, feedback,
     // click = event); answers the control.
     virtual ControlRecord* CreateImageButton(int x, int y, const ImageDesc& picture, DWORD event, COLORREF back,
@@ -569,18 +576,157 @@ public:
     // and the clock (nothing while looking on).
     void RebindTileControls();
     // Claim bar and start of play.
+    // Switches claim button k (1 peng, 2 kong, 3 chi, 4 hu, 5 pass) and shows
+    // the bar while one of the five can be pressed.
+    virtual void ShowClaimButton(int k, BOOL on);
     virtual void ShowClaimButtons(BOOL on); // switches the five claim buttons
+    // Hides both bars and shows or hides the four picture buttons.
+    virtual void SetToolButtonsShown(BOOL on);
     virtual void CancelClaimOptions();    // closes a claim decision, leaves a pick mode
     virtual void BeginPlay();             // start of play after the deal or a restore
+    // Sends request 229505 (the header only) unless looking on; answers
+    // the send result. Nothing in the client calls it.
+    virtual BOOL Request229505();
+    // Faces of the kong and chi buttons: source x in the claim-button strip.
+    static constexpr int kClaimFaceKong = 40;
+    static constexpr int kClaimFaceChi = 80;
+    static constexpr int kClaimFaceCancel = 200;
+    // The source x a claim button's picture shows (-1 without a picture)
+    // and the face it is given.
+    int GetClaimButtonFace(ControlRecord* button);
+    void SetClaimButtonFace(ControlRecord* button, int x);
+    // The claim button of number k (1 peng, 2 kong, 3 chi, 4 hu, 5 pass), or null.
+    ControlRecord* GetClaimButton(int k);
+    // Switches the claim buttons among the given ones whose offer is offered.
+    void ShowOfferedClaimButtons(std::initializer_list<int> buttons, BOOL on);
+    // After a cancelled kong pick on the own turn: the locks of a wild-tile
+    // run and of forbidden tiles again.
+    void ReapplyOwnTurnLocks();
+    // The robot starts counting its steps afresh (filled in with the robot).
+    virtual void RestartRobotSteps();
     // The hu action of the hu button, the robot and the time-out: answers
     // 0 when nothing was sent, the server waits or refused with 10100.
     virtual int OnHuAction();
     // ---- End of turn clock, claim bar and action buttons.
 
     // ---- Notifications and restore.
+    // Voices of the seats; each does what its comment says once the voices
+    // are filled in, and nothing before.
+    virtual const char* GetVoiceName(int code);          // the action code's voice name
+    virtual std::string GetVoiceFolder(int seat);        // the seat's voice folder
+    virtual void PlayVoice(int seat, const char* name);  // folder + name + ".wav"
+    virtual void PlayTileVoice(int seat, int tile);      // folder + the tile's number + ".wav"
+    // The winning stamp and its particles on a seat (filled in with the
+    // table commands).
+    virtual void PlayWinEffect(int seat);
+    // The own chair's meld that a meld or kong notification names is already
+    // among the own seat's records (the own action laid it on the server's
+    // acceptance): some own meld record, shown and not in the hand, holds the
+    // notification's first tile (tile ids name one physical tile each).
+    BOOL IsOwnMeldInPlace(int seat, int tile);
+    // Turns the marked tile of each concealed kong of the chair face up.
+    virtual void RevealConcealedKongs(int chair);
+    // The wild tile's face on the indicator beside the table.
+    virtual void ShowJokerIndicator();
+    // The settlement panel for a result record (filled in with the
+    // settlement; nothing before).
+    virtual void ShowSettlement(const BYTE* result);
+    // The relative seat of a chair word read from a notification; -1 (with
+    // a log line) for a chair that is not at the table.
+    int SeatOfPayloadChair(int chair, DWORD code);
+    // Takes a wall record off the table; FALSE (with a log line) for an
+    // index outside the wall.
+    BOOL HideWallRecord(int index);
+    // After another seat's discard: the own seat's claim offers and buttons
+    // from the four chairs' claim bits.
+    void OfferDiscardClaims(const int* chairBits, int chair, int seat, int next, int tile);
+    // The peng and chi notifications.
+    BOOL ApplyMeldNotification(DWORD code, const BYTE* payload, int length);
+    // The seat's flower row holds the flower.
+    BOOL IsFlowerInRow(int seat, int flower);
+    // Shows or hides a relative seat's offline icon.
+    void ShowOfflineIcon(int seat, BOOL show);
+    // This table as the product's, whose operations (claim buttons, time-out
+    // action, scores, playing flag) the handlers call; null for a bare table.
+    class CMJGameEx* ProductTable();
+    // A restore: the rule-state words of the state area into the rule
+    // state, then the own tiles locked by the follow rule and the forbidden
+    // discards (own records 0 to last).
+    void RestoreRuleState();
+    void LockOwnTilesAfterRestore(int last);
     // ---- End of notifications and restore.
 
     // ---- Tile actions and action requests.
+    // The claim offers, indexed by action button number (records 0 and 6-8
+    // unused). Options are the own tiles a claim uses, -1 when empty.
+    static constexpr int kClaimPeng = 1;
+    static constexpr int kClaimKong = 2;
+    static constexpr int kClaimChi = 3;
+    static constexpr int kClaimHu = 4;
+    static constexpr int kClaimPass = 5;
+    static constexpr int kClaimOffers = 9;
+    static constexpr int kClaimOptions = 32;
+    struct ClaimOffer {
+        int chair = 0;       // 0  the chair whose tile is claimed
+        int tile = 0;        // 1  the tile concerned
+        int optionCount = 0; // 2  option words other than -1
+        int options[kClaimOptions] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}; // 3-34
+        int offered = 0;     // 35 the button is offered
+        int word36 = 0;      // 36
+        int robFlag = 0;     // 37 another seat may take the discard with a hu
+        int word38 = 0;      // 38
+        int kongKind = 0;    // 39 hu offer: nonzero when the hu robs a kong
+        int word40[9] = {};  // 40-48
+    };
+    // Words of a claim request body and of the replies the kong requests hand back.
+    static constexpr int kClaimBodyWords = 16;
+    static constexpr int kTileReplyWords = 8;
+    static constexpr int kGangCallReplyWords = 12;
+
+    // Action requests: each builds its body, sends it through the
+    // application's request sender and answers as its comment says. Bodies
+    // copied out take kClaimBodyWords words, reply words kTileReplyWords
+    // (kGangCallReplyWords for the kong calls).
+    virtual BOOL RequestPengCall();                           // 229010, no wait: the send result
+    virtual DWORD RequestPengMeld(int* copy);                 // 229025: the reply code
+    virtual BOOL RequestChiCall();                            // 229020, no wait: the send result
+    virtual DWORD RequestChiMeld(const int* pair, int* copy); // 229030: the reply code
+    virtual BOOL RequestGangCall(int* reply);                 // 229015 kind 1: 1 on reply 10
+    virtual BOOL RequestAddedGangCall(const int* others, int* reply); // 229015 kind 2: 1 on reply 10
+    virtual DWORD RequestExposedKong(int* copy, int* reply);  // 229045: the reply code
+    virtual BOOL RequestConcealedKong(int tile, int* copy, int* reply); // 229047: 1 on reply 10
+    virtual DWORD RequestAddedKong(const int* others, int* copy, int* reply); // 229049: the reply code
+    virtual DWORD RequestSelfDrawnHu();                       // 229080 kind 2: the reply code, 0 not sent
+    virtual BOOL RequestPass();                               // 229005, no wait: the send result
+    virtual BOOL RequestFlower(int tile, int* reply);         // 229060: 1 on reply 10
+    virtual BOOL RequestDraw(int* reply);                     // 229000: 1 on reply 10
+    virtual BOOL RequestDrawForNext();                        // 229000 for the next chair, no wait
+    virtual DWORD RequestDiscard(int tile);                   // 221080: the reply code, 10100 not sent
+    virtual BOOL RequestDiscardForNext();                     // 221080 for the next chair, no wait
+
+    // The actions that complete a claim (1 done, 0 not done or waiting).
+    virtual int MeldExposedKong();
+    virtual int MeldPeng();
+    // The wall-left test before a kong is offered.
+    virtual BOOL MayOfferKong(int a, int b, int c);
+    // Ends a kong choice without a kong: the other offered claim buttons on
+    // again, the own tiles lowered and unlocked, mode 0, the own-turn locks
+    // applied again, the hand re-laid.
+    virtual void CancelKongChoice();
+    // Steps shared by the actions.
+    // After a kong: the replacement tile (reply word 1, -1 none) in the
+    // drawn-tile place, its wall records taken away, the kong and hu offers.
+    void TakeKongReplacement(const int* reply, int a, int b, int c);
+    // After an own-turn kong: only the drawn tile playable while another
+    // chair runs wild discards; the forbidden tile indexes locked.
+    void ApplyOwnTurnLocks(int replacement);
+    // Locks every shown own record whose tile index is the given one.
+    void LockOwnTileIndex(int index);
+    // A seat's last discard taken away (claimed) and laid out again.
+    void HideLastDiscard(int seat);
+    // Switches claim button k through the product's claim bar.
+    void SwitchClaimButton(int k, BOOL on);
     // ---- End of tile actions and action requests.
 
 protected:
@@ -756,12 +902,29 @@ protected:
     UINT_PTR m_nProxyDrawTimer = 0;
     UINT_PTR m_nProxyDiscardTimer = 0;
     UINT_PTR m_nSeatQueryTimer = 0;
+    // The paths of the clock hand's moves: each move steps through its own
+    // path (the step events carry it), taken in turn from this ring.
+    static constexpr int kClockPathWords = 10;
+    static constexpr int kClockPaths = 4;
+    int m_clockPaths[kClockPaths][kClockPathWords] = {};
+    int m_nNextClockPath = 0;
     // ---- End of fields of turn clock, claim bar and action buttons.
 
     // ---- Fields of notifications and restore.
+    // Per chair: that chair's discards still to come before its concealed
+    // kongs turn one face up (2 on a concealed kong, less 1 on each discard).
+    int m_nKongRevealCountdown[kSeats] = {};
     // ---- End of fields of notifications and restore.
 
     // ---- Fields of tile actions and action requests.
+    ClaimOffer m_ClaimOffers[kClaimOffers] = {};
+    // The table's rule state (cleared by ResetRuleState).
+    int m_nWildDiscardRun[kSeats] = {}; // per chair: consecutive wild-tile discards
+    int m_nLastDrawnTile = -1;          // the own seat's last drawn tile, replacements included
+    int m_nForbiddenIndex[2] = {};      // tile indexes the own seat may not discard next; 0 none
+    int m_nClaimsFromChair[kSeats] = {}; // per chair: own claims on its discards
+    int m_nHonourDiscardRun = 0;        // consecutive own honour or wild discards
+    BOOL m_bClaimPending = 0;           // an own claim or hu was answered 210050
     // ---- End of fields of tile actions and action requests.
 };
 
@@ -795,9 +958,6 @@ public:
     // pick among several.
     virtual void PrepareKongChoice();
     int HasScoreExtras() override;
-    // Gives the kong claim button the face at source x of the claim-button
-    // strip (40 normal, 200 cancel); filled in with the claim buttons.
-    virtual void SetGangButtonFace(int srcX);
     // ---- End of hands and re-layout, product level.
 
     // ---- Melds, scores and dealer dice, product level.
@@ -815,28 +975,49 @@ public:
     // ---- End of melds, scores and dealer dice, product level.
 
     // ---- Images, sprites and scene set-up, product level.
+    // The pool's sprites, then the flying discard sprite made the same way
+    // (the blank face, parked, hidden) with its sequence key.
+    void CreateTileSprites() override;
     // ---- End of images, sprites and scene set-up, product level.
 
     // ---- Turn clock, claim bar and action buttons, product level.
     // Every window timer of the table view that the table owns.
     void OnTimer(UINT_PTR timerId) override;
-    // Switches claim button k (1 peng, 2 kong, 3 chi, 4 hu, 5 pass) and shows
-    // the bar while one of the five can be pressed.
-    virtual void ShowClaimButton(int k, BOOL on);
-    // Hides both bars and shows or hides the four picture buttons.
-    virtual void SetToolButtonsShown(BOOL on);
+    // The kong button on the own turn (the kong choice) or on a discard, and
+    // the hu action (the product's hu rules).
+    void OnGangButton() override;
+    int OnHuAction() override;
     // The countdown ran out or the server ran out a turn.
     virtual void OnTimeoutAction();
     // Draws for the own seat: answers 1 drawn, 0 not.
     virtual int DrawOwnTile();
     // Stops the seat-state query timer.
     virtual void KillSeatQueryTimer();
+    // The own draw when a claim window closes without a claim: discard
+    // seconds, ticking, mode 0.
+    virtual void DrawAfterClaimWindow();
+    // One step of a clock hand move: the first unused path entry becomes
+    // the clock's picture.
+    void OnClockMoving(void* data) override;
+    // Asks the server for the seats' states (filled in with the product's
+    // requests).
+    virtual void SendSeatStateQuery();
+    // One step of the robot while auto-play is on (filled in with the robot).
+    virtual void RobotStep();
     // ---- End of turn clock, claim bar and action buttons, product level.
 
     // ---- Notifications and restore, product level.
     // ---- End of notifications and restore, product level.
 
     // ---- Tile actions and action requests, product level.
+    // Clears the rule state to a new hand's values.
+    void ResetRuleState() override;
+    // 229080 kind 1 (on a discard) or 4 (robbing a kong) from the hu offer:
+    // the reply code, 0 when not sent.
+    virtual DWORD RequestHu();
+    // The playing flag.
+    virtual void SetPlaying();
+    virtual void SetPlayingFlag(BOOL value);
     // ---- End of tile actions and action requests, product level.
 
 protected:

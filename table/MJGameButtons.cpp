@@ -1,15 +1,311 @@
-// The claim bar and the action buttons: start, peng, kong, chi, hu, pass.
+// The claim bar, the start of play and the action buttons: start, peng,
+// kong, chi, hu and pass.
 #include "table/MJGame.h"
 
-void CMJGame::ShowClaimButtons(BOOL) {}
-void CMJGame::CancelClaimOptions() {}
-void CMJGame::BeginPlay() {}
-int CMJGame::OnHuAction() { return 0; }
-void CMJGame::OnStartButton() {}
-void CMJGame::OnChiButton() {}
-void CMJGame::OnPengButton() {}
+#include <string>
+#include <utility>
+
+#include "client/GameApp.h"
+#include "client/GameNotifyHandler.h"
+#include "client/GameSession.h"
+#include "engine/ButtonFrame.h"
+#include "engine/ControlBase.h"
+#include "engine/FrameButton.h"
+#include "engine/Sprite.h"
+#include "platform/win.h"
+#include "table/MJGameEvents.h"
+#include "table/MJGameInfo.h"
+#include "table/MJGameRequest.h"
+
+namespace {
+
+constexpr int kClockAtOwnSeat = 6;
+constexpr UINT kSoundStarted = 29010;
+constexpr DWORD kReplyWait = 210050;
+constexpr DWORD kReplyNotSent = 10100;
+// Voice codes of the buttons.
+constexpr int kVoicePeng = 0;
+constexpr int kVoiceOwnKong = 2;
+constexpr int kVoiceKong = 4;
+constexpr int kVoiceChi = 8;
+// The start record handed to the own notification of a started player.
+constexpr int kStartRecordWords = 8;
+
+} // namespace
+
+// ---- Claim buttons and the claim bar.
+
+ControlRecord* CMJGame::GetClaimButton(int k) {
+    switch (k) {
+    case kClaimPeng: return m_pPengButton;
+    case kClaimKong: return m_pGangButton;
+    case kClaimChi: return m_pChiButton;
+    case kClaimHu: return m_pHuButton;
+    case kClaimPass: return m_pPassButton;
+    default: return nullptr;
+    }
+}
+
+int CMJGame::GetClaimButtonFace(ControlRecord* button) {
+    Entity* entity = button ? m_objectManager.GetEntity(button->entityId) : nullptr;
+    SpriteRecord* sprite = entity ? Sprite::GetRecord(entity) : nullptr;
+    return sprite ? sprite->nSrcX : -1;
+}
+
+void CMJGame::SetClaimButtonFace(ControlRecord* button, int x) {
+    Entity* entity = button ? m_objectManager.GetEntity(button->entityId) : nullptr;
+    SpriteRecord* sprite = entity ? Sprite::GetRecord(entity) : nullptr;
+    if (sprite == nullptr)
+        return;
+    sprite->nSrcX = x;
+    entity->Refresh();
+}
+
+void CMJGame::ShowOfferedClaimButtons(std::initializer_list<int> buttons, BOOL on) {
+    for (int k : buttons)
+        if (m_ClaimOffers[k].offered)
+            ShowClaimButton(k, on);
+}
+
+void CMJGame::ShowClaimButton(int k, BOOL on) {
+    ControlRecord* button = GetClaimButton(k);
+    if (button == nullptr)
+        return;
+    if (k == kClaimKong)
+        SetClaimButtonFace(button, kClaimFaceKong);
+    else if (k == kClaimChi)
+        SetClaimButtonFace(button, kClaimFaceChi);
+    SetButtonEnabled(button, on);
+
+    // The bar stands while one of its buttons can be pressed; a greyed
+    // button stays visible beside an enabled one.
+    bool clickable = false;
+    for (int b = kClaimPeng; b <= kClaimPass; ++b)
+        if (ControlRecord* c = GetClaimButton(b))
+            clickable = clickable || c->IsClickable();
+    for (int b : {kClaimPeng, kClaimKong, kClaimChi, kClaimPass, kClaimHu})
+        if (ControlRecord* c = GetClaimButton(b))
+            ShowControl(c, clickable ? 1 : 0);
+    if (m_pClaimBar != nullptr && m_pClaimBar->GetFrameEntity() != nullptr)
+        ShowObject(m_pClaimBar->GetFrameEntity(), clickable ? 1 : 0);
+}
+
+void CMJGame::ShowClaimButtons(BOOL on) {
+    for (int k = kClaimPeng; k <= kClaimPass; ++k)
+        ShowClaimButton(k, on);
+}
+
+void CMJGame::CancelClaimOptions() {
+    if (IsLookingOn())
+        return;
+    for (int k : {kClaimPeng, kClaimKong, kClaimChi, kClaimPass, kClaimHu})
+        ShowClaimButton(k, 0);
+    if (GetOperationMode() != 0) {
+        SetOperationMode(0);
+        ResetHandMarks();
+        LayoutHand(kOwnSeat);
+    }
+}
+
+void CMJGame::SetToolButtonsShown(BOOL on) {
+    const BOOL show = IsLookingOn() ? 0 : on;
+    if (m_pClaimBar != nullptr && m_pClaimBar->GetFrameEntity() != nullptr)
+        ShowObject(m_pClaimBar->GetFrameEntity(), 0);
+    if (m_pSystemBar != nullptr && m_pSystemBar->GetFrameEntity() != nullptr)
+        ShowObject(m_pSystemBar->GetFrameEntity(), 0);
+    for (FrameButton* button : {m_pMusicFrameButton, m_pSkinFrameButton, m_pAutoPlayFrameButton,
+                                m_pScreenshotFrameButton}) {
+        if (button == nullptr)
+            continue;
+        if (show)
+            button->Show();
+        else
+            button->Hide();
+    }
+}
+
+BOOL CMJGame::Request229505() {
+    CGameApp* app = CGameApp::GetApp();
+    auto* session = app ? dynamic_cast<CMJGameRequest*>(app->GetSession()) : nullptr;
+    if (IsLookingOn() || session == nullptr)
+        return FALSE;
+    std::string errorText;
+    return session->SendRequest229505(errorText);
+}
+
+void CMJGame::BeginPlay() {
+    LayoutControlBar();
+    ShowClaimButtons(0);
+    const BOOL lookingOn = IsLookingOn();
+    SetToolButtonsShown(lookingOn ? 0 : 1);
+    CMJGameInfo* info = GetGameInfo();
+    CGameApp* app = CGameApp::GetApp();
+    if (info == nullptr || app == nullptr || lookingOn || info->GetStartField13() != app->GetChairNo())
+        return;
+    DimAllButFlowers();
+    OfferSelfKong();
+    OfferSelfHu(info->GetStartField15());
+}
+
+// ---- The action buttons.
+
+void CMJGame::OnStartButton() {
+    if (IsLookingOn())
+        return;
+    CGameApp* app = CGameApp::GetApp();
+    CGameSession* session = app ? app->GetSession() : nullptr;
+    if (app == nullptr)
+        return;
+    if (app->IsRandomTableRoom() && app->IsIdleKickRoom()) {
+        // A refusal has already been handled with the reply.
+        std::string errorText;
+        if (session == nullptr || !session->CheckSilverLimits(errorText))
+            return;
+    } else if (session == nullptr || !session->SendStartNotice()) {
+        const char* text = session != nullptr && session->IsConnected() ? "请求发送失败。" : "与服务器连接断开。";
+        if (CGameApp::BoxHandlers().systemBox)
+            CGameApp::BoxHandlers().systemBox(text, MB_ICONINFORMATION);
+        if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->m_hWnd != nullptr)
+            ::PostMessage(main->m_hWnd, WM_CLOSE, 0, 0);
+        return;
+    }
+    PlaySoundRes(kSoundStarted, SND_ASYNC | SND_MEMORY);
+    if (m_pStartButton != nullptr)
+        ShowControl(m_pStartButton, 0);
+    if (m_pStartFrameButton != nullptr)
+        m_pStartFrameButton->Hide();
+    // The own player shows as started the way every other player does.
+    BYTE record[kStartRecordWords * 4] = {};
+    const int words[kStartRecordWords] = {app->GetUserId(), app->GetRoomId(), app->GetTableNo(), app->GetChairNo()};
+    for (int i = 0; i < kStartRecordWords; ++i)
+        for (int b = 0; b < 4; ++b)
+            record[4 * i + b] = static_cast<BYTE>(static_cast<DWORD>(words[i]) >> (8 * b));
+    if (CGameNotifyHandler* handler = app->GetNotifyHandler())
+        handler->DispatchNotification(GR_START_NOTICE, record, static_cast<int>(sizeof record));
+    if (m_pAutoPlayPlane == nullptr || !m_pAutoPlayPlane->IsVisible())
+        m_nTimeoutCount = 0;
+    RestartRobotSteps();
+}
+
+void CMJGame::RestartRobotSteps() {}
+
+void CMJGame::OnPengButton() {
+    if (IsLookingOn())
+        return;
+    PlayVoice(kOwnSeat, GetVoiceName(kVoicePeng));
+    ShowClaimButtons(0);
+    RequestPengCall();
+    MeldPeng();
+}
+
 void CMJGame::OnGangButton() {}
+
+void CMJGameEx::OnGangButton() {
+    if (IsLookingOn())
+        return;
+    if (KW_GetPointTo() == kClockAtOwnSeat && HasDrawnTile(kOwnSeat)) {
+        const int face = GetClaimButtonFace(m_pGangButton);
+        if (face == kClaimFaceKong) {
+            ShowOfferedClaimButtons({kClaimPeng, kClaimChi, kClaimHu, kClaimPass}, 0);
+            PlayVoice(kOwnSeat, GetVoiceName(kVoiceOwnKong));
+            PrepareKongChoice();
+            LayoutHand(kOwnSeat);
+        } else if (face == kClaimFaceCancel) {
+            // An added kong that waits for the others cannot be taken back.
+            if (m_bClaimPending && GetOperationMode() == 2)
+                return;
+            ShowOfferedClaimButtons({kClaimPeng, kClaimChi, kClaimHu, kClaimPass}, 1);
+            ResetHandMarks();
+            LayoutHand(kOwnSeat);
+            SetOperationMode(0);
+            SetClaimButtonFace(m_pGangButton, kClaimFaceKong);
+            ReapplyOwnTurnLocks();
+        }
+        return;
+    }
+    PlayVoice(kOwnSeat, GetVoiceName(kVoiceKong));
+    ShowClaimButtons(0);
+    int reply[kGangCallReplyWords] = {};
+    if (RequestGangCall(reply))
+        MeldExposedKong();
+}
+
+void CMJGame::ReapplyOwnTurnLocks() {
+    MJTILE* hand = m_handTiles[kOwnSeat];
+    const int last = GetLastHandIndex(kOwnSeat);
+    bool wildRun = false;
+    const int ownChair = GetChairOfRelativeSeat(kOwnSeat);
+    for (int chair = 0; chair < kSeats; ++chair)
+        wildRun = wildRun || (chair != ownChair && m_nWildDiscardRun[chair] > 0);
+    if (wildRun) {
+        // Only the drawn tile may go: it comes back to place 0.
+        for (int i = 1; i <= last && i < kHandRecords; ++i) {
+            if (hand[i].shown && hand[i].inHand && hand[i].nFace == m_nLastDrawnTile) {
+                std::swap(hand[0].nFace, hand[i].nFace);
+                break;
+            }
+        }
+        SortHandTiles(hand, 1, last);
+        for (int i = 1; i <= last && i < kHandRecords; ++i)
+            hand[i].locked = 1;
+        LayoutHand(kOwnSeat);
+    }
+    if (m_nForbiddenIndex[0] != 0 || m_nForbiddenIndex[1] != 0) {
+        for (int i = 0; i < kHandRecords; ++i) {
+            const int index = GetTileIndex(hand[i].nFace);
+            for (int forbidden : m_nForbiddenIndex)
+                if (forbidden != 0 && index == forbidden)
+                    hand[i].locked = 1;
+        }
+        LayoutHand(kOwnSeat);
+    }
+}
+
+void CMJGame::OnChiButton() {
+    if (IsLookingOn() || KW_GetPointTo() != kClockAtOwnSeat)
+        return;
+    if (GetClaimButtonFace(m_pChiButton) == kClaimFaceChi) {
+        PlayVoice(kOwnSeat, GetVoiceName(kVoiceChi));
+        ShowOfferedClaimButtons({kClaimPeng, kClaimKong, kClaimHu, kClaimPass}, 0);
+        RequestChiCall();
+        DimAllButListed();
+        LayoutHand(kOwnSeat);
+        SetOperationMode(3);
+        SetClaimButtonFace(m_pChiButton, kClaimFaceCancel);
+        return;
+    }
+    // A second press leaves the pick; the server is not told.
+    ShowOfferedClaimButtons({kClaimPeng, kClaimKong, kClaimHu, kClaimPass}, 1);
+    ResetHandMarks();
+    LayoutHand(kOwnSeat);
+    SetOperationMode(0);
+    SetClaimButtonFace(m_pChiButton, kClaimFaceChi);
+}
+
 void CMJGame::OnHuButton() { OnHuAction(); }
-void CMJGame::OnPassButton() {}
-void CMJGameEx::ShowClaimButton(int, BOOL) {}
-void CMJGameEx::SetToolButtonsShown(BOOL) {}
+
+int CMJGame::OnHuAction() { return 0; }
+
+int CMJGameEx::OnHuAction() {
+    if (IsLookingOn())
+        return 0;
+    ShowClaimButtons(0);
+    if (!m_ClaimOffers[kClaimHu].offered)
+        return 0;
+    const DWORD reply = HasDrawnTile(kOwnSeat) ? RequestSelfDrawnHu() : RequestHu();
+    if (reply == kReplyWait) {
+        m_bClaimPending = 1;
+        m_nOperationMode = 4; // written directly: the hand is laid out next
+        LayoutHand(kOwnSeat);
+        return 0;
+    }
+    // Nothing sent is no success either.
+    return reply != kReplyNotSent && reply != 0 ? 1 : 0;
+}
+
+void CMJGame::OnPassButton() {
+    if (IsLookingOn())
+        return;
+    ShowClaimButtons(0);
+    RequestPass();
+}

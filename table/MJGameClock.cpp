@@ -1,22 +1,323 @@
-// The turn state: operation modes, the turn clock, the claim bar, the start
-// of play and the action buttons.
+// The turn state: operation modes, the turn clock and its countdown, and the
+// table view's timers that the table owns.
 #include "table/MJGame.h"
 
+#include <cstdlib>
+
+#include "client/GameApp.h"
+#include "client/GameTableView.h"
+#include "engine/Apply.h"
+#include "engine/EngineLog.h"
+#include "engine/ObjectManager.h"
+#include "engine/Sprite.h"
+#include "platform/win.h"
+#include "table/MJGameApp.h"
+#include "table/MJGameEvents.h"
+#include "table/MJGameInfo.h"
+#include "table/MJGameRequest.h"
+#include "table/MJGameTimers.h"
+
+namespace {
+
+constexpr int kClockAtOwnSeat = 6;
+// The clock's square, its face frames and its digit glyphs.
+constexpr int kClockSide = 65;
+constexpr int kClockInset = 10;
+constexpr int kClockFrameSide = 56;
+constexpr int kDigitWidth = 8;
+constexpr int kDigitHeight = 17;
+constexpr DWORD kClockKeyColour = 0xff00ff;
+constexpr DWORD kClockStepMs = 100;
+// The countdown's last-seconds ticks: SOUND 29000 + seconds left.
+constexpr UINT kSoundCountdown = 29000;
+constexpr int kTickSeconds = 6;
+// A clock stuck at zero is reported after 30 s, then every 10 s by the next chair.
+constexpr int kStuckReportFirst = 30;
+constexpr int kStuckReportEvery = 10;
+constexpr int kAutoPlayCount = 3;
+
+// The table view that hosts the table, or null.
+CGameTableView* TableView() {
+    return dynamic_cast<CGameTableView*>(GetTableViewWnd());
+}
+
+// One step of a clock move: sends the step event with the move's path to
+// the game object; done after as many steps as the path has entries.
+int UpdateClockStep(Entity*, ApplyDesc* desc, ObjectManager* core, DWORD) {
+    core->SendMsg(0, kEvClockMoving, desc->ownedBuffer, 1);
+    return ++desc->runCount >= desc->param ? 1 : 0;
+}
+
+// The seconds as the two digits show them: 0-99.
+int ClockDigits(int seconds) {
+    return seconds < 0 ? 0 : seconds > 99 ? 99 : seconds;
+}
+
+} // namespace
+
+// ---- Turn state.
+
 int CMJGame::GetOperationMode() { return m_nOperationMode; }
-int CMJGame::KW_GetPointTo() { return nPointTo; }
 BOOL CMJGame::IsClockTicking() { return m_bClockTicks; }
 BOOL CMJGame::IsDiscardPending() { return m_bDiscardPending; }
-int CMJGame::GetClockSize() { return 65; }
+int CMJGame::GetClockSize() { return kClockSide; }
 int CMJGame::GetSecondsLeft() { return m_nSecondsLeft; }
 int CMJGame::SetSecondsLeft(int seconds) { return m_nSecondsLeft = seconds; }
 void CMJGame::DecSecondsLeft() { --m_nSecondsLeft; }
-void CMJGame::SetOperationMode(int mode) { m_nOperationMode = mode; }
-void CMJGame::GetClockRect(RECT* rect) { *rect = RECT{}; }
-int CMJGame::ResetTurnState() { return 4; }
-void CMJGame::KW_MoveClockHand(int, int nEnd) { nPointTo = nEnd; }
-int CMJGame::SetClockPosition(int position) { return nPointTo = m_nClockFrame = position; }
-void CMJGame::DrawClock() {}
-void CMJGame::StartTurnClock() {}
-void CMJGame::KillAutoTimers() {}
-void CMJGame::RebindTileControls() {}
-void CMJGameEx::OnTimer(UINT_PTR) {}
+
+void CMJGame::SetOperationMode(int mode) {
+    if (mode == m_nOperationMode)
+        return;
+    m_nOperationMode = mode;
+    RebindTileControls();
+}
+
+int CMJGame::ResetTurnState() {
+    m_bClockShown = 0;
+    m_bClockTicks = 0;
+    m_nSecondsLeft = 0;
+    m_bClassicSeconds = 0;
+    nPointTo = 0;
+    m_nClockFrame = 0;
+    m_nOperationMode = 0;
+    m_bDiscardPending = 0;
+    m_nClassicHandX = 4;
+    m_nClassicHandY = 4;
+    m_nClassicDigitX = 24;
+    m_nClassicDigitY = 25;
+    return 4;
+}
+
+int CMJGame::KW_GetPointTo() {
+    if (nPointTo % 2 == 1)
+        Log("Error:KW_GetPointTo():nPointTo%2==1");
+    return nPointTo;
+}
+
+int CMJGame::SetClockPosition(int position) {
+    nPointTo = position;
+    m_nClockFrame = position;
+    return position;
+}
+
+void CMJGame::RebindTileControls() {
+    if (IsLookingOn())
+        return;
+    for (int n = 1; n <= kTileControlCount; ++n) {
+        ControlRecord* control = GetTileControl(n);
+        if (control == nullptr || control->entityId == 0)
+            continue;
+        for (int e = 1; e < kTileEntityCount; ++e) {
+            if (m_tileEntities[e].kind != 0 && m_tileEntities[e].control == n) {
+                BindTileControl(&m_tileEntities[e]);
+                break;
+            }
+        }
+    }
+}
+
+// ---- The clock.
+
+void CMJGame::KW_MoveClockHand(int from, int nEnd) {
+    nPointTo = nEnd;
+    if (from == kClockAtOwnSeat || nEnd == kClockAtOwnSeat)
+        RebindTileControls();
+    if (from == nEnd)
+        return;
+    if (nEnd % 2 == 1)
+        Log("KW_MoveClockHand()ERROR,nEnd%2==1");
+    int* path = m_clockPaths[m_nNextClockPath];
+    m_nNextClockPath = (m_nNextClockPath + 1) % kClockPaths;
+    for (int i = 0; i < kClockPathWords; ++i)
+        path[i] = -1;
+    int steps = 0;
+    switch (std::abs(nEnd - from)) {
+    case 4:
+        for (int i = 1; i <= 4; ++i)
+            path[steps++] = ((from - i) % 8 + 8) % 8;
+        break;
+    case 6:
+        path[steps++] = 7;
+        path[steps++] = nEnd;
+        break;
+    case 2:
+        path[steps++] = nEnd > from ? from + 1 : from - 1;
+        path[steps++] = nEnd;
+        break;
+    default:
+        break;
+    }
+    if (steps > 0) {
+        ApplyDesc desc;
+        InitApplyDesc(&desc, kClockStepMs, 0, nullptr, 0);
+        desc.param = steps;
+        desc.ownedBuffer = path; // stays with the game object: not owned by the step
+        // Moves follow one another on the clock's sequence key.
+        AddApplyByKey(m_pClockFace != nullptr ? m_pClockFace->GetId() : 0, desc, UpdateClockStep, m_dwClockEvent, 0, 0,
+                      0);
+    }
+    m_bHandMoved = 1;
+}
+
+void CMJGameEx::OnClockMoving(void* data) {
+    // The path is one of the game object's own; anything else is ignored.
+    int* path = static_cast<int*>(data);
+    bool ours = false;
+    for (auto& p : m_clockPaths)
+        ours = ours || path == p;
+    if (!ours)
+        return;
+    for (int i = 0; i < kClockPathWords; ++i) {
+        if (path[i] < 0 || path[i] > 8)
+            continue;
+        m_nClockFrame = path[i] == 8 ? 0 : path[i];
+        path[i] = -1;
+        DrawClock();
+        return;
+    }
+}
+
+void CMJGame::GetClockRect(RECT* rect) {
+    RECT centre{};
+    GetCenterRect(&centre);
+    rect->left = centre.left + kClockInset;
+    rect->right = rect->left + kClockSide;
+    rect->top = centre.top + (centre.bottom - centre.top - kClockSide) / 2;
+    rect->bottom = rect->top + kClockSide;
+}
+
+void CMJGame::DrawClock() {
+    if (m_pClockFace == nullptr)
+        return;
+    if (!m_bClockShown) {
+        ShowObject(m_pClockFace, 0);
+        return;
+    }
+    if (m_pClockHand != nullptr) {
+        Sprite::Set(m_pClockHand, m_pictures.clockHand, kClockFrameSide * m_nClockFrame, 0, kClockFrameSide,
+                    kClockFrameSide, kClockKeyColour);
+    }
+    const int seconds = ClockDigits(m_nSecondsLeft);
+    const int digits[2] = {seconds / 10, seconds % 10};
+    for (int i = 0; i < 2; ++i) {
+        if (Entity* digit = m_pClockDigits[i]) {
+            Sprite::Set(digit, m_pictures.clockDigits, kDigitWidth * digits[i], 0, kDigitWidth, kDigitHeight,
+                        kClockKeyColour);
+        }
+    }
+    RECT clock{};
+    GetClockRect(&clock);
+    MoveObjectTo(m_pClockFace, clock.left + m_pClockFace->GetWidth() / 2 + 1,
+                 clock.top + m_pClockFace->GetHeight() / 2 + 1);
+    ShowObject(m_pClockFace, 1);
+}
+
+void CMJGame::StartTurnClock() {
+    if (CGameTableView* view = TableView())
+        view->StartClockTimer();
+    m_bClockShown = 1;
+    m_bClockTicks = 1;
+    m_bClassicSeconds = 1;
+    if (m_bHandMoved)
+        return;
+    CMJGameInfo* info = GetGameInfo();
+    if (info == nullptr)
+        return;
+    const int seat = GetRelativeSeat(info->GetStartField13());
+    const int seconds = info->HasStartOption100() ? info->GetDiscardSeconds() : info->GetClaimSeconds();
+    nPointTo = m_nClockFrame = 2 * seat;
+    if (nPointTo == kClockAtOwnSeat)
+        RebindTileControls();
+    m_nSecondsLeft = seconds;
+}
+
+void CMJGame::KillAutoTimers() {
+    CWnd* view = GetTableViewWnd();
+    for (UINT_PTR* timer : {&m_nProxyDrawTimer, &m_nProxyDiscardTimer}) {
+        if (*timer != 0 && view != nullptr)
+            view->KillTimer(*timer);
+        *timer = 0;
+    }
+}
+
+// ---- The table view's timers.
+
+void CMJGameEx::OnTimer(UINT_PTR timerId) {
+    CGameTableView* view = TableView();
+    if (view == nullptr)
+        return;
+    switch (timerId) {
+    case kTimerLookAtCards:
+        view->KillTimer(kTimerLookAtCards);
+        SetControlFeedback(m_pLookAtCardsButton, 1);
+        return;
+    case kTimerProxyDraw:
+    case kTimerProxyDiscard: {
+        const bool draw = timerId == kTimerProxyDraw;
+        UINT_PTR& timer = draw ? m_nProxyDrawTimer : m_nProxyDiscardTimer;
+        if (timer != 0) {
+            view->KillTimer(timer);
+            timer = 0;
+        }
+        CGameApp* app = CGameApp::GetApp();
+        if (app == nullptr || !app->IsPlaying() || IsLookingOn() || KW_GetPointTo() != 0 || m_nSecondsLeft != 0)
+            return;
+        if (HasDrawnTile(0) == (draw ? TRUE : FALSE))
+            return;
+        if (draw)
+            RequestDrawForNext();
+        else
+            RequestDiscardForNext();
+        return;
+    }
+    case kTimerSeatQuery:
+        KillSeatQueryTimer();
+        SendSeatStateQuery();
+        return;
+    default:
+        break;
+    }
+    if (timerId >= kTimerChatBubbleFirst && timerId < kTimerChatBubbleFirst + kSeats) {
+        const int bubble = static_cast<int>(timerId - kTimerChatBubbleFirst);
+        view->KillTimer(timerId);
+        for (Entity* sprite : {m_pChatBubblePlanes[bubble], m_pChatTextPlanes[bubble]})
+            if (sprite != nullptr)
+                ShowObject(sprite, 0);
+        return;
+    }
+    // The countdown runs on the view's clock timer, whatever id it was given.
+    if (timerId == 0 || timerId != view->GetClockTimerId())
+        return;
+    CGameApp* app = CGameApp::GetApp();
+    if (app != nullptr && app->IsOfflineMode())
+        return;
+    if (m_nSecondsLeft > 0) {
+        m_nStuckSeconds = 0;
+        DecSecondsLeft();
+        DrawClock();
+        if (m_bClockTicks == 1 && m_nSecondsLeft < kTickSeconds)
+            PlaySoundRes(kSoundCountdown + static_cast<UINT>(m_nSecondsLeft), SND_ASYNC);
+        if (m_nSecondsLeft == 0)
+            OnTimeoutAction();
+    } else if (m_nSecondsLeft == 0) {
+        ++m_nStuckSeconds;
+        CMJGameInfo* info = GetGameInfo();
+        const int chairs = GetSeatModel().m_nChairCount;
+        if (info != nullptr && app != nullptr && chairs > 0 && m_nStuckSeconds >= kStuckReportFirst &&
+            m_nStuckSeconds % kStuckReportEvery == 0) {
+            const int chair = (info->GetDealerChair() + (m_nStuckSeconds - kStuckReportFirst) / kStuckReportEvery) %
+                              chairs;
+            if (chair == app->GetChairNo()) {
+                if (auto* session = dynamic_cast<CMJGameRequest*>(app->GetSession())) {
+                    std::string errorText;
+                    session->SendTimeoutReport(errorText);
+                }
+            }
+        }
+    }
+    if (m_nTimeoutCount >= kAutoPlayCount)
+        RobotStep();
+}
+
+void CMJGameEx::SendSeatStateQuery() {}
+void CMJGameEx::RobotStep() {}

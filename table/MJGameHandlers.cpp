@@ -1,20 +1,633 @@
-// The game notifications' handlers. Each answers TRUE: the notification was
-// taken. They change nothing yet; the table's play fills them.
-#include "table/MJGame.h"
+// The game notifications' handlers: a seat drew, discarded, called or made a
+// meld, replaced a flower, the hand ended, the own hand came again, a
+// looker-on's permission changed, a player left or came back. Each changes
+// the tile records, lays out what it touched, moves the turn clock and, after
+// another seat's discard, offers the own seat its claims.
+//
+// The sink has checked the payload's length; the words read here that name a
+// chair or a wall record are checked against the table before they index
+// anything: a chair outside the table drops the notification with a log line.
+#include <cstdio>
+#include <string>
 
+#include "client/GameApp.h"
+#include "client/GamePaths.h"
+#include "client/PayloadReader.h"
+#include "engine/EngineLog.h"
+#include "table/MJGame.h"
+#include "table/MJGameEvents.h"
+#include "table/MJGameInfo.h"
+
+namespace {
+
+// Claim bits of the discard and kong-call notifications.
+constexpr int kBitPeng = 0x1;
+constexpr int kBitKong = 0x2;
+constexpr int kBitChi = 0x4;
+constexpr int kBitHu = 0x8;
+constexpr int kBitPass = 0x20;
+
+// SOUND resources.
+constexpr UINT kSoundDiscardToRow = 29104; // a last discard goes to its row
+constexpr UINT kSoundDiscard = 29103;
+constexpr UINT kSoundHandEnd = 29106;
+constexpr UINT kSoundHandChanged = 29102;
+constexpr UINT kSoundFollowDealer = 29012;
+constexpr DWORD kAsyncNoStop = 17;  // SND_ASYNC | SND_NOSTOP
+constexpr DWORD kAsyncNoDefault = 5; // SND_ASYNC | SND_NODEFAULT
+
+// Voice codes.
+constexpr int kVoicePengCall = 1;
+constexpr int kVoiceConcealedKong = 3;
+constexpr int kVoiceKongOnDiscard = 5;
+constexpr int kVoiceKongCall = 7;
+constexpr int kVoiceChiCall = 9;
+constexpr int kVoiceFlower = 13;
+
+// Chat colours.
+constexpr int kChatSystemColour = 255;
+constexpr int kChatNameColour = 0x4B967D;
+
+// Word indexes of the payloads.
+constexpr int kDrawChairWord = 0, kDrawTileWord = 1, kDrawWallWord = 2;
+constexpr int kDiscardChairWord = 1, kDiscardBitsWord = 6, kDiscardFollowWord = 16, kDiscardTileWord = 21;
+constexpr int kCallChairWord = 3;
+constexpr int kGangCallChairWord = 0, kGangCallRobChairWord = 1, kGangCallTileWord = 2, kGangCallKindWord = 3,
+              kGangCallBitsWord = 4;
+constexpr int kMeldChairWord = 3, kMeldDiscarderWord = 4, kMeldTileWord = 5, kKongWallWord = 11;
+constexpr int kFlowerChairWord = 3, kFlowerTileWord = 4, kFlowerReplacementWord = 5, kFlowerWallWord = 6;
+constexpr int kResentChairWord = 1, kResentCountWord = 2, kResentTilesWord = 3;
+constexpr int kLookOnChairWord = 3, kLookOnUserWord = 4, kLookOnPermissionWord = 5;
+constexpr int kLeftChairWord = 3, kLeftKindWord = 4;
+// The result record's head.
+constexpr int kResultBitsWord = 0, kResultWinsWord = 165, kResultWinTileWord = 171, kResultQuietWord = 175;
+constexpr int kResultBitDiscardToRow = 0x8000000;
+
+constexpr int kKongKindOnDiscard = 1;
+constexpr int kKongKindAdded = 2;
+constexpr int kLeftBack = 1, kLeftGone = 2, kLeftFollowDealer = 6;
+
+// Hand groups of the melds: four records each from the top.
+constexpr int kMeldGroupTops[] = {17, 13, 9, 5};
+constexpr int kOwnClockPosition = 6;
+
+int ClockPosition(int seat) {
+    return 2 * seat;
+}
+
+} // namespace
+
+// ---- Shared checks.
+
+int CMJGame::SeatOfPayloadChair(int chair, DWORD code) {
+    const int seat = chair >= 0 && chair < kSeats ? GetRelativeSeat(chair) : -1;
+    if (seat < 0 || seat >= kSeats) {
+        WriteLog("通知%lu的座位错误:%d", static_cast<unsigned long>(code), chair);
+        return -1;
+    }
+    return seat;
+}
+
+BOOL CMJGame::IsOwnMeldInPlace(int seat, int tile) {
+    if (seat != kOwnSeat || tile < 0 || tile == kBlankFace)
+        return FALSE;
+    for (const MJTILE& record : m_handTiles[kOwnSeat]) {
+        if (record.shown && !record.inHand && record.nFace == tile)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CMJGame::HideWallRecord(int index) {
+    MJTILE* wall = GetTileRecord(kTileKindWall, 0, index);
+    if (wall == nullptr) {
+        WriteLog("墙位置错误:%d", index);
+        return FALSE;
+    }
+    wall->shown = 0;
+    return TRUE;
+}
+
+CMJGameEx* CMJGame::ProductTable() {
+    return dynamic_cast<CMJGameEx*>(this);
+}
+
+// ---- Draw, discard, turn time-out.
+
+BOOL CMJGame::OnTileDrawn(const BYTE* payload, int length) {
+    const PayloadReader words(payload, length);
+    const int s = SeatOfPayloadChair(words.Word(kDrawChairWord), 229160);
+    if (s < 0)
+        return TRUE;
+    KillAutoTimers();
+    const int p = GetPrevTurnChair(s);
+    // The own draw has laid its tile already.
+    if (!IsLookingOn() && s == kOwnSeat && HasDrawnTile(kOwnSeat))
+        return TRUE;
+    MJTILE* last = GetTileRecord(kTileKindLastDiscard, p, 0);
+    if (last != nullptr && last->shown) {
+        // Nobody claimed the previous discard: it goes to its row.
+        last->shown = 0;
+        LayoutLastDiscards(p);
+        PlaySoundRes(kSoundDiscardToRow, kAsyncNoStop);
+        AddDiscard(p, last->nFace);
+        LayoutDiscardRows(p);
+    }
+    MJTILE& drawn = m_handTiles[s][0];
+    drawn.inHand = 1;
+    drawn.shown = 1;
+    if (HasHandTiles(s)) {
+        drawn.faceUp = 1;
+        drawn.nFace = words.Word(kDrawTileWord);
+    }
+    LayoutHand(s);
+    m_bClockTicks = 1;
+    if (CMJGameInfo* info = GetGameInfo())
+        SetSecondsLeft(info->GetDiscardSeconds());
+    KW_MoveClockHand(KW_GetPointTo(), ClockPosition(s));
+    if (HideWallRecord(words.Word(kDrawWallWord)))
+        LayoutWall();
+    CancelClaimOptions();
+    return TRUE;
+}
+
+BOOL CMJGame::OnTileDiscarded(const BYTE* payload, int length) {
+    const PayloadReader words(payload, length);
+    const int chair = words.Word(kDiscardChairWord);
+    const int s = SeatOfPayloadChair(chair, 221170);
+    if (s < 0)
+        return TRUE;
+    const int tile = words.Word(kDiscardTileWord);
+    if (words.Word(kDiscardFollowWord) != 0) {
+        char line[128];
+        std::snprintf(line, sizeof line, "<c=%d>【系统】闲家跟庄成功!\r\n", kChatSystemColour);
+        CGameApp::AddChatText(line);
+    }
+    if (--m_nKongRevealCountdown[chair] <= 0)
+        RevealConcealedKongs(chair);
+    KillAutoTimers();
+    m_nWildDiscardRun[chair] = IsJoker(tile) ? m_nWildDiscardRun[chair] + 1 : 0;
+
+    // The own discard is on the table once the server took it: its last
+    // discard holds this tile (tile ids name one tile each). A discard the
+    // server made for this client, or one whose reply was lost, is applied
+    // here like any other.
+    const MJTILE& ownLast = m_lastDiscards[kOwnSeat];
+    if (!IsLookingOn() && s == kOwnSeat && ownLast.shown && ownLast.nFace == tile)
+        return TRUE;
+
+    PlaySoundRes(kSoundDiscard, 0);
+    const std::string folder = GetVoiceFolder(s);
+    const std::string plainVoices[] = {GetExeDir() + "sound\\00\\", GetExeDir() + "sound\\10\\"};
+    if (IsJoker(tile) && folder != plainVoices[0] && folder != plainVoices[1])
+        PlayVoice(s, "piao");
+    else
+        PlayTileVoice(s, tile);
+    if (HasHandTiles(s)) {
+        RemoveHandTile(s, tile);
+        MergeDrawnTile(s);
+    }
+    m_handTiles[s][0].shown = 0;
+    LayoutHand(s);
+    MJTILE& last = m_lastDiscards[s];
+    last.shown = 1;
+    last.nFace = tile;
+    last.faceUp = 1;
+    LayoutLastDiscards(s);
+
+    CMJGameInfo* info = GetGameInfo();
+    SetOperationMode(0);
+    m_bClockTicks = 0;
+    if (info)
+        SetSecondsLeft(info->GetClaimSeconds());
+    m_bDiscardPending = 1;
+    const int n = GetNextTurnChair(s);
+    KW_MoveClockHand(ClockPosition(s), ClockPosition(n));
+    if (IsLookingOn() || s == kOwnSeat)
+        return TRUE;
+    int chairBits[kSeats];
+    for (int c = 0; c < kSeats; ++c)
+        chairBits[c] = words.Word(kDiscardBitsWord + c);
+    OfferDiscardClaims(chairBits, chair, s, n, tile);
+    return TRUE;
+}
+
+void CMJGame::OfferDiscardClaims(const int* chairBits, int chair, int s, int n, int tile) {
+    const auto bits = [&](int seat) {
+        const int c = GetChairOfRelativeSeat(seat);
+        return c >= 0 && c < kSeats ? chairBits[c] : 0;
+    };
+    int a = -1;
+    int b = -1;
+    GetOtherRelativeSeats(s, &a, &b);
+    const bool threeChairs = m_seatModel.m_nChairCount == 3;
+    CMJGameInfo* info = GetGameInfo();
+    if (info && info->GetStartField27() != 0) {
+        const bool nobody = threeChairs ? (bits(a) == 0 && bits(kOwnSeat) == 0)
+                                        : (bits(a) == 0 && bits(b) == 0 && bits(kOwnSeat) == 0 && bits(s) == 0);
+        if (nobody) {
+            m_bDiscardPending = 0;
+            // The own seat plays next: its time-out draws at the next tick.
+            if (KW_GetPointTo() == kOwnClockPosition)
+                SetSecondsLeft(1);
+            return;
+        }
+    }
+    int faces[kHandRecords];
+    GetHandFaces(kOwnSeat, faces);
+    const bool rob = threeChairs ? (bits(a) & kBitHu) != 0 : ((bits(a) | bits(b) | bits(s)) & kBitHu) != 0;
+    for (ClaimOffer& offer : m_ClaimOffers)
+        offer = ClaimOffer();
+    for (int k = kClaimPeng; k <= kClaimPass; ++k) {
+        ClaimOffer& offer = m_ClaimOffers[k];
+        offer.chair = chair;
+        offer.tile = tile;
+        offer.robFlag = rob;
+        ClearTileList(offer.options);
+    }
+    ClaimOffer& peng = m_ClaimOffers[kClaimPeng];
+    CanPengWith(faces, tile, peng.options);
+    peng.optionCount = CountTileList(peng.options);
+    ClaimOffer& kong = m_ClaimOffers[kClaimKong];
+    CanGangWith(faces, tile, kong.options);
+    kong.optionCount = CountTileList(kong.options);
+    if (n == kOwnSeat) {
+        ClaimOffer& chi = m_ClaimOffers[kClaimChi];
+        CanChiWith(faces, tile, chi.options);
+        chi.optionCount = CountTileList(chi.options);
+        chi.robFlag = threeChairs ? bits(2) : (bits(1) != 0 || bits(2) != 0);
+    }
+    const int own = bits(kOwnSeat);
+    m_ClaimOffers[kClaimPeng].offered = (own & kBitPeng) != 0;
+    m_ClaimOffers[kClaimKong].offered = (own & kBitKong) != 0;
+    m_ClaimOffers[kClaimChi].offered = (own & kBitChi) != 0;
+    m_ClaimOffers[kClaimHu].offered = (own & kBitHu) != 0;
+    m_ClaimOffers[kClaimPass].offered = (own & kBitPass) != 0;
+    if (CMJGameEx* product = ProductTable()) {
+        for (int k = kClaimPeng; k <= kClaimPass; ++k)
+            product->ShowClaimButton(k, m_ClaimOffers[k].offered);
+    }
+}
+
+void CMJGame::RevealConcealedKongs(int chair) {
+    const int s = SeatOfPayloadChair(chair, 0);
+    if (s < 0)
+        return;
+    for (int top : kMeldGroupTops) {
+        const MJTILE& head = m_handTiles[s][top];
+        if (!head.shown || head.inHand || head.nFace == kBlankFace)
+            continue;
+        // The one tile of a concealed kong that may show its face.
+        MJTILE& marked = m_handTiles[s][s == 0 || s == kOwnSeat ? top - 3 : top];
+        if (marked.faceUp == 1)
+            continue;
+        marked.faceUp = 1;
+        LayoutHand(s);
+    }
+}
+
+BOOL CMJGame::OnTurnTimeout(const BYTE*, int) {
+    SetSecondsLeft(0);
+    if (CMJGameEx* product = ProductTable())
+        product->OnTimeoutAction();
+    return TRUE;
+}
+
+// ---- Calls.
+
+BOOL CMJGame::OnPengCall(const BYTE* payload, int length) {
+    const int s = SeatOfPayloadChair(PayloadReader(payload, length).Word(kCallChairWord), 229170);
+    if (s < 0)
+        return TRUE;
+    KillAutoTimers();
+    PlayVoice(s, GetVoiceName(kVoicePengCall));
+    return TRUE;
+}
+
+BOOL CMJGame::OnChiCall(const BYTE* payload, int length) {
+    const int s = SeatOfPayloadChair(PayloadReader(payload, length).Word(kCallChairWord), 229175);
+    if (s < 0)
+        return TRUE;
+    KillAutoTimers();
+    PlayVoice(s, GetVoiceName(kVoiceChiCall));
+    if (CMJGameInfo* info = GetGameInfo())
+        SetSecondsLeft(info->GetClaimSeconds());
+    return TRUE;
+}
+
+BOOL CMJGame::OnGangCall(const BYTE* payload, int length) {
+    const PayloadReader words(payload, length);
+    const int s = SeatOfPayloadChair(words.Word(kGangCallChairWord), 229180);
+    if (s < 0)
+        return TRUE;
+    const int kind = words.Word(kGangCallKindWord);
+    PlayVoice(s, GetVoiceName(kind == kKongKindOnDiscard ? kVoiceKongOnDiscard : kVoiceKongCall));
+    if (kind == kKongKindAdded) {
+        if (CMJGameInfo* info = GetGameInfo())
+            SetSecondsLeft(info->GetClaimSeconds());
+    }
+    if (IsLookingOn())
+        return TRUE;
+    const int own = GetChairOfRelativeSeat(kOwnSeat);
+    if (own < 0 || own >= kSeats || (words.Word(kGangCallBitsWord + own) & kBitHu) == 0)
+        return TRUE;
+    // The own seat may rob the kong.
+    ClaimOffer& hu = m_ClaimOffers[kClaimHu];
+    hu.kongKind = kind;
+    hu.tile = words.Word(kGangCallTileWord);
+    hu.chair = words.Word(kGangCallRobChairWord);
+    hu.offered = 1;
+    if (CMJGameEx* product = ProductTable()) {
+        product->ShowClaimButton(kClaimHu, TRUE);
+        product->ShowClaimButton(kClaimPass, TRUE);
+    }
+    return TRUE;
+}
+
+// ---- Melds.
+
+BOOL CMJGame::OnPengMeld(const BYTE* payload, int length) {
+    return ApplyMeldNotification(229185, payload, length);
+}
+
+BOOL CMJGame::OnChiMeld(const BYTE* payload, int length) {
+    return ApplyMeldNotification(229190, payload, length);
+}
+
+BOOL CMJGame::ApplyMeldNotification(DWORD code, const BYTE* payload, int length) {
+    const PayloadReader words(payload, length);
+    const int s = SeatOfPayloadChair(words.Word(kMeldChairWord), code);
+    const int d = SeatOfPayloadChair(words.Word(kMeldDiscarderWord), code);
+    if (s < 0 || d < 0)
+        return TRUE;
+    KillAutoTimers();
+    // The own peng or chi laid on the server's acceptance: it is the same
+    // meld, already on the table with the clock and the claim bar set.
+    if (IsOwnMeldInPlace(s, words.Word(kMeldTileWord)))
+        return TRUE;
+    int claim[kClaimWords];
+    for (int i = 0; i < kClaimWords; ++i)
+        claim[i] = words.Word(i);
+    if (code == 229185)
+        AddPengMeld(s, claim);
+    else
+        AddChiMeld(s, claim);
+    LayoutHand(s);
+    HideLastDiscard(d);
+    m_bClockTicks = 0;
+    if (CMJGameInfo* info = GetGameInfo())
+        SetSecondsLeft(info->GetDiscardSeconds());
+    KW_MoveClockHand(KW_GetPointTo(), ClockPosition(s));
+    CancelClaimOptions();
+    return TRUE;
+}
+
+BOOL CMJGame::OnGangMeld(DWORD code, const BYTE* payload, int length) {
+    const PayloadReader words(payload, length);
+    const int chair = words.Word(kMeldChairWord);
+    const int s = SeatOfPayloadChair(chair, code);
+    const int d = SeatOfPayloadChair(words.Word(kMeldDiscarderWord), code);
+    if (s < 0 || d < 0)
+        return TRUE;
+    CMJGameInfo* info = GetGameInfo();
+    const BOOL inPlace = IsOwnMeldInPlace(s, words.Word(kMeldTileWord));
+    int claim[kClaimWords];
+    for (int i = 0; i < kClaimWords; ++i)
+        claim[i] = words.Word(i);
+    if (code == 229197)
+        m_nKongRevealCountdown[chair] = 2;
+    if (!inPlace) {
+        switch (code) {
+        case 229195:
+            AddExposedKong(s, claim);
+            LayoutHand(s);
+            HideLastDiscard(d);
+            m_bClockTicks = 0;
+            if (info)
+                SetSecondsLeft(info->GetDiscardSeconds());
+            break;
+        case 229199:
+            AddAddedKong(s, claim);
+            LayoutHand(s);
+            if (info)
+                SetSecondsLeft(info->GetDiscardSeconds());
+            break;
+        case 229197:
+            PlayVoice(s, GetVoiceName(kVoiceConcealedKong));
+            AddConcealedKong(s, claim);
+            LayoutHand(s);
+            SetSecondsLeft(GetSecondsLeft() + 3);
+            break;
+        default:
+            break;
+        }
+        KW_MoveClockHand(KW_GetPointTo(), ClockPosition(s));
+    }
+    // The replacement came from wall records w and w - 1. The own kong took
+    // them off already; taking them off again changes nothing. A kong on an
+    // empty wall names no record (-1): the wall stays as it is.
+    const int w = words.Word(kKongWallWord);
+    if (w >= 0 && w < kWallRecords) {
+        HideWallRecord(w);
+        if (w > 0)
+            HideWallRecord(w - 1);
+        LayoutWall();
+    } else {
+        WriteLog("通知%lu的墙位置错误:%d", static_cast<unsigned long>(code), w);
+    }
+    // An own kong already in place has closed the claims and may have made
+    // its own offers after the replacement tile: those stay.
+    if (!inPlace)
+        CancelClaimOptions();
+    return TRUE;
+}
+
+// ---- Flowers.
+
+BOOL CMJGame::OnFlowerReplaced(const BYTE* payload, int length) {
+    const PayloadReader words(payload, length);
+    const int s = SeatOfPayloadChair(words.Word(kFlowerChairWord), 229210);
+    if (s < 0)
+        return TRUE;
+    const int flower = words.Word(kFlowerTileWord);
+    const int replacement = words.Word(kFlowerReplacementWord);
+    const int w = words.Word(kFlowerWallWord);
+    if (replacement != -1 && (w < 0 || w >= kWallRecords)) {
+        WriteLog("通知229210的墙位置错误:%d", w);
+        return TRUE;
+    }
+    KillAutoTimers();
+    // The own flower replaced on the server's acceptance is in the own row
+    // already; its replacement tile arrives through the own action.
+    if (s == kOwnSeat && !IsLookingOn() && IsFlowerInRow(kOwnSeat, flower))
+        return TRUE;
+    PlayVoice(s, GetVoiceName(kVoiceFlower));
+    if (HasHandTiles(s)) {
+        RemoveHandTile(s, flower);
+        MergeDrawnTile(s);
+        if (replacement != -1) {
+            MJTILE& drawn = m_handTiles[s][0];
+            drawn.nFace = replacement;
+            drawn.inHand = 1;
+            drawn.shown = 1;
+        }
+        LayoutHand(s);
+    }
+    AddFlower(s, flower);
+    LayoutFlowerRows(s);
+    CMJGameInfo* info = GetGameInfo();
+    m_bClockTicks = 0;
+    if (info)
+        SetSecondsLeft(info->GetDiscardSeconds());
+    KW_MoveClockHand(KW_GetPointTo(), ClockPosition(s));
+    if (replacement == -1) {
+        if (info)
+            SetSecondsLeft(info->GetClaimSeconds());
+        KW_MoveClockHand(ClockPosition(s), ClockPosition(GetNextTurnChair(s)));
+        return TRUE;
+    }
+    HideWallRecord(w);
+    LayoutWall();
+    CancelClaimOptions();
+    return TRUE;
+}
+
+BOOL CMJGame::IsFlowerInRow(int seat, int flower) {
+    for (int i = 0; i < kRowRecords; ++i) {
+        const MJTILE* record = GetTileRecord(kTileKindFlower, seat, i);
+        if (record && record->shown && record->nFace == flower)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+// ---- The end of a hand.
+
+BOOL CMJGame::OnRoundResult(const BYTE* payload, int length) {
+    const PayloadReader words(payload, length);
+    CMJGameInfo* info = GetGameInfo();
+    if (words.Word(kResultQuietWord) == 0)
+        PlaySoundRes(kSoundHandEnd, 0);
+    ShowClaimButtons(FALSE);
+    ResetHandMarks();
+    const int winTile = words.Word(kResultWinTileWord);
+    for (int c = 0; c < m_seatModel.m_nChairCount && c < kSeats; ++c) {
+        const int s = GetRelativeSeat(c);
+        if (s < 0 || s >= kSeats)
+            continue;
+        int list[kHandRecords];
+        ClearTileList(list);
+        if (info)
+            info->GetFinalHand(c, list);
+        if (words.Word(kResultWinsWord + c) >= 1) {
+            PlayWinEffect(s);
+            if (info && info->HasResultFlag2000000())
+                RemoveFromTileList(list, winTile);
+            RevealHand(s, list);
+            SetSeparateTile(s, winTile);
+        } else if (HasDrawnTile(s)) {
+            RevealHandWithDrawnTile(s, list);
+        } else {
+            RevealHand(s, list);
+        }
+        LayoutHand(s);
+    }
+    ClearPlaying();
+    const int x = info ? info->GetResultField170() : -1;
+    if (x != -1 && (words.Word(kResultBitsWord) & kResultBitDiscardToRow) != 0) {
+        const int s = SeatOfPayloadChair(x, 211080);
+        if (s >= 0) {
+            HideLastDiscard(s);
+            AddDiscard(s, m_lastDiscards[s].nFace);
+            LayoutDiscardRows(s);
+            m_handTiles[s][0].shown = 0;
+            LayoutHand(s);
+        }
+    }
+    ShowSettlement(payload);
+    return TRUE;
+}
+
+// ---- The own hand again, look-on permission, players leaving.
+
+BOOL CMJGame::OnHandResent(const BYTE* payload, int length) {
+    const PayloadReader words(payload, length);
+    const int chair = words.Word(kResentChairWord);
+    if (chair != GetChairOfRelativeSeat(kOwnSeat))
+        return TRUE;
+    const int n = words.Word(kResentCountWord);
+    if (n < 0 || n > kHandRecords || !words.Holds(4LL * (kResentTilesWord + n))) {
+        WriteLog("通知221200的牌数错误:%d", n);
+        return TRUE;
+    }
+    int list[kHandRecords];
+    ClearTileList(list);
+    for (int i = 0; i < n; ++i)
+        list[i] = words.Word(kResentTilesWord + i);
+    SetHandFaces(kOwnSeat, list);
+    SortOwnHand();
+    LayoutHand(kOwnSeat);
+    PlaySoundRes(kSoundHandChanged, 0);
+    RevealConcealedKongs(chair);
+    return TRUE;
+}
+
+BOOL CMJGame::OnLookOnChanged(const BYTE* payload, int length) {
+    const PayloadReader words(payload, length);
+    CGameApp* app = CGameApp::GetApp();
+    if (app == nullptr || !IsLookingOn())
+        return TRUE;
+    if (words.Word(kLookOnChairWord) != GetChairOfRelativeSeat(kOwnSeat) ||
+        words.Word(kLookOnUserWord) != app->GetUserId() || words.Word(kLookOnPermissionWord) != 0 ||
+        !HasHandTiles(kOwnSeat))
+        return TRUE;
+    BlankHandFaces(kOwnSeat);
+    LayoutHand(kOwnSeat);
+    PlaySoundRes(kSoundHandChanged, kAsyncNoDefault);
+    return TRUE;
+}
+
+BOOL CMJGame::OnPlayerLeftOrBack(const BYTE* payload, int length) {
+    const PayloadReader words(payload, length);
+    const int chair = words.Word(kLeftChairWord);
+    const int s = SeatOfPayloadChair(chair, 229500);
+    CGameApp* app = CGameApp::GetApp();
+    if (s < 0 || app == nullptr)
+        return TRUE;
+    const std::string name = app->GetChairUserName(chair);
+    char line[512];
+    switch (words.Word(kLeftKindWord)) {
+    case kLeftBack:
+        std::snprintf(line, sizeof line, "<c=%d>【系统】<c=%d>%s重新回到了游戏!\r\n", kChatSystemColour,
+                      kChatNameColour, name.c_str());
+        CGameApp::AddChatText(line);
+        ShowOfflineIcon(s, FALSE);
+        break;
+    case kLeftGone:
+        std::snprintf(line, sizeof line, "<c=%d>【系统】<c=%d>%s离开了游戏!\r\n", kChatSystemColour, kChatNameColour,
+                      name.c_str());
+        CGameApp::AddChatText(line);
+        break;
+    case kLeftFollowDealer:
+        PlaySoundRes(kSoundFollowDealer, kAsyncNoStop);
+        std::snprintf(line, sizeof line, "<c=%d>闲家跟庄成功!\r\n", kChatSystemColour);
+        CGameApp::AddChatText(line);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}
+
+// The hand's start (filled in with the round start).
 BOOL CMJGame::OnRoundStart() { return TRUE; }
-BOOL CMJGame::OnRoundResult(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnFlowerReplaced(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnTileDiscarded(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnTileDrawn(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnTurnTimeout(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnPengMeld(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnPengCall(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnChiMeld(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnChiCall(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnGangCall(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnGangMeld(DWORD, const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnHandResent(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnLookOnChanged(const BYTE*, int) { return TRUE; }
-BOOL CMJGame::OnPlayerLeftOrBack(const BYTE*, int) { return TRUE; }
+
 void CMJGame::ShowWaitForTable() {}
+
+// ---- Voices and effects the handlers use (filled in with their parts).
+const char* CMJGame::GetVoiceName(int) { return ""; }
+std::string CMJGame::GetVoiceFolder(int) { return std::string(); }
+void CMJGame::PlayVoice(int, const char*) {}
+void CMJGame::PlayTileVoice(int, int) {}
+void CMJGame::PlayWinEffect(int) {}
+void CMJGame::ShowSettlement(const BYTE*) {}

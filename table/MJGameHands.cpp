@@ -29,8 +29,6 @@ constexpr int kOwnRestDrop = 10;
 constexpr int kOwnDrawnGap = 12;
 // Sound of a tile put into its new place by a drag.
 constexpr UINT kSoundTileDropped = 29100;
-// The kong button's cancel face in the claim-button strip.
-constexpr int kClaimCancelFaceX = 200;
 // Colour key of a tile sprite drawn without one.
 constexpr DWORD kHandNoColourKey = 0xff00ff;
 
@@ -352,7 +350,7 @@ void CMJGameEx::PrepareKongChoice() {
         return;
     }
     SetOperationMode(2);
-    SetGangButtonFace(kClaimCancelFaceX);
+    SetClaimButtonFace(GetClaimButton(kClaimKong), kClaimFaceCancel);
 }
 
 // ---- Dragging an own tile.

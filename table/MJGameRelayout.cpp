@@ -96,8 +96,10 @@ int CMJGame::GetTileValue(int tile) { return ValueOf(tile); }
 int CMJGame::GetTileIndex(int tile) {
     CMJGameInfo* info = GetGameInfo();
     if (info != nullptr && info->GetStartField31() == 0 && IsJokerSubstitute(tile)) {
+        // Without a wild tile in play nothing stands for it.
         const int joker = info->GetJokerTileA();
-        return SuitOf(joker) * 10 + ValueOf(joker);
+        if (SuitOf(joker) >= 0)
+            return SuitOf(joker) * 10 + ValueOf(joker);
     }
     return SuitOf(tile) * 10 + ValueOf(tile);
 }
@@ -367,5 +369,3 @@ int CMJGame::GetRestingTileY() { return GetRaisedTileY() + kOwnRestDrop; }
 int CMJGame::HasScoreExtras() { return 1; }
 
 int CMJGameEx::HasScoreExtras() { return 0; }
-
-void CMJGameEx::SetGangButtonFace(int) {}

@@ -1,5 +1,159 @@
-// The table reset and the restoring of a running game from the state area.
-#include "table/MJGame.h"
+// The table reset, the restoring of a running hand from the game
+// information's state area (entering a table in play, looking on, coming
+// back after a reconnection), and the wild-tile indicator.
+#include <string>
+#include <utility>
 
-void CMJGame::ResetTable() {}
-void CMJGame::RestoreRunningGame() {}
+#include "client/GameApp.h"
+#include "client/PayloadReader.h"
+#include "engine/EngineLog.h"
+#include "engine/Sprite.h"
+#include "platform/win.h"
+#include "rules/TileCoding.h"
+#include "table/MJGame.h"
+#include "table/MJGameEvents.h"
+#include "table/MJGameInfo.h"
+#include "table/MJGameRequest.h"
+#include "table/TableState.h"
+
+namespace {
+
+// The rule-state words of the state area, in their order there.
+constexpr int kRuleLastDrawnWord = 0;
+constexpr int kRuleWildRunsWord = 1;
+constexpr int kRuleClaimsWord = 5;
+constexpr int kRuleForbiddenWord = 9;
+constexpr int kRuleHonourRunWord = 11;
+constexpr size_t kRuleStateInSpare = tablestate::kRuleStateOffset - tablestate::kSpareOffset;
+
+constexpr int kPresenceBack = 1;
+// The indicator shows only on a screen taller than this.
+constexpr int kIndicatorMinScreenHeight = 600;
+constexpr int kLastJokerTile = 143;
+
+} // namespace
+
+void CMJGame::ResetTable() {
+    DisposeNow();
+    ReleaseTileEntities();
+    InitWall();
+    ShowWall(1);
+    InitHands();
+    InitDiscardRows();
+    ResetLastDiscards();
+    InitFlowerRows();
+    ResetTurnState();
+    for (int& countdown : m_nKongRevealCountdown)
+        countdown = 0;
+    ResetHandMarkers();
+}
+
+void CMJGame::RestoreRunningGame() {
+    const BOOL lookingOn = IsLookingOn();
+    CGameApp* app = CGameApp::GetApp();
+    if (!lookingOn) {
+        // Tell the others that this player is back.
+        if (auto* requests = dynamic_cast<CMJGameRequest*>(app ? app->GetSession() : nullptr)) {
+            std::string error;
+            if (!requests->SendPresence(error, kPresenceBack))
+                WriteLog("回到游戏的通知未发出:%s", error.c_str());
+        }
+    }
+    ResetTable();
+    KillAutoTimers();
+
+    ApplyWallStartState();
+    RestoreDiscardRows();
+    RestoreLastDiscard();
+    RestoreFlowerRows();
+    RestoreHandsAndMelds();
+    FillOwnHand();
+
+    // The product's table shows the scores and keeps the playing flag.
+    CMJGameEx* product = ProductTable();
+    BeginPlay();
+    if (product)
+        product->ShowScores();
+    ShowJokerIndicator();
+    if (product)
+        product->SetPlaying();
+    StartTurnClock();
+
+    MJTILE* own = m_handTiles[kOwnSeat];
+    const int last = GetLastHandIndex(kOwnSeat);
+    const BOOL drawn = HasDrawnTile(kOwnSeat);
+    SortHandTiles(own, drawn ? 0 : 1, last);
+    if (!lookingOn) {
+        RestoreRuleState();
+        if (drawn && last >= 0)
+            LockOwnTilesAfterRestore(last);
+    }
+    LayoutHand(kOwnSeat);
+}
+
+void CMJGame::RestoreRuleState() {
+    CMJGameInfo* info = GetGameInfo();
+    const BYTE* spare = info ? info->GetSpareBlock() : nullptr;
+    if (spare == nullptr)
+        return;
+    const PayloadReader words(spare + kRuleStateInSpare, tablestate::kRuleStateWords * 4);
+    m_nLastDrawnTile = words.Word(kRuleLastDrawnWord);
+    for (int c = 0; c < kSeats; ++c) {
+        m_nWildDiscardRun[c] = words.Word(kRuleWildRunsWord + c);
+        m_nClaimsFromChair[c] = words.Word(kRuleClaimsWord + c);
+    }
+    m_nForbiddenIndex[0] = words.Word(kRuleForbiddenWord);
+    m_nForbiddenIndex[1] = words.Word(kRuleForbiddenWord + 1);
+    m_nHonourDiscardRun = words.Word(kRuleHonourRunWord);
+}
+
+void CMJGame::LockOwnTilesAfterRestore(int last) {
+    MJTILE* own = m_handTiles[kOwnSeat];
+    const int ownChair = GetChairOfRelativeSeat(kOwnSeat);
+    bool followRule = false;
+    for (int c = 0; c < kSeats; ++c)
+        followRule = followRule || (c != ownChair && m_nWildDiscardRun[c] > 0);
+    if (followRule) {
+        // Only the tile drawn last may be played: it goes to the drawn-tile
+        // place. A tile the hand does not hold swaps nothing.
+        for (int i = 0; i <= last; ++i) {
+            if (own[i].nFace == m_nLastDrawnTile) {
+                std::swap(own[i].nFace, own[0].nFace);
+                break;
+            }
+        }
+        SortHandTiles(own, 1, last);
+        for (int i = 1; i <= last; ++i)
+            own[i].locked = 1;
+    }
+    if (m_nForbiddenIndex[0] == 0 && m_nForbiddenIndex[1] == 0)
+        return;
+    for (int i = 0; i <= last; ++i) {
+        const int index = mj::GetTileIndex(own[i].nFace, 0);
+        if ((m_nForbiddenIndex[0] != 0 && index == m_nForbiddenIndex[0]) ||
+            (m_nForbiddenIndex[1] != 0 && index == m_nForbiddenIndex[1]))
+            own[i].locked = 1;
+    }
+}
+
+void CMJGame::ShowJokerIndicator() {
+    CMJGameInfo* info = GetGameInfo();
+    const int tile = info ? info->GetJokerTileA() : -1;
+    if (tile < 0 || tile > kLastJokerTile || m_pJokerFace == nullptr)
+        return;
+    const int width = m_geometry.ownWidth;
+    const int height = m_geometry.ownHeight;
+    Sprite::Set(m_pJokerFace, m_pictures.large, GetTilePicture(tile) * width, 0, width, height,
+                Sprite::GetBackColor(m_pJokerFace));
+    m_pJokerFace->SetSize(width, height);
+    if (::GetSystemMetrics(SM_CYSCREEN) > kIndicatorMinScreenHeight) {
+        if (m_pJokerPanel != nullptr)
+            ShowObject(m_pJokerPanel, 1);
+        ShowObject(m_pJokerFace, 1);
+    }
+}
+
+void CMJGame::ShowOfflineIcon(int seat, BOOL show) {
+    if (seat >= 0 && seat < kSeats && m_pOfflineIcons[seat] != nullptr)
+        ShowObject(m_pOfflineIcons[seat], show ? 1 : 0);
+}

@@ -3,6 +3,8 @@
 // panel, picture buttons, chat bubbles, dealer dice, score digits) and the
 // icon table the seats' icon rows draw from.
 
+#include <string>
+
 #include "engine/ButtonFrame.h"
 #include "engine/GameBaseApi.h"
 #include "platform/base/Types.h"
@@ -10,6 +12,15 @@
 class FrameButton;
 struct AnimSequence;
 struct ControlRecord;
+
+// What the scene's objects share: the colour key (and back colour) of the
+// table's pictures, where an object waits off the world until it is used,
+// the layers of the table and of its buttons, the auto-play pictures' depth.
+constexpr COLORREF kSceneKey = 0xff00ff;
+constexpr int kSceneParked = -100;
+constexpr int kSceneTableLayer = 2;
+constexpr int kSceneButtonLayer = 4;
+constexpr int kSceneAutoPlayDepth = 5010;
 
 // Engine image ids of the sprites' pictures, all from the common folder
 // (0: not loaded).
@@ -21,7 +32,7 @@ struct MJSpritePictures {
     DWORD start = 0;          // "开始.pps"
     DWORD huStamp = 0;        // "胡图章.pps"
     DWORD dealerStamps[2] = {}; // "二老庄.pps", "三老庄.pps"
-    DWORD silver = 0;         // "两.pps": the unit (25 x 20) then ten digits (14 x 20)
+    DWORD silver = 0;         // "两.pps": the score's unit, 25 x 20
     DWORD lastDiscardFrame = 0; // "底框.pps"
     DWORD music = 0;          // "音乐.pps"
     DWORD skin = 0;           // "换肤.pps"
@@ -30,7 +41,7 @@ struct MJSpritePictures {
     DWORD autoPlaySign = 0;   // "托管中.pps"
     DWORD chat[4] = {};       // "chatleft", "chatup", "chatright", "chatbottom"
     DWORD dealerDice[2] = {}; // "dice1", "dice2"
-    DWORD scoreDigits = 0;    // "数字1.pps"
+    DWORD scoreDigits = 0;    // "数字1.pps": the score's digits, 14 x 20 each
 };
 
 // One entry of the icon table: in use, its name and its picture; two spare

@@ -114,11 +114,11 @@ inline std::vector<ArtFile> CommonArt() {
         {"hand.png", 40, 44},       {"partical.png", 100, 20},  {"准备.pps", 76, 32},
         {"JokerObject.bmp", 102, 87}, {"DuanXian.bmp", 60, 40}, {"确定.pps", 60, 24, 4},
         {"开始.pps", 80, 30, 4},    {"胡图章.pps", 68, 68},     {"二老庄.pps", 80, 68},
-        {"三老庄.pps", 80, 68},     {"两.pps", 165, 20},        {"底框.pps", 95, 115},
+        {"三老庄.pps", 80, 68},     {"两.pps", 25, 20},        {"底框.pps", 95, 115},
         {"音乐.pps", 30, 30, 4},    {"换肤.pps", 30, 30, 4},    {"托管.pps", 30, 30, 4},
         {"截图.pps", 30, 30, 4},    {"托管中.pps", 90, 30},     {"chatleft.png", 8, 8},
         {"chatup.png", 8, 8},       {"chatright.png", 8, 8},    {"chatbottom.png", 8, 8},
-        {"dice1.png", 8, 8},        {"dice2.png", 8, 8},        {"数字1.pps", 8, 8},
+        {"dice1.png", 8, 8},        {"dice2.png", 8, 8},        {"数字1.pps", 140, 20},
     };
     art.insert(art.end(), rest.begin(), rest.end());
     return art;
@@ -173,6 +173,7 @@ public:
     using CMJGame::m_iconTable;
     using CMJGame::m_nRobotPace;
     using CMJGame::m_nStyle;
+    using CMJGame::m_dwAutoPlayApply;
     using CMJGame::m_pAutoPlayPlane;
     using CMJGame::m_pAutoPlaySign;
     using CMJGame::m_pBuffPanels;
@@ -186,6 +187,7 @@ public:
     using CMJGame::m_pDealerStamps;
     using CMJGame::m_pDice;
     using CMJGame::m_pDiceStrips;
+    using CMJGame::m_dwDiscardEvent;
     using CMJGame::m_pDiscardSprite;
     using CMJGame::m_pGangButton;
     using CMJGame::m_pHandSparkles;

@@ -72,11 +72,26 @@ public:
 
     void MoveDraggedTile(int target) override { Note("MoveDraggedTile", target); }
     void ReplaceOwnHandTiles() override { Note("ReplaceOwnHandTiles"); }
-    void ReplaceFlower(int index) override { Note("ReplaceFlower", index); }
-    void DiscardTile(int index) override { Note("DiscardTile", index); }
-    void MeldChi() override { Note("MeldChi"); }
-    void DeclareConcealedKong(int tile) override { Note("DeclareConcealedKong", tile); }
-    void DeclareAddedKong(int tile) override { Note("DeclareAddedKong", tile); }
+    int ReplaceFlower(int index) override {
+        Note("ReplaceFlower", index);
+        return 0;
+    }
+    int DiscardTile(int index) override {
+        Note("DiscardTile", index);
+        return 0;
+    }
+    int MeldChi() override {
+        Note("MeldChi");
+        return 0;
+    }
+    int DeclareConcealedKong(int tile) override {
+        Note("DeclareConcealedKong", tile);
+        return 0;
+    }
+    int DeclareAddedKong(int tile) override {
+        Note("DeclareAddedKong", tile);
+        return 0;
+    }
     void LayoutWall() override { Note("LayoutWall"); }
     void LayoutHand(int seat) override { Note("LayoutHand", seat); }
     void LayoutLastDiscards(int seat) override { Note("LayoutLastDiscards", seat); }

@@ -4,6 +4,7 @@
 // buttons' tips and the settlement panel's button and drag.
 #include "tests/table/ImagesFixture.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/AdvancedButton.h"
@@ -11,6 +12,8 @@
 #include "engine/ButtonFrame.h"
 #include "engine/EngineMessage.h"
 #include "engine/FrameButton.h"
+#include "engine/Plane.h"
+#include "engine/Apply.h"
 #include "engine/InputController.h"
 #include "table/MJGameEvents.h"
 #include "table/MJToolButton.h"
@@ -69,6 +72,7 @@ TEST_F(SceneSetupTest, EveryObjectStartsHiddenAndParked) {
         {"ok", EntityOf(game.m_pOkButton), false},
         {"start frame", EntityOf(game.m_pStartFrameButton), false},
         {"hu stamp", game.m_pHuStamp, true},
+        {"discard sprite", game.m_pDiscardSprite, true},
         {"stamp 2", game.m_pDealerStamps[0], false},
         {"stamp 3", game.m_pDealerStamps[1], false},
         {"silver", game.m_pSilverUnit, true},
@@ -109,6 +113,9 @@ TEST_F(SceneSetupTest, EveryObjectStartsHiddenAndParked) {
         EXPECT_TRUE(Parked(sparkle));
     }
     EXPECT_EQ(game.m_tileEntities[0].nFace, -1) << "entry 0 has its sprite like every entry";
+    // The discard sprite shows the blank face like the pool's sprites.
+    EXPECT_EQ(game.m_pDiscardSprite->GetWidth(), game.m_tileEntities[1].entity->GetWidth());
+    EXPECT_NE(game.m_dwDiscardEvent, 0u);
 }
 
 TEST_F(SceneSetupTest, BarsHoldTheirButtonsInSlotOrder) {
@@ -302,6 +309,56 @@ TEST_F(SceneSetupTest, SystemBarArrowStandsAtTheBarsRightEnd) {
     EXPECT_EQ(game.m_pSystemBarArrow->GetX(), bar->GetRight() + 6);
     EXPECT_EQ(game.m_pSystemBarArrow->GetCenterY(), 300);
     EXPECT_EQ(game.GetSortSprite(), EntityOf(game.m_pSortButton));
+}
+
+} // namespace
+} // namespace imagestest
+
+namespace imagestest {
+namespace {
+
+TEST_F(SceneSetupTest, AutoPlayPictureCyclesOnlyItsCurrentColour) {
+    Entity* plane = game.m_pAutoPlayPlane;
+    ASSERT_NE(plane, nullptr);
+    ObjectManager& core = game.GetObjectManager();
+    core.UpdateApplies();
+    Apply* cycle = core.FindLiveApply(game.m_dwAutoPlayApply);
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_EQ(cycle->desc.interval, 100u);
+    // Pixel (0, 0) in the current colour, pixel (1, 0) in another one.
+    Plane::SetPixel(plane, 0, 0, static_cast<DWORD>(cycle->desc.Param(7)));
+    Plane::SetPixel(plane, 1, 0, 0x00ff00);
+    const DWORD other = Plane::GetPixels(plane)[1];
+    std::srand(7);
+    int changes = 0;
+    for (int step = 0; step < 50; ++step) {
+        const int before = cycle->desc.Param(7);
+        const DWORD pixel = Plane::GetPixels(plane)[0];
+        cycle->update(plane, &cycle->desc, &core, 0);
+        const DWORD now = static_cast<DWORD>(cycle->desc.Param(7));
+        EXPECT_NE(now, 0xff00ffu);
+        EXPECT_LT(now, 0xffffffu);
+        if (cycle->desc.Param(7) != before) {
+            ++changes;
+            EXPECT_NE(Plane::GetPixels(plane)[0], pixel);
+        }
+        EXPECT_EQ(Plane::GetPixels(plane)[1], other) << "another colour stays";
+    }
+    EXPECT_GT(changes, 40);
+}
+
+TEST_F(SceneSetupTest, FrameButtonWithTextSendsItsSystemCommands) {
+    FrameButton* button = game.CreateFrameButton("音乐", kEvMusicButton, "提示", 0);
+    ASSERT_NE(button, nullptr);
+    ControlRecord* control = button->GetControlRecord();
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->events[12].msg, 0x5bu);
+    EXPECT_STREQ(static_cast<const char*>(control->events[12].param), "提示");
+    EXPECT_EQ(control->events[13].msg, 0x5cu);
+    EXPECT_EQ(EntityOf(button)->GetZ(), 100000);
+    // Without a text the slots stay empty.
+    ControlRecord* plain = game.m_pMusicFrameButton->GetControlRecord();
+    EXPECT_TRUE(plain->events == nullptr || plain->events[12].msg == 0u);
 }
 
 } // namespace

@@ -1,0 +1,396 @@
+#pragma once
+// A real product table for the turn clock, time-out and button tests: the
+// engine runs headless on the virtual clock, the table view is a real window
+// whose timers reach the table, the requests go to a session whose send is
+// replaced (it records them and answers by request code), and the other
+// parts' layouts, melds and offers only note their calls.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/GameTableView.h"
+#include "engine/ButtonFrame.h"
+#include "engine/Sprite.h"
+#include "net/LittleEndian.h"
+#include "platform/win.h"
+#include "table/MJGame.h"
+#include "table/MJGameEvents.h"
+#include "table/MJGameInfo.h"
+#include "table/MJGameRequest.h"
+#include "tests/client/PaneTestSupport.h"
+#include "tests/engine/TestSupport.h"
+#include "tests/platform/UserTestSupport.h"
+#include "tests/table/TableTestApp.h"
+#include "table/MJGameTimers.h"
+
+namespace clocktest {
+
+constexpr int kUserId = 1001;
+constexpr int kOwnChair = 2; // relative seat 0 is chair 3, seat 1 chair 0, seat 2 chair 1
+
+inline GameReply Reply(DWORD code, std::initializer_list<int> words = {}) {
+    GameReply reply;
+    reply.code = code;
+    for (int word : words) {
+        BYTE bytes[4];
+        WriteLe32(bytes, static_cast<DWORD>(word));
+        reply.data.insert(reply.data.end(), bytes, bytes + 4);
+    }
+    return reply;
+}
+
+// Records every request; answers a waiting one by its code (default: the
+// server's acceptance without words).
+class RecordingSession : public CMJGameRequest {
+public:
+    explicit RecordingSession(CGameApp* app) : CMJGameRequest(nullptr, 0, 0, 0, app) {}
+    BOOL SendRequest(std::string&, DWORD code, const BYTE*, size_t, GameReply& reply, BOOL wait) override {
+        sent.push_back(code);
+        reply = GameReply();
+        if (!sendResult)
+            return FALSE;
+        if (wait) {
+            auto it = answers.find(code);
+            reply = it != answers.end() ? it->second : Reply(10);
+        }
+        return TRUE;
+    }
+    BOOL SendStartNotice() override {
+        sent.push_back(GR_START_NOTICE);
+        return sendResult;
+    }
+    BOOL IsConnected() const override { return connected; }
+    int Count(DWORD code) const {
+        int n = 0;
+        for (DWORD c : sent)
+            n += c == code;
+        return n;
+    }
+
+    std::vector<DWORD> sent;
+    std::map<DWORD, GameReply> answers;
+    BOOL sendResult = TRUE;
+    BOOL connected = TRUE;
+};
+
+// The start record's numbers the clock reads, set by the test.
+class ClockInfo : public CMJGameInfo {
+public:
+    int GetDiscardSeconds() override { return discardSeconds; }
+    int GetClaimSeconds() override { return claimSeconds; }
+    BOOL HasStartOption100() override { return option100; }
+    int GetStartField13() override { return startChair; }
+    int GetStartField15() override { return startHuBits; }
+    int GetStartField40() override { return proxyDelay; }
+    int GetDealerChair() override { return dealer; }
+    int discardSeconds = 15;
+    int claimSeconds = 8;
+    BOOL option100 = TRUE;
+    int startChair = 0;
+    int startHuBits = 0;
+    int proxyDelay = 3;
+    int dealer = 0;
+};
+
+class ClockGame : public CMJGameEx {
+public:
+    std::vector<std::string> calls;
+    void Note(const std::string& call) { calls.push_back(call); }
+    void Note(const std::string& name, int value) { calls.push_back(name + " " + std::to_string(value)); }
+    bool Called(const std::string& call) const {
+        for (const std::string& c : calls)
+            if (c == call)
+                return true;
+        return false;
+    }
+
+    // What the other parts answer.
+    std::vector<int> raisedFaces;
+    int handTile = -1;
+    int lit = 0;
+    int meldChiResult = 0;
+    int addedKongResult = 0;
+    BOOL mayOfferKong = TRUE;
+
+    // Hand queries over the records themselves.
+    BOOL HasDrawnTile(int seat) override {
+        const MJTILE* record = GetTileRecord(kTileKindHand, seat, 0);
+        return record != nullptr && record->shown;
+    }
+    int IsLastDiscardShown(int seat) override { return seat >= 0 && seat < kSeats ? m_lastDiscards[seat].shown : 0; }
+    int GetLastHandIndex(int seat) override {
+        for (int i = 17; i >= 0; --i)
+            if (m_handTiles[seat][i].shown && m_handTiles[seat][i].inHand)
+                return i;
+        return -1;
+    }
+    int GetRaisedOwnFaces(int* faces) override {
+        for (size_t i = 0; i < raisedFaces.size(); ++i)
+            faces[i] = raisedFaces[i];
+        return static_cast<int>(raisedFaces.size());
+    }
+    int FindHandTile(int, int face) override { return face >= 0 ? handTile : -1; }
+    void GetOtherFaceTiles(int tile, int* others) override {
+        others[0] = tile + 1;
+        others[1] = tile + 2;
+        others[2] = tile + 3;
+    }
+    int GetTileIndex(int tile) override { return tile < 0 ? -1 : tile / 4 + 1; }
+    void GetCenterRect(RECT* rect) override { *rect = RECT{266, 295, 478, 415}; }
+    void GetHandArea(int, RECT* rect) override { *rect = RECT{100, 600, 700, 680}; }
+    const char* GetVoiceName(int code) override {
+        switch (code) {
+        case 0: return "peng0";
+        case 2:
+        case 4: return "gang0";
+        case 8: return "chi0";
+        default: return "";
+        }
+    }
+
+    // The other parts' operations note their calls.
+    void PlayVoice(int seat, const char* name) override { Note(std::string("PlayVoice ") + std::to_string(seat) + " " + name); }
+    void LayoutHand(int seat) override { Note("LayoutHand", seat); }
+    void LayoutWall() override { Note("LayoutWall"); }
+    void LayoutLastDiscards(int seat) override { Note("LayoutLastDiscards", seat); }
+    void LayoutDiscardRows(int seat) override { Note("LayoutDiscardRows", seat); }
+    void AddDiscard(int seat, int tile) override { Note("AddDiscard " + std::to_string(seat) + "," + std::to_string(tile)); }
+    void LayoutControlBar() override { Note("LayoutControlBar"); }
+    void ResetHandMarks() override { Note("ResetHandMarks"); }
+    void PrepareKongChoice() override { Note("PrepareKongChoice"); }
+    void DimAllButListed() override { Note("DimAllButListed"); }
+    int DimAllButFlowers() override {
+        Note("DimAllButFlowers");
+        return lit;
+    }
+    void DropDraggedTileAtCursor() override { Note("DropDraggedTileAtCursor"); }
+    void SortHandTiles(MJTILE*, int first, int last) override {
+        Note("SortHandTiles " + std::to_string(first) + "," + std::to_string(last));
+    }
+    void OfferSelfKong() override { Note("OfferSelfKong"); }
+    void OfferSelfHu(int bits) override { Note("OfferSelfHu", bits); }
+    BOOL MayOfferKong(int a, int b, int c) override {
+        Note("MayOfferKong " + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c));
+        return mayOfferKong;
+    }
+    int MeldPeng() override {
+        Note("MeldPeng");
+        return 1;
+    }
+    int MeldExposedKong() override {
+        Note("MeldExposedKong");
+        return 1;
+    }
+    int MeldChi() override {
+        Note("MeldChi");
+        return meldChiResult;
+    }
+    int DeclareAddedKong(int tile) override {
+        Note("DeclareAddedKong", tile);
+        return addedKongResult;
+    }
+    int DiscardTile(int index) override {
+        Note("DiscardTile", index);
+        return 1;
+    }
+    int ReplaceFlower(int index) override {
+        Note("ReplaceFlower", index);
+        return 1;
+    }
+    void ToggleAutoPlay() override { Note("ToggleAutoPlay"); }
+    void RobotStep() override { Note("RobotStep"); }
+    void SendSeatStateQuery() override { Note("SendSeatStateQuery"); }
+
+    using CMJGame::m_bClaimPending;
+    using CMJGame::m_bClockShown;
+    using CMJGame::m_bClockTicks;
+    using CMJGame::m_bDiscardPending;
+    using CMJGame::m_bHandMoved;
+    using CMJGame::m_ClaimOffers;
+    using CMJGame::m_handTiles;
+    using CMJGame::m_lastDiscards;
+    using CMJGame::m_nClockFrame;
+    using CMJGame::m_nForbiddenIndex;
+    using CMJGame::m_nLastDrawnTile;
+    using CMJGame::m_nOperationMode;
+    using CMJGame::m_nProxyDiscardTimer;
+    using CMJGame::m_nProxyDrawTimer;
+    using CMJGame::m_nSeatQueryTimer;
+    using CMJGame::m_nSecondsLeft;
+    using CMJGame::m_nStuckSeconds;
+    using CMJGame::m_nTimeoutCount;
+    using CMJGame::m_nWildDiscardRun;
+    using CMJGame::m_pChatBubblePlanes;
+    using CMJGame::m_pChatTextPlanes;
+    using CMJGame::m_pChiButton;
+    using CMJGame::m_pClaimBar;
+    using CMJGame::m_dwClockEvent;
+    using CMJGame::m_pClockDigits;
+    using CMJGame::m_pClockFace;
+    using CMJGame::m_pClockHand;
+    using CMJGame::m_pGangButton;
+    using CMJGame::m_pHuButton;
+    using CMJGame::m_pPassButton;
+    using CMJGame::m_pPengButton;
+    using CMJGame::m_pStartButton;
+    using CMJGame::m_wallTiles;
+    using CMJGame::nPointTo;
+};
+
+// The table view: every timer goes to the table, as the engine's host view
+// passes it on.
+class ClockTableView : public CGameTableView {
+public:
+    ClockTableView() : CGameTableView(panetest::kPaneTemplate) {}
+    ClockGame* game = nullptr;
+    std::vector<UINT_PTR> ticks;
+
+protected:
+    void OnTimer(UINT_PTR nIDEvent) override {
+        ticks.push_back(nIDEvent);
+        if (game != nullptr)
+            game->OnTimer(nIDEvent);
+    }
+};
+
+class ClockMainWindow : public CWnd, public GamePanes {
+public:
+    GameTablePane* GetTableView() override { return table; }
+    GameChatPane* GetChatView() override { return nullptr; }
+    GamePlayerPane* GetPlayerView() override { return nullptr; }
+    void ClearCloseOnExit() override {}
+    GameTablePane* table = nullptr;
+};
+
+class ClockAppFixtureApp : public CTableTestApp {
+public:
+    ClockAppFixtureApp() {
+        m_cmdLine.userId = kUserId;
+        m_cmdLine.roomId = 5;
+        m_cmdLine.tableNo = 3;
+        m_cmdLine.chairNo = kOwnChair;
+    }
+    void SetLookOn(BOOL lookOn) { m_cmdLine.lookOn = lookOn; }
+    void SetRoomOptions(int options) { m_room.roomOptions = options; }
+    void SetPlaying(BOOL playing) { m_bTestPlaying = playing; }
+    BOOL IsPlaying() override { return m_bTestPlaying; }
+    BOOL m_bTestPlaying = TRUE;
+};
+
+class ClockFixture : public ProgramFolderFixture {
+protected:
+    void SetUp() override {
+        ProgramFolderFixture::SetUp();
+        platform::DestroyThreadWindows();
+        usertest::DrainQueue();
+        platform::res::InstallResourceTable(&templates);
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr, nullptr));
+        app.m_pMainWnd = &main;
+        view = panetest::MakePane<ClockTableView>(&main, CRect(0, 0, 744, 710));
+        ASSERT_NE(view, nullptr);
+        view->game = &game;
+        main.table = view;
+        app.game = &game;
+        app.info = &info;
+        app.session = &session;
+
+        game.PreInit();
+        game.ResetSettings();
+        game.OnAttach();
+        game.Init();
+        screen = ::GetDC(nullptr);
+        game.InitScreen(screen, 744, 710);
+        game.CreateTileSprites();
+        game.CreateTileControls();
+        game.ResetTurnState();
+        MakeClock();
+        MakeClaimButtons();
+    }
+    void TearDown() override {
+        view->game = nullptr;
+        if (game.IsScreenReady())
+            game.Shutdown();
+        ::ReleaseDC(nullptr, screen);
+        app.m_pMainWnd = nullptr;
+        if (::IsWindow(main.m_hWnd))
+            main.DestroyWindow();
+        platform::res::InstallResourceTable(nullptr);
+        platform::DestroyThreadWindows();
+        usertest::DrainQueue();
+        ProgramFolderFixture::TearDown();
+    }
+
+    // The clock's four sprites, as the scene set-up makes them.
+    void MakeClock() {
+        game.m_pClockFace = game.CreateSprite(2, -500, -500, 0, 0, 0, 65, 65, "clock", 0xff00ff);
+        game.m_pClockHand = game.CreateSprite(2, -500, -500, 0, 0, 0, 56, 56, "hand", 0xff00ff);
+        game.m_pClockDigits[0] = game.CreateSprite(2, -504, -500, 0, 0, 0, 8, 17, "d0", 0xff00ff);
+        game.m_pClockDigits[1] = game.CreateSprite(2, -496, -500, 0, 0, 0, 8, 17, "d1", 0xff00ff);
+        game.m_dwClockEvent = game.NewEventId();
+        for (Entity* child : {game.m_pClockHand, game.m_pClockDigits[0], game.m_pClockDigits[1]})
+            game.AddChild(game.m_pClockFace, child, 0x1802e);
+    }
+    // The five claim buttons (greyed) and the bar.
+    void MakeClaimButtons() {
+        ControlRecord** buttons[] = {&game.m_pPengButton, &game.m_pGangButton, &game.m_pChiButton, &game.m_pHuButton,
+                                     &game.m_pPassButton};
+        for (ControlRecord** button : buttons) {
+            Entity* sprite = game.CreateSprite(2, -100, -100, 0, 0, 0, 40, 40, "claim", 0xff00ff);
+            *button = game.CreateControl(sprite->GetId(), 0);
+            game.SetButtonEnabled(*button, 0);
+        }
+        game.m_pClaimBar = game.CreateButtonFrame(5, nullptr);
+    }
+
+    // Advances the virtual clock and lets the window timers fire.
+    void Advance(uint64_t ms) {
+        for (uint64_t step = 0; step < ms; step += 100) {
+            m_clock->Advance(std::min<uint64_t>(100, ms - step));
+            usertest::PumpReady();
+        }
+    }
+    // Runs engine frames for the time given (the clock hand's steps).
+    void RunEngine(uint64_t ms) {
+        for (uint64_t t = 0; t < ms; t += 10) {
+            m_clock->Advance(10);
+            game.StepFrame(nullptr, 0);
+        }
+    }
+    // The own hand: place 0 (the drawn tile) and places 1..count.
+    void OwnHand(int drawn, std::initializer_list<int> tiles) {
+        MJTILE* hand = game.m_handTiles[kOwnSeat];
+        hand[0] = MJTILE{};
+        hand[0].seat = kOwnSeat;
+        if (drawn >= 0) {
+            hand[0].nFace = drawn;
+            hand[0].shown = 1;
+            hand[0].inHand = 1;
+        }
+        int i = 1;
+        for (int tile : tiles) {
+            hand[i] = MJTILE{};
+            hand[i].nFace = tile;
+            hand[i].shown = 1;
+            hand[i].inHand = 1;
+            hand[i].seat = kOwnSeat;
+            ++i;
+        }
+    }
+    bool Visible(Entity* entity) const { return entity != nullptr && entity->IsVisible(); }
+    bool Visible(ControlRecord* control) { return control != nullptr && Visible(game.GetEntity(control->entityId)); }
+
+    platform::res::ResourceTable templates = panetest::PaneTemplates();
+    ClockAppFixtureApp app;
+    ClockMainWindow main;
+    ClockTableView* view = nullptr;
+    ClockInfo info;
+    RecordingSession session{&app};
+    ClockGame game;
+    HDC screen = nullptr;
+};
+
+} // namespace clocktest

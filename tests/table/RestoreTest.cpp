@@ -1,0 +1,423 @@
+// The other notifications (flower replaced 229210, end of hand 211080, own
+// hand resent 221200, look-on permission 221160, player left or back
+// 229500), the table reset, the wild-tile indicator and the restoring of a
+// running hand from the state area, also as the test server fills it for a
+// client that enters a hand in play.
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/Sprite.h"
+#include "platform/display/Headless.h"
+#include "rules/TileCoding.h"
+#include "table/MJGameRequest.h"
+#include "tests/table/NotifyFixture.h"
+#include "tools/testserver/MJServerTable.h"
+
+namespace notifytest {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class RestoreTest : public NotifyTest {
+protected:
+    void Flower(int seat, int flower, int replacement, int wall) {
+        const std::vector<BYTE> data =
+            Words({{3, ChairOf(seat)}, {4, flower}, {5, replacement}, {6, wall}}, 28);
+        game.OnFlowerReplaced(data.data(), static_cast<int>(data.size()));
+    }
+    BOOL Resent(int chair, int n, const std::vector<int>& tiles, int bytes) {
+        std::vector<std::pair<int, int>> set = {{1, chair}, {2, n}};
+        for (size_t i = 0; i < tiles.size(); ++i)
+            set.emplace_back(3 + static_cast<int>(i), tiles[i]);
+        const std::vector<BYTE> data = Words(set, bytes);
+        return game.OnHandResent(data.data(), static_cast<int>(data.size()));
+    }
+    void LeftOrBack(int seat, int kind) {
+        const std::vector<BYTE> data = Words({{3, ChairOf(seat)}, {4, kind}}, 20);
+        game.OnPlayerLeftOrBack(data.data(), static_cast<int>(data.size()));
+    }
+    // The result head with the words set, through the game information as
+    // the sink leaves it.
+    void Result(const std::vector<std::pair<int, int>>& set) {
+        for (const auto& [word, value] : set)
+            info.SetResult(word, value);
+        game.OnRoundResult(info.result, static_cast<int>(sizeof info.result));
+    }
+    // A chair's final tiles in the result head, -1 ending them.
+    void FinalHand(int chair, const std::vector<int>& tiles) {
+        for (int i = 0; i < 32; ++i)
+            info.SetResult(tablestate::kResultFinalHandsWord + 32 * chair + i,
+                           i < static_cast<int>(tiles.size()) ? tiles[static_cast<size_t>(i)] : -1);
+    }
+    Entity* MakeSprite() {
+        Entity* sprite = game.CreateSprite(4, 10, 10, 0, 0, 0, 54, 77, nullptr, 0xff00ff);
+        EXPECT_NE(sprite, nullptr);
+        return sprite;
+    }
+};
+
+// ---- Flowers.
+
+TEST_F(RestoreTest, AFlowerOfAShownHandIsReplacedFromTheWall) {
+    app.SetLookOn(TRUE); // the watched hand's flower, told by the server
+    GiveHand(3, {1, 2, 140});
+    game.m_wallTiles[30].shown = 1;
+    game.nPointTo = 6;
+    game.m_bClockTicks = 1;
+    Flower(3, 140, 77, 30);
+    EXPECT_EQ(game.calls, (Calls{"KillAutoTimers", "PlayVoice 3 v13", "RemoveHandTile 3,140", "MergeDrawnTile 3",
+                                 "LayoutHand 3", "AddFlower 3,140", "LayoutFlowerRows 3", "KW_MoveClockHand 6,6",
+                                 "LayoutWall", "CancelClaimOptions"}));
+    const MJTILE& drawn = game.m_handTiles[3][0];
+    EXPECT_EQ(drawn.nFace, 77);
+    EXPECT_EQ(drawn.inHand, 1);
+    EXPECT_EQ(drawn.shown, 1);
+    EXPECT_EQ(game.m_wallTiles[30].shown, 0);
+    EXPECT_EQ(game.m_bClockTicks, 0);
+    EXPECT_EQ(game.m_nSecondsLeft, kDiscardSeconds);
+}
+
+TEST_F(RestoreTest, AFlowerWithoutReplacementPassesTheTurnWithTheClaimSeconds) {
+    GiveHiddenHand(1, 13);
+    game.m_handTiles[1][0] = MJTILE{.nFace = kBlankFace, .inHand = 1, .shown = 0};
+    game.m_wallTiles[30].shown = 1;
+    game.nPointTo = 2;
+    Flower(1, 141, -1, -1);
+    // A hidden hand keeps its drawn place; the wall stays; the next seat plays.
+    EXPECT_TRUE(game.CallsOf("RemoveHandTile").empty());
+    EXPECT_EQ(game.m_handTiles[1][0].shown, 0);
+    EXPECT_EQ(game.m_wallTiles[30].shown, 1);
+    EXPECT_FALSE(game.Called("LayoutWall"));
+    EXPECT_FALSE(game.Called("CancelClaimOptions"));
+    EXPECT_EQ(game.CallsOf("KW_MoveClockHand"), (Calls{"KW_MoveClockHand 2,2", "KW_MoveClockHand 2,0"}));
+    EXPECT_EQ(game.m_nSecondsLeft, kClaimSeconds);
+}
+
+TEST_F(RestoreTest, TheOwnFlowerAlreadyInItsRowIsNotAddedAgain) {
+    GiveHand(3, {1, 2, 3});
+    game.m_flowerTiles[3][0] = MJTILE{.nFace = 140, .faceUp = 1, .shown = 1};
+    game.m_wallTiles[30].shown = 1;
+    game.m_nSecondsLeft = 19;
+    Flower(3, 140, 77, 30);
+    EXPECT_EQ(game.calls, Calls{"KillAutoTimers"});
+    EXPECT_EQ(game.m_nSecondsLeft, 19);
+    // Told of a flower the client did not lay itself, it is laid.
+    game.calls.clear();
+    Flower(3, 141, 78, 31);
+    EXPECT_TRUE(game.Called("AddFlower 3,141"));
+}
+
+// ---- The end of a hand.
+
+TEST_F(RestoreTest, AnEndWithoutWinnerLaysEveryHandFaceUp) {
+    // Seat 0 (chair 2) holds a drawn tile.
+    game.m_handTiles[0][0].shown = 1;
+    for (int c = 0; c < 4; ++c)
+        FinalHand(c, {c, c + 10, c + 20});
+    info.SetResult(170, -1);
+    Result({{0, 0x8000000}});
+    EXPECT_EQ(game.sounds, (std::vector<std::pair<UINT, DWORD>>{{29106, 0}}));
+    EXPECT_EQ(game.calls, (Calls{"ShowClaimButtons 0", "ResetHandMarks", "RevealHand 2,3", "LayoutHand 2",
+                                 "RevealHand 3,3", "LayoutHand 3", "RevealHandWithDrawnTile 0,3", "LayoutHand 0",
+                                 "RevealHand 1,3", "LayoutHand 1", "ClearPlaying", "ShowSettlement"}));
+}
+
+TEST_F(RestoreTest, TheWinnerShowsItsWinningTileApartAndItsLastDiscardGoesToItsRow) {
+    const int winner = ChairOf(1);
+    FinalHand(winner, {1, 2, 3, 77});
+    info.SetResult(165 + winner, 1);
+    info.SetResult(170, winner);
+    info.SetResult(171, 77);
+    info.SetResult(175, 1); // no sound
+    game.m_lastDiscards[1] = MJTILE{.nFace = 44, .faceUp = 1, .shown = 1};
+    game.m_handTiles[1][0].shown = 1;
+    Result({{0, 0x8000000 | 0x2000000}});
+    EXPECT_TRUE(game.sounds.empty());
+    EXPECT_TRUE(game.Called("PlayWinEffect 1"));
+    // The winning tile left the list: three tiles face up, the fourth apart.
+    EXPECT_TRUE(game.Called("RevealHand 1,3"));
+    EXPECT_TRUE(game.Called("SetSeparateTile 1,77"));
+    EXPECT_FALSE(game.Called("RevealHandWithDrawnTile 1,3"));
+    EXPECT_TRUE(game.Called("AddDiscard 1,44"));
+    EXPECT_TRUE(game.Called("LayoutDiscardRows 1"));
+    EXPECT_EQ(game.m_lastDiscards[1].shown, 0);
+    EXPECT_EQ(game.m_handTiles[1][0].shown, 0);
+    EXPECT_EQ(game.calls.back(), "ShowSettlement");
+
+    // Without the flag the winning tile stays in the list.
+    game.calls.clear();
+    Result({{0, 0}});
+    EXPECT_TRUE(game.Called("RevealHand 1,4"));
+    EXPECT_TRUE(game.CallsOf("AddDiscard").empty());
+}
+
+// ---- The own hand sent again.
+
+TEST_F(RestoreTest, TheOwnHandSentAgainReplacesTheOwnFaces) {
+    EXPECT_TRUE(Resent(kOwnChair, 3, {9, 8, 7}, 24));
+    EXPECT_EQ(game.calls, (Calls{"SetHandFaces 3 9 8 7", "SortOwnHand", "LayoutHand 3"}));
+    EXPECT_EQ(game.sounds, (std::vector<std::pair<UINT, DWORD>>{{29102, 0}}));
+}
+
+TEST_F(RestoreTest, AHandOfAnotherChairOrWithABadCountIsIgnored) {
+    struct Case {
+        const char* name;
+        int chair;
+        int n;
+        int bytes;
+    };
+    const Case cases[] = {
+        {"another chair", ChairOf(0), 3, 24},
+        {"negative count", kOwnChair, -1, 24},
+        {"more than the list", kOwnChair, 33, 12 + 4 * 33},
+        {"more than the payload", kOwnChair, 4, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.calls.clear();
+        game.sounds.clear();
+        Resent(c.chair, c.n, {9, 8, 7}, c.bytes);
+        EXPECT_EQ(game.calls, Calls{});
+        EXPECT_TRUE(game.sounds.empty());
+    }
+}
+
+// ---- Look-on permission.
+
+TEST_F(RestoreTest, AWithdrawnPermissionBlanksTheWatchedHand) {
+    constexpr int kUser = 4242;
+    app.SetUserId(kUser);
+    GiveHand(3, {1, 2, 3});
+    const auto changed = [&](int chair, int user, int permission) {
+        const std::vector<BYTE> data = Words({{3, chair}, {4, user}, {5, permission}}, 24);
+        game.OnLookOnChanged(data.data(), static_cast<int>(data.size()));
+    };
+    // A player is never blanked; a looker-on only for its own watched hand.
+    changed(kOwnChair, kUser, 0);
+    app.SetLookOn(TRUE);
+    changed(kOwnChair, kUser, 1);
+    changed(kOwnChair, kUser + 1, 0);
+    changed(ChairOf(0), kUser, 0);
+    EXPECT_EQ(game.calls, Calls{});
+    changed(kOwnChair, kUser, 0);
+    EXPECT_EQ(game.calls, (Calls{"BlankHandFaces 3", "LayoutHand 3"}));
+    EXPECT_EQ(game.sounds, (std::vector<std::pair<UINT, DWORD>>{{29102, 5}}));
+}
+
+// ---- A player leaves or comes back.
+
+TEST_F(RestoreTest, APlayerComingBackIsAnnouncedAndLosesTheOfflineIcon) {
+    app.Seat(ChairOf(2), 77, "小明");
+    Entity* icon = MakeSprite();
+    game.m_pOfflineIcons[2] = icon;
+    game.ShowObject(icon, 1);
+
+    LeftOrBack(2, 2);
+    EXPECT_EQ(icon->IsVisible(), 1);
+    LeftOrBack(2, 1);
+    EXPECT_EQ(icon->IsVisible(), 0);
+    LeftOrBack(2, 6);
+    LeftOrBack(2, 3);
+    EXPECT_EQ(chatLines, (std::vector<std::string>{"<c=255>【系统】<c=4953725>小明离开了游戏!\r\n",
+                                                   "<c=255>【系统】<c=4953725>小明重新回到了游戏!\r\n",
+                                                   "<c=255>闲家跟庄成功!\r\n"}));
+    EXPECT_EQ(game.sounds, (std::vector<std::pair<UINT, DWORD>>{{29012, 17}}));
+}
+
+// ---- The table reset and the wild-tile indicator.
+
+TEST_F(RestoreTest, TheTableResetClearsEveryPartInOrder) {
+    game.m_nKongRevealCountdown[2] = 2;
+    game.ResetTable();
+    EXPECT_EQ(game.calls, (Calls{"ReleaseTileEntities", "InitWall", "ShowWall 1", "InitHands", "InitDiscardRows",
+                                 "ResetLastDiscards", "InitFlowerRows", "ResetTurnState", "ResetHandMarkers"}));
+    EXPECT_EQ(game.m_nKongRevealCountdown[2], 0);
+}
+
+TEST_F(RestoreTest, TheIndicatorShowsTheWildTileOnAScreenTallerThan600) {
+    game.m_pJokerPanel = MakeSprite();
+    game.m_pJokerFace = MakeSprite();
+    game.m_pictures.large = 0;
+    info.SetStart(34, 100);
+    game.ShowJokerIndicator();
+    const SpriteRecord* face = Sprite::GetRecord(game.m_pJokerFace);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->nSrcX, TileFrameIndex(100) * 54);
+    EXPECT_EQ(face->nWidth, 54);
+    EXPECT_EQ(face->nHeight, 77);
+    EXPECT_EQ(game.m_pJokerFace->GetWidth(), 54);
+    EXPECT_EQ(game.m_pJokerFace->GetHeight(), 77);
+    EXPECT_EQ(game.m_pJokerFace->IsVisible(), 1);
+    EXPECT_EQ(game.m_pJokerPanel->IsVisible(), 1);
+
+    // No wild tile: nothing changes.
+    info.SetStart(34, 144);
+    game.ShowObject(game.m_pJokerFace, 0);
+    game.ShowJokerIndicator();
+    EXPECT_EQ(Sprite::GetRecord(game.m_pJokerFace)->nSrcX, TileFrameIndex(100) * 54);
+    EXPECT_EQ(game.m_pJokerFace->IsVisible(), 0);
+}
+
+TEST_F(RestoreTest, OnAScreen600HighTheIndicatorStaysHidden) {
+    platform::headless::SetScreenSize(800, 600);
+    game.m_pJokerPanel = MakeSprite();
+    game.m_pJokerFace = MakeSprite();
+    info.SetStart(34, 100);
+    game.ShowJokerIndicator();
+    platform::headless::SetScreenSize(1024, 768);
+    EXPECT_EQ(Sprite::GetRecord(game.m_pJokerFace)->nSrcX, TileFrameIndex(100) * 54);
+    EXPECT_EQ(game.m_pJokerFace->IsVisible(), 0);
+    EXPECT_EQ(game.m_pJokerPanel->IsVisible(), 0);
+}
+
+// ---- Restoring a running hand.
+
+class CPresenceRequest : public CMJGameRequest {
+public:
+    explicit CPresenceRequest(CGameApp* app) : CMJGameRequest(nullptr, 0, 0, 0, app) {}
+    BOOL SendPresence(std::string&, int value) override {
+        sent.push_back(value);
+        return TRUE;
+    }
+    std::vector<int> sent;
+};
+
+class RunningHandTest : public RestoreTest {
+protected:
+    void SetUp() override {
+        RestoreTest::SetUp();
+        app.session = &requests;
+    }
+    void TearDown() override {
+        app.session = nullptr;
+        RestoreTest::TearDown();
+    }
+    // The own hand with a drawn tile in place 0 and faces in 1..n.
+    void OwnHand(int drawn, const std::vector<int>& faces) {
+        GiveHand(3, faces);
+        game.m_handTiles[3][0] = MJTILE{.nFace = drawn, .inHand = 1, .shown = drawn >= 0 ? 1 : 0};
+    }
+    CPresenceRequest requests{&app};
+};
+
+TEST_F(RunningHandTest, TheRestoreRebuildsTheTableAndStartsPlay) {
+    game.fillOwnHand = [this] { OwnHand(-1, {1, 2, 3, 4}); };
+    game.RestoreRunningGame();
+    EXPECT_EQ(requests.sent, std::vector<int>{1});
+    EXPECT_EQ(game.calls,
+              (Calls{"ReleaseTileEntities", "InitWall", "ShowWall 1", "InitHands", "InitDiscardRows",
+                     "ResetLastDiscards", "InitFlowerRows", "ResetTurnState", "ResetHandMarkers", "KillAutoTimers",
+                     "ApplyWallStartState", "RestoreDiscardRows", "RestoreLastDiscard", "RestoreFlowerRows",
+                     "RestoreHandsAndMelds", "FillOwnHand", "BeginPlay", "ShowScores", "SetPlaying",
+                     "StartTurnClock", "SortHandTiles 1,1,4", "LayoutHand 3"}));
+}
+
+TEST_F(RunningHandTest, TheRuleStateComesFromTheStateAreaAndLocksTheOwnTiles) {
+    // Chair 2 discarded a wild tile last: only the tile drawn last may go.
+    info.SetRuleState(0, 33);
+    info.SetRuleState(1 + 2, 1);
+    info.SetRuleState(5 + 0, 3);
+    info.SetRuleState(9, 0);
+    info.SetRuleState(10, 0);
+    info.SetRuleState(11, 2);
+    game.fillOwnHand = [this] { OwnHand(50, {1, 33, 60}); };
+    game.RestoreRunningGame();
+    EXPECT_EQ(game.m_nLastDrawnTile, 33);
+    EXPECT_EQ(game.m_nWildDiscardRun[2], 1);
+    EXPECT_EQ(game.m_nClaimsFromChair[0], 3);
+    EXPECT_EQ(game.m_nHonourDiscardRun, 2);
+    const MJTILE* own = game.m_handTiles[3];
+    EXPECT_EQ(own[0].nFace, 33);
+    EXPECT_EQ(own[2].nFace, 50);
+    EXPECT_EQ(game.CallsOf("SortHandTiles"), (Calls{"SortHandTiles 1,0,3", "SortHandTiles 1,1,3"}));
+    EXPECT_EQ(own[0].locked, 0);
+    EXPECT_EQ(own[1].locked, 1);
+    EXPECT_EQ(own[2].locked, 1);
+    EXPECT_EQ(own[3].locked, 1);
+}
+
+TEST_F(RunningHandTest, ADrawnTileTheHandDoesNotHoldSwapsNothing) {
+    info.SetRuleState(0, 99);
+    info.SetRuleState(1 + 0, 2);
+    game.fillOwnHand = [this] { OwnHand(50, {1, 33, 60}); };
+    game.RestoreRunningGame();
+    const MJTILE* own = game.m_handTiles[3];
+    EXPECT_EQ(own[0].nFace, 50);
+    EXPECT_EQ(own[1].nFace, 1);
+    EXPECT_EQ(own[2].nFace, 33);
+    EXPECT_EQ(own[3].nFace, 60);
+    EXPECT_EQ(own[1].locked, 1);
+}
+
+TEST_F(RunningHandTest, ForbiddenIndexesLockEveryOwnTileOfThem) {
+    // The own wild-discard run does not bind the own seat.
+    info.SetRuleState(1 + kOwnChair, 3);
+    const int index = mj::GetTileIndex(33, 0);
+    info.SetRuleState(10, index);
+    game.fillOwnHand = [this] { OwnHand(6, {1, 33, 60}); };
+    game.RestoreRunningGame();
+    const MJTILE* own = game.m_handTiles[3];
+    // Tile 6 shares the face of 33.
+    EXPECT_EQ(own[0].locked, mj::GetTileIndex(6, 0) == index ? 1 : 0);
+    EXPECT_EQ(own[1].locked, 0);
+    EXPECT_EQ(own[2].locked, 1);
+    EXPECT_EQ(own[3].locked, 0);
+    EXPECT_EQ(game.m_nForbiddenIndex[1], index);
+}
+
+TEST_F(RunningHandTest, ALookerOnSendsNothingAndKeepsTheRuleStateClear) {
+    app.SetLookOn(TRUE);
+    info.SetRuleState(0, 33);
+    info.SetRuleState(1 + 2, 1);
+    game.fillOwnHand = [this] { OwnHand(50, {1, 33, 60}); };
+    game.RestoreRunningGame();
+    EXPECT_TRUE(requests.sent.empty());
+    EXPECT_EQ(game.m_nWildDiscardRun[2], 0);
+    EXPECT_EQ(game.m_handTiles[3][0].nFace, 50);
+    EXPECT_EQ(game.m_handTiles[3][1].locked, 0);
+}
+
+// The state area of a hand in play, as the test server fills the
+// enter-game reply for the chair.
+TEST_F(RunningHandTest, AHandInPlayIsRestoredFromTheServersStateArea) {
+    mjserver::TableOptions options;
+    options.seed = 11;
+    mjserver::CMJServerTable table(options, mjserver::TableOutput{});
+    for (int c = 0; c < 4; ++c)
+        table.SetPlayer(c, 100 + c, c != kOwnChair);
+    ASSERT_TRUE(table.StartHand());
+    ASSERT_TRUE(table.Playing());
+    const std::string area = table.StateArea(kOwnChair);
+    ASSERT_EQ(area.size(), sizeof info.area);
+    std::memcpy(info.area, area.data(), area.size());
+    // The own hand the way the hands' filling takes it from the area.
+    game.fillOwnHand = [this] {
+        std::vector<int> faces;
+        for (int i = 0; i < tablestate::kDealtTilesWords; ++i) {
+            const int tile = static_cast<int>(ReadLe32(info.area + tablestate::kDealtTilesOffset + 4 * i));
+            if (tile == -1)
+                break;
+            faces.push_back(tile);
+        }
+        OwnHand(-1, faces);
+    };
+    game.RestoreRunningGame();
+    mj::SetTileHooks(mj::DefaultTileHooks());
+    EXPECT_EQ(requests.sent, std::vector<int>{1});
+    // The rule state is what the area holds.
+    const auto ruleWord = [&](int word) {
+        return static_cast<int>(ReadLe32(info.area + tablestate::kRuleStateOffset + 4 * word));
+    };
+    EXPECT_EQ(game.m_nLastDrawnTile, ruleWord(0));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(game.m_nWildDiscardRun[c], ruleWord(1 + c));
+    EXPECT_EQ(game.m_nHonourDiscardRun, ruleWord(11));
+    EXPECT_TRUE(game.Called("FillOwnHand"));
+    EXPECT_EQ(game.calls.back(), "LayoutHand 3");
+    EXPECT_GT(game.GetLastHandIndex(kOwnSeat), 0);
+}
+
+} // namespace
+} // namespace notifytest
