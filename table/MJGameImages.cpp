@@ -317,7 +317,8 @@ ControlRecord* CMJGame::CreateToolButton(int x, int y, const ImageDesc& picture,
                             static_cast<DWORD>(picture.nWidth),
                             static_cast<DWORD>(picture.nHeight),
                             picture.dwExtra};
-    button->SetImage(words, 0, 0, 0, 0, 1);
+    // Drawn at its own size, unturned and opaque.
+    button->SetImage(words, picture.nWidth, picture.nHeight, 0, 1, 1);
     button->SetTagText(tag);
     return button->GetControlRecord();
 }
@@ -514,9 +515,10 @@ void CMJGame::CreateBuffPanels() {
 }
 
 void CMJGame::CreateDiceAnimations() {
+    // Fresh blocks at every engine start: the engine frees the tracked
+    // blocks of the one before when it shuts down.
     for (int i = 0; i < kDiceStrips; ++i) {
-        if (m_pDiceStrips[i] == nullptr)
-            m_pDiceStrips[i] = static_cast<AnimSequence*>(NewTrackedBlock(sizeof(AnimSequence), nullptr, 0));
+        m_pDiceStrips[i] = static_cast<AnimSequence*>(NewTrackedBlock(sizeof(AnimSequence), nullptr, 0));
         if (m_pDiceStrips[i] != nullptr)
             InitAnimStrip(m_pDiceStrips[i], kDiceFrames, m_pictures.dice[i], kDiceWidth, kDiceHeight, kDiceFrameMs);
     }

@@ -151,6 +151,24 @@ TEST_F(ImagesTest, ChangingTheStyleTwiceLeavesThreeDescriptorsPerBarList) {
     EXPECT_STREQ(game.m_currentStyle, "Carton");
 }
 
+TEST_F(ImagesTest, ReleasingTheStyleFreesFacesToTheSystemBarOnly) {
+    Start();
+    game.LoadImages();
+    const MJTablePictures before = game.m_pictures;
+    game.ReleaseStyleImages();
+    const MJTablePictures& p = game.m_pictures;
+    for (DWORD id : {p.large, p.middle[0], p.middle[3], p.side[2], p.clock, p.clockHand, p.joker, p.claimButtons,
+                     p.claimBar[0], p.systemBar[2]})
+        EXPECT_EQ(id, 0u);
+    EXPECT_EQ(ResourceManager::GetInstance()->FindImageIdByName("正面大图"), 0u);
+    EXPECT_EQ(ResourceManager::GetInstance()->FindImageIdByName("系统栏右"), 0u);
+    // The wild-tile faces, the walls and the cloth stay.
+    EXPECT_EQ(p.jokerLarge, before.jokerLarge);
+    EXPECT_EQ(p.wallBack[0], before.wallBack[0]);
+    EXPECT_EQ(p.tableCloth, before.tableCloth);
+    EXPECT_EQ(ResourceManager::GetInstance()->FindImageIdByName("财神正面大图"), before.jokerLarge);
+}
+
 TEST_F(ImagesTest, ButtonPicturesByEvent) {
     Start();
     game.LoadImages();

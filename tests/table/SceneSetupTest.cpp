@@ -138,6 +138,16 @@ TEST_F(SceneSetupTest, BarsHoldTheirButtonsInSlotOrder) {
     for (int slot : {3, 4, 5, 8})
         EXPECT_EQ(peng->events[slot].msg, 35u + static_cast<DWORD>(slot)) << slot;
     EXPECT_EQ(peng->events[25].msg, kEvPengButton);
+    // A tool button draws its picture from the button table at its own size.
+    auto* music = dynamic_cast<CMJToolButton*>(game.m_pMusicButton->handler);
+    ASSERT_NE(music, nullptr);
+    ImageDesc picture;
+    game.GetButtonImage(&picture, kEvMusicButton);
+    EXPECT_EQ(std::memcmp(music->GetState().imageDesc, &picture, sizeof(picture)), 0);
+    EXPECT_EQ(music->GetState().placement[0], 30);
+    EXPECT_EQ(music->GetState().placement[1], 30);
+    EXPECT_EQ(music->GetTagText(), "音乐");
+    EXPECT_EQ(EntityOf(game.m_pScreenshotButton)->GetWidth(), 30);
     // Depths relative to the system bar.
     const LONG bar = game.GetSystemBar()->GetZ();
     EXPECT_EQ(game.m_pSystemBarArrow->GetZ(), bar + 101);
