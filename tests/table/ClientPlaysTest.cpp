@@ -39,9 +39,17 @@ constexpr int kRoom = 4;
 constexpr int kTable = 9;
 constexpr int kUserBase = 7001;
 
+// The server table's records as they stood when it sent a notification.
+struct Snapshot {
+    std::vector<int> hand;
+    std::vector<int> melds;
+    std::vector<int> discards[4];
+};
+
 struct Notice {
     DWORD code = 0;
     std::string data;
+    Snapshot server;
 };
 
 int32_t WordOf(const std::string& data, int n) {
@@ -195,7 +203,7 @@ protected:
         mjserver::TableOutput output;
         output.notify = [this](int chair, DWORD code, const std::string& data) {
             if (chair == kOwnChair)
-                notices.push_back({code, data});
+                notices.push_back({code, data, Server()});
         };
         table = std::make_unique<CMJServerTable>(options, output);
         request.table = table.get();
@@ -267,12 +275,21 @@ protected:
         const std::vector<mj::TileId>& row = table->Rules()->Discards(chair);
         return Faces(row.begin(), row.end());
     }
-    void ExpectAgrees(const std::string& when) {
-        SCOPED_TRACE(when);
-        EXPECT_EQ(ClientHand(), ServerHand()) << "the own hand";
-        EXPECT_EQ(ClientMelds(), ServerMelds()) << "the own melds";
+    Snapshot Server() {
+        Snapshot now;
+        now.hand = ServerHand();
+        now.melds = ServerMelds();
         for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(ClientDiscards(c), ServerDiscards(c)) << "the discard row of chair " << c;
+            now.discards[c] = ServerDiscards(c);
+        return now;
+    }
+    void ExpectAgrees(const std::string& when) { ExpectAgrees(when, Server()); }
+    void ExpectAgrees(const std::string& when, const Snapshot& server) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(ClientHand(), server.hand) << "the own hand";
+        EXPECT_EQ(ClientMelds(), server.melds) << "the own melds";
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(ClientDiscards(c), server.discards[c]) << "the discard row of chair " << c;
     }
 
     // Delivers the queued notifications one by one, comparing after each.
@@ -283,10 +300,21 @@ protected:
             ++played.notices;
             if (notice.code == gamecode::kNotifyDiscard)
                 lastOffer = WordOf(notice.data, 6 + kOwnChair);
-            sink.DispatchNotification(notice.code, reinterpret_cast<const BYTE*>(notice.data.data()),
-                                      static_cast<int>(notice.data.size()));
-            if (table->Playing())
-                ExpectAgrees("after notification " + std::to_string(notice.code));
+            EXPECT_TRUE(sink.DispatchNotification(notice.code, reinterpret_cast<const BYTE*>(notice.data.data()),
+                                                  static_cast<int>(notice.data.size())))
+                << "notification " << notice.code << " of " << notice.data.size() << " bytes";
+            if (getenv("E2EDEBUG") && notice.code == gamecode::kNotifyDiscard) {
+                const int ch = WordOf(notice.data, 1);
+                std::printf("discard chair %d seat %d tile %d last %d/%d\n", ch, Seat(ch), WordOf(notice.data, 21),
+                            game.m_lastDiscards[Seat(ch)].shown, game.m_lastDiscards[Seat(ch)].nFace);
+            }
+            // The own call announces a claim whose meld the client lays
+            // with the same click: the meld's notification compares it.
+            const bool ownCall = (notice.code == gamecode::kNotifyPengCall || notice.code == gamecode::kNotifyChiCall)
+                                     ? WordOf(notice.data, 3) == kOwnChair
+                                     : notice.code == gamecode::kNotifyGangCall && WordOf(notice.data, 0) == kOwnChair;
+            if (notice.code != gamecode::kNotifyRoundResult && !ownCall)
+                ExpectAgrees("after notification " + std::to_string(notice.code), notice.server);
         }
     }
 
@@ -322,21 +350,25 @@ protected:
         if (phase == CMJServerTable::Phase::Claims || phase == CMJServerTable::Phase::Robbing) {
             const int offer = lastOffer;
             lastOffer = 0;
+            const size_t sent = request.codes.size();
+            int* counter = nullptr;
             if (offer & gamecode::kBitHu) {
                 game.OnHuButton();
-                ++played.wins;
+                counter = &played.wins;
             } else if (offer & gamecode::kBitGang) {
                 game.OnGangButton();
-                ++played.kongs;
+                counter = &played.kongs;
             } else if (offer & gamecode::kBitPeng) {
                 game.OnPengButton();
-                ++played.pengs;
+                counter = &played.pengs;
             } else if (offer & gamecode::kBitChi) {
                 game.OnChiButton();
-                ++played.chis;
-            } else {
-                game.OnPassButton();
+                counter = &played.chis;
             }
+            if (counter != nullptr && request.codes.size() > sent)
+                ++*counter;
+            else
+                game.OnPassButton(); // no claim, or one that waits for tiles to be picked
             return true;
         }
         return false;
