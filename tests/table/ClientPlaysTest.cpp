@@ -303,11 +303,6 @@ protected:
             EXPECT_TRUE(sink.DispatchNotification(notice.code, reinterpret_cast<const BYTE*>(notice.data.data()),
                                                   static_cast<int>(notice.data.size())))
                 << "notification " << notice.code << " of " << notice.data.size() << " bytes";
-            if (getenv("E2EDEBUG") && notice.code == gamecode::kNotifyDiscard) {
-                const int ch = WordOf(notice.data, 1);
-                std::printf("discard chair %d seat %d tile %d last %d/%d\n", ch, Seat(ch), WordOf(notice.data, 21),
-                            game.m_lastDiscards[Seat(ch)].shown, game.m_lastDiscards[Seat(ch)].nFace);
-            }
             // The own call announces a claim whose meld the client lays
             // with the same click: the meld's notification compares it.
             const bool ownCall = (notice.code == gamecode::kNotifyPengCall || notice.code == gamecode::kNotifyChiCall)
@@ -439,14 +434,13 @@ TEST_F(ClientPlays, WholeHandsAgainstRobotsKeepTheRecordsInStepWithTheServer) {
         total.chis += played.chis;
         total.kongs += played.kongs;
         total.wins += played.wins;
-        std::printf("seed %u: draws %d discards %d pengs %d chis %d kongs %d wins %d notices %d\n", seed,
-                    played.draws, played.discards, played.pengs, played.chis, played.kongs, played.wins,
-                    played.notices);
         request.table = nullptr;
         table.reset();
     }
     EXPECT_GT(total.draws, 0);
     EXPECT_GT(total.discards, 0);
+    EXPECT_GT(total.pengs, 0) << "a peng by the own player";
+    EXPECT_GT(total.kongs, 0) << "a kong by the own player";
 }
 
 // A client that comes back into a hand in play (its records lost) is
