@@ -414,7 +414,7 @@ protected:
 
 TEST_F(ClientPlays, WholeHandsAgainstRobotsKeepTheRecordsInStepWithTheServer) {
     Played total;
-    for (uint32_t seed : {3u, 17u, 29u, 41u, 58u, 77u}) {
+    for (uint32_t seed : {3u, 4u, 17u, 29u, 41u, 58u, 77u}) {
         SCOPED_TRACE(seed);
         played = Played();
         mjserver::TableOptions options;
@@ -441,6 +441,7 @@ TEST_F(ClientPlays, WholeHandsAgainstRobotsKeepTheRecordsInStepWithTheServer) {
     EXPECT_GT(total.discards, 0);
     EXPECT_GT(total.pengs, 0) << "a peng by the own player";
     EXPECT_GT(total.kongs, 0) << "a kong by the own player";
+    EXPECT_GT(total.wins, 0) << "a win by the own player on a discard";
 }
 
 // A client that comes back into a hand in play (its records lost) is
