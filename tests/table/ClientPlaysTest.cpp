@@ -414,7 +414,7 @@ protected:
 
 TEST_F(ClientPlays, WholeHandsAgainstRobotsKeepTheRecordsInStepWithTheServer) {
     Played total;
-    for (uint32_t seed : {3u, 4u, 17u, 29u, 41u, 58u, 77u}) {
+    for (uint32_t seed : {3u, 4u, 17u, 29u, 31u, 41u, 58u, 65u, 77u}) {
         SCOPED_TRACE(seed);
         played = Played();
         mjserver::TableOptions options;
