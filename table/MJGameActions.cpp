@@ -187,6 +187,7 @@ int CMJGame::DiscardTile(int index) {
         return 0;
     }
     m_nForbiddenIndex[0] = m_nForbiddenIndex[1] = 0;
+    SettleShownLastDiscard(kOwnSeat, tile);
     if (MJTILE* last = GetTileRecord(kTileKindLastDiscard, kOwnSeat, 0)) {
         last->nFace = tile;
         last->faceUp = 1;

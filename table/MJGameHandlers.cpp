@@ -190,6 +190,7 @@ BOOL CMJGame::OnTileDiscarded(const BYTE* payload, int length) {
     }
     m_handTiles[s][0].shown = 0;
     LayoutHand(s);
+    SettleShownLastDiscard(s, tile);
     MJTILE& last = m_lastDiscards[s];
     last.shown = 1;
     last.nFace = tile;

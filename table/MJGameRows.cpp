@@ -509,3 +509,13 @@ void CMJGame::LayoutFlowerRows(int seat) {
 void CMJGame::RestoreFlowerRows() {
     RestoreRow(*this, m_flowerTiles, kRestoreFlowerCounts, kRestoreFlowers, kFlowerPlaces, "花牌");
 }
+
+void CMJGame::SettleShownLastDiscard(int seat, int tile) {
+    if (seat < 0 || seat >= kSeats)
+        return;
+    const MJTILE& last = m_lastDiscards[seat];
+    if (!last.shown || last.nFace == tile || last.nFace < 0 || last.nFace == kBlankFace)
+        return;
+    AddDiscard(seat, last.nFace);
+    LayoutDiscardRows(seat);
+}

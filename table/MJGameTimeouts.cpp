@@ -152,14 +152,17 @@ int CMJGameEx::DrawOwnTile() {
     m_nLastDrawnTile = tile;
     m_bClaimPending = 0;
 
-    // The discard the own seat passed on goes into its row.
+    // The discard the own seat passed on goes into its row; with none shown
+    // (a restored table already holds it in the row) nothing is added.
     MJTILE& passed = m_lastDiscards[kPrevSeat];
-    const int passedTile = passed.nFace;
-    passed.shown = 0;
-    LayoutLastDiscards(kPrevSeat);
-    PlaySoundRes(kSoundPassedDiscard, kPassedDiscardSoundFlags);
-    AddDiscard(kPrevSeat, passedTile);
-    LayoutDiscardRows(kPrevSeat);
+    if (passed.shown) {
+        const int passedTile = passed.nFace;
+        passed.shown = 0;
+        LayoutLastDiscards(kPrevSeat);
+        PlaySoundRes(kSoundPassedDiscard, kPassedDiscardSoundFlags);
+        AddDiscard(kPrevSeat, passedTile);
+        LayoutDiscardRows(kPrevSeat);
+    }
 
     const int wall = reply[2];
     if (wall >= 0 && wall < kWallRecords) {
