@@ -420,11 +420,10 @@ public:
     virtual void InitDiscardRows();
     virtual void GetDiscardArea(int seat, RECT* rect);
     virtual void AddDiscard(int seat, int tile);
-    // ---- A passed discard the client missed (e.g. after a restore): a
-    // seat's earlier discard still shown as its last one goes into its row
-    // before a new discard takes the place, so that no discard is lost.
+    // A seat's earlier discard still shown as its last one (a restored
+    // table) goes into its row before a new discard takes the place, so
+    // that no discard is lost.
     void SettleShownLastDiscard(int seat, int tile);
-    // ---- End.
     virtual void LayoutDiscardRows(int seat);
     virtual void RestoreDiscardRows();
     // Flower rows: the same, eight places a seat.
