@@ -52,9 +52,15 @@ private:
     bool m_ready = false;
 };
 
+// Made on first use and stopped before main returns: the engine's shutdown
+// writes the game ini through the per-thread text converters, which are gone
+// by the time the process's static objects are destroyed.
+std::unique_ptr<MidHandTable> g_table;
+
 MidHandTable& Table() {
-    static MidHandTable table;
-    return table;
+    if (!g_table)
+        g_table = std::make_unique<MidHandTable>();
+    return *g_table;
 }
 
 void TableRelayoutAll(benchmark::State& state) {
@@ -87,3 +93,13 @@ void TableSceneFrame(benchmark::State& state) {
 BENCHMARK(TableSceneFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_table.reset();
+    return 0;
+}
