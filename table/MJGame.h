@@ -173,6 +173,21 @@ public:
     // ---- Tile actions and action requests, scene level.
     // ---- End of tile actions and action requests, scene level.
 
+    // ---- Table commands and control bar, scene level.
+    // ---- End of table commands and control bar, scene level.
+
+    // ---- Voices, scene level.
+    // ---- End of voices, scene level.
+
+    // ---- Round start, scene level.
+    // ---- End of round start, scene level.
+
+    // ---- Settlement, ready icons, chat bubbles and offline icons, scene level.
+    // ---- End of settlement, ready icons, chat bubbles and offline icons, scene level.
+
+    // ---- Auto-play and the robot, scene level.
+    // ---- End of auto-play and the robot, scene level.
+
 };
 
 class CMJGame : public CMJGameScene {
@@ -731,6 +746,21 @@ public:
     void HideLastDiscard(int seat);
     // ---- End of tile actions and action requests.
 
+    // ---- Table commands and control bar.
+    // ---- End of table commands and control bar.
+
+    // ---- Voices.
+    // ---- End of voices.
+
+    // ---- Round start.
+    // ---- End of round start.
+
+    // ---- Settlement, ready icons, chat bubbles and offline icons.
+    // ---- End of settlement, ready icons, chat bubbles and offline icons.
+
+    // ---- Auto-play and the robot.
+    // ---- End of auto-play and the robot.
+
 protected:
     // ---- Fields of the engine hooks and event routing.
     int m_nStyle = 0;             // table style number, [SKIN] Default
@@ -928,6 +958,21 @@ protected:
     int m_nHonourDiscardRun = 0;        // consecutive own honour or wild discards
     BOOL m_bClaimPending = 0;           // an own claim or hu was answered 210050
     // ---- End of fields of tile actions and action requests.
+
+    // ---- Fields of table commands and control bar.
+    // ---- End of fields of table commands and control bar.
+
+    // ---- Fields of voices.
+    // ---- End of fields of voices.
+
+    // ---- Fields of round start.
+    // ---- End of fields of round start.
+
+    // ---- Fields of settlement, ready icons, chat bubbles and offline icons.
+    // ---- End of fields of settlement, ready icons, chat bubbles and offline icons.
+
+    // ---- Fields of auto-play and the robot.
+    // ---- End of fields of auto-play and the robot.
 };
 
 class CMJGameEx : public CMJGame {
@@ -1022,6 +1067,38 @@ public:
     virtual void SetPlayingFlag(BOOL value);
     // ---- End of tile actions and action requests, product level.
 
+    // ---- Table commands and control bar, product level.
+    // ---- End of table commands and control bar, product level.
+
+    // ---- Voices, product level.
+    // ---- End of voices, product level.
+
+    // ---- Round start, product level.
+    // The player-left flag: a player left the table since the hand started
+    // (set by the product's sink on 211010, cleared by the round start).
+    void SetPlayerLeft(BOOL left) { m_bPlayerLeft = left; }
+    BOOL IsPlayerLeft() const { return m_bPlayerLeft; }
+    // Hides the start button and the start control (a player quit the game).
+    virtual void HideStartButton();
+    // ---- End of round start, product level.
+
+    // ---- Settlement, ready icons, chat bubbles and offline icons, product level.
+    // A player's ready notice (201160): the chair's ready icon, or the wall
+    // laid out again after a player left the table.
+    virtual void ShowPlayerReady(int chair);
+    // Hides the chair's ready icon (the player left).
+    virtual void HideReadyIcon(int chair);
+    // A chat record (sender's user id at byte 0, chair at byte 12, text at
+    // byte 48) of length bytes: the line in a bubble beside the sender's seat.
+    virtual void ShowChatBubble(const BYTE* record, int length);
+    // The offline flags of chairs 0-3 (notification 400008): stored, and
+    // each chair's offline icon shown or hidden.
+    virtual void SetOfflineFlags(const int* flags);
+    // ---- End of settlement, ready icons, chat bubbles and offline icons, product level.
+
+    // ---- Auto-play and the robot, product level.
+    // ---- End of auto-play and the robot, product level.
+
 protected:
     // ---- Fields of the product table.
     // ---- End of fields of the product table.
@@ -1048,4 +1125,20 @@ protected:
 
     // ---- Fields of tile actions and action requests, product level.
     // ---- End of fields of tile actions and action requests, product level.
+
+    // ---- Fields of table commands and control bar, product level.
+    // ---- End of fields of table commands and control bar, product level.
+
+    // ---- Fields of voices, product level.
+    // ---- End of fields of voices, product level.
+
+    // ---- Fields of round start, product level.
+    BOOL m_bPlayerLeft = FALSE;
+    // ---- End of fields of round start, product level.
+
+    // ---- Fields of settlement, ready icons, chat bubbles and offline icons, product level.
+    // ---- End of fields of settlement, ready icons, chat bubbles and offline icons, product level.
+
+    // ---- Fields of auto-play and the robot, product level.
+    // ---- End of fields of auto-play and the robot, product level.
 };

@@ -187,7 +187,6 @@ void CMJGame::OnStartButton() {
     RestartRobotSteps();
 }
 
-void CMJGame::RestartRobotSteps() {}
 
 void CMJGame::OnPengButton() {
     if (IsLookingOn())

@@ -320,4 +320,3 @@ void CMJGameEx::OnTimer(UINT_PTR timerId) {
 }
 
 void CMJGameEx::SendSeatStateQuery() {}
-void CMJGameEx::RobotStep() {}

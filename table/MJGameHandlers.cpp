@@ -621,15 +621,5 @@ BOOL CMJGame::OnPlayerLeftOrBack(const BYTE* payload, int length) {
     return TRUE;
 }
 
-// The hand's start (filled in with the round start).
-BOOL CMJGame::OnRoundStart() { return TRUE; }
 
-void CMJGame::ShowWaitForTable() {}
 
-// ---- Voices and effects the handlers use (filled in with their parts).
-const char* CMJGame::GetVoiceName(int) { return ""; }
-std::string CMJGame::GetVoiceFolder(int) { return std::string(); }
-void CMJGame::PlayVoice(int, const char*) {}
-void CMJGame::PlayTileVoice(int, int) {}
-void CMJGame::PlayWinEffect(int) {}
-void CMJGame::ShowSettlement(const BYTE*) {}

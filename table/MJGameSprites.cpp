@@ -247,7 +247,6 @@ void CMJGame::ShowSystemBarArrow() {
     ShowObject(m_pSystemBarArrow, 1);
 }
 
-void CMJGame::OnSettlementClosed() {}
 
 int CMJGame::OnOtherEvent(DWORD msg, void* data, DWORD) {
     switch (msg) {
