@@ -750,6 +750,13 @@ public:
     // ---- End of table commands and control bar.
 
     // ---- Voices.
+    // The number naming a tile's voice file: the table's tile index
+    // (GetTileIndex), so the tile standing for the wild tile's face speaks
+    // as the wild tile.
+    virtual int GetVoiceTileNumber(int tile);
+    // The longest voice path the platform's 260-byte path buffers hold; a
+    // longer one is not played.
+    static constexpr size_t kMaxVoicePath = MAX_PATH - 1;
     // ---- End of voices.
 
     // ---- Round start.
@@ -963,6 +970,9 @@ protected:
     // ---- End of fields of table commands and control bar.
 
     // ---- Fields of voices.
+    // Plays the seat's voice folder followed by the file name, unless the
+    // player silenced the game or the path is too long for the platform.
+    void PlayVoiceFile(int seat, const std::string& fileName);
     // ---- End of fields of voices.
 
     // ---- Fields of round start.
