@@ -124,6 +124,10 @@ protected:
         MakeProductSprites();
     }
     void TearDown() override {
+        // A chain still under way runs out first: an engine stopped with
+        // waits pending drops their events' data blocks unfreed.
+        if (game.IsScreenReady())
+            RunEngine(6000);
         tabletest::StopTableGame(game, screen);
         app.m_pMainWnd = nullptr;
         if (::IsWindow(main.m_hWnd))
