@@ -212,6 +212,7 @@ void CMJGame::OfferSelfKong() {
     const int result = mj::FindAnyConcealedGang(faces, kHandRecords, jokerA, jokerB, GetRuleFlags(), kong.options,
                                                 kClaimOptions);
     BOOL offer = FALSE;
+    kong.optionCount = 0;
     if ((result & kBitKong) != 0) {
         int count = 0;
         for (int tile : kong.options) {

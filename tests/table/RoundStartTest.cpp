@@ -348,6 +348,7 @@ TEST_F(RoundStartTest, ASelfDrawnKongIsOfferedForFourInHandOrAPengAndTheFourth) 
             record.meldState = c.meldState;
         }
         game.m_ClaimOffers[CMJGame::kClaimKong].offered = 7;
+        game.m_ClaimOffers[CMJGame::kClaimKong].optionCount = 7;
         game.calls.clear();
 
         game.OfferSelfKong();
@@ -357,9 +358,7 @@ TEST_F(RoundStartTest, ASelfDrawnKongIsOfferedForFourInHandOrAPengAndTheFourth) 
         }
         EXPECT_EQ(game.calls, (std::vector<std::string>{"ShowClaimButton 2," + std::to_string(c.offered)}));
         EXPECT_EQ(game.m_ClaimOffers[CMJGame::kClaimKong].offered, c.offered ? 1 : 0);
-        if (c.offered) {
-            EXPECT_EQ(game.m_ClaimOffers[CMJGame::kClaimKong].optionCount, c.count);
-        }
+        EXPECT_EQ(game.m_ClaimOffers[CMJGame::kClaimKong].optionCount, c.count);
     }
 }
 
