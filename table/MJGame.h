@@ -760,6 +760,20 @@ public:
     // ---- End of voices.
 
     // ---- Round start.
+    // The deal after the dice (210002): the wall from the start record, then
+    // one 210003 per seat 500 ms apart from the dealer on, and 210004 after
+    // the last seat.
+    virtual void Deal();
+    // The relative seat of the start record's dealer chair, -1 (with a log
+    // line) for a chair that is not at the table.
+    int GetDealerSeat();
+    // The seat dealt after a seat: the next turn's rule over relative seats
+    // (at three chairs relative seat 2 is followed by 0).
+    int GetNextDealSeat(int seat);
+    // The number of chairs the deal walks over (the chair count, at most four).
+    int GetDealChairCount();
+    // Posts a game event after a delay with a one-word data block (the seat).
+    void PostSeatEvent(DWORD msg, int seat, DWORD delayMs);
     // ---- End of round start.
 
     // ---- Settlement, ready icons, chat bubbles and offline icons.
@@ -1090,6 +1104,20 @@ public:
     BOOL IsPlayerLeft() const { return m_bPlayerLeft; }
     // Hides the start button and the start control (a player quit the game).
     virtual void HideStartButton();
+    // A new hand (211040): the last hand's table cleared, then the dice.
+    BOOL OnRoundStart() override;
+    // Places the four dice, gives each rolled die its strip and chains the
+    // rolls and holds on the two sequence keys; 210002 after the last hold.
+    virtual void RollDice();
+    // The dealer's first turn after the deal: clock of 20 seconds, scores,
+    // the wild tile.
+    void OnDealFinished() override;
+    // The wild-tile animation over the own drawn tile; the own tiles ignore
+    // the mouse until 210062 gives their events back.
+    void ShowWildTileEffect() override;
+    // The frame refreshes its ranking page (clicks its "刷新排名" element)
+    // when it has one; the application shell fills it, nothing here.
+    virtual void RefreshRanking();
     // ---- End of round start, product level.
 
     // ---- Settlement, ready icons, chat bubbles and offline icons, product level.

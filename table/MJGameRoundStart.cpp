@@ -1,18 +1,419 @@
 // The start of a hand: the reset, the dice, the deal seat by seat, the
 // flowers and the first turn; the wild-tile effect, the self-drawn kong and
 // hu offers and the start button.
+//
+// The whole chain runs on the engine's clock: each step is a timed engine
+// behaviour whose completion posts the next game event back to the table.
 #include "table/MJGame.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
+#include "client/GameApp.h"
+#include "client/GamePanes.h"
+#include "client/GameTableView.h"
+#include "engine/Animation.h"
+#include "engine/Apply.h"
+#include "engine/EngineLog.h"
+#include "engine/EngineMessage.h"
+#include "engine/FrameButton.h"
+#include "platform/base/Random.h"
+#include "rules/ClaimChecks.h"
+#include "rules/RuleHelpers.h"
+#include "table/MJGameEvents.h"
+#include "table/MJGameInfo.h"
+
+namespace {
+
+// SOUND resources: the dice rolling, a seat dealt or a seat's flowers shown.
+constexpr UINT kSoundDice = 29101;
+constexpr UINT kSoundDeal = 29103;
+
+// The deal: one seat every 500 ms; the flower seats every 300 ms.
+constexpr DWORD kDealStepMs = 500;
+constexpr DWORD kFlowerStepMs = 300;
+// The dealer's first turn always gets this many seconds.
+constexpr int kFirstTurnSeconds = 20;
+// Places of a hand that the deal gives every seat; the dealer also gets
+// place 0.
+constexpr int kDealtPlaces = 13;
+
+// The dice: a roll steps every 60 ms; a hold starts 30 ms after the roll
+// and keeps the die one second. Dice A and C stand left, B and D right in
+// the dice rectangle, centred 53 and 159 pixels in and 49 down.
+constexpr int kDice = 4;
+constexpr int kDieFaces = 6;
+constexpr DWORD kDiceRollMs = 60;
+constexpr DWORD kDiceHoldFirstMs = 30;
+constexpr DWORD kDiceHoldMs = 1000;
+constexpr int kDiceLeftX = 53;
+constexpr int kDiceRightX = 159;
+constexpr int kDiceCentreY = 49;
+constexpr double kDiceSpeed = 1.0;
+constexpr DWORD kDiceAnimationFlags = 4;
+
+// The wild-tile effect: 22 pixels above the drawn tile's centre (17 on a
+// small screen), in the table layer above everything; the tiles get their
+// mouse events back after a second.
+constexpr int kWildEffectRise = 22;
+constexpr int kWildEffectSmallDrop = 5;
+constexpr int kWildEffectLayer = 2;
+constexpr int kWildEffectDepth = 100000;
+constexpr DWORD kWildEffectMs = 1000;
+
+// A hand's record count the self-kong search looks at, and the claim bits.
+constexpr int kOwnHandSearchPlaces = 18;
+constexpr int kBitKong = 2;
+constexpr int kBitHu = 8;
+
+constexpr int kRecordsPerDiscardRow = 10; // what the offline mode fills
+constexpr int kOfflineFaces = 136;
+
+// One step of a die's roll: plays the die's strip; each step that shows a
+// frame keeps the die shown, the first that shows nothing ends the roll.
+int DiceRollStep(Entity* die, ApplyDesc*, ObjectManager*, DWORD now) {
+    if (die == nullptr)
+        return 1;
+    if (!Animation::IsPlaying(die))
+        Animation::Play(die);
+    if (Animation::Step(die, now) == kAnimNothing)
+        return 1;
+    die->Show();
+    die->Refresh();
+    return 0;
+}
+
+// A die's hold: the first run (still at the short interval) waits another
+// second, the next hides the die and ends.
+int DiceHoldStep(Entity* die, ApplyDesc* desc, ObjectManager*, DWORD) {
+    if (desc->interval < 100) {
+        desc->interval = kDiceHoldMs;
+        return 0;
+    }
+    if (die != nullptr) {
+        die->Hide();
+        die->Refresh();
+    }
+    return 1;
+}
+
+// A start record's die value: 1-6, anything else counts as no value.
+int DieValue(int value) {
+    return value >= 1 && value <= kDieFaces ? value : 0;
+}
+
+} // namespace
+
+// ---- The deal.
+
+int CMJGame::GetDealChairCount() {
+    return std::clamp(m_seatModel.m_nChairCount, 0, kSeats);
+}
+
+int CMJGame::GetDealerSeat() {
+    CMJGameInfo* info = GetGameInfo();
+    if (info == nullptr)
+        return -1;
+    const int chair = info->GetDealerChair();
+    const int seat = chair >= 0 && chair < kSeats ? GetRelativeSeat(chair) : -1;
+    if (seat < 0 || seat >= kSeats) {
+        WriteLog("开局的庄家座位错误:%d", chair);
+        return -1;
+    }
+    return seat;
+}
+
+int CMJGame::GetNextDealSeat(int seat) {
+    return GetNextTurnChair(seat);
+}
+
+void CMJGame::PostSeatEvent(DWORD msg, int seat, DWORD delayMs) {
+    auto* block = static_cast<int*>(AllocParamBlock(sizeof(int)));
+    block[0] = seat;
+    if (ApplyWait(delayMs, msg, block, 0, 0) == 0)
+        FreeParamBlock(block);
+}
+
+void CMJGame::OnDiceRolled() {
+    Deal();
+}
+
+void CMJGame::Deal() {
+    ApplyWallStartState();
+    LayoutWall();
+    const int dealer = GetDealerSeat();
+    // Without a dealer at the table the deal still runs, from the own seat,
+    // so that the hand goes on to its first turn.
+    int seat = dealer >= 0 ? dealer : kOwnSeat;
+    const int chairs = GetDealChairCount();
+    for (int k = 0; k < chairs; ++k) {
+        if (seat < 0 || seat >= kSeats)
+            break;
+        for (int place = seat == dealer ? 0 : 1; place <= kDealtPlaces; ++place) {
+            m_handTiles[seat][place].inHand = 1;
+            m_handTiles[seat][place].shown = 1;
+        }
+        PostSeatEvent(kEvDealSeat, seat, static_cast<DWORD>(k) * kDealStepMs);
+        seat = GetNextDealSeat(seat);
+    }
+    ApplyWait(static_cast<DWORD>(chairs) * kDealStepMs, kEvDealDone, nullptr, 0, 0);
+}
+
+void CMJGame::OnDealSeat(int seat) {
+    if (seat < 0 || seat >= kSeats) {
+        WriteLog("发牌事件的座位错误:%d", seat);
+        return;
+    }
+    PlaySoundRes(kSoundDeal, SND_ASYNC);
+    LayoutHand(seat);
+}
+
+void CMJGame::OnDealDone() {
+    const int dealer = GetDealerSeat();
+    int seat = dealer >= 0 ? dealer : kOwnSeat;
+    DWORD j = 0;
+    const int chairs = GetDealChairCount();
+    for (int k = 0; k < chairs && seat >= 0 && seat < kSeats; ++k) {
+        if (CountFlowers(seat) > 0)
+            PostSeatEvent(kEvFlowerReveal, seat, j++ * kFlowerStepMs);
+        seat = GetNextDealSeat(seat);
+    }
+    ApplyWait((j + 1) * kFlowerStepMs, kEvDealFinished, nullptr, 0, 0);
+}
+
+void CMJGame::OnFlowerReveal(int seat) {
+    if (seat < 0 || seat >= kSeats) {
+        WriteLog("亮花事件的座位错误:%d", seat);
+        return;
+    }
+    LayoutFlowerRows(seat);
+    if (CountFlowers(seat) > 0)
+        PlaySoundRes(kSoundDeal, SND_ASYNC);
+}
+
+// ---- The self-drawn offers and the start button.
+
+void CMJGame::OfferSelfKong() {
+    if (!HasDrawnTile(kOwnSeat))
+        return;
+    int faces[kHandRecords];
+    std::fill(faces, faces + kHandRecords, -1);
+    int n = 0;
+    for (int place = 0; place < kOwnHandSearchPlaces; ++place) {
+        const MJTILE& record = m_handTiles[kOwnSeat][place];
+        if (record.shown && record.meldState != 2 && record.meldState != 3)
+            faces[n++] = record.nFace;
+    }
+    CMJGameInfo* info = GetGameInfo();
+    const int jokerA = info != nullptr ? info->GetJokerTileA() : -1;
+    const int jokerB = info != nullptr ? info->GetJokerTileB() : -1;
+    ClaimOffer& kong = m_ClaimOffers[kClaimKong];
+    const int result = mj::FindAnyConcealedGang(faces, kHandRecords, jokerA, jokerB, GetRuleFlags(), kong.options,
+                                                kClaimOptions);
+    BOOL offer = FALSE;
+    kong.optionCount = 0;
+    if ((result & kBitKong) != 0) {
+        int count = 0;
+        for (int tile : kong.options) {
+            if (tile == -1)
+                continue;
+            // A candidate that only lies in a meld cannot be declared.
+            const int place = FindHandTile(kOwnSeat, tile);
+            if (place >= 0 && place < kHandRecords && !m_handTiles[kOwnSeat][place].inHand)
+                continue;
+            ++count;
+        }
+        kong.optionCount = count;
+        offer = count > 0;
+    }
+    kong.offered = offer;
+    ShowClaimButton(kClaimKong, offer);
+}
+
+void CMJGame::OfferSelfHu(int bits) {
+    ClaimOffer& hu = m_ClaimOffers[kClaimHu];
+    hu.tile = m_handTiles[kOwnSeat][0].nFace;
+    hu.offered = (bits & kBitHu) != 0;
+    ShowClaimButton(kClaimHu, hu.offered);
+}
+
+void CMJGame::ShowStartButton() {
+    if (m_pStartButton != nullptr)
+        ShowControl(m_pStartButton, 1);
+    if (auto* view = dynamic_cast<CGameTableView*>(GetTableViewWnd()))
+        view->StartIdleTimer();
+}
+
+void CMJGameEx::HideStartButton() {
+    if (m_pStartButton != nullptr) {
+        if (Entity* button = GetEntity(m_pStartButton->entityId); button != nullptr && button->IsVisible())
+            ShowControl(m_pStartButton, 0);
+    }
+    if (m_pStartFrameButton != nullptr && m_pStartFrameButton->IsVisible())
+        m_pStartFrameButton->Hide();
+}
+
+// ---- The product's round start.
+
 BOOL CMJGame::OnRoundStart() { return TRUE; }
-void CMJGame::OnDiceRolled() {}
-void CMJGame::OnDealSeat(int) {}
-void CMJGame::OnDealDone() {}
-void CMJGame::OnFlowerReveal(int) {}
 void CMJGame::OnDealFinished() {}
 void CMJGame::ShowWildTileEffect() {}
-void CMJGame::OfferSelfKong() {}
-void CMJGame::OfferSelfHu(int) {}
-void CMJGame::ShowStartButton() {}
-void CMJGameEx::HideStartButton() {}
+
+BOOL CMJGameEx::OnRoundStart() {
+    CGameApp* app = CGameApp::GetApp();
+    CMJGameInfo* info = GetGameInfo();
+    const int chairs = GetDealChairCount();
+    // The first hand at a random table: the players may sit elsewhere now.
+    if (app != nullptr && info != nullptr && info->GetStartField8() == 1 && app->IsRandomTableRoom()) {
+        for (int chair = 0; chair < chairs; ++chair) {
+            const int seat = GetRelativeSeat(chair);
+            if (m_pReadyIcons[chair] == nullptr || seat < 0 || seat >= kSeats)
+                continue;
+            POINT at{};
+            GetReadyIconPos(&at, seat);
+            MoveObjectTo(m_pReadyIcons[chair], at.x, at.y);
+        }
+    }
+    if (m_pStartButton != nullptr)
+        ShowControl(m_pStartButton, 0);
+    SetPlayerLeft(FALSE);
+    if (m_pStartFrameButton != nullptr)
+        m_pStartFrameButton->Hide();
+    for (int i = 0; i < kSeats; ++i) {
+        for (Entity* sprite : {m_pReadyIcons[i], m_pLastDiscardFrames[i]})
+            if (sprite != nullptr)
+                ShowObject(sprite, 0);
+    }
+
+    ResetTable();
+    RestoreFlowerRows();
+    FillOwnHand();
+
+    for (Entity* sprite : {m_pScorePlane, m_pClockFace, m_pSilverUnit, m_pDealerStamps[0], m_pDealerStamps[1]})
+        if (sprite != nullptr)
+            ShowObject(sprite, 0);
+    for (Entity* digit : m_pScoreDigits)
+        if (digit != nullptr)
+            ShowObject(digit, 0);
+    HideDealerDice();
+
+    // Only the wall now: the hands appear seat by seat with the deal and the
+    // flowers after it.
+    RelayoutAll(kTileKindWall);
+    SetPlaying();
+    RollDice();
+    RefreshRanking();
+    return TRUE;
+}
+
+void CMJGameEx::RefreshRanking() {}
+
+void CMJGameEx::RollDice() {
+    int values[kDice] = {};
+    if (CMJGameInfo* info = GetGameInfo())
+        info->GetDice(values);
+    for (int& value : values)
+        value = DieValue(value);
+
+    RECT rect{};
+    GetDiceRect(&rect);
+    const int y = rect.top + kDiceCentreY;
+    for (int i = 0; i < kDice; ++i) {
+        if (m_pDice[i] != nullptr)
+            MoveObjectTo(m_pDice[i], rect.left + (i % 2 == 0 ? kDiceLeftX : kDiceRightX), y);
+    }
+
+    CGameApp* app = CGameApp::GetApp();
+    if (app != nullptr && app->IsOfflineMode()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%d,%d,%d,%d\r\n", values[0], values[1], values[2], values[3]);
+        CGameApp::AddChatText(line);
+        for (int& value : values)
+            value = mj::RandomInRange(1, kDieFaces);
+    }
+
+    // Dice A and C play strips 1-6 by their value, B and D strips 7-12.
+    for (int i = 0; i < kDice; ++i) {
+        if (values[i] <= 0 || m_pDice[i] == nullptr)
+            continue;
+        AnimSequence* strip = m_pDiceStrips[values[i] - 1 + (i % 2 == 0 ? 0 : kDieFaces)];
+        Animation::SetSequence(m_pDice[i], strip, kDiceSpeed, kDiceAnimationFlags);
+    }
+
+    // Each die's roll and hold run one after the other on its side's key.
+    auto queue = [this](int die, ApplyUpdateFn step, DWORD interval, DWORD msg) {
+        ApplyDesc desc;
+        InitApplyDesc(&desc, interval, msg, nullptr, 0);
+        const DWORD entity = m_pDice[die] != nullptr ? m_pDice[die]->GetId() : 0;
+        AddApplyByKey(entity, desc, step, m_dwDiceEvents[die % 2], 0, 0, kStarterLevel);
+    };
+    const bool fourDice = values[2] > 0 && values[3] > 0;
+    const int pairs = fourDice ? 2 : 1;
+    for (int pair = 0; pair < pairs; ++pair) {
+        const int a = 2 * pair;
+        const int b = a + 1;
+        queue(a, DiceRollStep, kDiceRollMs, 0);
+        queue(b, DiceRollStep, kDiceRollMs, 0);
+        queue(a, DiceHoldStep, kDiceHoldFirstMs, 0);
+        queue(b, DiceHoldStep, kDiceHoldFirstMs, pair == pairs - 1 ? kEvDiceRolled : 0);
+    }
+    PlaySoundRes(kSoundDice, SND_ASYNC);
+}
+
+void CMJGameEx::OnDealFinished() {
+    SortOwnHand();
+    BeginPlay();
+    StartTurnClock();
+    SetSecondsLeft(kFirstTurnSeconds);
+    ShowScores();
+    ShowJokerIndicator();
+    CGameApp* app = CGameApp::GetApp();
+    if (app != nullptr && app->IsOfflineMode()) {
+        for (int seat = 0; seat < kSeats; ++seat) {
+            for (int place = 0; place < kRecordsPerDiscardRow; ++place) {
+                MJTILE& record = m_discardTiles[seat][place];
+                record.nFace = platform::Rand() % kOfflineFaces;
+                record.faceUp = 1;
+                record.shown = 1;
+            }
+        }
+    }
+    RelayoutAll(kRelayoutEverything);
+}
+
+void CMJGameEx::ShowWildTileEffect() {
+    if (GetTableViewWnd() == nullptr)
+        return;
+    ApplyWait(kWildEffectMs, kEvWildEffectDone, nullptr, 0, 0);
+
+    CGameApp* app = CGameApp::GetApp();
+    const bool small = app != nullptr && app->IsSmallScreen();
+    RECT area{};
+    GetHandArea(kOwnSeat, &area);
+    const MJTILE& drawn = m_handTiles[kOwnSeat][0];
+    const int x = area.left + drawn.x + m_geometry.ownWidth / 2;
+    const int y = area.top + drawn.y + m_geometry.ownHeight / 2 - kWildEffectRise + (small ? kWildEffectSmallDrop : 0);
+    const DWORD picture = small ? m_pictures.jokerAnimation800 : m_pictures.jokerAnimation;
+    if (Entity* effect = CreateSpriteEx(kWildEffectLayer, x, y, picture, 0, 0, 0, 0, 0, "", kSceneKey)) {
+        effect->SetZ(kWildEffectDepth);
+        ShowObject(effect, 1);
+        // Played once, then hidden: its last frame would otherwise stay over
+        // the tile until the sprite is disposed with the next hand.
+        const DWORD key = NewEventId();
+        ApplyFrames(effect, 0, 1, 0, key, 0, nullptr, 0);
+        ApplyShow(effect, 0, key, 0, 0, nullptr, 0);
+        DisposeLater(effect->GetId());
+    }
+
+    if (IsLookingOn())
+        return;
+    // The hand ignores the mouse until 210062 gives the events back.
+    for (int c = 1; c <= kTileControlCount; ++c) {
+        ControlRecord* control = GetTileControl(c);
+        if (control == nullptr || control->entityId == 0)
+            continue;
+        for (int slot : {CE_ENTER, CE_LEAVE, CE_RBUTTONDOWN, CE_RBUTTONUP, CE_RDRAG})
+            SetControlEvent(control, slot, 0);
+    }
+}
