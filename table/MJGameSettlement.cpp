@@ -54,6 +54,7 @@ constexpr int kEntryBaotouWord = 5;
 constexpr int kEntryCaipiaoWord = 6;
 constexpr int kEntryGangbaoWord = 7;
 constexpr int kEntryLevelWord = 35;     // above 1: positive kinds are not listed
+constexpr int kBaotouKind = 2;
 constexpr int kCaipiaoKind = 3;
 constexpr int kGangbaoKind = 4;
 
@@ -265,10 +266,13 @@ void CMJGameEx::ComposeSettlement(const BYTE* result, int length, SettlementCont
             const int v = e(kEntryKindWord + k);
             if (v == 0)
                 continue;
+            // A "爆头" within a "杠爆" is named by the "杠爆" kind.
+            if (k == kBaotouKind && e(kEntryGangbaoWord) != 0)
+                continue;
             std::string text;
             if (k == kCaipiaoKind)
                 text = CaipiaoText(e(kEntryCaipiaoWord));
-            if (k == kGangbaoKind) {
+            if (k == kGangbaoKind && e(kEntryBaotouWord) != 0) {
                 text = GangbaoText(e(kEntryGangbaoWord));
                 if (!text.empty() && !drawn) {
                     out->voice = "gangbao";
