@@ -49,6 +49,9 @@ public:
     void RelayoutAll(int kind) override { Note("RelayoutAll", kind); }
     void LayoutWall() override { Note("LayoutWall"); }
     void SendSeatStateQuery() override { Note("SendSeatStateQuery"); }
+    // The claim bar's switching queues mouse events that no frame of these
+    // tests would deliver.
+    void ShowClaimButtons(BOOL on) override { Note("ShowClaimButtons", on); }
 
     using CMJGame::m_bPlaying;
     using CMJGame::m_pAutoPlaySign;
