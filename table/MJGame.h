@@ -759,8 +759,9 @@ public:
     // The four wind marks at the ready-icon places, "东" at the dealer's
     // seat and the others following in the order of play.
     virtual void PlaceWindMarks();
-    // The own discard request also lists the rest of the own hand while the
-    // flag is set (0 from construction).
+    // A flag, 0 from construction, asking for the rest of the own hand in
+    // the own discard request; nothing sets it, and the discard request
+    // carries the one tile.
     virtual void SetDiscardListsHand(BOOL flag);
     BOOL IsDiscardListingHand() const { return m_bDiscardListsHand; }
     // ---- End of settlement, ready icons, chat bubbles and offline icons.
