@@ -777,6 +777,14 @@ public:
     // ---- End of round start.
 
     // ---- Settlement, ready icons, chat bubbles and offline icons.
+    // The four wind marks at the ready-icon places, "东" at the dealer's
+    // seat and the others following in the order of play.
+    virtual void PlaceWindMarks();
+    // A flag, 0 from construction, asking for the rest of the own hand in
+    // the own discard request; nothing sets it, and the discard request
+    // carries the one tile.
+    virtual void SetDiscardListsHand(BOOL flag);
+    BOOL IsDiscardListingHand() const { return m_bDiscardListsHand; }
     // ---- End of settlement, ready icons, chat bubbles and offline icons.
 
     // ---- Auto-play and the robot.
@@ -993,6 +1001,7 @@ protected:
     // ---- End of fields of round start.
 
     // ---- Fields of settlement, ready icons, chat bubbles and offline icons.
+    BOOL m_bDiscardListsHand = 0;
     // ---- End of fields of settlement, ready icons, chat bubbles and offline icons.
 
     // ---- Fields of auto-play and the robot.
@@ -1132,6 +1141,46 @@ public:
     // The offline flags of chairs 0-3 (notification 400008): stored, and
     // each chair's offline icon shown or hidden.
     virtual void SetOfflineFlags(const int* flags);
+    // The end of a hand: the mahjong level's handling with the record's
+    // length kept for the settlement panel.
+    BOOL OnRoundResult(const BYTE* payload, int length) override;
+    // The settlement panel for a result record; the record's length is the
+    // one of the result notification being handled (else only its head is read).
+    void ShowSettlement(const BYTE* result) override;
+    // The settlement panel for a result record of length bytes: head lines,
+    // one row per chair, the winner's hu kinds, the winner's voice. A chair
+    // entry the record does not hold reads as zeros.
+    virtual void ShowSettlementRecord(const BYTE* result, int length);
+    // After "确定": the table back to the ready state (nothing while a hand
+    // is played or without a main window).
+    void OnSettlementClosed() override;
+    // The texts of the settlement panel for a result record of length bytes,
+    // in drawing order, and the voice it plays ("" none): one place for the
+    // panel's contents.
+    struct SettlementText {
+        std::string text;
+        int x = 0;
+        int y = 0;
+        COLORREF colour = 0;
+    };
+    struct SettlementContents {
+        std::vector<SettlementText> texts;
+        BOOL noWinnerSound = FALSE; // the no-winner sound is played
+        int voiceSeat = -1;         // relative seat of the voice
+        std::string voice;          // "" none
+    };
+    virtual void ComposeSettlement(const BYTE* result, int length, SettlementContents* out);
+    // The chair's user name, cut to limit or limit + 1 bytes on a character
+    // boundary with "..." appended when it is longer than 10 bytes.
+    virtual void GetShortChairName(std::string& out, int limit, int chair);
+    // Field k of the hu-kind names of the last stored result record ("" for a
+    // field it does not hold).
+    virtual void GetHuKindName(std::string& out, int k);
+    // The anchor rectangle (187 x 144) of a relative seat's chat bubble.
+    virtual void GetBubbleRect(int seat, RECT* rect);
+    // Shows or hides the offline icon of a chair's seat (a chair not at the
+    // table is ignored).
+    virtual void ShowChairOfflineIcon(int chair, BOOL on);
     // ---- End of settlement, ready icons, chat bubbles and offline icons, product level.
 
     // ---- Auto-play and the robot, product level.
@@ -1175,6 +1224,8 @@ protected:
     // ---- End of fields of round start, product level.
 
     // ---- Fields of settlement, ready icons, chat bubbles and offline icons, product level.
+    // Length of the result notification being handled, 0 outside of it.
+    int m_nResultLength = 0;
     // ---- End of fields of settlement, ready icons, chat bubbles and offline icons, product level.
 
     // ---- Fields of auto-play and the robot, product level.
