@@ -178,8 +178,10 @@ TEST_F(RobotTest, EverySecondTickActsAndOnlyOnTheOwnTurnOrAClaim) {
 // The own kongs run through the table's own kong button: one kong is
 // declared by the button, a choice among several by the robot, never twice.
 TEST_F(RobotTest, OwnKongIsDeclaredOnce) {
+    // The fillers end in a pair: a robot that looked for a kong after the
+    // button had declared one would find the pair's other copy.
     const std::vector<int> fillers = {Bamboo(1), Bamboo(2), Bamboo(3), Bamboo(4), Bamboo(5),
-                                      Bamboo(6), Bamboo(7), Bamboo(8), Bamboo(9)};
+                                      Bamboo(6), Bamboo(7), Bamboo(9), Bamboo(9, 1)};
     auto hand = [&fillers](std::vector<int> front, size_t fill) {
         front.insert(front.end(), fillers.begin(), fillers.begin() + static_cast<long>(fill));
         return front;
