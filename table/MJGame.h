@@ -976,8 +976,6 @@ protected:
     // ---- Fields of auto-play and the robot.
     // The robot's pace counter: it acts when the count reaches m_nRobotPace.
     int m_nRobotTick = 0;
-    // The auto-play sign's endless frame loop (one at a time).
-    DWORD m_dwAutoPlaySignApply = 0;
     // ---- End of fields of auto-play and the robot.
 };
 

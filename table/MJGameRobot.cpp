@@ -89,8 +89,8 @@ void CMJGameEx::ToggleAutoPlay() {
         ShowObject(m_pAutoPlaySign, on ? 1 : 0);
         // The sign's loop keeps running while it is hidden; switching on
         // again must not start a second one.
-        if (on && m_objectManager.FindLiveApply(m_dwAutoPlaySignApply) == nullptr)
-            m_dwAutoPlaySignApply = ApplyFrames(m_pAutoPlaySign, 0, -1, 0, 0, 0, nullptr, 0);
+        if (on && !m_objectManager.HasApplyOnEntity(m_pAutoPlaySign->GetId()))
+            ApplyFrames(m_pAutoPlaySign, 0, -1, 0, 0, 0, nullptr, 0);
     }
     if (on)
         m_objectManager.TriggerApply(m_dwAutoPlayApply);
