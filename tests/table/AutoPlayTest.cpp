@@ -11,6 +11,7 @@
 #include "engine/FrameButton.h"
 #include "engine/InputController.h"
 #include "tests/table/ClockFixture.h"
+#include "tests/table/RobotFixture.h"
 
 namespace autoplaytest {
 namespace {
@@ -62,7 +63,7 @@ protected:
         screen = tabletest::StartTableGame(game, 744, 710);
         game.ResetTurnState();
         game.m_nRobotPace = 2;
-        MakeClaimButtons();
+        robottest::MakeClaimButtons(game);
         MakeAutoPlaySprites();
     }
     void TearDown() override {
@@ -79,16 +80,6 @@ protected:
         ProgramFolderFixture::TearDown();
     }
 
-    void MakeClaimButtons() {
-        ControlRecord** buttons[] = {&game.m_pPengButton, &game.m_pGangButton, &game.m_pChiButton, &game.m_pHuButton,
-                                     &game.m_pPassButton};
-        for (ControlRecord** button : buttons) {
-            Entity* sprite = game.CreateSprite(2, -100, -100, 0, 0, 0, 40, 40, "claim", 0xff00ff);
-            *button = game.CreateControl(sprite->GetId(), 0);
-            game.SetButtonEnabled(*button, 0);
-        }
-        game.m_pClaimBar = game.CreateButtonFrame(5, nullptr);
-    }
     // The sign, the picture with its colour animation (paused, as before
     // auto-play was first switched on) and the picture button.
     void MakeAutoPlaySprites() {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "client/GamePaths.h"
+#include "engine/ButtonFrame.h"
+#include "engine/Entity.h"
 #include "platform/win.h"
 #include "table/MJGame.h"
 #include "table/MJGameEvents.h"
@@ -31,6 +33,19 @@ inline int Bamboo(int value, int copy = 0) { return 36 + value - 1 + 9 * copy; }
 inline int Dots(int value, int copy = 0) { return 72 + value - 1 + 9 * copy; }
 inline int Honour(int which, int copy = 0) { return 108 + which + 7 * copy; } // 0 east .. 6 white
 inline int Flower(int which) { return 136 + which; }
+
+// The five claim buttons (greyed) and the claim bar, as the scene makes
+// them, for a test game that exposes their fields.
+template <class Game> void MakeClaimButtons(Game& game) {
+    ControlRecord** buttons[] = {&game.m_pPengButton, &game.m_pGangButton, &game.m_pChiButton, &game.m_pHuButton,
+                                 &game.m_pPassButton};
+    for (ControlRecord** button : buttons) {
+        Entity* sprite = game.CreateSprite(2, -100, -100, 0, 0, 0, 40, 40, "claim", 0xff00ff);
+        *button = game.CreateControl(sprite->GetId(), 0);
+        game.SetButtonEnabled(*button, 0);
+    }
+    game.m_pClaimBar = game.CreateButtonFrame(5, nullptr);
+}
 
 class RobotInfo : public CMJGameInfo {
 public:
@@ -108,24 +123,13 @@ protected:
         app.info = &info;
         screen = tabletest::StartTableGame(game, 744, 710);
         game.m_nRobotPace = 2;
-        MakeClaimButtons();
+        MakeClaimButtons(game);
     }
     void TearDown() override {
         tabletest::StopTableGame(game, screen);
         ProgramFolderFixture::TearDown();
     }
 
-    // The five claim buttons (greyed) and the bar, as the scene makes them.
-    void MakeClaimButtons() {
-        ControlRecord** buttons[] = {&game.m_pPengButton, &game.m_pGangButton, &game.m_pChiButton, &game.m_pHuButton,
-                                     &game.m_pPassButton};
-        for (ControlRecord** button : buttons) {
-            Entity* sprite = game.CreateSprite(2, -100, -100, 0, 0, 0, 40, 40, "claim", 0xff00ff);
-            *button = game.CreateControl(sprite->GetId(), 0);
-            game.SetButtonEnabled(*button, 0);
-        }
-        game.m_pClaimBar = game.CreateButtonFrame(5, nullptr);
-    }
     // Offers claim buttons k (1 peng, 2 kong, 3 chi, 4 hu, 5 pass).
     void Offer(const std::vector<int>& buttons) {
         for (int k : buttons) {
