@@ -309,7 +309,7 @@ long long CMJGameEx::ScoreRobotDiscard(const int* hand, const int* live, const i
     }
     for (int i = 0; i < kRobotIndexes; ++i) {
         if (counts[i] == 3) {
-            score += w.pnpn + (live[i] != 0 ? w.use : 0);
+            score += static_cast<long long>(w.pnpn) + (live[i] != 0 ? w.use : 0);
             counts[i] = 0;
         }
     }

@@ -282,6 +282,14 @@ TEST_F(RobotTest, WeightsComeFromTheIniAndEvenNegativeOnesPickATile) {
     for (int i = 1; i < 14; ++i)
         game.m_handTiles[kOwnSeat][i].locked = 1;
     EXPECT_EQ(game.ChooseRobotDiscard(), 0);
+
+    // The largest weights an ini can hold add up without overflowing.
+    for (const Key& k : keys)
+        WriteIni("AI", k.key, "2147483647");
+    game.LoadRobotWeights();
+    info.joker = -1;
+    OwnHand(EastHand());
+    EXPECT_EQ(game.ChooseRobotDiscard(), 0);
 }
 
 } // namespace
