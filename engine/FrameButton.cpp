@@ -84,6 +84,8 @@ void FrameButton::Create(const char* imageName, DWORD msg, void* param, DWORD ta
 }
 
 void FrameButton::SendClick() {
+    if (m_click.msg == 0)
+        return;
     SendMessageCopy(m_pCore, m_click);
 }
 

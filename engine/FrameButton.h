@@ -40,6 +40,8 @@ public:
     DWORD GetSpriteId() const { return m_dwSpriteId; }
     DWORD GetOverlayId() const { return m_dwOverlayId; }
     const EngineMessage& GetClickMessage() const { return m_click; }
+    // A click sends this message from now on; message 0 sends nothing.
+    void SetClickMessage(const EngineMessage& click) { m_click = click; }
 
     // An empty value plays nothing, a nonzero number the built-in sound of
     // that number, any other text the sound file of that name.

@@ -788,6 +788,8 @@ public:
     // ---- End of settlement, ready icons, chat bubbles and offline icons.
 
     // ---- Auto-play and the robot.
+    // Auto-play is on exactly while the auto-play sign "托管中" is visible.
+    BOOL IsAutoPlayOn();
     // ---- End of auto-play and the robot.
 
 protected:
@@ -1005,6 +1007,8 @@ protected:
     // ---- End of fields of settlement, ready icons, chat bubbles and offline icons.
 
     // ---- Fields of auto-play and the robot.
+    // The robot's pace counter: it acts when the count reaches m_nRobotPace.
+    int m_nRobotTick = 0;
     // ---- End of fields of auto-play and the robot.
 };
 
@@ -1184,6 +1188,49 @@ public:
     // ---- End of settlement, ready icons, chat bubbles and offline icons, product level.
 
     // ---- Auto-play and the robot, product level.
+    // The robot counts tiles by the table's tile index (suit x 10 + value):
+    // room for every suit the coding names, flowers included, so that no
+    // face indexes past the counts; index 0 and faces that are no tile are
+    // never counted. Meld counts go by suit (index / 10).
+    static constexpr int kRobotIndexes = 60;
+    static constexpr int kRobotSuits = kRobotIndexes / 10;
+    // The scoring weights of section [AI] of the game ini. Only shape,
+    // Jiang, PnPn, Shun and use count; the other five are kept as read.
+    struct RobotWeights {
+        int shape = 1;      // weight_shape: suit shape, per tile
+        int jiang = 100;    // weight_Jiang: pairs
+        int pnpn = 200;     // weight_PnPn: triplets
+        int shun = 50;      // weight_Shun: runs and two-tile run starts
+        int w258 = 100;     // weight_258
+        int w258Jiang = 20; // weight_258Jiang
+        int feng = 100;     // weight_Feng
+        int gang = 205;     // weight_Gang
+        int qidui = 200;    // weight_7dui
+        int use = 5;        // weight_use: a pair or triplet whose tile is still live
+    };
+    // Reads the ten weights (a missing key keeps its default).
+    void LoadRobotWeights() override;
+    // Switches auto-play on when it is off, off when it is on.
+    void ToggleAutoPlay() override;
+    // The own hand record (0-13) the robot discards: the best-scoring one
+    // among the records that hold a free tile, the lowest on a tie; record
+    // 0 when none holds one.
+    virtual int ChooseRobotDiscard();
+    // The value of the hand list (32 faces, -1 none; entries 0-13 count)
+    // without entry leaveOut, from the live counts (kRobotIndexes) and the
+    // own meld counts by suit (kRobotSuits).
+    virtual long long ScoreRobotDiscard(const int* hand, const int* live, const int* meldSuits, int leaveOut);
+    // The face's tile index for the robot's counts: 1 to kRobotIndexes - 1,
+    // 0 for anything that is not a tile.
+    int RobotTileIndex(int face);
+    // How many of each tile index the own seat can see: face-up discards,
+    // every seat's exposed melds and the own hand.
+    void CountSeenTiles(int* seen);
+    // The claim button k (1-5) can be pressed now.
+    BOOL IsClaimButtonClickable(int k);
+    // The own kong on the own turn: the kong button, then, when it left a
+    // choice among several kongs, the declaration of one of them.
+    void RobotSelfKong();
     // ---- End of auto-play and the robot, product level.
 
 protected:
@@ -1229,5 +1276,6 @@ protected:
     // ---- End of fields of settlement, ready icons, chat bubbles and offline icons, product level.
 
     // ---- Fields of auto-play and the robot, product level.
+    RobotWeights m_robotWeights;
     // ---- End of fields of auto-play and the robot, product level.
 };

@@ -182,7 +182,9 @@ void CMJGame::OnStartButton() {
             record[4 * i + b] = static_cast<BYTE>(static_cast<DWORD>(words[i]) >> (8 * b));
     if (CGameNotifyHandler* handler = app->GetNotifyHandler())
         handler->DispatchNotification(GR_START_NOTICE, record, static_cast<int>(sizeof record));
-    if (m_pAutoPlayPlane == nullptr || !m_pAutoPlayPlane->IsVisible())
+    // Auto-play stays on through a new hand: only the sign tells it is on
+    // (the auto-play picture itself is never shown).
+    if (!IsAutoPlayOn())
         m_nTimeoutCount = 0;
     RestartRobotSteps();
 }

@@ -1,0 +1,86 @@
+// The client on auto-play plays whole hands against the test server's table
+// in process: the robot answers every claim window and plays every own turn
+// through the table's own buttons and tile actions, the turn clock's time-out
+// draws, and the client's records must agree with the server's table after
+// every notification.
+
+#include "tests/table/RobotFixture.h"
+#include "tests/table/TablePlayFixture.h"
+
+namespace robotplays {
+namespace {
+
+using namespace tableplay;
+
+class RobotPlays : public TablePlayFixture {
+protected:
+    void SetUp() override {
+        TablePlayFixture::SetUp();
+        robottest::MakeClaimButtons(game);
+        game.m_nRobotPace = 2;
+    }
+
+    // The engine runs a few frames: the replacement tile of a flower or a
+    // kong arrives after a short engine wait.
+    void RunFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            m_clock->Advance(static_cast<uint64_t>(game.GetFrameInterval()));
+            game.StepFrame(nullptr, 0);
+        }
+    }
+
+    bool Move() override {
+        const CMJServerTable::Phase phase = table->GetPhase();
+        const bool ownTurn = table->TurnChair() == kOwnChair;
+        if (phase == CMJServerTable::Phase::Draw && ownTurn) {
+            game.DrawAfterClaimWindow(); // the claim window's time-out draws, not the robot
+            ++played.draws;
+            return true;
+        }
+        if ((phase == CMJServerTable::Phase::Act && ownTurn) || phase == CMJServerTable::Phase::Claims ||
+            phase == CMJServerTable::Phase::Robbing) {
+            // Two ticks of the turn clock: the robot acts on the second.
+            game.RobotStep();
+            game.RobotStep();
+            RunFrames(30);
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(RobotPlays, TheRobotPlaysWholeHandsInStepWithTheServer) {
+    using namespace gamecode;
+    int hands = 0;
+    // Hands the client enters on its own turn (a client entering inside a
+    // claim window has no offer to answer and waits for the server's timer).
+    for (uint32_t seed = 1; seed < 80 && hands < 10; ++seed) {
+        SCOPED_TRACE(seed);
+        mjserver::TableOptions options;
+        options.seed = seed;
+        options.room = kRoom;
+        options.table = kTable;
+        MakeTable(options);
+        ASSERT_TRUE(table->StartHand());
+        const CMJServerTable::Phase phase = table->GetPhase();
+        if (table->TurnChair() == kOwnChair &&
+            (phase == CMJServerTable::Phase::Draw || phase == CMJServerTable::Phase::Act)) {
+            played = Played();
+            Enter();
+            game.RestartRobotSteps();
+            EXPECT_TRUE(PlayOut());
+            EXPECT_FALSE(table->Playing());
+            hands += table->HandsPlayed();
+        }
+        request.table = nullptr;
+        table.reset();
+    }
+    EXPECT_EQ(hands, 10);
+    EXPECT_GT(request.Count(kReqDiscard), 0);
+    EXPECT_GT(request.Count(kReqPass), 0) << "a claim passed";
+    EXPECT_GT(request.Count(kReqPengMeld) + request.Count(kReqExposedKong) + request.Count(kReqHu), 0)
+        << "a claim taken";
+}
+
+} // namespace
+} // namespace robotplays

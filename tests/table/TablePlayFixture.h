@@ -1,0 +1,375 @@
+#pragma once
+// The client against the test server's table in process: its requests go
+// to the server's table, the table's notifications for the own chair reach
+// the client's notification sink, robots hold the other chairs. After every
+// notification the client's records (the own hand, the own melds, every
+// discard row) are compared with the server's table. A test supplies the own
+// player's moves.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "net/LittleEndian.h"
+#include "rules/MJTable.h"
+#include "rules/QorvTable.h"
+#include "rules/TileCoding.h"
+#include "table/MJGame.h"
+#include "table/MJGameEvents.h"
+#include "table/MJGameNotify.h"
+#include "table/MJGameRequest.h"
+#include "table/TableState.h"
+#include "tests/table/NotifyFixture.h"
+#include "tests/table/TableTestApp.h"
+#include "tools/testserver/GameCodes.h"
+#include "tools/testserver/MJServerTable.h"
+#include "tools/testserver/Payload.h"
+
+
+namespace tableplay {
+
+
+using mjserver::CMJServerTable;
+using Faces = std::vector<int>;
+
+constexpr int kOwnChair = 0;
+constexpr int kRoom = 4;
+constexpr int kTable = 9;
+constexpr int kUserBase = 7001;
+
+// The server table's records as they stood when it sent a notification.
+struct Snapshot {
+    std::vector<int> hand;
+    std::vector<int> melds;
+    std::vector<int> discards[4];
+};
+
+struct Notice {
+    DWORD code = 0;
+    std::string data;
+    Snapshot server;
+};
+
+inline int32_t WordOf(const std::string& data, int n) {
+    return payload::Word(data, 4 * static_cast<size_t>(n));
+}
+
+// The game information over the state area: the start record the sink
+// stores goes to the area's head, the result record to its own block.
+class PlayInfo : public notifytest::CAreaInfo {
+public:
+    BOOL StoreStartRecord(const BYTE* data, int length) override {
+        std::memcpy(area, data, std::min<size_t>(static_cast<size_t>(std::max(length, 0)), sizeof area));
+        return TRUE;
+    }
+    BOOL StoreResultRecord(const BYTE* data, int length) override {
+        std::memcpy(result, data, std::min<size_t>(static_cast<size_t>(std::max(length, 0)), sizeof result));
+        hasResult = true;
+        return TRUE;
+    }
+    void Enter(const std::string& stateArea) {
+        ASSERT_EQ(stateArea.size(), sizeof area);
+        std::memcpy(area, stateArea.data(), sizeof area);
+    }
+};
+
+// The request sender wired to the server's table: each request is answered
+// by the table the way the server's game handlers answer it.
+class TableRequest : public CMJGameRequest {
+public:
+    explicit TableRequest(CGameApp* app) : CMJGameRequest(nullptr, 0, 0, 0, app) {}
+
+    BOOL SendRequest(std::string&, DWORD code, const BYTE* data, size_t length, GameReply& reply,
+                     BOOL) override {
+        reply = GameReply();
+        codes.push_back(code);
+        if (table == nullptr)
+            return FALSE;
+        const mjserver::TableReply answer = Answer(code, std::string(reinterpret_cast<const char*>(data), length));
+        reply.code = answer.code;
+        reply.data.resize(4 * answer.words.size());
+        for (size_t i = 0; i < answer.words.size(); ++i)
+            WriteLe32(reply.data.data() + 4 * i, static_cast<DWORD>(answer.words[i]));
+        return TRUE;
+    }
+    BOOL SendStartNotice() override { return TRUE; }
+    BOOL IsConnected() const override { return TRUE; }
+
+    int Count(DWORD code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
+
+    CMJServerTable* table = nullptr;
+    std::vector<DWORD> codes;
+
+private:
+    mjserver::TableReply Answer(DWORD code, const std::string& body) {
+        using namespace gamecode;
+        auto word = [&body](int n) { return payload::Word(body, 4 * static_cast<size_t>(n)); };
+        int32_t tiles[3] = {word(6), word(7), word(8)};
+        mjserver::TableReply answer;
+        answer.code = kReplyDone;
+        switch (code) {
+        case kReqDraw:
+            return table->Draw(kOwnChair);
+        case kReqDiscard:
+            return table->Discard(kOwnChair, payload::Word(body, 104));
+        case kReqPass:
+            return table->Pass(kOwnChair);
+        case kReqPengCall:
+        case kReqPengMeld:
+            tiles[2] = -1;
+            return table->ClaimDiscard(kOwnChair, CMJServerTable::kPeng, tiles, code == kReqPengCall);
+        case kReqChiCall:
+        case kReqChiMeld:
+            tiles[2] = -1;
+            return table->ClaimDiscard(kOwnChair, CMJServerTable::kChi, tiles, code == kReqChiCall);
+        case kReqGangCall:
+            if (word(9) == 2)
+                return table->AddedKongCall(kOwnChair, word(5));
+            return table->ClaimDiscard(kOwnChair, CMJServerTable::kKong, tiles, true);
+        case kReqExposedKong:
+            return table->ClaimDiscard(kOwnChair, CMJServerTable::kKong, tiles, false);
+        case kReqConcealedKong:
+            return table->ConcealedKong(kOwnChair, word(5));
+        case kReqAddedKong:
+            return table->AddedKong(kOwnChair, word(5));
+        case kReqFlower:
+            return table->Flower(kOwnChair, word(4));
+        case kReqHu: {
+            const int how = word(6);
+            return table->Hu(kOwnChair, how == 2   ? mj::kHowSelfDrawn
+                                        : how == 4 ? mj::kHowRobbing
+                                                   : mj::kHowDiscard);
+        }
+        case kReqTimeoutReport:
+            table->TimeoutReport(kOwnChair);
+            return answer;
+        default: // presence and the rest: accepted
+            return answer;
+        }
+    }
+};
+
+class PlayGame : public CMJGameEx {
+public:
+    using CMJGame::m_discardTiles;
+    using CMJGame::m_handTiles;
+    using CMJGame::m_lastDiscards;
+    // What a robot-driven player makes and reads.
+    using CMJGame::m_nRobotPace;
+    using CMJGame::m_nRobotTick;
+    using CMJGame::m_pChiButton;
+    using CMJGame::m_pClaimBar;
+    using CMJGame::m_pGangButton;
+    using CMJGame::m_pHuButton;
+    using CMJGame::m_pPassButton;
+    using CMJGame::m_pPengButton;
+    using CMJGame::m_ClaimOffers;
+};
+
+// What the own player did in a hand.
+struct Played {
+    int draws = 0;
+    int discards = 0;
+    int pengs = 0;
+    int chis = 0;
+    int kongs = 0;
+    int wins = 0;
+    int notices = 0;
+};
+
+class TablePlayFixture : public ProgramFolderFixture {
+protected:
+    void SetUp() override {
+        ProgramFolderFixture::SetUp();
+        app.SetOwnChair(kOwnChair);
+        for (int c = 0; c < 4; ++c)
+            app.Seat(c, kUserBase + c, "p" + std::to_string(c));
+        app.game = &game;
+        app.info = &info;
+        app.session = &request;
+        game.PreInit();
+        game.ResetSettings();
+        game.OnAttach();
+        game.Init();
+        screen = ::GetDC(nullptr);
+        game.InitScreen(screen, 744, 710);
+        game.CreateTileSprites();
+        game.CreateTileControls();
+        game.ResetRuleState();
+    }
+    void TearDown() override {
+        if (game.IsScreenReady())
+            game.Shutdown();
+        ::ReleaseDC(nullptr, screen);
+        table.reset();
+        mj::SetTileHooks(mj::DefaultTileHooks());
+        ProgramFolderFixture::TearDown();
+    }
+
+    // A table with the own chair held by the client, robots elsewhere.
+    void MakeTable(const mjserver::TableOptions& options) {
+        mjserver::TableOutput output;
+        output.notify = [this](int chair, DWORD code, const std::string& data) {
+            if (chair == kOwnChair)
+                notices.push_back({code, data, Server()});
+        };
+        table = std::make_unique<CMJServerTable>(options, output);
+        request.table = table.get();
+        for (int c = 0; c < 4; ++c)
+            table->SetPlayer(c, kUserBase + c, c != kOwnChair);
+    }
+
+    // The client enters the running hand: the enter reply's state area, then
+    // the restore. What was sent before is in the area.
+    void Enter() {
+        notices.clear();
+        info.Enter(table->StateArea(kOwnChair));
+        game.RestoreRunningGame();
+    }
+
+    // ---- The records compared.
+    int Seat(int chair) { return game.GetRelativeSeat(chair); }
+    Faces ClientHand() {
+        Faces faces;
+        for (const MJTILE& r : game.m_handTiles[kOwnSeat])
+            if (r.shown && r.inHand)
+                faces.push_back(r.nFace);
+        std::sort(faces.begin(), faces.end());
+        return faces;
+    }
+    Faces ClientMelds() {
+        Faces faces;
+        for (const MJTILE& r : game.m_handTiles[kOwnSeat])
+            if (r.shown && !r.inHand && r.nFace >= 0 && r.nFace != kBlankFace)
+                faces.push_back(r.nFace);
+        std::sort(faces.begin(), faces.end());
+        return faces;
+    }
+    Faces ClientDiscards(int chair) {
+        const int seat = Seat(chair);
+        Faces faces;
+        for (const MJTILE& r : game.m_discardTiles[seat])
+            if (r.shown)
+                faces.push_back(r.nFace);
+        if (game.m_lastDiscards[seat].shown)
+            faces.push_back(game.m_lastDiscards[seat].nFace);
+        return faces;
+    }
+    Faces ServerHand() {
+        Faces faces;
+        for (int32_t t : table->HandTiles(kOwnChair))
+            faces.push_back(t);
+        std::sort(faces.begin(), faces.end());
+        return faces;
+    }
+    // The tiles of the own melds in the server's state area (kongs: four).
+    Faces ServerMelds() {
+        const std::string area = table->StateArea(kOwnChair);
+        auto spare = [&area](int word) { return payload::Word(area, tablestate::kSpareOffset + 4 * size_t(word)); };
+        Faces faces;
+        for (int list = 0; list < tablestate::kMeldListKinds; ++list) {
+            const int count = spare(tablestate::SpareMeldListWord(kOwnChair, list));
+            for (int e = 0; e < count && e < tablestate::kMeldEntriesPerList; ++e) {
+                const int entry = tablestate::SpareMeldEntryWord(kOwnChair, list, e);
+                for (int w = 1; w <= 4; ++w)
+                    if (const int32_t tile = spare(entry + w); tile >= 0)
+                        faces.push_back(tile);
+            }
+        }
+        std::sort(faces.begin(), faces.end());
+        return faces;
+    }
+    Faces ServerDiscards(int chair) {
+        const std::vector<mj::TileId>& row = table->Rules()->Discards(chair);
+        return Faces(row.begin(), row.end());
+    }
+    Snapshot Server() {
+        Snapshot now;
+        now.hand = ServerHand();
+        now.melds = ServerMelds();
+        for (int c = 0; c < 4; ++c)
+            now.discards[c] = ServerDiscards(c);
+        return now;
+    }
+    void ExpectAgrees(const std::string& when) { ExpectAgrees(when, Server()); }
+    void ExpectAgrees(const std::string& when, const Snapshot& server) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(ClientHand(), server.hand) << "the own hand";
+        EXPECT_EQ(ClientMelds(), server.melds) << "the own melds";
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(ClientDiscards(c), server.discards[c]) << "the discard row of chair " << c;
+    }
+
+    // Delivers the queued notifications one by one, comparing after each.
+    void Deliver() {
+        while (!notices.empty()) {
+            const Notice notice = notices.front();
+            notices.pop_front();
+            ++played.notices;
+            if (notice.code == gamecode::kNotifyDiscard)
+                lastOffer = WordOf(notice.data, 6 + kOwnChair);
+            EXPECT_TRUE(sink.DispatchNotification(notice.code, reinterpret_cast<const BYTE*>(notice.data.data()),
+                                                  static_cast<int>(notice.data.size())))
+                << "notification " << notice.code << " of " << notice.data.size() << " bytes";
+            // The own call announces a claim whose meld the client lays
+            // with the same click: the meld's notification compares it.
+            const bool ownCall = (notice.code == gamecode::kNotifyPengCall || notice.code == gamecode::kNotifyChiCall)
+                                     ? WordOf(notice.data, 3) == kOwnChair
+                                     : notice.code == gamecode::kNotifyGangCall && WordOf(notice.data, 0) == kOwnChair;
+            if (notice.code != gamecode::kNotifyRoundResult && !ownCall)
+                ExpectAgrees("after notification " + std::to_string(notice.code), notice.server);
+        }
+    }
+
+    // One move of the own player where the table waits for it; FALSE when
+    // the table waits for nobody the client can answer.
+    virtual bool Move() = 0;
+
+    // Plays the hand to its end; FALSE when it stuck.
+    bool PlayOut() {
+        if (!PlaySteps(600))
+            return false;
+        EXPECT_FALSE(table->Playing()) << "the hand did not end";
+        return !table->Playing();
+    }
+    // Up to the count of own moves, each with the notifications before it;
+    // FALSE when the hand stuck.
+    bool PlaySteps(int moves) {
+        for (int step = 0; step < moves; ++step) {
+            Deliver();
+            if (!table->Playing())
+                return true;
+            const size_t before = request.codes.size();
+            const CMJServerTable::Phase phase = table->GetPhase();
+            const int turn = table->TurnChair();
+            if (!Move()) {
+                ADD_FAILURE() << "the table waits in phase " << static_cast<int>(phase) << " for chair " << turn;
+                return false;
+            }
+            if (request.codes.size() == before && notices.empty() && table->GetPhase() == phase &&
+                table->TurnChair() == turn) {
+                ADD_FAILURE() << "the client's move changed nothing in phase " << static_cast<int>(phase);
+                return false;
+            }
+        }
+        Deliver();
+        return true;
+    }
+
+    PlayInfo info;
+    CTableTestApp app;
+    TableRequest request{&app};
+    PlayGame game;
+    CMJGameNotify sink;
+    HDC screen = nullptr;
+    std::unique_ptr<CMJServerTable> table;
+    std::deque<Notice> notices;
+    int lastOffer = 0;
+    Played played;
+};
+
+} // namespace tableplay
