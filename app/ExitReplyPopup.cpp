@@ -31,10 +31,6 @@ std::string FieldText(const BYTE* field, size_t size) {
 CExitReplyPopup::CExitReplyPopup(CWnd* owner, DWORD requester, const BYTE* reason)
     : m_pOwner(owner), m_dwRequester(requester), m_strReason(FieldText(reason, kReasonField)) {}
 
-BOOL CExitReplyPopup::Show() {
-    return Popup(IDD, AfxGetMainWnd(), m_pOwner);
-}
-
 BOOL CExitReplyPopup::OnInitDialog() {
     CTrayPopupDlg::OnInitDialog();
     LoadPortrait();

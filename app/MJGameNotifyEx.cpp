@@ -80,14 +80,9 @@ GameTablePane* TablePane() {
 
 CAdvertBetViewEx* AdvertPane() {
     CMJGameFrameWnd* frame = Frame();
-    return frame ? dynamic_cast<CAdvertBetViewEx*>(frame->GetRightPane(CMJGameFrameWnd::kAdvertRow)) : nullptr;
+    return frame ? dynamic_cast<CAdvertBetViewEx*>(frame->GetAdvertView()) : nullptr;
 }
 // ---- End of the panes.
-
-// A chat line about other players, in their colour.
-void AddOtherPlayerLine(const std::string& text) {
-    CGameApp::AddChatText(text.c_str());
-}
 
 std::string UserName(int userId) {
     CGameApp* app = CGameApp::GetApp();
@@ -123,7 +118,7 @@ BOOL CMJGameNotifyEx::OnExitRequest(const BYTE* payload, int length) {
     char line[256];
     std::snprintf(line, sizeof line, " <c=%d>%s请求退出 \r\n", static_cast<int>(kOtherPlayerColor),
                   UserName(requester).c_str());
-    AddOtherPlayerLine(line);
+    CGameApp::AddChatText(line);
     return TRUE;
 }
 
@@ -134,7 +129,7 @@ BOOL CMJGameNotifyEx::OnExitReply(const BYTE* payload, int length) {
     char line[256];
     std::snprintf(line, sizeof line, " <c=%d>%s%s%s的退出请求 \r\n", static_cast<int>(kOtherPlayerColor),
                   UserName(reader.Word(0)).c_str(), reader.Word(5) ? "答应" : "拒绝", UserName(reader.Word(4)).c_str());
-    AddOtherPlayerLine(line);
+    CGameApp::AddChatText(line);
     return TRUE;
 }
 
