@@ -25,8 +25,8 @@ std::string Hex(const std::vector<BYTE>& bytes) {
     return hex;
 }
 
-// The head: user 1001, room 5, table 3, chair 2.
-#define HEAD "e9030000 05000000 03000000 02000000"
+// The head: user 1002, room 5, table 3, chair 2.
+#define HEAD "ea030000 05000000 03000000 02000000"
 #define ZERO4 "00000000 00000000 00000000 00000000"
 // The 64-byte reason field, empty.
 #define ZERO16 ZERO4 " " ZERO4 " " ZERO4 " " ZERO4

@@ -17,7 +17,7 @@
 
 namespace producttest {
 
-constexpr int kUserId = 1001;
+constexpr int kUserId = 1002; // the player of chair 2
 constexpr int kRoom = 5;
 constexpr int kTable = 3;
 constexpr int kChair = 2;
@@ -81,6 +81,7 @@ public:
         panel = &seatPanel;
     }
     void SetLookOn(BOOL lookOn) { m_cmdLine.lookOn = lookOn; }
+    void SetHallWnd(HWND hall) { m_cmdLine.hallWnd = hall; }
     // A player at the table: user 1000 + chair, named "玩家<chair>".
     void SeatPlayer(int chair, const std::string& nickname = "") {
         UserRecord* record = GetSeatRecord(chair);
