@@ -1,11 +1,8 @@
 #include "app/ExitReplyPopup.h"
 
-#include <cstring>
-#include <string_view>
-
 #include "client/GameApp.h"
 #include "client/GamePaths.h"
-#include "platform/base/Gbk.h"
+#include "client/PayloadReader.h"
 
 BEGIN_MESSAGE_MAP(CExitReplyPopup, CTrayPopupDlg)
 ON_STN_CLICKED(CExitReplyPopup::kAgreeId, OnAgree)
@@ -16,24 +13,10 @@ namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-// The text of a field that may fill all its bytes: up to its first zero,
-// never past the field, never ending in half a character.
-std::string FieldText(const BYTE* field, size_t size) {
-    if (!field)
-        return {};
-    const char* text = reinterpret_cast<const char*>(field);
-    const std::string_view view(text, strnlen(text, size));
-    return std::string(view.substr(0, platform::GbkCutLength(view, view.size())));
-}
-
 } // namespace
 
 CExitReplyPopup::CExitReplyPopup(CWnd* owner, DWORD requester, const BYTE* reason)
-    : m_pOwner(owner), m_dwRequester(requester), m_strReason(FieldText(reason, kReasonField)) {}
-
-BOOL CExitReplyPopup::Show() {
-    return Popup(IDD, AfxGetMainWnd(), m_pOwner);
-}
+    : m_pOwner(owner), m_dwRequester(requester), m_strReason(PayloadReader(reason, static_cast<int>(kReasonField)).Text(0)) {}
 
 BOOL CExitReplyPopup::OnInitDialog() {
     CTrayPopupDlg::OnInitDialog();

@@ -27,9 +27,6 @@ public:
     CExitReplyPopup(CWnd* owner, DWORD requester, const BYTE* reason);
     ~CExitReplyPopup() override = default;
 
-    // Creates the popup from its template and starts sliding in.
-    BOOL Show();
-
     DWORD GetRequester() const { return m_dwRequester; }
     const std::string& GetReason() const { return m_strReason; }
 
