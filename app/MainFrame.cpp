@@ -36,7 +36,8 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
     auto* table = dynamic_cast<CMJGameTableView2*>(GetTablePaneWnd());
     if (!table)
         return FALSE;
-    table->AttachEngine(game);
+    if (!table->AttachEngine(game))
+        VxlLogWrite("the game refused the table pane\r\n");
 
     if (!m_wndRightSplitter.CreateStatic(&m_wndSplitter, kRightRows, 1, WS_CHILD | WS_VISIBLE,
                                          m_wndSplitter.IdFromRowCol(0, 1)))

@@ -17,7 +17,6 @@ public:
     static constexpr int kMaxExitRequests = 2;
     // The sound played before the exit-request dialog.
     static constexpr UINT kExitRequestSound = 29015;
-    static constexpr int kCloseBoxSeconds = 5;
 
     CMainFrame() = default;
 
