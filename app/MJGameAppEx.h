@@ -7,21 +7,33 @@
 // information, game object and seat panel (built in this order).
 
 #include "app/MJGameInfoEx.h"
+#include "app/MJGameNotifyEx.h"
+#include "app/MJGameRequestEx.h"
 #include "app/MJSeatPanelEx.h"
 #include "client/SkinManager.h"
 #include "table/MJGame.h"
 #include "table/MJGameApp.h"
-#include "table/MJGameNotify.h"
-#include "table/MJGameRequest.h"
+
+class CPlayerInfoDlg;
+
+// The product's skin manager: the platform's, ended with the application.
+class CSkinManagerEx : public CSkinManager {
+public:
+    CSkinManagerEx() = default;
+    ~CSkinManagerEx() override;
+};
 
 class CMJGameAppEx : public CMJGameApp {
     DECLARE_DYNAMIC(CMJGameAppEx)
 public:
     // The game information's state area, which receives the game data of the
-    // enter and re-sync replies; no reply of this game is longer.
+    // enter and re-sync replies; the session copies no more than this.
     static constexpr size_t kGameDataSize = tablestate::kStateAreaSize;
+    // The details dialog sits this far left of the player list.
+    static constexpr int kDetailsGap = 5;
 
     CMJGameAppEx();
+    ~CMJGameAppEx() override;
 
     // LoadSettings, four chairs, then the mahjong level's start-up; when that
     // succeeds the main window.
@@ -40,6 +52,7 @@ public:
     // ---- The request sender ----
     // Every platform request goes through it; without it no connection is made.
     CGameSession* GetSession() override { return &m_session; }
+    CMJGameRequestEx* GetRequestSender() { return &m_session; }
     // ---- end of the request sender ----
 
     // ---- The mahjong level's objects and settings ----
@@ -53,10 +66,17 @@ public:
     // The main window from the document template, shown maximised with the
     // hall's title and announced to the hall; FALSE when it cannot be made.
     BOOL CreateMainWindow() override;
+    // The hall's player details in the details dialog beside the player list.
+    void ShowPlayerInfo(UserRecord* user) override;
+    // The settings dialog; a changed Language gives the seats new voices.
+    void ShowSettingsDialog() override;
 
     // Not virtual: [GAMESET] of the game ini.
     void LoadSettings();
     void SaveSettings();
+
+    // The details dialog while its window lives, else null.
+    CPlayerInfoDlg* GetPlayerInfoDlg() const;
 
     // The player's settings, in this order; 0 until loaded.
     int m_nSilence = 0;
@@ -65,11 +85,15 @@ public:
     int m_nLanguage = 0;
 
 protected:
-    CSkinManager m_skinManager;
+    CSkinManagerEx m_skinManager;
     // The codec's key, key bits, encrypt and compress flags are all 0.
-    CMJGameRequest m_session;
-    CMJGameNotify m_notifyHandler;
+    CMJGameRequestEx m_session;
+    CMJGameNotifyEx m_notifyHandler;
     CMJGameInfoEx m_gameInfo;
     CMJGameEx m_game;
     CMJSeatPanelEx m_seatPanel;
+    // Made on the first request and reused; the handle tells whether the
+    // window still lives.
+    CPlayerInfoDlg* m_pPlayerInfoDlg = nullptr;
+    HWND m_hPlayerInfoDlg = nullptr;
 };

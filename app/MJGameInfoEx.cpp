@@ -102,6 +102,19 @@ BYTE* CMJGameInfoEx::GetResultEntry(int chair) {
     return m_resultEntries + static_cast<size_t>(chair) * kResultEntryBytes;
 }
 
+int CMJGameInfoEx::GetExitRequestCount(int chair) const {
+    if (chair < 0 || chair >= kSeats)
+        return 0;
+    return Word(m_stateArea + kExitRequestsOffset, chair);
+}
+
+void CMJGameInfoEx::AddExitRequest(int chair) {
+    if (chair < 0 || chair >= kSeats)
+        return;
+    BYTE* count = m_stateArea + kExitRequestsOffset + 4 * static_cast<size_t>(chair);
+    WriteLe32(count, ReadLe32(count) + 1);
+}
+
 int CMJGameInfoEx::CopyTileList(const BYTE* words, int* tiles) {
     int count = -1;
     for (int i = 0; i < kDealtTilesWords; ++i) {

@@ -35,6 +35,12 @@ public:
     BYTE* GetResultEntry(int chair);
     // How many chair entries the last result record brought (0-4).
     int GetResultEntryCount() const { return m_nResultEntries; }
+    // The exit requests a chair's player has made during this game; 0 for a
+    // chair outside 0-3.
+    int GetExitRequestCount(int chair) const;
+    // Counts one more exit request of the chair (nothing for a chair outside
+    // 0-3).
+    void AddExitRequest(int chair);
 
 protected:
     BYTE m_stateArea[tablestate::kStateAreaSize] = {};

@@ -12,4 +12,6 @@ public:
 
     void CreateSeatFonts() override;
     void AssignVoiceFolders() override;
+    // The seats' voice folders chosen again (after a Language change).
+    void ChooseVoiceFolders() { AssignVoiceFolders(); }
 };

@@ -1,68 +1,39 @@
 #pragma once
-// CMainFrame, the product's main window: the game frame split into the table
-// pane on the left and, on the right, the player list over the chat pane.
-// The panes are child windows that delete themselves with their windows, so
-// each is handed out only while its handle is still bound to it.
+// CMainFrame, the product's main window (the one the document template
+// makes): the table pane hosting the engine on the left; on the right the
+// operate bar, the advert and ranking pane, the player list and the chat
+// pane. It hands the start of the game to its panes and decides whether the
+// player may close the window during a running game.
 
-#include "app/MainSplitterWnd.h"
-#include "client/GameFrameWnd.h"
+#include "app/MJGameFrameWnd.h"
 
-class CMainChatView;
-class CMainPlayerView;
-class CMainTableView;
+class CAdvertBetViewEx;
 
-class CMainFrame : public CGameFrameWnd {
+class CMainFrame : public CMJGameFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
-    // The right-hand column's width and the player list's height when the
-    // frame is made; the player may drag the bars, and the column keeps its
-    // width when the window is sized.
-    static constexpr int kSideWidth = 280;
-    static constexpr int kPlayerListHeight = 200;
-    // The smallest size of a pane before the bar hides it.
-    static constexpr int kMinPaneSize = 40;
+    // The exit-request dialog is offered until the own chair has asked this
+    // many times.
+    static constexpr int kMaxExitRequests = 2;
+    // The sound played before the exit-request dialog.
+    static constexpr UINT kExitRequestSound = 29015;
 
     CMainFrame() = default;
 
-    GameTablePane* GetTableView() override;
-    // Null when the application goes without a chat pane.
-    GameChatPane* GetChatView() override;
-    GamePlayerPane* GetPlayerView() override;
-    // The splitters take the new skin's bars and sizes; the panes the new
-    // skin's look.
-    void OnSkinApplied() override;
+    CWnd* GetAdvertBetView() override;
+    // The product's advert and ranking pane, right row 1.
+    CAdvertBetViewEx* GetAdvertBetViewEx();
 
-    // The panes while their windows live, else null.
-    CMainTableView* GetTablePane() const;
-    CMainPlayerView* GetPlayerPane() const;
-    CMainChatView* GetChatPane() const;
-
-    // The left-right splitter and the splitter of the right-hand column.
-    CMainSplitterWnd& GetMainSplitter() { return m_wndSplitter; }
-    CMainSplitterWnd& GetSideSplitter() { return m_wndSideSplitter; }
+    // TRUE lets the player leave the running game.
+    BOOL ConfirmLeave() override;
+    BOOL ConfirmClose();
 
 protected:
-    // The two splitters and the panes in place of the template's view.
+    // The two splitters and the five panes in place of the template's view.
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     BOOL OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
-    // WM_GAME_ENTERED: the table has been entered; every pane starts.
+    // WM_APP+1457: the server has accepted the client at the table.
     virtual void OnEntered();
-
-    // A pane made by a splitter and the handle it was made with.
-    template <class T>
-    struct PaneRef {
-        T* pane = nullptr;
-        HWND hWnd = nullptr;
-        T* Get() const;
-        void Set(CWnd* wnd);
-    };
-
-    // Bar sizes and bitmaps from the skin.
-    void ApplySkinToSplitters();
-
-    CMainSplitterWnd m_wndSplitter;
-    CMainSplitterWnd m_wndSideSplitter;
-    PaneRef<CMainTableView> m_tableView;
-    PaneRef<CMainPlayerView> m_playerView;
-    PaneRef<CMainChatView> m_chatView;
+    // The exit requests the own chair has asked so far.
+    int OwnExitRequests();
 };

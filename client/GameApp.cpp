@@ -16,6 +16,7 @@
 #include "net/LittleEndian.h"
 #include "net/VxlLog.h"
 #include "net/VxlSocket.h"
+#include "platform/base/Gbk.h"
 #include "widgets/RichChatCtrl.h"
 
 IMPLEMENT_DYNAMIC(CGameApp, CWinApp)
@@ -514,6 +515,10 @@ void CGameApp::LoadPortrait(int portrait) {
         DestroyIcon(small);
     }
     m_portraitMap[portrait] = index;
+}
+
+void CGameApp::SetRankingPage(const std::string& address) {
+    m_strRankingPage = address.substr(0, platform::GbkCutLength(address, kRankingPageSize - 1));
 }
 
 int CGameApp::GetPortraitImage(int portrait) const {

@@ -256,6 +256,15 @@ public:
     // Option bits as the server's game-state reply gives them.
     void SetOptionBits(int bits) { m_room.optionBits = bits; }
 
+    // ---- The ranking page (notification 211400) ----
+    // Room for the page's address, terminator included.
+    static constexpr size_t kRankingPageSize = 1024;
+    // The address as kept: cut on a character boundary to kRankingPageSize - 1
+    // bytes; empty until the server names a page.
+    void SetRankingPage(const std::string& address);
+    const std::string& GetRankingPage() const { return m_strRankingPage; }
+    // ---- end of the ranking page ----
+
     // ---- Seams (see the structs above) ----
     static GameBoxHandlers& BoxHandlers();
     // The default box handlers: the real message box and notice box.
@@ -303,6 +312,7 @@ protected:
     CHallLink m_hallLink;
 
     GameServerSeams m_serverSeams;
+    std::string m_strRankingPage;
 
 private:
     // Start-up steps whose classes come with later parts of the framework.

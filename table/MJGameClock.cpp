@@ -319,4 +319,9 @@ void CMJGameEx::OnTimer(UINT_PTR timerId) {
         RobotStep();
 }
 
-void CMJGameEx::SendSeatStateQuery() {}
+// The product's request sender sends it; its result is not needed.
+void CMJGameEx::SendSeatStateQuery() {
+    CGameApp* app = CGameApp::GetApp();
+    if (auto* session = app ? dynamic_cast<CMJGameRequest*>(app->GetSession()) : nullptr)
+        session->SendSeatStateQuery();
+}

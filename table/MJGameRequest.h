@@ -128,6 +128,10 @@ public:
     virtual BOOL SendRequest229505(std::string& errorText);
     // ---- End of game requests. ----
 
+    // Asks the server for the seats' states: the product's request (its
+    // sender overrides this); nothing at this level.
+    virtual void SendSeatStateQuery() {}
+
     // The bytes a discard block sends: its count word kept within 0..64.
     static size_t DiscardLength(const BYTE* block);
 

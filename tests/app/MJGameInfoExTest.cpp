@@ -233,6 +233,25 @@ TEST_F(MJGameInfoExTest, HandResultText) {
     }
 }
 
+// The exit requests of each chair live in the state area: a reply sets
+// them, the exit-request dialog raises the own one.
+TEST_F(MJGameInfoExTest, ExitRequestsCountPerChair) {
+    BYTE* area = info.GetStateArea();
+    WriteLe32(area + kExitRequestsOffset + 4 * 3, 1);
+    EXPECT_EQ(info.GetExitRequestCount(3), 1);
+    info.AddExitRequest(3);
+    info.AddExitRequest(0);
+    EXPECT_EQ(WordAt(area, kExitRequestsOffset + 4 * 3), 2);
+    EXPECT_EQ(info.GetExitRequestCount(0), 1);
+    for (int chair : {-1, 4, 100}) {
+        info.AddExitRequest(chair);
+        EXPECT_EQ(info.GetExitRequestCount(chair), 0);
+    }
+    // Nothing beside the four counts changed.
+    EXPECT_EQ(WordAt(area, kExitRequestsOffset - 4), 0);
+    EXPECT_EQ(WordAt(area, kHandScoresOffset), 0);
+}
+
 // Voice folders: the folder names each seat got, by seat.
 class VoiceFolderTest : public MJGameInfoExTest {
 protected:
@@ -271,6 +290,19 @@ TEST_F(VoiceFolderTest, FourWomenShareTheTwoDialectVoicesInPairs) {
     for (const std::string& folder : Assign(1, women))
         ++uses[folder];
     EXPECT_EQ(uses, (std::map<std::string, int>{{"16\\", 2}, {"17\\", 2}}));
+}
+
+// After a Language change the seats get folders of the other set.
+TEST_F(VoiceFolderTest, ChosenAgainAfterALanguageChange) {
+    const int men[4] = {0, 0, 0, 0};
+    Assign(0, men);
+    app.m_nLanguage = 1;
+    panel.ChooseVoiceFolders();
+    const std::string base = GetExeDir() + "sound\\";
+    for (int seat = 0; seat < 4; ++seat) {
+        const std::string folder = panel.GetSeatEntry(seat)->voiceFolder.substr(base.size());
+        EXPECT_TRUE(folder == "05\\" || folder == "06\\" || folder == "07\\") << folder;
+    }
 }
 
 TEST_F(VoiceFolderTest, MixedTableAndUnknownSex) {

@@ -1,0 +1,65 @@
+#pragma once
+// CMJGameFrameWnd, the mahjong level of the main window: the dialog bar
+// docked at the top, the outer splitter (the table pane on the left, the
+// right column on the right) and the right column's splitter of four rows
+// (operate bar, advert pane, player list, chat). Everyone finds a pane
+// through the getters here; nobody keeps pane pointers of their own. The
+// panes are child windows that delete themselves with their windows, so a
+// getter asks the splitter for the window that lives now.
+
+#include "client/GameFrameWnd.h"
+#include "widgets/FlatSplitterWnd.h"
+
+class CMJGameInfo;
+class CMJOperateView;
+
+class CMJGameFrameWnd : public CGameFrameWnd {
+    DECLARE_DYNCREATE(CMJGameFrameWnd)
+public:
+    // The dialog bar's template and child id.
+    static constexpr UINT kDialogBarId = 141;
+    // The skin's bitmaps of the bars between columns and between rows.
+    static constexpr const char* kVerticalBarBitmap = "SplitterVerBK";
+    static constexpr const char* kHorizontalBarBitmap = "SplitterHorBK";
+    // The right column's rows.
+    enum RightRow { kOperateRow = 0, kAdvertRow = 1, kPlayerRow = 2, kChatRow = 3, kRightRows = 4 };
+
+    CMJGameFrameWnd() = default;
+
+    CDialogBar* GetDialogBar() override;
+    // The outer splitter's pane (0, 0).
+    GameTablePane* GetTableView() override;
+    // Null when the application goes without a chat pane.
+    GameChatPane* GetChatView() override;
+    GamePlayerPane* GetPlayerView() override;
+    // The splitters' tiled bars from the skin, the operate bar's skin and the
+    // table pane's skin pictures.
+    void OnSkinApplied() override;
+
+    // ---- Mahjong-level getters, in slot order ----
+    virtual CMJGameInfo* GetGameInfo();
+    virtual CWnd* GetAdvertView();
+    virtual CMJOperateView* GetOperateView();
+    // The mahjong level's advert pane; the product's frame has none.
+    virtual CWnd* GetAdvertBetView();
+    // ---- end of the getters ----
+
+    // The window of a pane, null while there is none.
+    CWnd* GetTablePaneWnd() const;
+    CWnd* GetRightPane(int row) const;
+
+    CFlatSplitterWnd& GetOuterSplitter() { return m_wndSplitter; }
+    CFlatSplitterWnd& GetRightSplitter() { return m_wndRightSplitter; }
+
+protected:
+    // The platform frame, then the dialog bar; -1 when either fails.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // WM_APP+1657: the hall's player-details record goes to the application.
+    BOOL OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // A player-details record of the hall, checked for its length first.
+    void OnPlayerDetails(const BYTE* record, size_t length);
+
+    CDialogBar m_wndDialogBar;
+    CFlatSplitterWnd m_wndSplitter;
+    CFlatSplitterWnd m_wndRightSplitter;
+};
