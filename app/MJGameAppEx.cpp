@@ -103,35 +103,20 @@ void CMJGameAppEx::SaveSettings() {
     WriteIniInt(ini, "Language", m_nLanguage);
 }
 
-INT_PTR CMJGameAppEx::RunSettingsDialog(int& silence, int& rejectKanPaiAsk, int& quickCatch, int& language) {
-    CGameSettingsDlg dialog(m_pMainWnd);
-    dialog.m_nSilence = silence;
-    dialog.m_nRejectKanPaiAsk = rejectKanPaiAsk;
-    dialog.m_nQuickCatch = quickCatch;
-    dialog.m_nLanguage = language;
-    const INT_PTR answer = dialog.DoModal();
-    if (answer == IDOK) {
-        silence = dialog.m_nSilence;
-        rejectKanPaiAsk = dialog.m_nRejectKanPaiAsk;
-        quickCatch = dialog.m_nQuickCatch;
-        language = dialog.m_nLanguage;
-    }
-    return answer;
-}
-
 // The new values reach the ini only at exit.
 void CMJGameAppEx::ShowSettingsDialog() {
-    int silence = m_nSilence;
-    int rejectKanPaiAsk = m_nRejectKanPaiAsk;
-    int quickCatch = m_nQuickCatch;
-    int language = m_nLanguage;
-    if (RunSettingsDialog(silence, rejectKanPaiAsk, quickCatch, language) != IDOK)
+    CGameSettingsDlg dialog(m_pMainWnd);
+    dialog.m_nSilence = m_nSilence;
+    dialog.m_nRejectKanPaiAsk = m_nRejectKanPaiAsk;
+    dialog.m_nQuickCatch = m_nQuickCatch;
+    dialog.m_nLanguage = m_nLanguage;
+    if (dialog.DoModal() != IDOK)
         return;
-    const bool languageChanged = language != m_nLanguage;
-    m_nSilence = silence;
-    m_nRejectKanPaiAsk = rejectKanPaiAsk;
-    m_nQuickCatch = quickCatch;
-    m_nLanguage = language;
+    const bool languageChanged = dialog.m_nLanguage != m_nLanguage;
+    m_nSilence = dialog.m_nSilence;
+    m_nRejectKanPaiAsk = dialog.m_nRejectKanPaiAsk;
+    m_nQuickCatch = dialog.m_nQuickCatch;
+    m_nLanguage = dialog.m_nLanguage;
     if (languageChanged)
         m_seatPanel.ChooseVoiceFolders();
 }

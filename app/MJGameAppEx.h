@@ -85,10 +85,6 @@ public:
     int m_nLanguage = 0;
 
 protected:
-    // Runs the settings dialog on the four values; IDOK when they were taken.
-    // Tests answer it here.
-    virtual INT_PTR RunSettingsDialog(int& silence, int& rejectKanPaiAsk, int& quickCatch, int& language);
-
     CSkinManagerEx m_skinManager;
     // The codec's key, key bits, encrypt and compress flags are all 0.
     CMJGameRequestEx m_session;

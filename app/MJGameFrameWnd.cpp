@@ -94,8 +94,10 @@ CWnd* CMJGameFrameWnd::GetAdvertBetView() {
 void CMJGameFrameWnd::OnSkinApplied() {
     HBITMAP vertical = skinppGetBitmapRes(kVerticalBarBitmap);
     HBITMAP horizontal = skinppGetBitmapRes(kHorizontalBarBitmap);
+    // A skin without the bars' pictures gets flat bars rather than unpainted ones.
+    const int style = vertical && horizontal ? CFlatSplitterWnd::styleTiled : CFlatSplitterWnd::styleFlat;
     for (CFlatSplitterWnd* splitter : {&m_wndSplitter, &m_wndRightSplitter}) {
-        splitter->SetDrawStyle(CFlatSplitterWnd::styleTiled);
+        splitter->SetDrawStyle(style);
         splitter->SetBarBitmaps(vertical, horizontal);
         if (splitter->m_hWnd)
             splitter->Invalidate();

@@ -53,6 +53,20 @@ CMJSeatPanel* CMJGameTableView2::GetSeatPanel() {
     return app ? app->GetSeatPanel() : nullptr;
 }
 
+// ---- Input the pane leaves alone ----
+
+BOOL CMJGameTableView2::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+    return CGameTableView::OnMouseWheel(nFlags, zDelta, pt);
+}
+
+void CMJGameTableView2::OnMButtonDown(UINT nFlags, CPoint point) {
+    CGameTableView::OnMButtonDown(nFlags, point);
+}
+
+void CMJGameTableView2::OnMButtonUp(UINT nFlags, CPoint point) {
+    CGameTableView::OnMButtonUp(nFlags, point);
+}
+
 // ---- Seats ----
 
 void CMJGameTableView2::SetSeatName(const UserRecord& record, const char* name) {

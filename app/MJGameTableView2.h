@@ -45,6 +45,13 @@ public:
     virtual void ReloadSkin();
     // ---- end of the added slots ----
 
+protected:
+    // The wheel and the middle button are not this pane's: the class
+    // library's handling, the engine never hears them.
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    void OnMButtonDown(UINT nFlags, CPoint point) override;
+    void OnMButtonUp(UINT nFlags, CPoint point) override;
+
 private:
     // Writes a name into the seat of a chair and redraws it.
     void SetSeatName(const UserRecord& record, const char* name);

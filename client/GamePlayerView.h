@@ -103,7 +103,8 @@ protected:
     int m_nContextUser = 0;
     CReportListCtrl m_wndList;
     // Users the derived pane keeps (e.g. lookers-on allowed to see the hand).
-    std::unordered_set<int> m_userSet{17};
+    // 17 buckets to start with (braces would make 17 a member).
+    std::unordered_set<int> m_userSet = std::unordered_set<int>(17);
 
 private:
     // Reads the relation colours from the own user file.

@@ -1,66 +1,47 @@
+// The product's main window: shown maximised with the hall's title and the
+// dialog bar, the two splitters with the table on the left and the four rows
+// of the right column at their starting sizes, the chat pane's fallback, the
+// start of the game handed to the panes, the skin and the leave question of a
+// running game.
+
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
-#include "app/MJGameAppEx.h"
-#include "app/MainChatView.h"
-#include "app/MainFrame.h"
-#include "app/MainPlayerView.h"
-#include "app/MainTableView.h"
-#include "net/VxlLog.h"
-#include "platform/skin/Skin.h"
-#include "platform/win.h"
-#include "tests/platform/TempFolder.h"
-#include "tests/platform/UserTestSupport.h"
+#include "app/AdvertBetViewEx.h"
+#include "app/ChatView.h"
+#include "app/MJChatView2.h"
+#include "app/MJGameTableView2.h"
+#include "app/MJOperateView.h"
+#include "app/PlayerView.h"
+#include "client/GamePaths.h"
+#include "platform/res/Resources.h"
+#include "platform/sound/AudioOutput.h"
+#include "tests/app/ShellFixture.h"
 
 namespace {
 
-class TestAppEx : public CMJGameAppEx {
-public:
-    using CGameApp::m_bOffline;
-    using CGameApp::m_cmdLine;
-    using CGameApp::m_room;
-};
+using shelltest::ColumnWidth;
+using shelltest::MessageTap;
+using shelltest::RectInFrame;
+using shelltest::RowHeight;
+using shelltest::ShellTest;
 
-std::string SkinIni(const char* skin) {
-    return std::string(QORV_TEST_DATA_DIR) + "/../../res/skins/" + skin + "/skin.ini";
-}
-
-// A pixel of a bitmap.
-COLORREF PixelOf(HBITMAP bitmap, int x, int y) {
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    const COLORREF pixel = ::GetPixel(dc, x, y);
-    ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    return pixel;
-}
-
-// The program lives in a folder of the test's own (its log too); the skin is
-// the first one the program ships.
-class MainFrameTest : public usertest::UserTest {
+class MainFrameTest : public ShellTest {
 protected:
-    void SetUp() override {
-        usertest::UserTest::SetUp();
-        platform::SetModulePathForTests(folder / "qorv");
-        SkinLoad(SkinIni("skin1").c_str(), 1);
-        app.m_bOffline = TRUE; // no hall to announce the window to
-        std::strcpy(app.m_cmdLine.title, "岚驿坊 第3桌");
-        VxlLogInit("Game", 0);
-    }
     void TearDown() override {
-        if (CWnd* main = app.m_pMainWnd)
-            main->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        VxlLogTerm();
-        SkinRelease();
-        platform::SetModulePathForTests("");
-        usertest::UserTest::TearDown();
+        ShellTest::TearDown();
+        platform::res::InstallResourceTable(nullptr);
+    }
+    // The program's resources without the chat pane's template: the chat
+    // pane cannot be made.
+    void WithoutChatTemplate() {
+        withoutChat = platform::res::ProgramResourceTable();
+        std::erase_if(withoutChat.dialogs, [](const auto& dialog) { return dialog.id == CMJGameChatView::IDD; });
+        platform::res::InstallResourceTable(&withoutChat);
     }
     std::string Log() {
         std::ifstream file(VxlLogFilePath(), std::ios::binary);
@@ -69,228 +50,245 @@ protected:
         return text.str();
     }
 
-    TempFolder folder;
-    TestAppEx app;
+    platform::res::ResourceTable withoutChat;
 };
 
-// A window's rectangle in the frame's client coordinates.
-CRect RectInFrame(CWnd* frame, CWnd* wnd) {
-    CRect rect;
-    wnd->GetWindowRect(&rect);
-    frame->ScreenToClient(&rect);
-    return rect;
-}
-
-int ColumnWidth(const CSplitterWnd& splitter, int col) {
-    int current = 0;
-    int minimum = 0;
-    splitter.GetColumnInfo(col, current, minimum);
-    return current;
-}
-
-int RowHeight(const CSplitterWnd& splitter, int row) {
-    int current = 0;
-    int minimum = 0;
-    splitter.GetRowInfo(row, current, minimum);
-    return current;
-}
-
-// The width inside the main splitter's border.
-int InsideWidth(CMainFrame* frame) {
-    CRect inside;
-    frame->GetMainSplitter().GetInsideRect(inside);
-    return inside.Width();
-}
-
-TEST_F(MainFrameTest, TheMainWindowIsShownMaximisedWithTheHallsTitle) {
-    ASSERT_TRUE(app.CreateMainWindow());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+TEST_F(MainFrameTest, TheMainWindowIsShownMaximisedWithTheHallsTitleAndTheDialogBar) {
+    CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_TRUE(frame->IsZoomed());
     char title[128] = {};
     frame->GetWindowText(title, sizeof title);
     EXPECT_STREQ(title, "岚驿坊 第3桌");
-    EXPECT_EQ(frame->GetMenu(), nullptr);
-    EXPECT_EQ(frame->GetDialogBar(), nullptr);
-    EXPECT_GT(frame->GetTableViewWidth(), 0);
-    EXPECT_GT(frame->GetTableViewHeight(), 0);
-
     EXPECT_NE(Log().find("STARTUP window-shown tick="), std::string::npos);
+
+    // The dialog bar lies along the top, over the splitters.
+    CDialogBar* bar = frame->GetDialogBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetDlgCtrlID(), 141);
+    EXPECT_NE(bar->GetDlgItem(1046), nullptr);
+    const CRect barRect = RectInFrame(frame, bar);
+    const CRect outer = RectInFrame(frame, &frame->GetOuterSplitter());
+    EXPECT_EQ(barRect.top, 0);
+    EXPECT_LE(barRect.bottom, outer.top);
 }
 
-TEST_F(MainFrameTest, TheTableIsLeftAndThePlayerListIsOverTheChatOnTheRight) {
-    ASSERT_TRUE(app.CreateMainWindow());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+TEST_F(MainFrameTest, ThePanesAreTheProductsAndTheTableHostsTheGame) {
+    CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    CMainTableView* table = frame->GetTablePane();
-    CMainPlayerView* players = frame->GetPlayerPane();
-    CMainChatView* chat = frame->GetChatPane();
+    auto* table = dynamic_cast<CMJGameTableView2*>(frame->GetTablePaneWnd());
     ASSERT_NE(table, nullptr);
-    ASSERT_NE(players, nullptr);
-    ASSERT_NE(chat, nullptr);
     EXPECT_EQ(frame->GetTableView(), static_cast<GameTablePane*>(table));
-    EXPECT_EQ(frame->GetPlayerView(), static_cast<GamePlayerPane*>(players));
-    EXPECT_EQ(frame->GetChatView(), static_cast<GameChatPane*>(chat));
-    EXPECT_TRUE(table->IsWindowVisible());
-    EXPECT_TRUE(players->IsWindowVisible());
-    EXPECT_TRUE(chat->IsWindowVisible());
-
-    CRect client;
-    frame->GetClientRect(&client);
-    const CRect tableRect = RectInFrame(frame, table);
-    const CRect playerRect = RectInFrame(frame, players);
-    const CRect chatRect = RectInFrame(frame, chat);
-    // The table fills the height on the left, the player list is above the
-    // chat pane on the right, all within the client area (the splitters
-    // let pane edges overlap their thin borders).
-    EXPECT_LE(tableRect.left, client.left + 2);
-    EXPECT_LE(tableRect.top, client.top + 2);
-    EXPECT_GE(tableRect.bottom, client.bottom - 2);
-    EXPECT_LT(tableRect.right, playerRect.left);
-    EXPECT_EQ(playerRect.left, chatRect.left);
-    EXPECT_LT(playerRect.bottom, chatRect.top);
-    EXPECT_GE(playerRect.right, client.right - 2);
-    EXPECT_GE(chatRect.bottom, client.bottom - 2);
-    // The right-hand column and the player list have their sizes, the table
-    // the rest less the bar.
-    EXPECT_EQ(ColumnWidth(frame->GetMainSplitter(), 1), CMainFrame::kSideWidth);
-    EXPECT_EQ(RowHeight(frame->GetSideSplitter(), 0), CMainFrame::kPlayerListHeight);
-    EXPECT_EQ(ColumnWidth(frame->GetMainSplitter(), 0) + 8 + CMainFrame::kSideWidth, InsideWidth(frame));
-
-    // A narrower window takes its width off the table.
-    const int tableWidth = ColumnWidth(frame->GetMainSplitter(), 0);
-    frame->ShowWindow(SW_RESTORE);
-    frame->SetWindowPos(nullptr, 0, 0, client.Width() - 100, client.Height() - 100, SWP_NOZORDER);
-    EXPECT_EQ(ColumnWidth(frame->GetMainSplitter(), 1), CMainFrame::kSideWidth);
-    EXPECT_LT(ColumnWidth(frame->GetMainSplitter(), 0), tableWidth);
-    EXPECT_EQ(ColumnWidth(frame->GetMainSplitter(), 0) + 8 + CMainFrame::kSideWidth, InsideWidth(frame));
+    EXPECT_EQ(GetTableViewWnd(), table);
+    EXPECT_EQ(table->GetEngine(), app.GetGame());
+    EXPECT_NE(frame->GetOperateView(), nullptr);
+    ASSERT_NE(frame->GetAdvertBetViewEx(), nullptr);
+    EXPECT_EQ(frame->GetAdvertView(), frame->GetAdvertBetViewEx());
+    EXPECT_EQ(frame->GetAdvertBetView(), nullptr); // the mahjong level's pane is not here
+    EXPECT_NE(dynamic_cast<CPlayerView*>(frame->GetRightPane(CMJGameFrameWnd::kPlayerRow)), nullptr);
+    EXPECT_NE(frame->GetPlayerView(), nullptr);
+    EXPECT_NE(dynamic_cast<CChatView*>(frame->GetRightPane(CMJGameFrameWnd::kChatRow)), nullptr);
+    EXPECT_NE(frame->GetChatView(), nullptr);
+    EXPECT_EQ(frame->GetGameInfo(), app.GetGameInfo());
+    EXPECT_FALSE(app.IsChatPaneMissing());
 }
 
-TEST_F(MainFrameTest, WithoutAChatPaneThePlayerListTakesTheWholeColumn) {
-    app.SetChatPaneMissing(TRUE);
-    ASSERT_TRUE(app.CreateMainWindow());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetChatView(), nullptr);
-    EXPECT_EQ(frame->GetChatPane(), nullptr);
-    CMainPlayerView* players = frame->GetPlayerPane();
-    ASSERT_NE(players, nullptr);
-    CRect client;
-    frame->GetClientRect(&client);
-    const CRect playerRect = RectInFrame(frame, players);
-    EXPECT_GE(playerRect.bottom, client.bottom - 2);
-    EXPECT_LE(playerRect.top, client.top + 2);
-    frame->SendMessage(WM_GAME_ENTERED, 0, 0); // the start skips the missing pane
-    EXPECT_TRUE(frame->GetTablePane()->IsStarted());
+TEST_F(MainFrameTest, TheSplittersStartWithTheGameInformationsSizes) {
+    struct Case {
+        int width, height;
+        bool small;
+        int modeWord;
+        bool chat;
+        int table, operate, advert, players;
+    };
+    const Case cases[] = {
+        {1024, 768, false, 0, true, 796, 36, 164, 200},
+        {1024, 768, false, 0, false, 796, 36, 164, 200},
+        {1024, 600, true, 0, true, 786, 36, 132, 120},
+        {800, 600, true, 0, true, 612, 36, 132, 120},
+        {800, 600, true, 2, false, 612, 72, 132, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (c.chat ? " chat" : " no chat"));
+        platform::headless::SetScreenSize(c.width, c.height);
+        app.m_bSmallScreen = c.small;
+        app.SetChairCount(4);
+        app.SetModeWord(c.modeWord);
+        app.SetChatPaneMissing(FALSE);
+        if (!c.chat)
+            WithoutChatTemplate();
+        CMainFrame* frame = MakeFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(ColumnWidth(frame->GetOuterSplitter(), 0), c.table);
+        CFlatSplitterWnd& right = frame->GetRightSplitter();
+        EXPECT_EQ(RowHeight(right, CMJGameFrameWnd::kOperateRow), c.operate);
+        EXPECT_EQ(RowHeight(right, CMJGameFrameWnd::kAdvertRow), c.advert);
+        EXPECT_EQ(RowHeight(right, CMJGameFrameWnd::kPlayerRow), c.players);
+        EXPECT_GT(RowHeight(right, CMJGameFrameWnd::kChatRow), 0); // the rest
+
+        // The chat row holds the chat pane or its fallback, which no one
+        // takes for a chat pane.
+        CWnd* chatRow = frame->GetRightPane(CMJGameFrameWnd::kChatRow);
+        EXPECT_EQ(dynamic_cast<CChatView*>(chatRow) != nullptr, c.chat);
+        EXPECT_EQ(dynamic_cast<CMJChatView2*>(chatRow) != nullptr, !c.chat);
+        EXPECT_EQ(frame->GetChatView() != nullptr, c.chat);
+        EXPECT_EQ(app.IsChatPaneMissing(), !c.chat);
+
+        // The table fills the left, the column the right.
+        CRect client;
+        frame->GetClientRect(&client);
+        const CRect tableRect = RectInFrame(frame, frame->GetTablePaneWnd());
+        const CRect operateRect = RectInFrame(frame, frame->GetRightPane(CMJGameFrameWnd::kOperateRow));
+        const CRect chatRect = RectInFrame(frame, chatRow);
+        EXPECT_LE(tableRect.left, 1);
+        EXPECT_GE(tableRect.bottom, client.bottom - 1);
+        EXPECT_LT(tableRect.right, operateRect.left);
+        EXPECT_EQ(operateRect.top, tableRect.top);
+        EXPECT_GE(chatRect.bottom, client.bottom - 1);
+        EXPECT_GE(chatRect.right, client.right - 1);
+
+        frame->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        platform::res::InstallResourceTable(nullptr);
+    }
 }
 
-TEST_F(MainFrameTest, TheTablePaneStartsWhenTheTableIsEntered) {
-    ASSERT_TRUE(app.CreateMainWindow());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+// A frame made after another one's engine ran would not be the start-up's:
+// each case starts from a fresh application.
+class StartFanOutTest : public MainFrameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StartFanOutTest, TheStartGoesToChatPlayersAndTableThenTheAdvertGetsItsAddress) {
+    const bool chat = GetParam();
+    if (!chat)
+        WithoutChatTemplate();
+    CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(frame->GetTablePane()->IsStarted());
-    CRichChatCtrl& display = frame->GetChatPane()->GetDisplay();
-    const long before = display.GetTextLength();
+    MessageTap& tap = MessageTap::Get();
+    HWND rows[CMJGameFrameWnd::kRightRows];
+    for (int row = 0; row < CMJGameFrameWnd::kRightRows; ++row) {
+        rows[row] = frame->GetRightPane(row)->m_hWnd;
+        tap.Watch(rows[row]);
+    }
+    HWND table = frame->GetTablePaneWnd()->m_hWnd;
+    tap.Watch(table);
+
     frame->SendMessage(WM_GAME_ENTERED, 0, 0);
-    EXPECT_TRUE(frame->GetTablePane()->IsStarted());
-    // The chat pane welcomes the player.
-    std::string text;
-    display.GetTextRange(0, static_cast<int>(display.GetTextLength()), text);
-    EXPECT_GT(display.GetTextLength(), before);
-    EXPECT_NE(text.find("欢迎来到"), std::string::npos) << text;
+    EXPECT_EQ(tap.Count(rows[CMJGameFrameWnd::kChatRow], WM_GAME_ENTERED), chat ? 1 : 0);
+    EXPECT_EQ(tap.Count(rows[CMJGameFrameWnd::kPlayerRow], WM_GAME_ENTERED), 1);
+    EXPECT_EQ(tap.Count(table, WM_GAME_ENTERED), 1);
+    EXPECT_EQ(tap.Count(rows[CMJGameFrameWnd::kOperateRow], WM_GAME_ENTERED), 0);
+    // The table pane has started the engine.
+    EXPECT_TRUE(dynamic_cast<CMJGameTableView2*>(frame->GetTablePaneWnd())->IsStarted());
+
+    // The advert pane's address comes by post.
+    EXPECT_EQ(tap.Count(rows[CMJGameFrameWnd::kAdvertRow], WM_GAME_ENTERED), 0);
+    MSG msg;
+    while (::PeekMessage(&msg, rows[CMJGameFrameWnd::kAdvertRow], WM_GAME_ENTERED, WM_GAME_ENTERED, PM_REMOVE))
+        ::DispatchMessage(&msg);
+    EXPECT_EQ(tap.Count(rows[CMJGameFrameWnd::kAdvertRow], WM_GAME_ENTERED), 1);
+    ASSERT_EQ(tap.StartTexts().size(), 1u);
+    EXPECT_EQ(tap.StartTexts()[0], GetAdvertUrl("Qorv", app.GetRoomRecord().advertUrl.c_str(), app.GetGameId()));
 }
 
-TEST_F(MainFrameTest, PanesThatAreGoneAreNoLongerHandedOut) {
-    ASSERT_TRUE(app.CreateMainWindow());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+INSTANTIATE_TEST_SUITE_P(ChatPaneOrFallback, StartFanOutTest, ::testing::Bool());
+
+// While the own player is in a running game: an exit-locked room offers the
+// exit-request dialog until the player has asked twice, a room with option 2
+// never does; other rooms ask whether to leave at a cost.
+TEST_F(MainFrameTest, ConfirmCloseAsksAccordingToTheRoomAndTheRequestsAsked) {
+    const std::string locked = std::string(CGameFrameWnd::kKeepPlayingText) + "|确定|取消|5|0";
+    const std::string question = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？|确定|取消|5|" +
+                                 std::to_string(MB_OKCANCEL | MB_ICONQUESTION);
+    struct Case {
+        const char* name;
+        int optionBits, roomOptions, requests;
+        int dialogAnswer; // 0: no dialog expected
+        int boxAnswer;
+        const std::string* box; // null: no box
+        BOOL result;
+    };
+    const Case cases[] = {
+        {"locked, forced exit", 0x4000, 0, 0, IDOK, IDOK, nullptr, TRUE},
+        {"locked, keeps playing", 0x4000, 0, 1, IDCANCEL, IDOK, nullptr, FALSE},
+        {"locked, asked twice", 0x4000, 0, 2, 0, IDOK, &locked, FALSE},
+        {"locked, room option 2", 0x4000, 2, 0, 0, IDOK, &locked, FALSE},
+        {"open room, leaves", 0, 0, 0, 0, IDOK, &question, TRUE},
+        {"open room, stays", 0, 0, 0, 0, IDCANCEL, &question, FALSE},
+    };
+    CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    frame->GetTablePane()->DestroyWindow(); // the panes delete themselves
-    frame->GetPlayerPane()->DestroyWindow();
-    frame->GetChatPane()->DestroyWindow();
-    EXPECT_EQ(frame->GetTableView(), nullptr);
-    EXPECT_EQ(frame->GetPlayerView(), nullptr);
-    EXPECT_EQ(frame->GetChatView(), nullptr);
-    EXPECT_EQ(GetTableViewWnd(), nullptr);
-    frame->SendMessage(WM_GAME_ENTERED, 0, 0);
-    frame->ApplySkin(SkinIni("skin2"));
+    app.m_cmdLine.chairNo = 1;
+    auto* info = dynamic_cast<CMJGameInfoEx*>(app.GetGameInfo());
+    ASSERT_NE(info, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::sound::ScopedSoundRecorder recorder;
+        app.m_room.optionBits = c.optionBits;
+        app.m_room.roomOptions = c.roomOptions;
+        std::memset(app.GetGameDataBuffer(), 0, app.GetGameDataBufferSize());
+        for (int i = 0; i < c.requests; ++i)
+            info->AddExitRequest(1);
+        boxes.clear();
+        boxAnswer = c.boxAnswer;
+        bool dialogShown = false;
+        if (c.dialogAnswer) {
+            WhenModalUp([&dialogShown, answer = c.dialogAnswer] {
+                HWND dialog = ::GetActiveWindow();
+                char caption[64] = {};
+                ::GetWindowText(dialog, caption, sizeof caption);
+                dialogShown = std::string(caption) == "请求退出";
+                ::SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+            });
+        }
+        EXPECT_EQ(frame->ConfirmLeave(), c.result);
+        EXPECT_EQ(dialogShown, c.dialogAnswer != 0);
+        // The dialog is announced by its sound.
+        EXPECT_EQ(recorder->Events().empty(), c.dialogAnswer == 0);
+        if (c.box) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], *c.box);
+        } else {
+            EXPECT_TRUE(boxes.empty());
+        }
+    }
 }
 
-TEST_F(MainFrameTest, AnIdlePlayerIsAskedToLeave) {
-    platform::ScopedVirtualClock clock;
-    std::vector<GameNotice> notices;
-    const GameBoxHandlers saved = CGameApp::BoxHandlers();
-    CGameApp::BoxHandlers().notice = [&notices](const GameNotice& notice) { notices.push_back(notice); };
-    app.m_room.roomOptions = 64 | 128; // a random-table room that moves idle players on
-    ASSERT_TRUE(app.CreateMainWindow());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+TEST_F(MainFrameTest, TheSkinTilesTheBarsAndReachesTheOperateBar) {
+    CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    CMainTableView* table = frame->GetTablePane();
-    table->InitIdleTimeout();
-    table->StartIdleTimer();
-    ASSERT_TRUE(table->IsIdleTimerRunning());
+    for (CFlatSplitterWnd* splitter : {&frame->GetOuterSplitter(), &frame->GetRightSplitter()})
+        EXPECT_EQ(splitter->GetDrawStyle(), CFlatSplitterWnd::styleTiled);
+    ASSERT_NE(frame->GetOperateView(), nullptr);
+    EXPECT_NE(frame->GetOperateView()->GetBackground(), nullptr);
 
-    clock->Advance(CGameTableView::kIdleKickSeconds * 1000);
-    usertest::PumpReady();
-    CGameApp::BoxHandlers() = saved;
-    EXPECT_FALSE(table->IsIdleTimerRunning());
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].text, "由于您长时间没有开始，系统请您离开游戏！");
-    EXPECT_EQ(notices[0].countdown, 10);
-    EXPECT_EQ(notices[0].style, 0x41u);
-}
-
-TEST_F(MainFrameTest, TheTableShowsTheSkinsPictureAndTakesTheNextSkinsOne) {
-    ASSERT_TRUE(app.CreateMainWindow());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    CMainTableView* table = frame->GetTablePane();
-    ASSERT_NE(table->m_hBackground, nullptr);
-    const COLORREF first = PixelOf(skinppGetBitmapRes("TableBK"), 5, 5);
-    EXPECT_EQ(PixelOf(table->m_hBackground, 5, 5), first);
-
-    frame->ApplySkin(SkinIni("skin2"));
-    const COLORREF second = PixelOf(skinppGetBitmapRes("TableBK"), 5, 5);
-    EXPECT_NE(second, first);
-    EXPECT_EQ(PixelOf(table->m_hBackground, 5, 5), second);
-}
-
-TEST_F(MainFrameTest, TheSplittersTakeTheSkinsBarsAndSizes) {
-    ASSERT_TRUE(app.CreateMainWindow());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
-    ASSERT_NE(frame, nullptr);
-    CMainSplitterWnd& splitter = frame->GetMainSplitter();
-    EXPECT_EQ(splitter.GetDrawStyle(), CFlatSplitterWnd::styleTiled);
-    EXPECT_EQ(splitter.GetBarWidth(), 8);
-    EXPECT_EQ(frame->GetSideSplitter().GetBarHeight(), 6);
-
-    // A skin of its own with wider bars and no bar pictures.
-    const std::string skin = folder / "wide";
+    // A skin of its own without the bars' pictures: flat bars, not unpainted ones.
+    const std::string skin = folder / "plain";
     const std::string ini = skin + "/skin.ini";
     std::filesystem::create_directories(skin);
     std::filesystem::copy_file(SkinIni("skin1"), ini);
-    WritePrivateProfileString("SPLITTER", "VerWidth", "12", ini.c_str());
-    WritePrivateProfileString("SPLITTER", "HorHeight", "10", ini.c_str());
+    WritePrivateProfileString("BitmapResource", "SplitterVerBK", nullptr, ini.c_str());
     frame->ApplySkin(ini);
-    frame->ShowWindow(SW_SHOWMAXIMIZED); // the skin is applied to a restored window
-    EXPECT_EQ(splitter.GetBarWidth(), 12);
-    EXPECT_EQ(frame->GetSideSplitter().GetBarHeight(), 10);
-    // Without the bars' pictures the bars are flat rather than left unpainted.
-    EXPECT_EQ(splitter.GetDrawStyle(), CFlatSplitterWnd::styleFlat);
-    EXPECT_EQ(ColumnWidth(splitter, 0) + 12 + CMainFrame::kSideWidth, InsideWidth(frame));
+    EXPECT_EQ(frame->GetOuterSplitter().GetDrawStyle(), CFlatSplitterWnd::styleFlat);
 
     frame->ApplySkin(SkinIni("skin2"));
-    EXPECT_EQ(splitter.GetBarWidth(), 8);
-    EXPECT_EQ(splitter.GetDrawStyle(), CFlatSplitterWnd::styleTiled);
+    EXPECT_EQ(frame->GetRightSplitter().GetDrawStyle(), CFlatSplitterWnd::styleTiled);
 }
 
-TEST_F(MainFrameTest, WithoutASkinPictureTheTableIsItsColour) {
-    SkinRelease();
-    ASSERT_TRUE(app.CreateMainWindow());
-    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+TEST_F(MainFrameTest, PanesThatAreGoneAreNoLongerHandedOut) {
+    CMainFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->GetTablePane()->m_hBackground, nullptr);
-    EXPECT_EQ(frame->GetTablePane()->m_crBackground, CMainTableView::kBackgroundColor);
+    frame->GetTablePaneWnd()->DestroyWindow(); // the panes delete themselves
+    for (int row = 0; row < CMJGameFrameWnd::kRightRows; ++row)
+        frame->GetRightPane(row)->DestroyWindow();
+    EXPECT_EQ(frame->GetTableView(), nullptr);
+    EXPECT_EQ(frame->GetPlayerView(), nullptr);
+    EXPECT_EQ(frame->GetChatView(), nullptr);
+    EXPECT_EQ(frame->GetOperateView(), nullptr);
+    EXPECT_EQ(frame->GetAdvertBetViewEx(), nullptr);
+    EXPECT_EQ(GetTableViewWnd(), nullptr);
+    frame->SendMessage(WM_GAME_ENTERED, 0, 0);
+    frame->ApplySkin(SkinIni("skin2"));
 }
 
 } // namespace

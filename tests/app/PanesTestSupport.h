@@ -79,6 +79,7 @@ public:
     CGameSession* GetSession() override { return &request; }
     CMJGameEx* GetGame() override { return &game; }
     CMJGameInfo* GetGameInfo() override { return &info; }
+    void PlaySoundRes(UINT nSoundId, DWORD) override { sounds.push_back(nSoundId); }
 
     void SetOwn(int chair, BOOL lookOn) {
         m_cmdLine.chairNo = chair;
@@ -113,6 +114,7 @@ public:
     CRecordingRequest request;
     CRecordingGame game;
     CMJGameInfoEx info;
+    std::vector<UINT> sounds;
 };
 
 // The main window: hands out the chat pane, keeps the others null.

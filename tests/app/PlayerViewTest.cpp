@@ -1,0 +1,238 @@
+// The product's player pane: the look-on permission (menu item 1906, the
+// permission message, the end of a hand) and the answer to another
+// player's exit request.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/ChatView.h"
+#include "app/ExitReplyPopup.h"
+#include "client/GameUtil.h"
+#include "app/PlayerView.h"
+#include "client/TrayPopupDlg.h"
+#include "platform/display/Headless.h"
+#include "tests/app/PanesTestSupport.h"
+#include "widgets/OwnerDrawMenu.h"
+
+namespace {
+
+using panestest::kOwnId;
+using panestest::PanesTest;
+
+constexpr int kOtherId = 6002;
+constexpr int kWatcherOfOwn = 6010;
+constexpr int kWatcherOfOther = 6011;
+constexpr DWORD kPermissionCode = 221052;
+constexpr DWORD kExitReplyCode = 400007;
+
+// Notes item 1906 as the pane prepared it, then closes the menu.
+class CTestPlayerView : public CPlayerView {
+public:
+    void OnContextMenuHook(int nRowUser, COwnerDrawMenu* pMenu) override {
+        CPlayerView::OnContextMenuHook(nRowUser, pMenu);
+        itemState = pMenu->GetMenuState(kCmdAllowLook, MF_BYCOMMAND);
+        int position = -1;
+        COwnerDrawMenu* holder = pMenu->FindItemById(kCmdAllowLook, position);
+        const MenuItemData* item = holder ? holder->GetItemData(position) : nullptr;
+        itemText = item ? item->text : std::wstring();
+        platform::headless::PressKey(VK_ESCAPE);
+    }
+    UINT itemState = 0;
+    std::wstring itemText;
+};
+
+class PlayerView : public PanesTest {
+protected:
+    void SetUp() override {
+        PanesTest::SetUp();
+        app.Seat(0, kOwnId, "自己");
+        app.Seat(1, kOtherId, "阿明");
+        app.Looker(0, kWatcherOfOwn, "看客", 0);
+        app.Looker(1, kWatcherOfOther, "路人", 1);
+        chat = MakePane<CChatView>(CRect(0, 200, 300, 400));
+        ASSERT_NE(chat, nullptr);
+        main.chat = chat;
+        view = MakePane<CTestPlayerView>(CRect(0, 0, 300, 200));
+        ASSERT_NE(view, nullptr);
+        view->SendMessage(WM_PLAYER_VIEW_WELCOME, 0, 0);
+        main.SetForegroundWindow();
+    }
+    // Opens the menu of the user's row from the keyboard.
+    void OpenMenuOf(int userId) {
+        CReportListCtrl& list = view->GetList();
+        const int row = list.FindItemByData(static_cast<DWORD_PTR>(userId));
+        ASSERT_GE(row, 0);
+        list.ClearSelection();
+        list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        view->itemText.clear();
+        ::SendMessage(view->m_hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list.m_hWnd), MAKELPARAM(-1, -1));
+    }
+    bool ItemEnabled() const { return (view->itemState & (MF_GRAYED | MF_DISABLED)) == 0; }
+    void HandRunning(bool running) { app.SetStartWords({{8, 1}, {14, running ? 1 : 0}}); }
+    void Permit(int userId, int allow) {
+        view->SendMessage(WM_LOOK_PERMISSION, static_cast<WPARAM>(userId), allow);
+    }
+    std::string ChatText() {
+        CRichChatCtrl& display = chat->GetDisplay();
+        std::string text(static_cast<size_t>(display.GetWindowTextLength()) + 1, '\0');
+        text.resize(static_cast<size_t>(display.GetWindowText(text.data(), static_cast<int>(text.size()))));
+        return text;
+    }
+    static size_t Count(const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    }
+
+    CChatView* chat = nullptr;
+    CTestPlayerView* view = nullptr;
+};
+
+TEST_F(PlayerView, TheLookItemIsOfferedOnlyForALookerOnOfTheOwnChair) {
+    struct Case {
+        const char* name;
+        int rowUser;
+        BOOL ownLookOn;
+        bool enabled;
+        const wchar_t* text; // null: the menu's own text
+    };
+    const Case cases[] = {
+        {"a looker-on of the own chair", kWatcherOfOwn, FALSE, true, L"允许看客看牌"},
+        {"a looker-on watching another chair", kWatcherOfOther, FALSE, false, L"允许路人看牌"},
+        {"a seated player", kOtherId, FALSE, false, L"允许看牌"},
+        {"the own client looks on", kWatcherOfOwn, TRUE, false, L"允许看牌"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.SetOwn(0, c.ownLookOn);
+        OpenMenuOf(c.rowUser);
+        EXPECT_EQ(ItemEnabled(), c.enabled);
+        EXPECT_EQ(view->itemText, c.text);
+    }
+}
+
+TEST_F(PlayerView, AFreshPaneAllowsNobody) {
+    EXPECT_EQ(view->AllowedCount(), 0u);
+    EXPECT_FALSE(view->HasUser(17));
+}
+
+TEST_F(PlayerView, PermissionIsSentKeptAndToldInTheChat) {
+    HandRunning(true);
+    Permit(kWatcherOfOwn, 1);
+    Permit(kWatcherOfOwn, 1);
+    const auto sent = app.request.Of(kPermissionCode);
+    ASSERT_EQ(sent.size(), 2u) << "each permission is sent";
+    EXPECT_EQ(sent[0].Word(4), kWatcherOfOwn);
+    EXPECT_EQ(sent[0].Word(5), 1);
+    EXPECT_EQ(view->AllowedCount(), 1u) << "but kept once";
+    EXPECT_TRUE(view->HasUser(kWatcherOfOwn));
+    EXPECT_EQ(Count(ChatText(), " 自己允许看客看牌 "), 2u) << ChatText();
+
+    OpenMenuOf(kWatcherOfOwn);
+    EXPECT_EQ(view->itemText, L"禁止看客看牌");
+
+    Permit(kWatcherOfOwn, 0);
+    EXPECT_EQ(app.request.Of(kPermissionCode).back().Word(5), 0);
+    EXPECT_EQ(view->AllowedCount(), 0u);
+    EXPECT_NE(ChatText().find(" 自己禁止看客看牌 "), std::string::npos);
+}
+
+TEST_F(PlayerView, AFailedSendLeavesTheSetAndTheChatAsTheyWere) {
+    app.request.sends = FALSE;
+    const std::string before = ChatText();
+    Permit(kWatcherOfOwn, 1);
+    EXPECT_EQ(app.request.Of(kPermissionCode).size(), 1u);
+    EXPECT_EQ(view->AllowedCount(), 0u);
+    EXPECT_EQ(ChatText(), before);
+}
+
+TEST_F(PlayerView, TheMenuCommandTogglesOnlyWhileAHandRuns) {
+    OpenMenuOf(kWatcherOfOwn);
+    HandRunning(false);
+    view->SendMessage(WM_COMMAND, CMJGamePlayerView::kCmdAllowLook, 0);
+    usertest::PumpReady();
+    EXPECT_TRUE(app.request.Of(kPermissionCode).empty());
+
+    HandRunning(true);
+    view->SendMessage(WM_COMMAND, CMJGamePlayerView::kCmdAllowLook, 0);
+    usertest::PumpReady();
+    view->SendMessage(WM_COMMAND, CMJGamePlayerView::kCmdAllowLook, 0);
+    usertest::PumpReady();
+    const auto sent = app.request.Of(kPermissionCode);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Word(5), 1) << "allow first";
+    EXPECT_EQ(sent[1].Word(5), 0) << "then forbid again";
+}
+
+TEST_F(PlayerView, TheEndOfAHandEndsEveryPermissionAndTheRunningFlag) {
+    HandRunning(true);
+    Permit(kWatcherOfOwn, 1);
+    ASSERT_EQ(view->AllowedCount(), 1u);
+    std::vector<BYTE> result(2048);
+    view->ApplyGameResult(result.data(), static_cast<int>(result.size()));
+    EXPECT_EQ(view->AllowedCount(), 0u);
+    EXPECT_FALSE(app.info.IsHandInProgress());
+    OpenMenuOf(kWatcherOfOwn);
+    EXPECT_EQ(view->itemText, L"允许看客看牌");
+}
+
+TEST_F(PlayerView, TheExitAnswerIsToldInTheChatAndSent) {
+    struct Case {
+        int agree;
+        const char* line;
+    };
+    const Case cases[] = {{1, " 自己答应阿明的退出请求 "}, {0, " 自己拒绝阿明的退出请求 "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        view->SendMessage(WM_EXIT_REPLY, kOtherId, c.agree);
+        EXPECT_NE(ChatText().find(c.line), std::string::npos) << ChatText();
+        const auto sent = app.request.Of(kExitReplyCode);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back().Word(4), kOtherId);
+        EXPECT_EQ(sent.back().Word(5), c.agree);
+    }
+}
+
+TEST_F(PlayerView, TheExitAnswerIsSentWithoutAChatPane) {
+    main.chat = nullptr;
+    view->SendMessage(WM_EXIT_REPLY, kOtherId, 1);
+    EXPECT_EQ(app.request.Of(kExitReplyCode).size(), 1u);
+}
+
+TEST_F(PlayerView, TheExitPopupSitsAboveTheFramesCornerAndGoesWithoutAnAnswer) {
+    BYTE reason[64];
+    std::memset(reason, 'x', sizeof reason); // a full field without terminator
+    view->ShowExitRequest(kOtherId, reason);
+    EXPECT_EQ(app.sounds, std::vector<UINT>{CPlayerView::kExitRequestSound});
+    ASSERT_EQ(CTrayPopupDlg::OpenCount(), 1);
+    HWND popup = nullptr;
+    for (HWND top = ::GetTopWindow(nullptr); top && !popup; top = ::GetWindow(top, GW_HWNDNEXT))
+        if (::GetDlgItem(top, CExitReplyPopup::kRefuseId))
+            popup = top;
+    ASSERT_NE(popup, nullptr);
+    // Fully in: the right edge 10 pixels inside the frame's, the bottom 10 above the frame's.
+    const int width = ScaleDpiX(CPlayerView::kExitPopupWidth);
+    const int height = ScaleDpiY(CPlayerView::kExitPopupHeight);
+    for (int ms = 0; ms < 5000; ms += CTrayPopupDlg::kSlideMs) {
+        clock->Advance(CTrayPopupDlg::kSlideMs);
+        usertest::PumpReady();
+    }
+    RECT frame{};
+    main.GetWindowRect(&frame);
+    RECT shown{};
+    ::GetWindowRect(popup, &shown);
+    EXPECT_EQ(CRect(shown), CRect(frame.right - ScaleDpiX(10) - width, frame.bottom - ScaleDpiY(10) - height,
+                                  frame.right - ScaleDpiX(10), frame.bottom - ScaleDpiY(10)));
+    // Thirty seconds of show time and the slides, then it is gone unanswered.
+    for (int ms = 0; ms < 40000 && CTrayPopupDlg::OpenCount() > 0; ms += CTrayPopupDlg::kSlideMs) {
+        clock->Advance(CTrayPopupDlg::kSlideMs);
+        usertest::PumpReady();
+    }
+    EXPECT_EQ(CTrayPopupDlg::OpenCount(), 0);
+    EXPECT_TRUE(app.request.Of(kExitReplyCode).empty());
+}
+
+} // namespace
