@@ -220,7 +220,8 @@ BOOL CMJGameNotifyEx::OnPlayerLeaveTable(const BYTE* payload, int length) {
     if (app->IsPlaying() || !user || user->tableNo != table || user->chair != chair)
         return TRUE;
     const UserRecord leaving = *user;
-    if (GameChatPane* chat = Frame() ? Frame()->GetChatView() : nullptr)
+    CMJGameFrameWnd* frame = Frame();
+    if (GameChatPane* chat = frame ? frame->GetChatView() : nullptr)
         chat->OnPlayerLeftTable(leaving);
     if (CGamePlayerView* players = PlayerPane())
         players->RemoveUser(*user);
@@ -290,8 +291,7 @@ BOOL CMJGameNotifyEx::OnRankingPage(const BYTE* payload, int length) {
     CGameApp* app = CGameApp::GetApp();
     if (!app)
         return FALSE;
-    const std::string text = PayloadReader(payload, length).Text(kRankingTextAt, CGameApp::kRankingPageSize - 1);
-    app->SetRankingPage(text);
+    app->SetRankingPage(PayloadReader(payload, length).Text(kRankingTextAt));
     const std::string& kept = app->GetRankingPage();
     char* copy = new char[kept.size() + 2]();
     std::memcpy(copy, kept.data(), kept.size());

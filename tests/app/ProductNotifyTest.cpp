@@ -16,6 +16,7 @@
 #include "app/MJGameNotifyEx.h"
 #include "app/MJGameTableView2.h"
 #include "app/PlayerView.h"
+#include "client/TrayPopupDlg.h"
 #include "net/LittleEndian.h"
 #include "tests/app/ProductTestSupport.h"
 #include "tests/client/ScriptedBoxes.h"
@@ -174,6 +175,18 @@ TEST_F(ProductNotifyTest, ProductCodesReachTheGameObjectAndTheChat) {
         EXPECT_EQ(GameCalls(), c.calls);
         EXPECT_EQ(chat->lines, c.lines);
     }
+}
+
+// With the player pane the request opens the popup in which the player
+// answers it.
+TEST_F(ProductNotifyTest, ExitRequestOpensTheAnswerPopup) {
+    WithPanes();
+    Payload request({1001, 0, 0, 0}, 80);
+    request.Text(16, "家里有事");
+    const int before = CTrayPopupDlg::OpenCount();
+    EXPECT_TRUE(Notify(400006, request));
+    EXPECT_EQ(CTrayPopupDlg::OpenCount(), before + 1);
+    EXPECT_EQ(chat->lines, std::vector<std::string>{OtherPlayerLine("玩家1请求退出")});
 }
 
 TEST_F(ProductNotifyTest, PlayerQuitShowsItsNoticeAndHidesTheStart) {
