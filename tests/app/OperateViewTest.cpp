@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MJOperateView.h"
+#include "client/GameTableView.h"
 #include "platform/skin/Skin.h"
 #include "tests/app/PanesTestSupport.h"
 
@@ -52,6 +53,12 @@ TEST(OperateViewLayout, StackedPutsSettingsLeaveRulesIdleDownTheLeftEdge) {
     EXPECT_EQ(layout.buttons[kRules], CRect(0, 60, 40, 90));
     EXPECT_EQ(layout.buttons[kIdle], CRect(0, 90, 40, 120));
 }
+
+// A table pane of a known background colour.
+class CTestTableView : public CGameTableView {
+public:
+    CTestTableView() : CGameTableView(138) { m_crBackground = RGB(10, 90, 40); }
+};
 
 class OperateView : public PanesTest {
 protected:
@@ -105,6 +112,16 @@ TEST_F(OperateView, WithoutSkinTheDefaultSizeAndNoBackground) {
     EXPECT_EQ(view->GetBackground(), nullptr);
     EXPECT_EQ(view->GetButtonWidth(), CMJOperateView::kDefaultButtonWidth);
     EXPECT_EQ(view->GetButtonHeight(), CMJOperateView::kDefaultButtonHeight);
+}
+
+TEST_F(OperateView, WithoutTheSkinPictureTheTablesColourFillsTheBar) {
+    auto* table = MakePane<CTestTableView>(CRect(0, 100, 200, 300));
+    ASSERT_NE(table, nullptr);
+    main.table = table;
+    Make();
+    CClientDC dc(view);
+    view->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+    EXPECT_EQ(::GetPixel(dc.m_hDC, 5, 5), RGB(10, 90, 40));
 }
 
 TEST_F(OperateView, ButtonsOpenTheSettingsAndCloseTheMainWindow) {

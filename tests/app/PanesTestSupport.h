@@ -121,11 +121,12 @@ public:
 class CPanesMainWindow : public CWnd, public GamePanes {
 public:
     BOOL Make() { return CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 100, 50, 600, 400, nullptr, nullptr); }
-    GameTablePane* GetTableView() override { return nullptr; }
+    GameTablePane* GetTableView() override { return table; }
     GameChatPane* GetChatView() override { return chat; }
     GamePlayerPane* GetPlayerView() override { return nullptr; }
     void ClearCloseOnExit() override {}
     GameChatPane* chat = nullptr;
+    GameTablePane* table = nullptr;
     int closes = 0;
 
 protected:

@@ -1,3 +1,0 @@
-#include "app/MainChatView.h"
-
-IMPLEMENT_DYNCREATE(CMainChatView, CGameChatView)

@@ -1,3 +1,0 @@
-#include "app/MainPlayerView.h"
-
-IMPLEMENT_DYNCREATE(CMainPlayerView, CGamePlayerView)
