@@ -99,18 +99,20 @@ protected:
         CommandsFixture::TearDown();
     }
 
-    // A topmost window over the whole screen, its left half in one colour
-    // and its right half in another, presented to the display.
-    void ShowTwoColours(int width, int height, DWORD left, DWORD right) {
+    // A topmost window over the whole screen: its left half in one colour
+    // above and another below, its right half in a third; presented to the
+    // display.
+    void ShowColours(int width, int height, DWORD topLeft, DWORD bottomLeft, DWORD right) {
         shot = ::CreateWindowEx(WS_EX_TOPMOST, usertest::ClassName(), "", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
                                 nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(shot, nullptr);
         HDC dc = ::GetDC(shot);
-        const RECT halves[2] = {{0, 0, width / 2, height}, {width / 2, 0, width, height}};
-        const DWORD colours[2] = {left, right};
-        for (int i = 0; i < 2; ++i) {
+        const RECT parts[3] = {{0, 0, width / 2, height / 2}, {0, height / 2, width / 2, height},
+                               {width / 2, 0, width, height}};
+        const DWORD colours[3] = {topLeft, bottomLeft, right};
+        for (int i = 0; i < 3; ++i) {
             HBRUSH brush = ::CreateSolidBrush(ColorRefOf(colours[i]));
-            ::FillRect(dc, &halves[i], brush);
+            ::FillRect(dc, &parts[i], brush);
             ::DeleteObject(brush);
         }
         ::ReleaseDC(shot, dc);
@@ -140,13 +142,13 @@ TEST_F(ScreenshotTest, NameTellsUserAndLocalTimeWithoutPadding) {
 TEST_F(ScreenshotTest, EveryScreenDepthIsSavedWithItsSizeAndColours) {
     constexpr int kWidth = 64;
     constexpr int kHeight = 48;
-    constexpr DWORD kLeft = 0xc81e28;  // 200, 30, 40
-    constexpr DWORD kRight = 0x1478dc; // 20, 120, 220
+    constexpr DWORD kTopLeft = 0xc81e28;    // 200, 30, 40
+    constexpr DWORD kBottomLeft = 0x30b050; // 48, 176, 80
+    constexpr DWORD kRight = 0x1478dc;      // 20, 120, 220
     const struct Case {
         int depth;
-        bool exactColours; // an 8-bit screen shows its palette's nearest colours
-        bool fiveBits;
-    } cases[] = {{32, true, false}, {24, true, false}, {16, true, true}, {8, false, false}};
+        bool fiveBits; // a 16-bit screen keeps five bits a channel
+    } cases[] = {{32, false}, {24, false}, {16, true}, {8, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depth);
         platform::gdi::ScreenSettings settings;
@@ -154,23 +156,24 @@ TEST_F(ScreenshotTest, EveryScreenDepthIsSavedWithItsSizeAndColours) {
         settings.height = kHeight;
         settings.bitsPerPixel = c.depth;
         platform::gdi::ScopedScreenSettings screenSettings(settings);
-        ShowTwoColours(kWidth, kHeight, kLeft, kRight);
+        ShowColours(kWidth, kHeight, kTopLeft, kBottomLeft, kRight);
         const std::string path = Folder() + "shot" + std::to_string(c.depth) + ".jpg";
         ASSERT_TRUE(CaptureScreenToJpeg(path.c_str(), 75));
         const Decoded picture = DecodeJpeg(path);
         ASSERT_TRUE(picture.ok);
         EXPECT_EQ(picture.width, kWidth);
         EXPECT_EQ(picture.height, kHeight);
-        if (c.exactColours) {
-            const DWORD left = c.fiveBits ? Through16(kLeft) : kLeft;
-            const DWORD right = c.fiveBits ? Through16(kRight) : kRight;
-            // Far from the edge between the halves and from the corners, so
-            // that the rows' order shows as well.
-            for (int y : {8, kHeight / 2, kHeight - 8}) {
-                EXPECT_TRUE(Near(picture.At(12, y), left, 4)) << std::hex << picture.At(12, y);
-                EXPECT_TRUE(Near(picture.At(kWidth - 12, y), right, 4)) << std::hex << picture.At(kWidth - 12, y);
-            }
-        }
+        auto shown = [&](DWORD rgb) { return c.fiveBits ? Through16(rgb) : rgb; };
+        // Away from the edges between the parts: the top left, the bottom
+        // left (the rows' order) and the right.
+        const struct Probe {
+            int x, y;
+            DWORD rgb;
+        } probes[] = {{12, 8, kTopLeft}, {12, kHeight - 8, kBottomLeft}, {kWidth - 12, 8, kRight},
+                      {kWidth - 12, kHeight - 8, kRight}};
+        for (const Probe& p : probes)
+            EXPECT_TRUE(Near(picture.At(p.x, p.y), shown(p.rgb), 4))
+                << p.x << "," << p.y << ": " << std::hex << picture.At(p.x, p.y);
         ::DestroyWindow(shot);
         shot = nullptr;
     }
