@@ -167,8 +167,12 @@ protected:
         CGameApp::PaneSeams().chatPane = nullptr;
         if (view != nullptr)
             view->game = nullptr;
-        if (game.IsScreenReady())
+        if (game.IsScreenReady()) {
+            // What a frame would have delivered (hover events with their
+            // blocks) is delivered before the engine goes.
+            game.PumpMessages();
             game.Shutdown();
+        }
         if (screen != nullptr)
             ::ReleaseDC(nullptr, screen);
         app.m_pMainWnd = nullptr;

@@ -86,6 +86,7 @@ TEST_F(ControlBarTest, ButtonsAndBarsStandWhereTheScreenSizeSays) {
         }
         EXPECT_EQ(game.Count("CloseSystemBar"), 1);
 
+        game.PumpMessages();
         game.Shutdown();
         ::ReleaseDC(nullptr, screen);
         screen = nullptr;
