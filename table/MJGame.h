@@ -305,7 +305,7 @@ public:
     virtual Entity* GetNotePlane();       // the tool-tip plane
     virtual Entity* GetSystemBar();       // the system bar's entity
     virtual void ShowSystemBarArrow();    // places the system bar's arrow beside it and shows it
-    virtual Entity* GetSortSprite();      // the sort button's sprite
+    virtual Entity* GetSortSprite();      // the sort animation's sprite (the hand picture)
     virtual int IsSystemBarOpen();        // the system bar's open word
     // ---- End of engine hooks and event routing.
 
@@ -747,6 +747,16 @@ public:
     // ---- End of tile actions and action requests.
 
     // ---- Table commands and control bar.
+    // The claim bar made afresh from the claim-bar list with the slots
+    // (pass, hu, kong, peng, and chi in the fifth); a chi button without
+    // its slot is parked off the table.
+    void RebuildClaimBar(int slots);
+    // The screenshot's file name without folder and extension: short name,
+    // own user id, year, month x 100 + day, hour x 10000 + minute x 100 +
+    // second of the local time, joined by "_" as "%s_%d_%d%d_%d".
+    std::string GetScreenshotName();
+    // The engine's music is open and playing.
+    BOOL IsMusicPlaying();
     // ---- End of table commands and control bar.
 
     // ---- Voices.

@@ -235,7 +235,8 @@ void CMJGame::CreateSprites() {
 
 Entity* CMJGame::GetNotePlane() { return m_pNotePlane; }
 Entity* CMJGame::GetSystemBar() { return m_pSystemBar != nullptr ? m_pSystemBar->GetFrameEntity() : nullptr; }
-Entity* CMJGame::GetSortSprite() { return m_pSortButton != nullptr ? m_pSortButton->entity : nullptr; }
+// The sort animation flies the hand picture with its sparkles.
+Entity* CMJGame::GetSortSprite() { return m_pHandSprite; }
 int CMJGame::IsSystemBarOpen() { return m_pSystemBar != nullptr ? m_pSystemBar->m_open : 0; }
 
 // The arrow stands at the system bar's right end, on its centre line.

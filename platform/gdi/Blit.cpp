@@ -7,6 +7,7 @@
 #include "platform/gdi/HalftoneScaler.h"
 #include "platform/gdi/Raster.h"
 #include "platform/gdi/Rect.h"
+#include "platform/gdi/ScreenSource.h"
 
 namespace platform::gdi {
 
@@ -151,15 +152,27 @@ template <typename RowFn> void ForEachClippedRow(const Canvas& canvas, const REC
     }
 }
 
+// GetDC(null): not a memory context, of no window, drawing into nothing.
+bool IsScreenContext(const DeviceContext& dc) {
+    return !dc.IsMemory() && dc.Window() == nullptr && !dc.HasTarget();
+}
+
 bool Transfer(HDC hdst, int x, int y, int width, int height, HDC hsrc, int srcX, int srcY, DWORD rop) {
     auto dst = FindDc(hdst);
     if (!dst)
         return false;
     uint8_t code = static_cast<uint8_t>((rop >> 16) & 0xFF);
     std::shared_ptr<DeviceContext> src;
+    // A context of the screen has no surface: it is read from a picture of
+    // what the display shows now.
+    std::unique_ptr<Surface> screenPicture;
     if (UsesSource(code)) {
         src = FindDc(hsrc);
-        if (!src || !src->HasTarget())
+        if (src && IsScreenContext(*src)) {
+            if (ScreenPictureFn picture = GetScreenPictureSource())
+                screenPicture = std::make_unique<Surface>(picture());
+        }
+        if (!src || (!src->HasTarget() && !screenPicture))
             return false;
     }
     if (width <= 0 || height <= 0)
@@ -181,6 +194,8 @@ bool Transfer(HDC hdst, int x, int y, int width, int height, HDC hsrc, int srcX,
     }
 
     Source source = MakeSource(*dst, *src);
+    if (screenPicture)
+        source.surface = screenPicture.get();
     POINT s = src->ToSurface(srcX, srcY);
     // Only the part whose source lies on the source surface is transferred.
     RECT sourceArea;

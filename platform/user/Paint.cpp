@@ -6,7 +6,9 @@
 #include "platform/base/Sync.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Rect.h"
+#include "platform/gdi/ScreenSource.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/Screen.h"
 #include "platform/user/UserState.h"
 #include "platform/user/Window.h"
 
@@ -410,8 +412,11 @@ BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
 }
 
 HDC GetDC(HWND hWnd) {
-    if (!hWnd)
+    if (!hWnd) {
+        // Copying from the screen's context reads what the display shows.
+        platform::gdi::SetScreenPictureSource(&platform::CaptureScreen);
         return platform::gdi::CreateSurfaceDC(nullptr, POINT{}, nullptr, nullptr);
+    }
     return MakeWindowDc(hWnd, true, nullptr);
 }
 

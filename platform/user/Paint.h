@@ -59,7 +59,8 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT paint);
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* paint);
 // The client area (GetDC) or the whole window (GetWindowDC), clipped to what
 // can be seen (and to the children with WS_CLIPCHILDREN); GetDC(null) gives a
-// context of the screen that draws nothing. Each is given back with ReleaseDC.
+// context of the screen that draws nothing and that BitBlt copies from as
+// from what the display shows. Each is given back with ReleaseDC.
 HDC GetDC(HWND hWnd);
 HDC GetWindowDC(HWND hWnd);
 int ReleaseDC(HWND hWnd, HDC dc);

@@ -325,4 +325,29 @@ TEST_F(UserPaint, PictureOfASmallTreeMatchesItsGoldenImage) {
     EXPECT_EQ(displaytest::ScreenAt(20 + 50, 20 + 2), ShownAt(top, 50, 2));
 }
 
+TEST_F(UserPaint, TheScreensContextCopiesWhatTheDisplayShows) {
+    HWND top = MakeAt(SolidPainter(RGB(200, 40, 20)), nullptr, WS_POPUP, 20, 10, 30, 20);
+    ShowWindow(top, SW_SHOWNA);
+    UpdateWindow(top);
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 60, 40);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    ASSERT_TRUE(BitBlt(memory, 0, 0, 60, 40, screen, 10, 5, SRCCOPY));
+    // The window at (20, 10) lands at (10, 5); the desktop around it.
+    EXPECT_EQ(GetPixel(memory, 15, 10), RGB(200, 40, 20));
+    EXPECT_EQ(GetPixel(memory, 2, 2), GetSysColor(COLOR_DESKTOP));
+    // Drawing into the screen's context still changes nothing shown.
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+    RECT all = {0, 0, 200, 200};
+    FillRect(screen, &all, brush);
+    DeleteObject(brush);
+    EXPECT_EQ(displaytest::ScreenAt(25, 15), RGB(200, 40, 20));
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
 } // namespace

@@ -318,7 +318,7 @@ TEST_F(SceneSetupTest, SystemBarArrowStandsAtTheBarsRightEnd) {
     EXPECT_TRUE(game.m_pSystemBarArrow->IsVisible());
     EXPECT_EQ(game.m_pSystemBarArrow->GetX(), bar->GetRight() + 6);
     EXPECT_EQ(game.m_pSystemBarArrow->GetCenterY(), 300);
-    EXPECT_EQ(game.GetSortSprite(), EntityOf(game.m_pSortButton));
+    EXPECT_EQ(game.GetSortSprite(), game.m_pHandSprite) << "the sort animation flies the hand picture";
 }
 
 } // namespace
