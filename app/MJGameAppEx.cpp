@@ -1,5 +1,6 @@
 #include "app/MJGameAppEx.h"
 
+#include "app/AdvertBetViewEx.h"
 #include "app/GameSettingsDlg.h"
 #include "app/MainFrame.h"
 #include "app/PlayerInfoDlg.h"
@@ -119,6 +120,15 @@ void CMJGameAppEx::ShowSettingsDialog() {
     m_nLanguage = dialog.m_nLanguage;
     if (languageChanged)
         m_seatPanel.ChooseVoiceFolders();
+}
+
+void CMJGameAppEx::RefreshRanking() {
+    if (!m_pMainWnd || GetRankingPage().empty())
+        return;
+    auto* frame = dynamic_cast<CMJGameFrameWnd*>(m_pMainWnd);
+    auto* advert = frame ? dynamic_cast<CAdvertBetViewEx*>(frame->GetAdvertView()) : nullptr;
+    if (advert)
+        advert->GetWebControl()->ClickLinkByText("刷新排名");
 }
 
 // ---- Player details ----

@@ -70,6 +70,9 @@ public:
     void ShowPlayerInfo(UserRecord* user) override;
     // The settings dialog; a changed Language gives the seats new voices.
     void ShowSettingsDialog() override;
+    // With a main window, a ranking page named by the server and the
+    // frame's advert pane: its page's "刷新排名" element is clicked.
+    void RefreshRanking() override;
 
     // Not virtual: [GAMESET] of the game ini.
     void LoadSettings();

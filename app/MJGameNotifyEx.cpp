@@ -25,7 +25,6 @@ const char kOk[] = "确定";
 const char kCancel[] = "取消";
 constexpr UINT kNoticeStyle = MB_OKCANCEL | MB_ICONINFORMATION;
 constexpr int kQuitNoticeSeconds = 30;
-const char kRefreshRanking[] = "刷新排名";
 
 // Payload sizes: through the last word a handler reads.
 constexpr int kExitRequestBytes = 4;  // the asking user; the reason as far as sent
@@ -262,8 +261,7 @@ BOOL CMJGameNotifyEx::OnRoundResult(const BYTE* payload, int length) {
         if (auto* table = dynamic_cast<CMJGameTableView2*>(TablePane()))
             table->OnHandEnd();
     }
-    if (!app->GetRankingPage().empty() && advert)
-        advert->GetWebControl()->ClickLinkByText(kRefreshRanking);
+    app->RefreshRanking();
     return TRUE;
 }
 

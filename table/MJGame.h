@@ -247,7 +247,7 @@ public:
     virtual void SetSeatIcons(int seat, const int* numbers);
 
     // Operations the hooks and the router call; each does what its comment
-    // says once its part of the table is filled in, and nothing before.
+    // says.
     virtual void LoadImages();            // registers the table's pictures
     virtual DWORD GetTableBackImage();    // the table background picture, 0 none
     virtual void ClearPlaying();          // clears the playing flag
@@ -359,8 +359,7 @@ public:
     // A drag may start, move or drop: seated, mode 0, tile not locked.
     bool MayDrag(const MJTILE* record, const MJENTITY* entry);
 
-    // Turn state and hand operations the tile handlers use; each does what
-    // its comment says once its part of the table is filled in.
+    // Turn state and hand operations the tile handlers use.
     virtual int GetOperationMode();       // 0 normal, 1 peng, 2 kong, 3 chi, 4 hu
     virtual int KW_GetPointTo();          // clock hand position (6 = own seat)
     virtual int GetRaisedTileY();         // centre line of a raised own tile
@@ -570,8 +569,7 @@ public:
     virtual void GetButtonImage(ImageDesc* out, DWORD msg);
     // Where a relative seat's ready icon stands, beside its hand area.
     virtual void GetReadyIconPos(POINT* out, int seat);
-    // The settlement panel was closed with its button (filled in with the
-    // settlement panel).
+    // The settlement panel was closed with its button.
     virtual void OnSettlementClosed();
     // ---- End of images, sprites and scene set-up.
 
@@ -621,7 +619,7 @@ public:
     // After a cancelled kong pick on the own turn: the locks of a wild-tile
     // run and of forbidden tiles again.
     void ReapplyOwnTurnLocks();
-    // The robot starts counting its steps afresh (filled in with the robot).
+    // The robot starts counting its steps afresh.
     virtual void RestartRobotSteps();
     // The hu action of the hu button, the robot and the time-out: answers
     // 0 when nothing was sent, the server waits or refused with 10100.
@@ -629,14 +627,12 @@ public:
     // ---- End of turn clock, claim bar and action buttons.
 
     // ---- Notifications and restore.
-    // Voices of the seats; each does what its comment says once the voices
-    // are filled in, and nothing before.
+    // Voices of the seats.
     virtual const char* GetVoiceName(int code);          // the action code's voice name
     virtual std::string GetVoiceFolder(int seat);        // the seat's voice folder
     virtual void PlayVoice(int seat, const char* name);  // folder + name + ".wav"
     virtual void PlayTileVoice(int seat, int tile);      // folder + the tile's number + ".wav"
-    // The winning stamp and its particles on a seat (filled in with the
-    // table commands).
+    // The winning stamp and its particles on a seat.
     virtual void PlayWinEffect(int seat);
     // The own chair's meld that a meld or kong notification names is already
     // among the own seat's records (the own action laid it on the server's
@@ -647,8 +643,7 @@ public:
     virtual void RevealConcealedKongs(int chair);
     // The wild tile's face on the indicator beside the table.
     virtual void ShowJokerIndicator();
-    // The settlement panel for a result record (filled in with the
-    // settlement; nothing before).
+    // The settlement panel for a result record.
     virtual void ShowSettlement(const BYTE* result);
     // The relative seat of a chair word read from a notification; -1 (with
     // a log line) for a chair that is not at the table.
@@ -881,7 +876,7 @@ protected:
     // right), refilled by every style.
     MJBarFrameList m_claimBarList;
     MJBarFrameList m_systemBarList;
-    // The robot's pace (filled in with the robot).
+    // The robot's pace: it acts on every m_nRobotPace-th clock tick.
     int m_nRobotPace = 0;
     // Pictures of the product's sprites (the common folder).
     MJSpritePictures m_spritePictures;
@@ -1093,10 +1088,9 @@ public:
     // One step of a clock hand move: the first unused path entry becomes
     // the clock's picture.
     void OnClockMoving(void* data) override;
-    // Asks the server for the seats' states (filled in with the product's
-    // requests).
+    // Asks the server for the seats' states.
     virtual void SendSeatStateQuery();
-    // One step of the robot while auto-play is on (filled in with the robot).
+    // One step of the robot while auto-play is on.
     virtual void RobotStep();
     // ---- End of turn clock, claim bar and action buttons, product level.
 

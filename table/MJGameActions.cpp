@@ -495,3 +495,10 @@ int CMJGame::MeldChi() {
     }
     return chi;
 }
+
+// The own discard or draw has reached its place: the marker that stood for
+// it goes.
+void CMJGame::HideDiscardSprite() {
+    if (m_pDiscardSprite != nullptr)
+        ShowObject(m_pDiscardSprite, 0);
+}

@@ -120,6 +120,8 @@ BOOL CMJGameApp::IsRejectKanPaiAsk() {
 
 void CMJGameApp::ShowSettingsDialog() {}
 
+void CMJGameApp::RefreshRanking() {}
+
 // The geometry setters write the seat panel, the game information and the
 // game object's own copy alike.
 void CMJGameApp::SetChairCount(int n) {

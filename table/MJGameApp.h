@@ -39,6 +39,9 @@ public:
     virtual void SetModeWord(int n);
     virtual void SetViewMode(int n);
     virtual COLORREF GetPaneBackColor();
+    // Clicks "刷新排名" on the ranking page of the frame's advert pane when
+    // the server named a ranking page; nothing at this level.
+    virtual void RefreshRanking();
     // ---- End of the mahjong-level hooks.
 
     int m_nViewMode = 1;

@@ -162,6 +162,10 @@ void CMJGame::KW_MoveClockHand(int from, int nEnd) {
 void CMJGameEx::OnClockMoving(void* data) {
     // The path is one of the game object's own; anything else is ignored.
     int* path = static_cast<int*>(data);
+    if (path == nullptr) {
+        WriteLog("一个错误的数据KW_Moveing");
+        return;
+    }
     bool ours = false;
     for (auto& p : m_clockPaths)
         ours = ours || path == p;

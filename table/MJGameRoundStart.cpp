@@ -16,6 +16,7 @@
 #include "engine/Animation.h"
 #include "engine/Apply.h"
 #include "engine/EngineLog.h"
+#include "table/MJGameApp.h"
 #include "engine/EngineMessage.h"
 #include "engine/FrameButton.h"
 #include "platform/base/Random.h"
@@ -307,7 +308,10 @@ BOOL CMJGameEx::OnRoundStart() {
     return TRUE;
 }
 
-void CMJGameEx::RefreshRanking() {}
+void CMJGameEx::RefreshRanking() {
+    if (CMJGameApp* app = GetMJGameApp())
+        app->RefreshRanking();
+}
 
 void CMJGameEx::RollDice() {
     int values[kDice] = {};

@@ -244,6 +244,11 @@ TEST_F(TileActionsTest, TheDiscardMarkerStandsOverTheDiscardedTile) {
     EXPECT_EQ(marker->GetX(), 100 + area.left + 27);
     EXPECT_EQ(marker->GetCenterY(), 4 + area.top + 38);
     EXPECT_EQ(marker->GetZ(), 1800);
+    EXPECT_TRUE(marker->IsVisible());
+    // Once the discard is sent and laid as the last discard, the marker goes.
+    RunFrames(3);
+    EXPECT_TRUE(game.Called("LayoutLastDiscards 3"));
+    EXPECT_FALSE(marker->IsVisible());
 }
 
 TEST_F(TileActionsTest, FlowerReplacement) {
