@@ -745,7 +745,7 @@ TEST_F(ServerTable, AClientEntersStartsAndPlaysThroughTheRequestsItSends) {
     payload::PadTo(enter, 108);
     ServerReply reply = Ask(200110, enter);
     EXPECT_EQ(reply.code, 200500u);
-    EXPECT_EQ(reply.data, std::string(tablestate::kStateAreaSize, '\0')) << "no hand yet";
+    EXPECT_TRUE(reply.data.empty()) << "no hand yet: no game data, so the client shows its start button";
     CMJServerTable* table = host->Table(kRoom, kTable);
     ASSERT_NE(table, nullptr);
     EXPECT_FALSE(table->IsRobot(kChair));

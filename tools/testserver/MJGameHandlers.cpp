@@ -108,8 +108,12 @@ void CMJGameHost::AfterEnter(ServerClient& client, ServerReply& reply) {
     auto& seats = m_seats[std::make_pair(client.room, client.table)];
     seats[client.chair] = client.id;
     table->SetPlayer(client.chair, client.userId, false);
+    // Game data in the reply tells the client it entered a running game;
+    // at a table that is not playing it gets none and shows its start button.
     if (table->Playing())
         reply.data = table->StateArea(client.chair);
+    else
+        reply.data.clear();
 }
 
 void CMJGameHost::AfterResync(ServerClient& client, ServerReply& reply) {
