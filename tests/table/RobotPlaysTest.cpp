@@ -82,5 +82,59 @@ TEST_F(RobotPlays, TheRobotPlaysWholeHandsInStepWithTheServer) {
         << "a claim taken";
 }
 
+// The robot completes its peng of east with the fourth east it drew: the
+// kong is declared once, the server's answer lays it at once with its
+// replacement tile, the robot plays on from there, and a client that enters
+// afterwards restores the kong with its four tiles.
+TEST_F(RobotPlays, AnOwnAddedKongIsLaidOnceAndRestoredWithItsFourTiles) {
+    using namespace gamecode;
+    mjserver::TableOptions options;
+    options.seed = 7; // the own chair pengs east twice over and draws the fourth
+    options.room = kRoom;
+    options.table = kTable;
+    MakeTable(options);
+    ASSERT_TRUE(table->StartHand());
+    Enter();
+    game.RestartRobotSteps();
+    const auto addedKongs = [this] {
+        return payload::Word(table->StateArea(kOwnChair),
+                             tablestate::kSpareOffset + 4 * size_t(tablestate::SpareMeldListWord(
+                                                                       kOwnChair, tablestate::kMeldListAddedKong)));
+    };
+    for (int step = 0; step < 200 && table->Playing() && addedKongs() == 0; ++step) {
+        Deliver();
+        ASSERT_TRUE(Move());
+    }
+    ASSERT_EQ(addedKongs(), 1) << "the scene this test needs: the own added kong";
+    EXPECT_EQ(request.Count(kReqAddedKong), 1);
+    EXPECT_EQ(request.Count(kReqGangCall), 1);
+    // Laid by the client on the server's answer, before any notification:
+    // the replacement taken and a tile thrown in the same move, as the
+    // server has it.
+    EXPECT_EQ(ClientHand(), ServerHand());
+    EXPECT_EQ(ClientMelds(), ServerMelds());
+    auto kongTiles = [this] {
+        Faces faces;
+        for (const MJTILE& r : game.m_handTiles[kOwnSeat])
+            if (r.shown && !r.inHand && r.meldState == 2)
+                faces.push_back(r.nFace);
+        std::sort(faces.begin(), faces.end());
+        return faces;
+    };
+    const Faces east = {108, 115, 122, 129};
+    EXPECT_EQ(kongTiles(), east);
+    Deliver();
+    EXPECT_EQ(kongTiles(), east) << "the kong notification lays nothing again";
+    ExpectAgrees("after the kong");
+
+    game.ResetTable();
+    Enter();
+    EXPECT_EQ(kongTiles(), east) << "restored from the peng and the added kong of the state area";
+    ExpectAgrees("restored");
+    game.RestartRobotSteps();
+    EXPECT_TRUE(PlayOut());
+    EXPECT_EQ(request.Count(kReqAddedKong), 1) << "declared once";
+}
+
 } // namespace
 } // namespace robotplays

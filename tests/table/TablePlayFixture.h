@@ -52,6 +52,8 @@ struct Notice {
     DWORD code = 0;
     std::string data;
     Snapshot server;
+    // The own requests sent when the server sent it.
+    size_t requests = 0;
 };
 
 inline int32_t WordOf(const std::string& data, int n) {
@@ -215,7 +217,7 @@ protected:
         mjserver::TableOutput output;
         output.notify = [this](int chair, DWORD code, const std::string& data) {
             if (chair == kOwnChair)
-                notices.push_back({code, data, Server()});
+                notices.push_back({code, data, Server(), request.codes.size()});
         };
         table = std::make_unique<CMJServerTable>(options, output);
         request.table = table.get();
@@ -267,6 +269,8 @@ protected:
         return faces;
     }
     // The tiles of the own melds in the server's state area (kongs: four).
+    // An added kong's peng stays in the peng list, as a restore reads it:
+    // the added-kong entry brings only its added tile.
     Faces ServerMelds() {
         const std::string area = table->StateArea(kOwnChair);
         auto spare = [&area](int word) { return payload::Word(area, tablestate::kSpareOffset + 4 * size_t(word)); };
@@ -275,7 +279,8 @@ protected:
             const int count = spare(tablestate::SpareMeldListWord(kOwnChair, list));
             for (int e = 0; e < count && e < tablestate::kMeldEntriesPerList; ++e) {
                 const int entry = tablestate::SpareMeldEntryWord(kOwnChair, list, e);
-                for (int w = 1; w <= 4; ++w)
+                const int last = list == tablestate::kMeldListAddedKong ? 1 : 4;
+                for (int w = 1; w <= last; ++w)
                     if (const int32_t tile = spare(entry + w); tile >= 0)
                         faces.push_back(tile);
             }
@@ -320,7 +325,11 @@ protected:
             const bool ownCall = (notice.code == gamecode::kNotifyPengCall || notice.code == gamecode::kNotifyChiCall)
                                      ? WordOf(notice.data, 3) == kOwnChair
                                      : notice.code == gamecode::kNotifyGangCall && WordOf(notice.data, 0) == kOwnChair;
-            if (notice.code != gamecode::kNotifyRoundResult && !ownCall)
+            // A notice the client's own later requests overtook (a kong whose
+            // replacement the robot discarded in the same move) shows the
+            // server before them: the client is already past it.
+            const bool overtaken = notice.requests < request.codes.size();
+            if (notice.code != gamecode::kNotifyRoundResult && !ownCall && !overtaken)
                 ExpectAgrees("after notification " + std::to_string(notice.code), notice.server);
         }
     }

@@ -612,6 +612,61 @@ TEST_F(KongHand, AnAddedKongNobodyRobsIsLaid) {
         1);
 }
 
+// The declarer follows its kong call with the added-kong request (as the
+// client does): once the call has laid the kong, the request is answered
+// with the kong's replacement and declares nothing again; the turn's end
+// closes that answer.
+TEST_F(KongHand, TheAddedKongRequestAfterTheLaidKongAnswersItsReplacement) {
+    PlayToTheFourthFive();
+    const int last = Seat(3);
+    ASSERT_EQ(table->AddedKongCall(last, fourth).code, kReplyDone);
+    size_t mark = Mark();
+    ASSERT_EQ(table->Pass(Seat(2)).code, kReplyDone);
+    const std::string meld = Everyone(mark, kNotifyAddedKong);
+    const std::string own = recorder.To(last, kNotifyAddedKong).back();
+    mark = Mark();
+    const TableReply reply = table->AddedKong(last, fourth);
+    EXPECT_EQ(reply.code, kReplyDone);
+    ASSERT_EQ(reply.words.size(), 8u);
+    EXPECT_EQ(reply.words[1], Word(own, 10)) << "the replacement the kong notification gave";
+    EXPECT_EQ(reply.words[2], Word(meld, 11)) << "its wall place";
+    EXPECT_TRUE(recorder.ChairsSince(mark, kNotifyGangCall).empty()) << "no second call";
+    EXPECT_TRUE(recorder.ChairsSince(mark, kNotifyAddedKong).empty()) << "no second kong";
+    EXPECT_FALSE(recorder.Logged("refused chair=" + std::to_string(last)));
+    EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Act);
+    EXPECT_EQ(table->TurnChair(), last);
+    // The peng stays in its list; the added-kong list holds the kong.
+    const std::string area = table->StateArea(last);
+    auto listCount = [&area, last](int list) {
+        return payload::Word(area,
+                             tablestate::kSpareOffset + 4 * size_t(tablestate::SpareMeldListWord(last, list)));
+    };
+    EXPECT_EQ(listCount(tablestate::kMeldListPeng), 1);
+    EXPECT_EQ(listCount(tablestate::kMeldListAddedKong), 1);
+
+    // On the declarer's next turn the same request answers nothing.
+    ASSERT_EQ(table->Discard(last, reply.words[1]).code, kReplyDone);
+    int32_t drawn = -1;
+    for (int step = 0; step < 40 && table->Playing(); ++step) {
+        const int turn = table->TurnChair();
+        if (table->GetPhase() == CMJServerTable::Phase::Claims) {
+            for (int c = 0; c < 4; ++c)
+                table->Pass(c);
+        } else if (table->GetPhase() == CMJServerTable::Phase::Draw) {
+            drawn = table->Draw(turn).words[1];
+        } else if (turn == last) {
+            break;
+        } else {
+            ASSERT_EQ(table->Discard(turn, drawn).code, kReplyDone);
+        }
+    }
+    ASSERT_EQ(table->GetPhase(), CMJServerTable::Phase::Act);
+    ASSERT_EQ(table->TurnChair(), last);
+    mark = Mark();
+    EXPECT_EQ(table->AddedKong(last, fourth).code, kReplyRefused);
+    EXPECT_TRUE(recorder.ChairsSince(mark, kNotifyAddedKong).empty());
+}
+
 TEST_F(StackedHand, FlowersAreReplacedAtTheDealAndOnADraw) {
     g = Probe();
     // A 144-tile wall: the banker's first dealt tile and the first front

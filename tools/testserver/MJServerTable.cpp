@@ -297,7 +297,7 @@ bool CMJServerTable::StartHand() {
     m_lastDrawn.fill(-1);
     m_decisions = {};
     m_discarder = m_konger = -1;
-    m_discardTile = m_kongTile = -1;
+    m_discardTile = m_kongTile = m_laidKongTile = -1;
     m_followedBanker = false;
     m_ready.fill(false);
     for (int c = 0; c < kChairs; ++c)
@@ -399,6 +399,7 @@ void CMJServerTable::EnterAct(int chair) {
 }
 
 void CMJServerTable::EnterTurn(int chair, Phase phase, const char* what) {
+    m_laidKongTile = -1;
     m_phase = phase;
     m_turn = chair;
     const int serial = ++m_serial;
@@ -1007,20 +1008,27 @@ bool CMJServerTable::DoAddedKong(int chair, int32_t tile, TableReply* reply) {
         reply->code = kReplyDone;
         reply->words = {0, replacement, position, OwnClaimBits(chair, replacement), 0, 0, 0, 0};
     }
-    return ContinueAfterReplacement(chair, replacement);
+    const bool went = ContinueAfterReplacement(chair, replacement);
+    // The declarer's own added-kong request may still follow its call: it is
+    // answered with this kong's replacement, not taken as a new declaration.
+    if (m_phase == Phase::Act && m_turn == chair)
+        m_laidKongTile = tile;
+    return went;
 }
 
 TableReply CMJServerTable::AddedKong(int chair, int32_t tile) {
     TableReply reply;
     reply.code = kReplyRefused;
-    if (m_phase == Phase::Act && chair == m_turn) {
+    // The kong its call has laid already (nobody could or would rob it).
+    const bool laid = m_phase == Phase::Act && chair == m_turn && tile >= 0 && tile == m_laidKongTile;
+    if (m_phase == Phase::Act && chair == m_turn && !laid) {
         // Announced now when the player skipped the call.
         OpenRobbing(chair, tile);
         Pump();
     }
     if (m_phase == Phase::Robbing && chair == m_konger) {
         reply.code = kReplyWait;
-    } else if (m_phase == Phase::Act && chair == m_turn && m_lastDrawn[chair] >= 0 && m_kongTile == tile) {
+    } else if (m_phase == Phase::Act && chair == m_turn && m_lastDrawn[chair] >= 0 && m_laidKongTile == tile) {
         reply.code = kReplyDone;
         reply.words = {0,
                        m_lastDrawn[chair],

@@ -238,6 +238,9 @@ private:
     int m_granted = -1; // the chair whose claim the window granted
     int m_konger = -1;
     int32_t m_kongTile = -1;
+    // The tile of the added kong laid in the current turn, -1 none: the
+    // declarer's own request for it after the call is answered, not refused.
+    int32_t m_laidKongTile = -1;
     bool m_followedBanker = false;
     std::array<std::vector<MeldEntry>, kChairs> m_melds;
     std::string m_lastResult;
