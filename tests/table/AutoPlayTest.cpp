@@ -40,15 +40,9 @@ class AutoPlayTest : public ProgramFolderFixture {
 protected:
     void SetUp() override {
         ProgramFolderFixture::SetUp();
-        platform::DestroyThreadWindows();
-        usertest::DrainQueue();
-        platform::res::InstallResourceTable(&templates);
-        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr, nullptr));
-        app.m_pMainWnd = &main;
-        view = panetest::MakePane<clocktest::ClockTableView>(&main, CRect(0, 0, 744, 710));
+        tabletest::PrepareTableWindows(templates);
+        view = tabletest::OpenTableWindows<clocktest::ClockTableView>(main, app.m_pMainWnd, &game);
         ASSERT_NE(view, nullptr);
-        view->game = &game;
-        main.table = view;
         app.game = &game;
         app.info = &info;
         app.session = &session;
@@ -71,12 +65,7 @@ protected:
         ::DestroyWindow(chat);
         view->game = nullptr;
         tabletest::StopTableGame(game, screen);
-        app.m_pMainWnd = nullptr;
-        if (::IsWindow(main.m_hWnd))
-            main.DestroyWindow();
-        platform::res::InstallResourceTable(nullptr);
-        platform::DestroyThreadWindows();
-        usertest::DrainQueue();
+        tabletest::CloseTableWindows(main, app.m_pMainWnd);
         ProgramFolderFixture::TearDown();
     }
 

@@ -27,6 +27,7 @@
 #include "tests/table/TableTestApp.h"
 #include "table/MJGameTimers.h"
 #include "tests/table/TableTestKit.h"
+#include "tests/table/TableWindowKit.h"
 
 namespace clocktest {
 
@@ -238,30 +239,10 @@ public:
     using CMJGame::nPointTo;
 };
 
-// The table view: every timer goes to the table, as the engine's host view
-// passes it on.
-class ClockTableView : public CGameTableView {
-public:
-    ClockTableView() : CGameTableView(panetest::kPaneTemplate) {}
-    ClockGame* game = nullptr;
-    std::vector<UINT_PTR> ticks;
-
-protected:
-    void OnTimer(UINT_PTR nIDEvent) override {
-        ticks.push_back(nIDEvent);
-        if (game != nullptr)
-            game->OnTimer(nIDEvent);
-    }
-};
-
-class ClockMainWindow : public CWnd, public GamePanes {
-public:
-    GameTablePane* GetTableView() override { return table; }
-    GameChatPane* GetChatView() override { return nullptr; }
-    GamePlayerPane* GetPlayerView() override { return nullptr; }
-    void ClearCloseOnExit() override {}
-    GameTablePane* table = nullptr;
-};
+// The table view hands every timer to the table; the main window's one pane
+// is the table view.
+using ClockTableView = tabletest::TimerTableView<ClockGame>;
+using ClockMainWindow = tabletest::TableMainWindow;
 
 class ClockAppFixtureApp : public CTableTestApp {
 public:
@@ -282,15 +263,9 @@ class ClockFixture : public ProgramFolderFixture {
 protected:
     void SetUp() override {
         ProgramFolderFixture::SetUp();
-        platform::DestroyThreadWindows();
-        usertest::DrainQueue();
-        platform::res::InstallResourceTable(&templates);
-        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr, nullptr));
-        app.m_pMainWnd = &main;
-        view = panetest::MakePane<ClockTableView>(&main, CRect(0, 0, 744, 710));
+        tabletest::PrepareTableWindows(templates);
+        view = tabletest::OpenTableWindows<ClockTableView>(main, app.m_pMainWnd, &game);
         ASSERT_NE(view, nullptr);
-        view->game = &game;
-        main.table = view;
         app.game = &game;
         app.info = &info;
         app.session = &session;
@@ -303,12 +278,7 @@ protected:
     void TearDown() override {
         view->game = nullptr;
         tabletest::StopTableGame(game, screen);
-        app.m_pMainWnd = nullptr;
-        if (::IsWindow(main.m_hWnd))
-            main.DestroyWindow();
-        platform::res::InstallResourceTable(nullptr);
-        platform::DestroyThreadWindows();
-        usertest::DrainQueue();
+        tabletest::CloseTableWindows(main, app.m_pMainWnd);
         ProgramFolderFixture::TearDown();
     }
 

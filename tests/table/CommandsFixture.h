@@ -113,21 +113,7 @@ public:
     BOOL changeTableResult = TRUE;
 };
 
-// The table view: every timer goes to the table (as the engine's host view
-// passes it on) and is noted.
-class CCommandsView : public CGameTableView {
-public:
-    CCommandsView() : CGameTableView(panetest::kPaneTemplate) {}
-    CCommandsGame* game = nullptr;
-    std::vector<UINT_PTR> ticks;
-
-protected:
-    void OnTimer(UINT_PTR nIDEvent) override {
-        ticks.push_back(nIDEvent);
-        if (game != nullptr)
-            game->OnTimer(nIDEvent);
-    }
-};
+using CCommandsView = tabletest::TimerTableView<CCommandsGame>;
 
 class CommandsFixture : public ProgramFolderFixture {
 protected:
@@ -138,20 +124,14 @@ protected:
 
     void SetUp() override {
         ProgramFolderFixture::SetUp();
-        platform::DestroyThreadWindows();
-        usertest::DrainQueue();
-        platform::res::InstallResourceTable(&templates);
+        tabletest::PrepareTableWindows(templates);
         Fatal().clear();
         m_previousSeam = ResourceManager::SetFatalSeam({&RecordFatal, &RecordExit});
         WriteArt("Common", imagestest::CommonArt());
         WriteArt("Classic", imagestest::StyleArt(10));
         WriteArt("Carton", imagestest::StyleArt(14));
-        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr, nullptr));
-        app.m_pMainWnd = &main;
-        view = panetest::MakePane<CCommandsView>(&main, CRect(0, 0, 744, 710));
+        view = tabletest::OpenTableWindows<CCommandsView>(main, app.m_pMainWnd, &game);
         ASSERT_NE(view, nullptr);
-        main.table = view;
-        view->game = &game;
         chat = usertest::MakeWindow([this](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
             if (message != WM_GAME_CHAT_TEXT)
                 return std::nullopt;

@@ -27,6 +27,7 @@
 #include "tests/table/ImagesFixture.h"
 #include "tests/table/TableTestApp.h"
 #include "tests/table/TableTestKit.h"
+#include "tests/table/TableWindowKit.h"
 
 namespace settletest {
 
@@ -94,28 +95,8 @@ public:
     void SetLookOn(BOOL lookOn) { m_cmdLine.lookOn = lookOn; }
 };
 
-// The table view: every timer goes to the table, as the engine's host view
-// passes it on.
-class SettleTableView : public CGameTableView {
-public:
-    SettleTableView() : CGameTableView(panetest::kPaneTemplate) {}
-    SettleGame* game = nullptr;
-
-protected:
-    void OnTimer(UINT_PTR nIDEvent) override {
-        if (game != nullptr)
-            game->OnTimer(nIDEvent);
-    }
-};
-
-class SettleMainWindow : public CWnd, public GamePanes {
-public:
-    GameTablePane* GetTableView() override { return table; }
-    GameChatPane* GetChatView() override { return nullptr; }
-    GamePlayerPane* GetPlayerView() override { return nullptr; }
-    void ClearCloseOnExit() override {}
-    GameTablePane* table = nullptr;
-};
+using SettleTableView = tabletest::TimerTableView<SettleGame>;
+using SettleMainWindow = tabletest::TableMainWindow;
 
 // Records the characters a font draws, with the style each is drawn in, and
 // draws nothing.
@@ -186,17 +167,11 @@ class SettleFixture : public ProgramFolderFixture {
 protected:
     void SetUp() override {
         ProgramFolderFixture::SetUp();
-        platform::DestroyThreadWindows();
-        usertest::DrainQueue();
-        platform::res::InstallResourceTable(&templates);
+        tabletest::PrepareTableWindows(templates);
         WriteArt(Folder(), "Common", imagestest::CommonArt());
         WriteArt(Folder(), "Classic", imagestest::StyleArt(10));
-        ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr, nullptr));
-        app.m_pMainWnd = &main;
-        view = panetest::MakePane<SettleTableView>(&main, CRect(0, 0, 744, 710));
+        view = tabletest::OpenTableWindows<SettleTableView>(main, app.m_pMainWnd, &game);
         ASSERT_NE(view, nullptr);
-        view->game = &game;
-        main.table = view;
         app.game = &game;
         app.info = &info;
         app.panel = &panel;
@@ -222,12 +197,7 @@ protected:
     void TearDown() override {
         view->game = nullptr;
         tabletest::StopTableGame(game, screen);
-        app.m_pMainWnd = nullptr;
-        if (::IsWindow(main.m_hWnd))
-            main.DestroyWindow();
-        platform::res::InstallResourceTable(nullptr);
-        platform::DestroyThreadWindows();
-        usertest::DrainQueue();
+        tabletest::CloseTableWindows(main, app.m_pMainWnd);
         ProgramFolderFixture::TearDown();
     }
 

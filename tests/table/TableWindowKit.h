@@ -1,0 +1,73 @@
+#pragma once
+// The windows a test of a real table needs around it: a main window whose one
+// pane is the table view, and a table view that hands every window timer to
+// the table, as the engine's host view does, and notes it.
+
+#include <vector>
+
+#include "client/GamePanes.h"
+#include "client/GameTableView.h"
+#include "platform/win.h"
+#include "tests/client/PaneTestSupport.h"
+#include "tests/platform/UserTestSupport.h"
+
+namespace tabletest {
+
+template <class Game>
+class TimerTableView : public CGameTableView {
+public:
+    TimerTableView() : CGameTableView(panetest::kPaneTemplate) {}
+    Game* game = nullptr;
+    std::vector<UINT_PTR> ticks;
+
+protected:
+    void OnTimer(UINT_PTR nIDEvent) override {
+        ticks.push_back(nIDEvent);
+        if (game != nullptr)
+            game->OnTimer(nIDEvent);
+    }
+};
+
+class TableMainWindow : public CWnd, public GamePanes {
+public:
+    GameTablePane* GetTableView() override { return table; }
+    GameChatPane* GetChatView() override { return nullptr; }
+    GamePlayerPane* GetPlayerView() override { return nullptr; }
+    void ClearCloseOnExit() override {}
+    GameTablePane* table = nullptr;
+};
+
+// Clears what an earlier test left (the thread's windows and messages) and
+// installs the pane templates.
+inline void PrepareTableWindows(platform::res::ResourceTable& templates) {
+    platform::DestroyThreadWindows();
+    usertest::DrainQueue();
+    platform::res::InstallResourceTable(&templates);
+}
+
+// The main window (the application's) and its table view of 744 x 710 with
+// the game; null when a window could not be made.
+template <class View>
+View* OpenTableWindows(TableMainWindow& main, CWnd*& appMainWnd, decltype(View::game) game) {
+    if (!main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr, nullptr))
+        return nullptr;
+    appMainWnd = &main;
+    View* view = panetest::MakePane<View>(&main, CRect(0, 0, 744, 710));
+    if (view == nullptr)
+        return nullptr;
+    view->game = game;
+    main.table = view;
+    return view;
+}
+
+// Undoes both (the table stopped first).
+inline void CloseTableWindows(TableMainWindow& main, CWnd*& appMainWnd) {
+    appMainWnd = nullptr;
+    if (::IsWindow(main.m_hWnd))
+        main.DestroyWindow();
+    platform::res::InstallResourceTable(nullptr);
+    platform::DestroyThreadWindows();
+    usertest::DrainQueue();
+}
+
+} // namespace tabletest
