@@ -305,19 +305,9 @@ protected:
     }
 
     // Advances the virtual clock and lets the window timers fire.
-    void Advance(uint64_t ms) {
-        for (uint64_t step = 0; step < ms; step += 100) {
-            m_clock->Advance(std::min<uint64_t>(100, ms - step));
-            usertest::PumpReady();
-        }
-    }
+    void Advance(uint64_t ms) { tabletest::AdvanceWindows(m_clock, ms); }
     // Runs engine frames for the time given (the clock hand's steps).
-    void RunEngine(uint64_t ms) {
-        for (uint64_t t = 0; t < ms; t += 10) {
-            m_clock->Advance(10);
-            game.StepFrame(nullptr, 0);
-        }
-    }
+    void RunEngine(uint64_t ms) { tabletest::RunEngineFrames(m_clock, game, ms); }
     // The own hand: place 0 (the drawn tile) and places 1..count.
     void OwnHand(int drawn, std::initializer_list<int> tiles) {
         MJTILE* hand = game.m_handTiles[kOwnSeat];

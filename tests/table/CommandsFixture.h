@@ -184,19 +184,9 @@ protected:
         ::WritePrivateProfileString(section, key, value, GetGameIniPath(app.GetShortName().c_str()).c_str());
     }
     // Advances the virtual clock and lets the window timers fire.
-    void Advance(uint64_t ms) {
-        for (uint64_t step = 0; step < ms; step += 100) {
-            m_clock->Advance(std::min<uint64_t>(100, ms - step));
-            usertest::PumpReady();
-        }
-    }
+    void Advance(uint64_t ms) { tabletest::AdvanceWindows(m_clock, ms); }
     // Runs engine frames for the time given.
-    void RunEngine(uint64_t ms) {
-        for (uint64_t t = 0; t < ms; t += 10) {
-            m_clock->Advance(10);
-            game.StepFrame(nullptr, 0);
-        }
-    }
+    void RunEngine(uint64_t ms) { tabletest::RunEngineFrames(m_clock, game, ms); }
     static Entity* EntityOf(ControlRecord* control) { return control != nullptr ? control->entity : nullptr; }
 
     CCommandsApp app;

@@ -263,17 +263,7 @@ protected:
     // The scene set-up of the engine start, without the parts that belong
     // to the hand, the robot and the sound.
     void SetUpScene() {
-        game.CreateToolbars();
-        game.CreateTileSprites();
-        game.CreateTileControls();
-        game.CreateClockSprites();
-        game.CreateScorePlane();
-        game.CreateWindMarks();
-        game.CreateBuffPanels();
-        game.CreateDiceAnimations();
-        game.SetupTableMouse();
-        game.CreateEffects();
-        game.CreateSprites();
+        tabletest::BuildTableScene(game);
     }
 
     void WriteIni(const char* section, const char* key, const char* value) {

@@ -22,6 +22,7 @@
 #include "table/MJSeatPanel.h"
 #include "table/TableState.h"
 #include "tests/table/TableTestApp.h"
+#include "tests/table/TableTestKit.h"
 #include "tools/tableart/TableArt.h"
 
 namespace scenetest {
@@ -91,17 +92,7 @@ public:
         screen = ::GetDC(nullptr);
         game.InitScreen(screen, width, height);
         game.LoadImages(); // what the engine's screen-ready step runs
-        game.CreateToolbars();
-        game.CreateTileSprites();
-        game.CreateTileControls();
-        game.CreateClockSprites();
-        game.CreateScorePlane();
-        game.CreateWindMarks();
-        game.CreateBuffPanels();
-        game.CreateDiceAnimations();
-        game.SetupTableMouse();
-        game.CreateEffects();
-        game.CreateSprites();
+        tabletest::BuildTableScene(game);
         return true;
     }
     void Stop() {

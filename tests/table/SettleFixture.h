@@ -182,17 +182,7 @@ protected:
         screen = tabletest::AttachTableGame(game);
         game.InitScreen(screen, 744, 710);
         game.LoadImages();
-        game.CreateToolbars();
-        game.CreateTileSprites();
-        game.CreateTileControls();
-        game.CreateClockSprites();
-        game.CreateScorePlane();
-        game.CreateWindMarks();
-        game.CreateBuffPanels();
-        game.CreateDiceAnimations();
-        game.SetupTableMouse();
-        game.CreateEffects();
-        game.CreateSprites();
+        tabletest::BuildTableScene(game);
     }
     void TearDown() override {
         view->game = nullptr;

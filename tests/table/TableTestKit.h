@@ -49,6 +49,22 @@ inline HDC StartTableGame(CMJGame& game, int width, int height) {
     return screen;
 }
 
+// The scene set-up of the engine's start in its order, without the parts
+// that belong to the hand, the robot and the sound.
+inline void BuildTableScene(CMJGame& game) {
+    game.CreateToolbars();
+    game.CreateTileSprites();
+    game.CreateTileControls();
+    game.CreateClockSprites();
+    game.CreateScorePlane();
+    game.CreateWindMarks();
+    game.CreateBuffPanels();
+    game.CreateDiceAnimations();
+    game.SetupTableMouse();
+    game.CreateEffects();
+    game.CreateSprites();
+}
+
 inline void StopTableGame(CMJGame& game, HDC screen) {
     if (game.IsScreenReady())
         game.Shutdown();

@@ -3,6 +3,8 @@
 // pane is the table view, and a table view that hands every window timer to
 // the table, as the engine's host view does, and notes it.
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "client/GamePanes.h"
@@ -36,6 +38,25 @@ public:
     void ClearCloseOnExit() override {}
     GameTablePane* table = nullptr;
 };
+
+// Advances the virtual clock 100 ms at a time and lets the window timers
+// fire.
+template <class Clock>
+void AdvanceWindows(Clock& clock, uint64_t ms) {
+    for (uint64_t step = 0; step < ms; step += 100) {
+        clock->Advance(std::min<uint64_t>(100, ms - step));
+        usertest::PumpReady();
+    }
+}
+
+// Runs engine frames of 10 ms for the time given.
+template <class Clock, class Game>
+void RunEngineFrames(Clock& clock, Game& game, uint64_t ms) {
+    for (uint64_t t = 0; t < ms; t += 10) {
+        clock->Advance(10);
+        game.StepFrame(nullptr, 0);
+    }
+}
 
 // Clears what an earlier test left (the thread's windows and messages) and
 // installs the pane templates.
