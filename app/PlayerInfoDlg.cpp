@@ -145,10 +145,7 @@ BOOL CPlayerInfoDlg::OnEraseBkgnd(CDC* pDC) {
 
 HBRUSH CPlayerInfoDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     // The links colour themselves.
-    LRESULT reflected = 0;
-    if (nCtlColor == CTLCOLOR_STATIC && pWnd && ReflectLastMsg(pWnd->m_hWnd, &reflected) && reflected)
-        return reinterpret_cast<HBRUSH>(reflected);
-    if (HBRUSH brush = GameBoxLayout::TransparentStatic(pDC, nCtlColor))
+    if (HBRUSH brush = GameBoxLayout::TransparentStaticOrLink(pDC, pWnd, nCtlColor))
         return brush;
     return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }

@@ -172,6 +172,13 @@ void GameBoxLayout::ColorText(CDC* pDC, CWnd* pWnd, COLORREF color) {
         ::SetTextColor(pDC->GetSafeHdc(), color);
 }
 
+HBRUSH GameBoxLayout::TransparentStaticOrLink(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    LRESULT reflected = 0;
+    if (nCtlColor == CTLCOLOR_STATIC && pWnd && CWnd::ReflectLastMsg(pWnd->m_hWnd, &reflected) && reflected)
+        return reinterpret_cast<HBRUSH>(reflected);
+    return TransparentStatic(pDC, nCtlColor);
+}
+
 HBRUSH GameBoxLayout::TransparentStatic(CDC* pDC, UINT nCtlColor) {
     if (nCtlColor != CTLCOLOR_STATIC || !pDC)
         return nullptr;

@@ -44,6 +44,9 @@ struct GameBoxLayout {
     // Static texts of the framework's popups paint on their parent's
     // background: a hollow brush for WM_CTLCOLORSTATIC, null for others.
     static HBRUSH TransparentStatic(CDC* pDC, UINT nCtlColor);
+    // The same, except that a static control that colours itself (a link)
+    // keeps its own brush.
+    static HBRUSH TransparentStaticOrLink(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
     // TRUE for the styles whose Cancel is disabled (0, 16, 48).
     static BOOL StyleDisablesCancel(UINT style);

@@ -146,10 +146,7 @@ void CTrayPopupDlg::OnPaint() {
 
 HBRUSH CTrayPopupDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
     // A control that colours itself (a link) keeps its own colours.
-    LRESULT reflected = 0;
-    if (nCtlColor == CTLCOLOR_STATIC && pWnd && ReflectLastMsg(pWnd->m_hWnd, &reflected) && reflected)
-        return reinterpret_cast<HBRUSH>(reflected);
-    if (HBRUSH brush = GameBoxLayout::TransparentStatic(pDC, nCtlColor))
+    if (HBRUSH brush = GameBoxLayout::TransparentStaticOrLink(pDC, pWnd, nCtlColor))
         return brush;
     return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }

@@ -15,6 +15,7 @@
 #include "client/GameTableView.h"
 #include "platform/sound/AudioOutput.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/table/ResyncSession.h"
 
 namespace {
 
@@ -179,20 +180,6 @@ TEST_F(AppClassesTest, OnlyALanguageChangeGivesTheSeatsNewVoices) {
     // Nothing reaches the ini before the exit.
     EXPECT_FALSE(std::filesystem::exists(folder / "Qorv.ini"));
 }
-
-// Resynchronisation succeeds from the given attempt on (0: never).
-class CResyncSession : public CGameSession {
-public:
-    BOOL RequestResync(std::string& errorText) override {
-        ++attempts;
-        if (succeedOn != 0 && attempts >= succeedOn)
-            return TRUE;
-        errorText = "请求处理超时。";
-        return FALSE;
-    }
-    int attempts = 0;
-    int succeedOn = 0;
-};
 
 TEST_F(AppClassesTest, ANetworkFailureResyncsUpToThreeTimesThenClosesTheWindow) {
     struct Case {

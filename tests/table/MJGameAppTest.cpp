@@ -9,6 +9,7 @@
 #include "table/MJGame.h"
 #include "table/MJGameInfo.h"
 #include "table/MJSeatPanel.h"
+#include "tests/table/ResyncSession.h"
 #include "tests/table/TableTestApp.h"
 
 namespace {
@@ -22,20 +23,6 @@ public:
     void DrawBuffPanel(int) override {}
     void SetPlayingWord(BOOL value) { m_bPlaying = value; }
     std::vector<std::string> calls;
-};
-
-// Resynchronisation succeeds from the given attempt on (0: never).
-class CResyncSession : public CGameSession {
-public:
-    BOOL RequestResync(std::string& errorText) override {
-        ++attempts;
-        if (succeedOn != 0 && attempts >= succeedOn)
-            return TRUE;
-        errorText = "请求处理超时。";
-        return FALSE;
-    }
-    int attempts = 0;
-    int succeedOn = 0;
 };
 
 class CRestorePanel : public CMJSeatPanel {
