@@ -12,6 +12,33 @@ namespace {
 
 using namespace tableplay;
 
+// The settlement panel the client composes from the result it was sent shows,
+// row by row, the server's result: each chair's points and silver, the
+// winner's mark, and the drawn hand's head.
+void ExpectSettlementAgreesWith(CMJGameEx& game, const std::string& sent, const std::string& server) {
+    ASSERT_FALSE(sent.empty()) << "no result reached the client";
+    EXPECT_EQ(sent, server) << "the result the client was sent is the server's";
+    CMJGameEx::SettlementContents panel;
+    game.ComposeSettlement(reinterpret_cast<const BYTE*>(sent.data()), static_cast<int>(sent.size()), &panel);
+    auto shown = [&panel](const std::string& text, int y) {
+        for (const auto& t : panel.texts)
+            if (t.text == text && t.y == y)
+                return true;
+        return false;
+    };
+    const int32_t winner = payload::Word(server, 4 * 170);
+    const bool drawn = payload::Word(server, 0) == 2;
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        const int y = 130 + 19 * c;
+        EXPECT_TRUE(shown(std::to_string(payload::Word(server, 4 * (72 + c))) + "积分", y));
+        EXPECT_TRUE(shown(std::to_string(payload::Word(server, 4 * (80 + c))) + "银两", y));
+        EXPECT_EQ(shown("胡", y), payload::Word(server, 4 * (165 + c)) >= 1);
+    }
+    EXPECT_EQ(shown("流局", 63), drawn);
+    EXPECT_EQ(panel.noWinnerSound, winner == -1);
+}
+
 class RobotPlays : public TablePlayFixture {
 protected:
     void SetUp() override {
@@ -19,6 +46,7 @@ protected:
         robottest::MakeClaimButtons(game);
         game.m_nRobotPace = 2;
     }
+    void ExpectSettlementAgrees() { ExpectSettlementAgreesWith(game, lastResult, table->LastResult()); }
 
     // The engine runs a few frames: the replacement tile of a flower or a
     // kong arrives after a short engine wait.
@@ -70,6 +98,7 @@ TEST_F(RobotPlays, TheRobotPlaysWholeHandsInStepWithTheServer) {
             game.RestartRobotSteps();
             EXPECT_TRUE(PlayOut());
             EXPECT_FALSE(table->Playing());
+            ExpectSettlementAgrees();
             hands += table->HandsPlayed();
         }
         request.table = nullptr;

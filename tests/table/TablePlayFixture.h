@@ -317,6 +317,8 @@ protected:
             ++played.notices;
             if (notice.code == gamecode::kNotifyDiscard)
                 lastOffer = WordOf(notice.data, 6 + kOwnChair);
+            if (notice.code == gamecode::kNotifyRoundResult)
+                lastResult = notice.data;
             EXPECT_TRUE(sink.DispatchNotification(notice.code, reinterpret_cast<const BYTE*>(notice.data.data()),
                                                   static_cast<int>(notice.data.size())))
                 << "notification " << notice.code << " of " << notice.data.size() << " bytes";
@@ -378,6 +380,8 @@ protected:
     std::unique_ptr<CMJServerTable> table;
     std::deque<Notice> notices;
     int lastOffer = 0;
+    // The last result record the client was sent.
+    std::string lastResult;
     Played played;
 };
 
