@@ -10,6 +10,7 @@
 #include "app/MJChatView2.h"
 #include "client/GameFrameWnd.h"
 #include "tests/app/PanesTestSupport.h"
+#include "tests/client/ChatPaneText.h"
 
 namespace {
 
@@ -75,17 +76,8 @@ protected:
         ASSERT_NE(view, nullptr);
         main.chat = view;
     }
-    std::string DisplayText() {
-        CRichChatCtrl& display = view->GetDisplay();
-        std::string text(static_cast<size_t>(display.GetWindowTextLength()) + 1, '\0');
-        text.resize(static_cast<size_t>(display.GetWindowText(text.data(), static_cast<int>(text.size()))));
-        return text;
-    }
-    std::string InputText() {
-        char text[256] = {};
-        view->GetInputBox().GetWindowText(text, sizeof text);
-        return text;
-    }
+    std::string DisplayText() { return chattest::DisplayText(*view); }
+    std::string InputText() { return chattest::InputText(*view); }
     void Send(const char* text) {
         view->GetInputBox().SetWindowText(text);
         // The Enter key of the input box.

@@ -17,6 +17,7 @@
 #include "tests/platform/TempFolder.h"
 #include "net/VxlSocket.h"
 #include "platform/web/Shell.h"
+#include "tests/client/ChatPaneText.h"
 #include "tests/client/ClientTestSupport.h"
 #include "tests/platform/UserTestSupport.h"
 
@@ -145,17 +146,8 @@ protected:
         pane->OnInitialUpdate();
         return pane;
     }
-    std::string DisplayText() {
-        CRichChatCtrl& display = view->GetDisplay();
-        std::string text(static_cast<size_t>(display.GetWindowTextLength()) + 1, '\0');
-        text.resize(static_cast<size_t>(display.GetWindowText(text.data(), static_cast<int>(text.size()))));
-        return text;
-    }
-    std::string InputText() {
-        char text[256] = {};
-        view->GetInputBox().GetWindowText(text, sizeof text);
-        return text;
-    }
+    std::string DisplayText() { return chattest::DisplayText(*view); }
+    std::string InputText() { return chattest::InputText(*view); }
     void Type(const std::string& text) { view->GetInputBox().SetWindowText(text.c_str()); }
     void Clear() { view->SendMessage(WM_CHAT_CLEAR, 0, 0); }
     // The colour of the character at a position of the display.

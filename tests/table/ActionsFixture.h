@@ -26,6 +26,8 @@
 
 namespace actionstest {
 
+using tabletest::Hex;
+
 constexpr int kUserId = 1001;
 constexpr int kRoom = 5;
 constexpr int kTable = 3;
@@ -33,18 +35,6 @@ constexpr int kChair = 2;
 constexpr int kNextUserId = 3003;
 constexpr int kClaimSeconds = 15;
 constexpr int kDiscardSeconds = 20;
-
-inline std::string Hex(const BYTE* data, size_t length) {
-    std::string hex;
-    for (size_t i = 0; i < length; ++i) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02x", data[i]);
-        if (i && i % 4 == 0)
-            hex += ' ';
-        hex += two;
-    }
-    return hex;
-}
 
 inline GameReply Reply(DWORD code, std::vector<int> words = {}) {
     GameReply reply;

@@ -244,16 +244,9 @@ public:
 using ClockTableView = tabletest::TimerTableView<ClockGame>;
 using ClockMainWindow = tabletest::TableMainWindow;
 
-class ClockAppFixtureApp : public CTableTestApp {
+class ClockAppFixtureApp : public CSeatedTestApp {
 public:
-    ClockAppFixtureApp() {
-        m_cmdLine.userId = kUserId;
-        m_cmdLine.roomId = 5;
-        m_cmdLine.tableNo = 3;
-        m_cmdLine.chairNo = kOwnChair;
-    }
-    void SetLookOn(BOOL lookOn) { m_cmdLine.lookOn = lookOn; }
-    void SetRoomOptions(int options) { m_room.roomOptions = options; }
+    ClockAppFixtureApp() : CSeatedTestApp(kUserId, kOwnChair) {}
     void SetPlaying(BOOL playing) { m_bTestPlaying = playing; }
     BOOL IsPlaying() override { return m_bTestPlaying; }
     BOOL m_bTestPlaying = TRUE;

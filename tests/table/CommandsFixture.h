@@ -85,16 +85,9 @@ public:
     using CMJGame::m_systemBarList;
 };
 
-class CCommandsApp : public CTableTestApp {
+class CCommandsApp : public CSeatedTestApp {
 public:
-    CCommandsApp() {
-        m_cmdLine.userId = kUserId;
-        m_cmdLine.roomId = 5;
-        m_cmdLine.tableNo = 3;
-        m_cmdLine.chairNo = kOwnChair;
-    }
-    void SetLookOn(BOOL lookOn) { m_cmdLine.lookOn = lookOn; }
-    void SetRoomOptions(int options) { m_room.roomOptions = options; }
+    CCommandsApp() : CSeatedTestApp(kUserId, kOwnChair) {}
 };
 
 // The session: the change-table and 201302 requests answer what the test

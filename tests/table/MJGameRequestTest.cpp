@@ -18,6 +18,7 @@
 #include "tests/client/SessionServer.h"
 #include "tests/platform/UserTestSupport.h"
 #include "tests/table/TableTestApp.h"
+#include "tests/table/TableTestKit.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ using sessiontest::Answer;
 using sessiontest::Bytes;
 using sessiontest::SessionServer;
 using sessiontest::Words;
+using tabletest::Hex;
 
 constexpr int kUserId = 1001;
 constexpr int kRoom = 5;
@@ -44,18 +46,6 @@ public:
     void OnNetworkFailure() override { ++networkFailures; }
     int networkFailures = 0;
 };
-
-std::string Hex(const BYTE* data, size_t length) {
-    std::string hex;
-    for (size_t i = 0; i < length; ++i) {
-        char two[3];
-        std::snprintf(two, sizeof two, "%02x", data[i]);
-        if (i && i % 4 == 0)
-            hex += ' ';
-        hex += two;
-    }
-    return hex;
-}
 
 // A request body of the caller: the words given, zero behind them, in a
 // block as large as the largest body.

@@ -38,3 +38,16 @@ public:
     BOOL silent = FALSE;
     std::vector<std::pair<UINT, DWORD>> sounds;
 };
+
+// A seated player's application: the user at room 5, table 3, the chair given.
+class CSeatedTestApp : public CTableTestApp {
+public:
+    CSeatedTestApp(int userId, int chair) {
+        m_cmdLine.userId = userId;
+        m_cmdLine.roomId = 5;
+        m_cmdLine.tableNo = 3;
+        m_cmdLine.chairNo = chair;
+    }
+    void SetLookOn(BOOL lookOn) { m_cmdLine.lookOn = lookOn; }
+    void SetRoomOptions(int options) { m_room.roomOptions = options; }
+};

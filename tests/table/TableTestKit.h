@@ -3,6 +3,7 @@
 // game's replaced operations note, and the start and stop of a table game on
 // the headless engine, as its view would run them.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,19 @@ struct CallLog {
         return n;
     }
 };
+
+// Bytes as hex, a space between 32-bit words.
+inline std::string Hex(const BYTE* data, size_t length) {
+    std::string hex;
+    for (size_t i = 0; i < length; ++i) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", data[i]);
+        if (i && i % 4 == 0)
+            hex += ' ';
+        hex += two;
+    }
+    return hex;
+}
 
 // The engine's start up to a screen: answers the screen's device context.
 inline HDC AttachTableGame(CMJGame& game) {
