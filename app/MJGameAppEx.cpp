@@ -147,9 +147,10 @@ void CMJGameAppEx::ShowPlayerInfo(UserRecord* user) {
     CPlayerInfoDlg* dialog = GetPlayerInfoDlg();
     if (!dialog) {
         dialog = new CPlayerInfoDlg;
+        // A dialog that could not be made has already deleted itself, as
+        // every modeless dialog does when its window goes.
         if (!dialog->Create(m_pMainWnd)) {
             VxlLogWrite("the player details could not be shown\r\n");
-            delete dialog;
             return;
         }
         m_pPlayerInfoDlg = dialog;

@@ -13,6 +13,7 @@
 #include "app/MJGameTableView2.h"
 #include "app/PlayerInfoDlg.h"
 #include "client/GameTableView.h"
+#include "platform/res/Resources.h"
 #include "platform/sound/AudioOutput.h"
 #include "tests/app/ShellFixture.h"
 #include "tests/table/ResyncSession.h"
@@ -254,6 +255,24 @@ TEST_F(AppClassesTest, PlayerDetailsShowBesideThePlayerListAndReuseTheirDialog) 
     EXPECT_EQ(app.GetPlayerInfoDlg(), dialog);
     EXPECT_EQ(dialog->GetUser().userId, 78);
     EXPECT_TRUE(player.watchedName.empty());
+}
+
+// Details whose dialog cannot be made (its template missing) show nothing
+// and keep nothing; the dialog that failed is freed once, by itself.
+TEST_F(AppClassesTest, PlayerDetailsThatCannotBeMadeAreNotKept) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    const platform::res::ResourceTable none;
+    platform::res::InstallResourceTable(&none);
+    UserRecord player;
+    player.userId = 78;
+    player.userName = "南风";
+    app.ShowPlayerInfo(&player);
+    platform::res::InstallResourceTable(nullptr);
+    EXPECT_EQ(app.GetPlayerInfoDlg(), nullptr);
+    app.ShowPlayerInfo(&player);
+    ASSERT_NE(app.GetPlayerInfoDlg(), nullptr) << "made on the next request";
+    EXPECT_TRUE(app.GetPlayerInfoDlg()->IsWindowVisible());
 }
 
 // The hall's details record reaches the dialog only when it is whole.
