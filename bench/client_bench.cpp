@@ -68,7 +68,7 @@ constexpr int kHandsForMemory = 10;
 constexpr int kTableWidth = 744;
 constexpr int kTableHeight = 710;
 // A hand that has not ended after this much play time is stuck.
-constexpr uint64_t kHandLimitMs = 60ull * 60 * 1000;
+constexpr uint64_t kHandLimitMs = 10ull * 60 * 1000;
 // How long the turn may wait for the own draw before the claim window's
 // time-out draws.
 constexpr uint64_t kClaimWindowMs = 1000;
@@ -230,6 +230,8 @@ public:
         }
         return Fail(error, "no hand starts on the own turn");
     }
+    // The requests of a code the client sent so far.
+    int Requests(DWORD code) const { return m_request.Count(code); }
 
 private:
     bool NewTable() {
@@ -317,6 +319,7 @@ private:
 void ClientFrameDuringHand(benchmark::State& state) {
     const int hands = Smoke() ? 1 : static_cast<int>(state.range(0));
     std::vector<double> frames;
+    int discards = 0;
     for (auto _ : state) {
         PlayedTable client;
         std::string error;
@@ -330,8 +333,11 @@ void ClientFrameDuringHand(benchmark::State& state) {
                 return;
             }
         }
+        discards += client.Requests(gamecode::kReqDiscard);
     }
     std::sort(frames.begin(), frames.end());
+    state.counters["hands"] = hands;
+    state.counters["own_discards"] = discards;
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["frame_p50_us"] = Percentile(frames, 0.50);
     state.counters["frame_p99_us"] = Percentile(frames, 0.99);
