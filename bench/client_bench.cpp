@@ -69,8 +69,8 @@ constexpr int kTableWidth = 744;
 constexpr int kTableHeight = 710;
 // A hand that has not ended after this much play time is stuck.
 constexpr uint64_t kHandLimitMs = 10ull * 60 * 1000;
-// How long the turn may wait for the own draw before the claim window's
-// time-out draws.
+// The client draws its tile when the claim window on the discard before
+// times out; here that is one second of play after the others passed.
 constexpr uint64_t kClaimWindowMs = 1000;
 
 bool Smoke() {
@@ -273,8 +273,6 @@ private:
                 return Fail(error, "the hand did not end");
             }
             Deliver();
-            // The own draw after the others passed comes with the claim
-            // window's time-out.
             const bool drawDue = m_table->TurnChair() == kOwnChair && m_table->GetPhase() == CMJServerTable::Phase::Draw;
             waitingForDraw = drawDue ? waitingForDraw + interval : 0;
             if (waitingForDraw >= kClaimWindowMs) {
