@@ -157,6 +157,7 @@ private:
 
 class PlayGame : public CMJGameEx {
 public:
+    using CMJGame::m_bClaimPending;
     using CMJGame::m_discardTiles;
     using CMJGame::m_handTiles;
     using CMJGame::m_lastDiscards;
@@ -193,6 +194,18 @@ protected:
         app.game = &game;
         app.info = &info;
         app.session = &request;
+        OpenTable();
+    }
+    void TearDown() override {
+        CloseTable();
+        table.reset();
+        mj::SetTileHooks(mj::DefaultTileHooks());
+        ProgramFolderFixture::TearDown();
+    }
+
+    // The engine on the screen with the tile sprites and controls, without
+    // a window: the own moves are the game's actions.
+    virtual void OpenTable() {
         game.PreInit();
         game.ResetSettings();
         game.OnAttach();
@@ -203,13 +216,10 @@ protected:
         game.CreateTileControls();
         game.ResetRuleState();
     }
-    void TearDown() override {
+    virtual void CloseTable() {
         if (game.IsScreenReady())
             game.Shutdown();
         ::ReleaseDC(nullptr, screen);
-        table.reset();
-        mj::SetTileHooks(mj::DefaultTileHooks());
-        ProgramFolderFixture::TearDown();
     }
 
     // A table with the own chair held by the client, robots elsewhere.
@@ -219,11 +229,15 @@ protected:
             if (chair == kOwnChair)
                 notices.push_back({code, data, Server(), request.codes.size()});
         };
+        AddServerOutput(output);
         table = std::make_unique<CMJServerTable>(options, output);
         request.table = table.get();
         for (int c = 0; c < 4; ++c)
             table->SetPlayer(c, kUserBase + c, c != kOwnChair);
     }
+
+    // What else the server's table is given (its timers).
+    virtual void AddServerOutput(mjserver::TableOutput&) {}
 
     // The client enters the running hand: the enter reply's state area, then
     // the restore. What was sent before is in the area.
@@ -334,6 +348,18 @@ protected:
             if (notice.code != gamecode::kNotifyRoundResult && !ownCall && !overtaken)
                 ExpectAgrees("after notification " + std::to_string(notice.code), notice.server);
         }
+    }
+
+    // The own tile to throw: the drawn one, else the last held one that is
+    // not locked; -1 none.
+    int DiscardIndex() {
+        const MJTILE* own = game.m_handTiles[kOwnSeat];
+        if (own[0].shown && own[0].inHand && !own[0].locked)
+            return 0;
+        for (int i = kHandRecords - 1; i >= 0; --i)
+            if (own[i].shown && own[i].inHand && !own[i].locked)
+                return i;
+        return -1;
     }
 
     // One move of the own player where the table waits for it; FALSE when
