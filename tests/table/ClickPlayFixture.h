@@ -28,10 +28,12 @@
 
 namespace tableplay {
 
-// The engine's host view with the tests' pane template.
+// The engine's host view with the tests' pane template; at the end of a
+// hand its clock stops, as the product's table view does.
 class PlayTableView : public CZqGameTableView {
 public:
     PlayTableView() : CZqGameTableView(panetest::kPaneTemplate) {}
+    void ResetTable() override { StopClockTimer(); }
 };
 
 class ClickPlayFixture : public TablePlayFixture {
@@ -52,6 +54,8 @@ protected:
         // Started as the frame starts its panes once the client entered the
         // table: the engine attached, the screen built from the view's
         // window, the scene set up and the game started.
+        // The engine's table: the playing flag is the game's.
+        app.SetViewMode(2);
         ASSERT_EQ(view->AttachEngine(&game), 1);
         view->OnInitialUpdate();
         view->SendMessage(WM_APP + 1457, 0, 0);

@@ -237,6 +237,7 @@ TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServ
     EXPECT_GT(request.Count(kReqExposedKong), 0) << "a kong of a discard by its button";
     EXPECT_GT(clicked.selfKongs, 0) << "a kong of the own tiles by its button";
     EXPECT_GT(clicked.winsOnDiscard, 0) << "a hand the own player won on a discard";
+    EXPECT_EQ(delivered[kNotifyTurnTimeout], 0) << "the server played for the client";
 }
 
 } // namespace

@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "client/GamePanes.h"
 #include "net/LittleEndian.h"
 #include "rules/MJTable.h"
 #include "rules/QorvTable.h"
@@ -61,11 +63,15 @@ inline int32_t WordOf(const std::string& data, int n) {
 }
 
 // The game information over the state area: the start record the sink
-// stores goes to the area's head, the result record to its own block.
+// stores goes to the area's places for its runs of words, as the product
+// keeps it, the result record to its own block.
 class PlayInfo : public notifytest::CAreaInfo {
 public:
     BOOL StoreStartRecord(const BYTE* data, int length) override {
-        std::memcpy(area, data, std::min<size_t>(static_cast<size_t>(std::max(length, 0)), sizeof area));
+        if (length < static_cast<int>(tablestate::kStartRecordBytes))
+            return FALSE;
+        for (const tablestate::StartRun& run : tablestate::kStartRuns)
+            std::memcpy(area + run.offset, data + 4 * run.firstWord, 4 * static_cast<size_t>(run.words));
         return TRUE;
     }
     BOOL StoreResultRecord(const BYTE* data, int length) override {
@@ -155,8 +161,52 @@ private:
     }
 };
 
+// The requests of the own player, and its start notice readying the own
+// chair as the server's start handler does (the table starts the next hand
+// once every chair is ready).
+class PlayRequest : public TableRequest {
+public:
+    using TableRequest::TableRequest;
+    BOOL SendStartNotice() override {
+        if (table != nullptr)
+            table->Ready(kOwnChair);
+        return TRUE;
+    }
+};
+
+// The notification sink with the product's handling of the end of a hand:
+// the result is kept in the game information, the table view stops its
+// clock, and the table reveals the hands and shows the settlement panel.
+class PlaySink : public CMJGameNotify {
+public:
+    BOOL OnRoundResult(const BYTE* payload, int length) override {
+        CMJGameApp* app = GetMJGameApp();
+        if (app == nullptr)
+            return FALSE;
+        if (CMJGameInfo* info = app->GetGameInfo())
+            info->StoreResultRecord(payload, length);
+        if (GamePanes* panes = GetGamePanes(); panes != nullptr && panes->GetTableView() != nullptr)
+            panes->GetTableView()->ResetTable();
+        if (CMJGameEx* game = app->GetGame())
+            game->OnRoundResult(payload, length);
+        return TRUE;
+    }
+};
+
 class PlayGame : public CMJGameEx {
 public:
+    // The deal of a new hand runs on the engine's clock: the hands show seat
+    // by seat until it has finished.
+    BOOL OnRoundStart() override {
+        dealing = true;
+        return CMJGameEx::OnRoundStart();
+    }
+    void OnDealFinished() override {
+        CMJGameEx::OnDealFinished();
+        dealing = false;
+    }
+    bool dealing = false;
+
     using CMJGame::m_bClaimPending;
     using CMJGame::m_discardTiles;
     using CMJGame::m_handTiles;
@@ -165,8 +215,13 @@ public:
     using CMJGame::m_nRobotPace;
     using CMJGame::m_nRobotTick;
     using CMJGame::m_pChiButton;
+    using CMJGame::m_pAutoPlayFrameButton;
     using CMJGame::m_pClaimBar;
     using CMJGame::m_pGangButton;
+    using CMJGame::m_pOkButton;
+    using CMJGame::m_pSettlementPlane;
+    using CMJGame::m_pStartButton;
+    using CMJGame::m_pStartFrameButton;
     using CMJGame::m_pHuButton;
     using CMJGame::m_pPassButton;
     using CMJGame::m_pPengButton;
@@ -329,6 +384,7 @@ protected:
             const Notice notice = notices.front();
             notices.pop_front();
             ++played.notices;
+            ++delivered[notice.code];
             if (notice.code == gamecode::kNotifyDiscard)
                 lastOffer = WordOf(notice.data, 6 + kOwnChair);
             if (notice.code == gamecode::kNotifyRoundResult)
@@ -345,7 +401,7 @@ protected:
             // replacement the robot discarded in the same move) shows the
             // server before them: the client is already past it.
             const bool overtaken = notice.requests < request.codes.size();
-            if (notice.code != gamecode::kNotifyRoundResult && !ownCall && !overtaken)
+            if (notice.code != gamecode::kNotifyRoundResult && !ownCall && !overtaken && !game.dealing)
                 ExpectAgrees("after notification " + std::to_string(notice.code), notice.server);
         }
     }
@@ -399,15 +455,17 @@ protected:
 
     PlayInfo info;
     CTableTestApp app;
-    TableRequest request{&app};
+    PlayRequest request{&app};
     PlayGame game;
-    CMJGameNotify sink;
+    PlaySink sink;
     HDC screen = nullptr;
     std::unique_ptr<CMJServerTable> table;
     std::deque<Notice> notices;
     int lastOffer = 0;
     // The last result record the client was sent.
     std::string lastResult;
+    // The notifications delivered, by code.
+    std::map<DWORD, int> delivered;
     Played played;
 };
 
