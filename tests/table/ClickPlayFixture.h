@@ -43,6 +43,7 @@ protected:
     // The longest a test waits for the table to do something on its own
     // (the claim window's countdown and more).
     static constexpr uint64_t kPatienceMs = 40000;
+    static constexpr uint64_t kWaitStepMs = CZqGameTableView::kTickPeriodMs;
 
     void OpenTable() override {
         std::string error;
@@ -51,17 +52,16 @@ protected:
         view = tabletest::OpenTablePane<PlayTableView>(main, app.m_pMainWnd, CRect(0, 0, kWidth + 40, kHeight + 40),
                                                        CRect(1, 1, kWidth - 1, kHeight - 1));
         ASSERT_NE(view, nullptr);
+        // The engine's table: the playing flag is the game's.
+        app.SetViewMode(2);
         // Started as the frame starts its panes once the client entered the
         // table: the engine attached, the screen built from the view's
         // window, the scene set up and the game started.
-        // The engine's table: the playing flag is the game's.
-        app.SetViewMode(2);
         ASSERT_EQ(view->AttachEngine(&game), 1);
         view->OnInitialUpdate();
         view->SendMessage(WM_APP + 1457, 0, 0);
         ASSERT_TRUE(game.IsScreenReady());
-        // The moves a person makes follow the server's answers, not a think
-        // time of the robot.
+        // No button held and no last click left by an earlier test.
         platform::input::Reset();
     }
     void CloseTable() override {
@@ -93,25 +93,27 @@ protected:
         }
     }
 
-    // The virtual clock runs on by one engine frame at a time, the thread's
-    // messages (frames, the turn clock, the tick) are handled after each, and
-    // the server's notifications are delivered as they come.
-    void Run(uint64_t ms) {
-        const uint64_t frame = static_cast<uint64_t>(std::max(game.GetFrameInterval(), 1));
-        for (uint64_t t = 0; t < ms; t += frame) {
-            m_clock->Advance(frame);
+    // The virtual clock runs on by a step at a time (one engine frame
+    // unless given), the thread's messages (frames, the turn clock, the tick)
+    // are handled after each, and the server's timers and notifications run.
+    void Run(uint64_t ms, uint64_t step = 0) {
+        if (step == 0)
+            step = static_cast<uint64_t>(std::max(game.GetFrameInterval(), 1));
+        for (uint64_t t = 0; t < ms; t += step) {
+            m_clock->Advance(step);
             usertest::PumpReady();
             RunServerTimers();
             Deliver();
         }
     }
-    // Runs until the condition holds; FALSE when it did not within the time.
+    // Waits until the condition holds, in steps of the view's tick (a frame
+    // a step: the waits are the turn clock's seconds); FALSE when it did not
+    // within the time.
     bool RunUntil(const std::function<bool()>& done, uint64_t ms = kPatienceMs) {
-        const uint64_t frame = static_cast<uint64_t>(std::max(game.GetFrameInterval(), 1));
-        for (uint64_t t = 0; !done(); t += frame) {
+        for (uint64_t t = 0; !done(); t += kWaitStepMs) {
             if (t >= ms)
                 return false;
-            Run(frame);
+            Run(kWaitStepMs, kWaitStepMs);
         }
         return true;
     }

@@ -129,8 +129,6 @@ struct Clicked {
 
 class ClientClicks : public ClickPlayFixture {
 protected:
-    using ClickPlayFixture::Clickable;
-
     // In a pick mode: the first own tile the pick leaves clickable.
     int FirstUnlocked() {
         const MJTILE* own = game.m_handTiles[kOwnSeat];
@@ -222,6 +220,7 @@ TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServ
         options.seed = seed;
         options.room = kRoom;
         options.table = kTable;
+        options.claimSeconds = 3; // the client draws when the window runs out
         MakeTable(options);
         ASSERT_TRUE(table->StartHand());
         Enter();

@@ -170,7 +170,8 @@ TEST_F(RobotPlays, AnOwnAddedKongIsLaidOnceAndRestoredWithItsFourTiles) {
 
 class AutoPlayClicks : public ClickPlayFixture {
 protected:
-    // The player never moves: the robot does, on the turn clock's ticks.
+    // The player's only moves are the clicks of the test: the robot plays,
+    // on the turn clock's ticks.
     bool Move() override { return false; }
 
     bool AutoPlayOn() { return game.IsAutoPlayOn() != 0; }
