@@ -106,9 +106,9 @@ protected:
             Deliver();
         }
     }
-    // Waits until the condition holds, in steps of the view's tick (a frame
-    // a step: the waits are the turn clock's seconds); FALSE when it did not
-    // within the time.
+    // Waits until the condition holds, in steps of the view's 100-ms tick
+    // with one frame each (the waits last the turn clock's seconds); FALSE
+    // when it did not within the time.
     bool RunUntil(const std::function<bool()>& done, uint64_t ms = kPatienceMs) {
         for (uint64_t t = 0; !done(); t += kWaitStepMs) {
             if (t >= ms)

@@ -207,7 +207,6 @@ public:
     }
     bool dealing = false;
 
-    using CMJGame::m_bClaimPending;
     using CMJGame::m_discardTiles;
     using CMJGame::m_handTiles;
     using CMJGame::m_lastDiscards;
@@ -219,7 +218,6 @@ public:
     using CMJGame::m_pClaimBar;
     using CMJGame::m_pGangButton;
     using CMJGame::m_pOkButton;
-    using CMJGame::m_pSettlementPlane;
     using CMJGame::m_pStartButton;
     using CMJGame::m_pStartFrameButton;
     using CMJGame::m_pHuButton;
@@ -401,6 +399,8 @@ protected:
             // replacement the robot discarded in the same move) shows the
             // server before them: the client is already past it.
             const bool overtaken = notice.requests < request.codes.size();
+            // While the deal of a new hand runs, the hands show seat by seat:
+            // they are compared once it has finished.
             if (notice.code != gamecode::kNotifyRoundResult && !ownCall && !overtaken && !game.dealing)
                 ExpectAgrees("after notification " + std::to_string(notice.code), notice.server);
         }
