@@ -12,21 +12,6 @@ using namespace tablestate;
 
 namespace {
 
-// Where each run of start record words is kept in the state area.
-struct StartRun {
-    int firstWord;
-    int words;
-    size_t offset;
-};
-constexpr StartRun kStartRuns[] = {
-    {0, kStartHeadWords, kStartHeadOffset},
-    {kChairStartValuesFirstWord, 4, kChairStartValuesOffset},
-    {kDealtTilesFirstWord, kDealtTilesWords, kDealtTilesOffset},
-    {kStartFlowersFirstWord, kStartFlowersWords, kStartFlowersOffset},
-    {kStartFlowerCountsFirstWord, kStartFlowerCountsWords, kStartFlowerCountsOffset},
-    {kStartLastWord, 1, kStartLastWordOffset},
-};
-
 constexpr int kResultWinWord = 165;
 constexpr char kStakeLabel[] = "基";
 

@@ -55,6 +55,9 @@ enum ControlEventCode : DWORD {
 // event i of the control (alpha on enter, leave, press and release, the slot
 // 25 message on click, movement on drag).
 constexpr DWORD kFeedbackBase = 35;
+// The feedback codes: kFeedbackBase + an event code.
+constexpr DWORD kFeedbackLast = 0x41;
+constexpr bool IsFeedbackCode(DWORD msg) { return msg >= kFeedbackBase && msg <= kFeedbackLast; }
 
 struct ControlRecord {
     DWORD flags = 0;                         // kControl... bits, given when bound

@@ -468,9 +468,13 @@ void GameBase::PumpMessages() {
             continue;
         }
         int result = 0;
-        if (message.msg >= kFirstSystemCommand && message.msg <= kLastSystemCommand)
+        if (message.msg >= kFirstSystemCommand && message.msg <= kLastSystemCommand) {
             result = OnSystemCommand(message.msg, message.param, message.target);
-        else
+            // A feedback command answers 0, yet keeps nothing of the input
+            // state block the event was sent with: it is freed here.
+            if (IsFeedbackCode(message.msg))
+                result = 1;
+        } else
             result = OnUserMessage(message);
         if (result != 0 && message.param != nullptr)
             FreeParamBlock(message.param);

@@ -22,9 +22,7 @@ constexpr int kWordMouseY = 6;
 constexpr int kWordMoveX = 7;
 constexpr int kWordMoveY = 8;
 
-// Feedback codes: 35 + an input event code.
-constexpr DWORD kFeedbackFirst = 0x23;
-constexpr DWORD kFeedbackLast = 0x41;
+// Feedback codes (kFeedbackBase + an input event code).
 constexpr DWORD kFeedbackEnter = 0x25;
 constexpr DWORD kFeedbackLeave = 0x26;
 constexpr DWORD kFeedbackButtonDown = 0x27;
@@ -120,7 +118,7 @@ void GameBase::ShowSettingsPanel() {
 int GameBase::OnSystemCommand(DWORD msg, void* param, DWORD) {
     // Every command that reads a block or an object answers 1 without one, so
     // the pump has nothing to free and nothing is dereferenced.
-    if (msg >= kFeedbackFirst && msg <= kFeedbackLast)
+    if (IsFeedbackCode(msg))
         return HoldsEventWords(param) ? OnFeedbackCommand(msg, param) : 1;
     switch (msg) {
     case 0x42:

@@ -467,6 +467,8 @@ public:
     virtual void RestoreHandsAndMelds();
     // Locks every own tile whose face is not in the allowed-face list.
     virtual void DimAllButListed();
+    // The allowed-face list: the own tiles of the chi offer's choices.
+    void AllowChiChoices();
     // Ends a drag at a world point (the first word is ignored).
     virtual void DropDraggedTile(int ignored, int x, int y);
     // While a drag is on, drops the tile at the mouse cursor.
@@ -857,8 +859,8 @@ protected:
     // ---- End of fields of wall, last discards, discard and flower rows.
 
     // ---- Fields of hands and re-layout.
-    // The own tiles that can make a chi with the last discard (the discard
-    // handler keeps them; DimAllButListed reads them).
+    // The own tiles that can make a chi with the last discard (the chi
+    // button keeps the chi offer's choices; DimAllButListed reads them).
     int m_nAllowedFaces = 0;
     int m_allowedFaces[kHandRecords] = {};
     // ---- End of fields of hands and re-layout.

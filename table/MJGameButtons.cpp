@@ -262,6 +262,15 @@ void CMJGame::ReapplyOwnTurnLocks() {
     }
 }
 
+// The pick leaves clickable only the own tiles of the chi offer's choices.
+void CMJGame::AllowChiChoices() {
+    const ClaimOffer& chi = m_ClaimOffers[kClaimChi];
+    m_nAllowedFaces = 0;
+    for (int face : chi.options)
+        if (face >= 0 && m_nAllowedFaces < kHandRecords)
+            m_allowedFaces[m_nAllowedFaces++] = face;
+}
+
 void CMJGame::OnChiButton() {
     if (IsLookingOn() || KW_GetPointTo() != kClockAtOwnSeat)
         return;
@@ -269,6 +278,7 @@ void CMJGame::OnChiButton() {
         PlayVoice(kOwnSeat, GetVoiceName(kVoiceChi));
         ShowOfferedClaimButtons({kClaimPeng, kClaimKong, kClaimHu, kClaimPass}, 0);
         RequestChiCall();
+        AllowChiChoices();
         DimAllButListed();
         LayoutHand(kOwnSeat);
         SetOperationMode(3);

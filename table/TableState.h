@@ -67,6 +67,21 @@ constexpr int kReplyBlockBWords = 4;
 constexpr int kStartRecordWords = 234;
 constexpr size_t kStartRecordBytes = kStartRecordWords * 4; // 936
 
+// Where each run of start record words is kept in the state area.
+struct StartRun {
+    int firstWord;
+    int words;
+    size_t offset;
+};
+constexpr StartRun kStartRuns[] = {
+    {0, kStartHeadWords, kStartHeadOffset},
+    {kChairStartValuesFirstWord, 4, kChairStartValuesOffset},
+    {kDealtTilesFirstWord, kDealtTilesWords, kDealtTilesOffset},
+    {kStartFlowersFirstWord, kStartFlowersWords, kStartFlowersOffset},
+    {kStartFlowerCountsFirstWord, kStartFlowerCountsWords, kStartFlowerCountsOffset},
+    {kStartLastWord, 1, kStartLastWordOffset},
+};
+
 // ---- The restore block (word indexes from kSpareOffset).
 // Words 0-859: for each chair (chair 0 first) five meld lists, in this order:
 // peng, chi, exposed kong, concealed kong, added kong. A list is a count word

@@ -159,6 +159,20 @@ TEST_F(GameBaseSystemTest, FeedbackChangesTheAlphaOfTheControlsEntity) {
     }
 }
 
+// The input state block a feedback event is queued with is the queue's:
+// the pump frees it after the command, which keeps nothing of it (a leak on
+// every hover and press otherwise, shown by the leak checker).
+TEST_F(GameBaseSystemTest, ThePumpFreesTheBlockOfAQueuedFeedbackCommand) {
+    StartDirect();
+    ControlRecord* control = MakeControlledEntity();
+    ASSERT_NE(control, nullptr);
+    for (DWORD code : {0x25u, 0x26u, 0x27u, 0x28u, 0x2bu, 0x2du, 0x30u})
+        Manager().PostEngineMessage(code, EventBlock(control->id, 0, 0));
+    engine->PumpMessages();
+    EXPECT_EQ(Manager().GetMessageCount(), 0u);
+    EXPECT_DOUBLE_EQ(EntityOf(control)->GetAlpha(), 1.0) << "the last alpha command was the button up";
+}
+
 TEST_F(GameBaseSystemTest, FeedbackForAMissingControlOrEntityAnswersOne) {
     StartDirect();
     void* block = EventBlock(999, 0, 0);

@@ -5,6 +5,7 @@
 // own melds, every discard row) must agree with the server's table; a client
 // that enters a running hand is rebuilt from the server's state area.
 
+#include "tests/table/ClickPlayFixture.h"
 #include "tests/table/TablePlayFixture.h"
 
 namespace clientplays {
@@ -14,17 +15,6 @@ using namespace tableplay;
 
 class ClientPlays : public TablePlayFixture {
 protected:
-    // The own index of the tile to throw: the drawn one, else the last held.
-    int DiscardIndex() {
-        const MJTILE* own = game.m_handTiles[kOwnSeat];
-        if (own[0].shown && own[0].inHand && !own[0].locked)
-            return 0;
-        for (int i = kHandRecords - 1; i >= 0; --i)
-            if (own[i].shown && own[i].inHand && !own[i].locked)
-                return i;
-        return -1;
-    }
-
     // One move of the own player where the table waits for it; FALSE when
     // the table waits for nobody the client can answer.
     bool Move() override {
@@ -126,6 +116,127 @@ TEST_F(ClientPlays, AClientEnteringARunningHandIsRestoredToTheServersState) {
         request.table = nullptr;
         table.reset();
     }
+}
+
+// ---- The same hands played with the mouse.
+
+// What the own player's clicks did beyond the requests they sent.
+struct Clicked {
+    int chisOfSeveral = 0; // chis picked among several choices
+    int selfKongs = 0;     // kongs of the own tiles, by the kong button
+    int winsOnDiscard = 0; // hands won by the hu button on a discard
+};
+
+class ClientClicks : public ClickPlayFixture {
+protected:
+    // In a pick mode: the first own tile the pick leaves clickable.
+    int FirstUnlocked() {
+        const MJTILE* own = game.m_handTiles[kOwnSeat];
+        for (int i = 0; i < kHandRecords; ++i)
+            if (own[i].shown && own[i].inHand && !own[i].locked && !own[i].raised)
+                return i;
+        return -1;
+    }
+
+    // The chi: its button, then the two own tiles of one choice (the last,
+    // so that a choice among several is not the first by chance).
+    bool ClickChi() {
+        const auto& offer = game.m_ClaimOffers[3];
+        const int choices = offer.optionCount / 2;
+        if (!ClickButton(game.m_pChiButton) || game.GetOperationMode() != 3 || choices < 1)
+            return false;
+        const int melds = request.Count(gamecode::kReqChiMeld);
+        const int pair = 2 * (choices - 1);
+        for (int k = 0; k < 2; ++k)
+            if (!ClickOwnTile(game.FindHandTile(kOwnSeat, offer.options[pair + k])))
+                return false;
+        if (choices > 1)
+            clicked.chisOfSeveral += request.Count(gamecode::kReqChiMeld) - melds;
+        return true;
+    }
+
+    // The chair that won the last hand, -1 none.
+    int Winner() const { return payload::Word(table->LastResult(), 4 * 170); }
+
+    bool Move() override {
+        const CMJServerTable::Phase phase = table->GetPhase();
+        const bool ownTurn = table->TurnChair() == kOwnChair;
+        if (phase == CMJServerTable::Phase::Draw && ownTurn) {
+            // Nobody clicks to draw: the claim window's countdown runs out.
+            return RunUntil([this] {
+                return table->GetPhase() != CMJServerTable::Phase::Draw || table->TurnChair() != kOwnChair;
+            });
+        }
+        if (phase == CMJServerTable::Phase::Act && ownTurn) {
+            // The drawn tile has flown into the hand.
+            Run(kSettleMs);
+            if (Clickable(game.m_pHuButton))
+                return ClickButton(game.m_pHuButton);
+            if (Clickable(game.m_pGangButton)) {
+                const int kongs = request.Count(gamecode::kReqConcealedKong) + request.Count(gamecode::kReqAddedKong);
+                if (!ClickButton(game.m_pGangButton))
+                    return false;
+                // Several kongs: the pick asks for the tile of one.
+                if (game.GetOperationMode() == 2 && !ClickOwnTile(FirstUnlocked()))
+                    return false;
+                clicked.selfKongs += request.Count(gamecode::kReqConcealedKong) +
+                                     request.Count(gamecode::kReqAddedKong) - kongs;
+                return true;
+            }
+            return ClickOwnTile(DiscardIndex());
+        }
+        if (phase == CMJServerTable::Phase::Claims || phase == CMJServerTable::Phase::Robbing) {
+            if (Clickable(game.m_pHuButton)) {
+                if (!ClickButton(game.m_pHuButton))
+                    return false;
+                clicked.winsOnDiscard += !table->Playing() && Winner() == kOwnChair;
+                return true;
+            }
+            if (Clickable(game.m_pGangButton))
+                return ClickButton(game.m_pGangButton);
+            if (Clickable(game.m_pPengButton))
+                return ClickButton(game.m_pPengButton);
+            if (Clickable(game.m_pChiButton) && ClickChi())
+                return true;
+            if (game.GetOperationMode() == 3) // a chi that could not be picked: cancelled
+                ClickButton(game.m_pChiButton);
+            if (Clickable(game.m_pPassButton))
+                return ClickButton(game.m_pPassButton);
+            // Nothing to press (a client that entered inside the window has
+            // no offer): the server's claim window runs out.
+            return RunUntil([this, phase] { return table->GetPhase() != phase; });
+        }
+        return false;
+    }
+
+    Clicked clicked;
+};
+
+TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServer) {
+    using namespace gamecode;
+    for (uint32_t seed : {3u, 4u, 17u, 29u, 31u, 41u, 58u, 65u, 77u}) {
+        SCOPED_TRACE(seed);
+        mjserver::TableOptions options;
+        options.seed = seed;
+        options.room = kRoom;
+        options.table = kTable;
+        options.claimSeconds = 3; // the client draws when the window runs out
+        MakeTable(options);
+        ASSERT_TRUE(table->StartHand());
+        Enter();
+        ExpectAgrees("entered");
+        EXPECT_TRUE(PlayOut());
+        request.table = nullptr;
+        table.reset();
+    }
+    EXPECT_GT(request.Count(kReqDraw), 0) << "draws when the claim window ran out";
+    EXPECT_GT(request.Count(kReqDiscard), 0);
+    EXPECT_GT(request.Count(kReqPengMeld), 0) << "a peng by its button";
+    EXPECT_GT(clicked.chisOfSeveral, 0) << "a chi picked among several choices";
+    EXPECT_GT(request.Count(kReqExposedKong), 0) << "a kong of a discard by its button";
+    EXPECT_GT(clicked.selfKongs, 0) << "a kong of the own tiles by its button";
+    EXPECT_GT(clicked.winsOnDiscard, 0) << "a hand the own player won on a discard";
+    EXPECT_EQ(delivered[kNotifyTurnTimeout], 0) << "the server played for the client";
 }
 
 } // namespace

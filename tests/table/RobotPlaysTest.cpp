@@ -4,6 +4,7 @@
 // draws, and the client's records must agree with the server's table after
 // every notification.
 
+#include "tests/table/ClickPlayFixture.h"
 #include "tests/table/RobotFixture.h"
 #include "tests/table/TablePlayFixture.h"
 
@@ -163,6 +164,77 @@ TEST_F(RobotPlays, AnOwnAddedKongIsLaidOnceAndRestoredWithItsFourTiles) {
     game.RestartRobotSteps();
     EXPECT_TRUE(PlayOut());
     EXPECT_EQ(request.Count(kReqAddedKong), 1) << "declared once";
+}
+
+// ---- Auto-play switched on and off with the mouse, hand after hand.
+
+class AutoPlayClicks : public ClickPlayFixture {
+protected:
+    // The player's only moves are the clicks of the test: the robot plays,
+    // on the turn clock's ticks.
+    bool Move() override { return false; }
+
+    bool AutoPlayOn() { return game.IsAutoPlayOn() != 0; }
+    bool StartShown() {
+        return (game.m_pStartFrameButton != nullptr && game.m_pStartFrameButton->IsVisible()) ||
+               (game.m_pStartButton != nullptr && Clickable(game.m_pStartButton));
+    }
+    // "开始": the picture button, else the engine's button.
+    bool ClickStart() {
+        if (game.m_pStartFrameButton != nullptr && game.m_pStartFrameButton->IsVisible())
+            return ClickButton(game.m_pStartFrameButton);
+        return ClickButton(game.m_pStartButton);
+    }
+    bool SettlementShown() { return game.m_pOkButton != nullptr && game.m_pOkButton->IsVisible(); }
+};
+
+TEST_F(AutoPlayClicks, TenHandsInARowOnOneTableOnAutoPlayEachEndInAWinOrADraw) {
+    mjserver::TableOptions options;
+    options.seed = 101;
+    options.room = kRoom;
+    options.table = kTable;
+    options.claimSeconds = 3;
+    // The client gives the first turn of a hand 20 seconds from the end of
+    // its deal, however far the robots have played meanwhile: the server
+    // waits longer than that before it plays for a player.
+    options.turnSeconds = 30;
+    MakeTable(options);
+    ASSERT_FALSE(table->Playing());
+    // A player at a table that is not playing sees the start button.
+    ASSERT_TRUE(StartShown());
+    ASSERT_TRUE(ClickStart());
+    for (int hand = 1; hand <= 10; ++hand) {
+        SCOPED_TRACE(hand);
+        ASSERT_TRUE(RunUntil([this] { return table->Playing(); })) << "the hand did not start";
+        ASSERT_EQ(table->HandNumber(), hand);
+        // The deal ends with the table's buttons shown; "托管" switches
+        // auto-play on.
+        ASSERT_TRUE(RunUntil([this] { return !game.dealing && game.m_pAutoPlayFrameButton->IsVisible() != 0; }));
+        ExpectAgrees("dealt");
+        if (!AutoPlayOn()) {
+            ASSERT_TRUE(ClickButton(game.m_pAutoPlayFrameButton));
+        }
+        ASSERT_TRUE(AutoPlayOn());
+        ASSERT_TRUE(RunUntil([this] { return !table->Playing(); }, 30 * 60 * 1000)) << "the hand stalled";
+        const std::string& result = table->LastResult();
+        const bool drawn = payload::Word(result, 0) == 2;
+        const int32_t winner = payload::Word(result, 4 * 170);
+        EXPECT_TRUE(drawn || (winner >= 0 && winner < 4)) << "neither a win nor a draw";
+        ASSERT_TRUE(RunUntil([this] { return SettlementShown(); })) << "no settlement panel";
+        ExpectSettlementAgreesWith(game, lastResult, result);
+        // "确定" closes the panel; the click on the table also ends
+        // auto-play, so the start is pressed by hand when the table shows it.
+        ASSERT_TRUE(ClickButton(game.m_pOkButton));
+        EXPECT_FALSE(SettlementShown());
+        EXPECT_FALSE(AutoPlayOn()) << "a click on the table ends auto-play";
+        if (hand < 10 && !table->Playing() && StartShown()) {
+            ASSERT_TRUE(ClickStart());
+        }
+    }
+    EXPECT_EQ(table->HandsPlayed(), 10);
+    // The client's robot played: the server never had to.
+    EXPECT_GT(request.Count(gamecode::kReqDiscard), 10);
+    EXPECT_EQ(delivered[gamecode::kNotifyTurnTimeout], 0) << "the server played for the client";
 }
 
 } // namespace

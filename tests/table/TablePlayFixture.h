@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "client/GamePanes.h"
 #include "net/LittleEndian.h"
 #include "rules/MJTable.h"
 #include "rules/QorvTable.h"
@@ -61,11 +63,15 @@ inline int32_t WordOf(const std::string& data, int n) {
 }
 
 // The game information over the state area: the start record the sink
-// stores goes to the area's head, the result record to its own block.
+// stores goes to the area's places for its runs of words, as the product
+// keeps it, the result record to its own block.
 class PlayInfo : public notifytest::CAreaInfo {
 public:
     BOOL StoreStartRecord(const BYTE* data, int length) override {
-        std::memcpy(area, data, std::min<size_t>(static_cast<size_t>(std::max(length, 0)), sizeof area));
+        if (length < static_cast<int>(tablestate::kStartRecordBytes))
+            return FALSE;
+        for (const tablestate::StartRun& run : tablestate::kStartRuns)
+            std::memcpy(area + run.offset, data + 4 * run.firstWord, 4 * static_cast<size_t>(run.words));
         return TRUE;
     }
     BOOL StoreResultRecord(const BYTE* data, int length) override {
@@ -79,8 +85,52 @@ public:
     }
 };
 
+// The requests of the own player, and its start notice readying the own
+// chair as the server's start handler does (the table starts the next hand
+// once every chair is ready).
+class PlayRequest : public TableRequest {
+public:
+    using TableRequest::TableRequest;
+    BOOL SendStartNotice() override {
+        if (table != nullptr)
+            table->Ready(kOwnChair);
+        return TRUE;
+    }
+};
+
+// The notification sink with the product's handling of the end of a hand:
+// the result is kept in the game information, the table view stops its
+// clock, and the table reveals the hands and shows the settlement panel.
+class PlaySink : public CMJGameNotify {
+public:
+    BOOL OnRoundResult(const BYTE* payload, int length) override {
+        CMJGameApp* app = GetMJGameApp();
+        if (app == nullptr)
+            return FALSE;
+        if (CMJGameInfo* info = app->GetGameInfo())
+            info->StoreResultRecord(payload, length);
+        if (GamePanes* panes = GetGamePanes(); panes != nullptr && panes->GetTableView() != nullptr)
+            panes->GetTableView()->ResetTable();
+        if (CMJGameEx* game = app->GetGame())
+            game->OnRoundResult(payload, length);
+        return TRUE;
+    }
+};
+
 class PlayGame : public CMJGameEx {
 public:
+    // The deal of a new hand runs on the engine's clock: the hands show seat
+    // by seat until it has finished.
+    BOOL OnRoundStart() override {
+        dealing = true;
+        return CMJGameEx::OnRoundStart();
+    }
+    void OnDealFinished() override {
+        CMJGameEx::OnDealFinished();
+        dealing = false;
+    }
+    bool dealing = false;
+
     using CMJGame::m_discardTiles;
     using CMJGame::m_handTiles;
     using CMJGame::m_lastDiscards;
@@ -88,8 +138,12 @@ public:
     using CMJGame::m_nRobotPace;
     using CMJGame::m_nRobotTick;
     using CMJGame::m_pChiButton;
+    using CMJGame::m_pAutoPlayFrameButton;
     using CMJGame::m_pClaimBar;
     using CMJGame::m_pGangButton;
+    using CMJGame::m_pOkButton;
+    using CMJGame::m_pStartButton;
+    using CMJGame::m_pStartFrameButton;
     using CMJGame::m_pHuButton;
     using CMJGame::m_pPassButton;
     using CMJGame::m_pPengButton;
@@ -117,6 +171,18 @@ protected:
         app.game = &game;
         app.info = &info;
         app.session = &request;
+        OpenTable();
+    }
+    void TearDown() override {
+        CloseTable();
+        table.reset();
+        mj::SetTileHooks(mj::DefaultTileHooks());
+        ProgramFolderFixture::TearDown();
+    }
+
+    // The engine on the screen with the tile sprites and controls, without
+    // a window: the own moves are the game's actions.
+    virtual void OpenTable() {
         game.PreInit();
         game.ResetSettings();
         game.OnAttach();
@@ -127,13 +193,10 @@ protected:
         game.CreateTileControls();
         game.ResetRuleState();
     }
-    void TearDown() override {
+    virtual void CloseTable() {
         if (game.IsScreenReady())
             game.Shutdown();
         ::ReleaseDC(nullptr, screen);
-        table.reset();
-        mj::SetTileHooks(mj::DefaultTileHooks());
-        ProgramFolderFixture::TearDown();
     }
 
     // A table with the own chair held by the client, robots elsewhere.
@@ -143,11 +206,15 @@ protected:
             if (chair == kOwnChair)
                 notices.push_back({code, data, Server(), request.codes.size()});
         };
+        AddServerOutput(output);
         table = std::make_unique<CMJServerTable>(options, output);
         request.table = table.get();
         for (int c = 0; c < 4; ++c)
             table->SetPlayer(c, kUserBase + c, c != kOwnChair);
     }
+
+    // What else the server's table is given (its timers).
+    virtual void AddServerOutput(mjserver::TableOutput&) {}
 
     // The client enters the running hand: the enter reply's state area, then
     // the restore. What was sent before is in the area.
@@ -239,6 +306,7 @@ protected:
             const Notice notice = notices.front();
             notices.pop_front();
             ++played.notices;
+            ++delivered[notice.code];
             if (notice.code == gamecode::kNotifyDiscard)
                 lastOffer = WordOf(notice.data, 6 + kOwnChair);
             if (notice.code == gamecode::kNotifyRoundResult)
@@ -255,9 +323,23 @@ protected:
             // replacement the robot discarded in the same move) shows the
             // server before them: the client is already past it.
             const bool overtaken = notice.requests < request.codes.size();
-            if (notice.code != gamecode::kNotifyRoundResult && !ownCall && !overtaken)
+            // While the deal of a new hand runs, the hands show seat by seat:
+            // they are compared once it has finished.
+            if (notice.code != gamecode::kNotifyRoundResult && !ownCall && !overtaken && !game.dealing)
                 ExpectAgrees("after notification " + std::to_string(notice.code), notice.server);
         }
+    }
+
+    // The own tile to throw: the drawn one, else the last held one that is
+    // not locked; -1 none.
+    int DiscardIndex() {
+        const MJTILE* own = game.m_handTiles[kOwnSeat];
+        if (own[0].shown && own[0].inHand && !own[0].locked)
+            return 0;
+        for (int i = kHandRecords - 1; i >= 0; --i)
+            if (own[i].shown && own[i].inHand && !own[i].locked)
+                return i;
+        return -1;
     }
 
     // One move of the own player where the table waits for it; FALSE when
@@ -297,15 +379,17 @@ protected:
 
     PlayInfo info;
     CTableTestApp app;
-    TableRequest request{&app};
+    PlayRequest request{&app};
     PlayGame game;
-    CMJGameNotify sink;
+    PlaySink sink;
     HDC screen = nullptr;
     std::unique_ptr<CMJServerTable> table;
     std::deque<Notice> notices;
     int lastOffer = 0;
     // The last result record the client was sent.
     std::string lastResult;
+    // The notifications delivered, by code.
+    std::map<DWORD, int> delivered;
     Played played;
 };
 

@@ -66,18 +66,28 @@ inline void PrepareTableWindows(platform::res::ResourceTable& templates) {
     platform::res::InstallResourceTable(&templates);
 }
 
-// The main window (the application's) and its table view of 744 x 710 with
-// the game; null when a window could not be made.
+// The main window (the application's) at the screen's top-left corner with
+// the table view as its pane at the rectangle given; null when a window could
+// not be made.
 template <class View>
-View* OpenTableWindows(TableMainWindow& main, CWnd*& appMainWnd, decltype(View::game) game) {
-    if (!main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 800, 700, nullptr, nullptr))
+View* OpenTablePane(TableMainWindow& main, CWnd*& appMainWnd, const CRect& mainRect, const CRect& paneRect) {
+    if (!main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, mainRect.left, mainRect.top, mainRect.Width(),
+                       mainRect.Height(), nullptr, nullptr))
         return nullptr;
     appMainWnd = &main;
-    View* view = panetest::MakePane<View>(&main, CRect(0, 0, 744, 710));
+    View* view = panetest::MakePane<View>(&main, paneRect);
     if (view == nullptr)
         return nullptr;
-    view->game = game;
     main.table = view;
+    return view;
+}
+
+// The main window and its table view of 744 x 710 with the game.
+template <class View>
+View* OpenTableWindows(TableMainWindow& main, CWnd*& appMainWnd, decltype(View::game) game) {
+    View* view = OpenTablePane<View>(main, appMainWnd, CRect(0, 0, 800, 700), CRect(0, 0, 744, 710));
+    if (view != nullptr)
+        view->game = game;
     return view;
 }
 
