@@ -468,9 +468,13 @@ void GameBase::PumpMessages() {
             continue;
         }
         int result = 0;
-        if (message.msg >= kFirstSystemCommand && message.msg <= kLastSystemCommand)
+        if (message.msg >= kFirstSystemCommand && message.msg <= kLastSystemCommand) {
             result = OnSystemCommand(message.msg, message.param, message.target);
-        else
+            // A feedback event's block is the input controller's copy of the
+            // input state, which nobody else holds: it goes here.
+            if (IsFeedbackCommand(message.msg))
+                result = 1;
+        } else
             result = OnUserMessage(message);
         if (result != 0 && message.param != nullptr)
             FreeParamBlock(message.param);

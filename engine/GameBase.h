@@ -108,6 +108,10 @@ public:
 
     // System commands 0x1f-0x60 (target 0); nonzero: the caller frees param.
     int OnSystemCommand(DWORD msg, void* param, DWORD target);
+    // The feedback commands (a control's alpha on enter, leave, press and
+    // release, its click message, its drag) read the event's block and keep
+    // nothing of it, whatever they answer.
+    static bool IsFeedbackCommand(DWORD msg);
 
     // The key translation map (empty unless the game fills it).
     void SetKeyTranslation(UINT from, UINT to) { m_keyMap[from] = to; }

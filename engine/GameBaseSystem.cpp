@@ -117,10 +117,12 @@ void GameBase::ShowSettingsPanel() {
                0, 0);
 }
 
+bool GameBase::IsFeedbackCommand(DWORD msg) { return msg >= kFeedbackFirst && msg <= kFeedbackLast; }
+
 int GameBase::OnSystemCommand(DWORD msg, void* param, DWORD) {
     // Every command that reads a block or an object answers 1 without one, so
     // the pump has nothing to free and nothing is dereferenced.
-    if (msg >= kFeedbackFirst && msg <= kFeedbackLast)
+    if (IsFeedbackCommand(msg))
         return HoldsEventWords(param) ? OnFeedbackCommand(msg, param) : 1;
     switch (msg) {
     case 0x42:

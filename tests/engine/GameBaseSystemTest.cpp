@@ -170,6 +170,20 @@ TEST_F(GameBaseSystemTest, FeedbackForAMissingControlOrEntityAnswersOne) {
     FreeParamBlock(block);
 }
 
+TEST_F(GameBaseSystemTest, ThePumpFreesTheBlocksOfFeedbackEvents) {
+    // A click on a control with feedback queues its press, release and click
+    // with the input controller's copies of the input state; the pump frees
+    // them after the feedback (the leak check sees any left).
+    StartDirect();
+    ControlRecord* control = MakeControlledEntity();
+    ASSERT_NE(control, nullptr);
+    for (DWORD code : {0x27u, 0x28u, 0x2bu, 0x25u, 0x26u, 0x2du})
+        Manager().PostEngineMessage(code, EventBlock(control->id, 55, 42));
+    engine->PumpMessages();
+    EXPECT_EQ(Manager().GetMessageCount(), 0u);
+    EXPECT_TRUE(Engine().seen.empty());
+}
+
 TEST_F(GameBaseSystemTest, DragFeedbackMovesTheEntityByTheMouseMovement) {
     StartDirect();
     ControlRecord* control = MakeControlledEntity();
