@@ -122,8 +122,12 @@ BOOL CMJGame::OnTileDrawn(const BYTE* payload, int length) {
         return TRUE;
     KillAutoTimers();
     const int p = GetPrevTurnChair(s);
-    // The own draw has laid its tile already.
-    if (!IsLookingOn() && s == kOwnSeat && HasDrawnTile(kOwnSeat))
+    // The own draw has laid its tile already. Its notice may come after the
+    // tile was thrown or laid in a kong too (a robot's or a time-out's move in
+    // the same step as the draw): the wall place the draw's reply took tells
+    // that the tile is the reply's, and it is never laid again.
+    const MJTILE* wallPlace = GetTileRecord(kTileKindWall, 0, words.Word(kDrawWallWord));
+    if (!IsLookingOn() && s == kOwnSeat && (HasDrawnTile(kOwnSeat) || (wallPlace != nullptr && !wallPlace->shown)))
         return TRUE;
     MJTILE* last = GetTileRecord(kTileKindLastDiscard, p, 0);
     if (last != nullptr && last->shown) {

@@ -12,24 +12,12 @@ shots=$(mktemp -d "${TMPDIR:-/tmp}/qorv-e2e-shots.XXXXXX")
 status=0
 out=$("$run" --seconds "$seconds" --seed 7 --shots "$shots" --build-dir "$build" 2>&1) || status=$?
 echo "$out"
-logs=$(sed -n 's/^scripts\/run: logs in \(.*\)$/\1/p' <<<"$out" | head -n 1)
-fail=0
-complain() { echo "FAILED: $*"; fail=1; }
+source "$(dirname "$0")/session_checks.sh"
+logs=$(run_logs "$out")
 ((status == 0)) || complain "scripts/run ended with status $status"
 [[ -n $logs && -d $logs ]] || { complain "scripts/run named no log folder"; exit 1; }
 work=$(dirname "$logs")
-
-need() { # file, pattern (extended), what
-  grep -qE -- "$2" "$1" || complain "$3 (no '$2' in $(basename "$1"))"
-}
-need "$logs/server.log" "SEED value=7$" "the seed reached the server"
-need "$logs/server.log" "GREETING client=1 " "the greeting"
-need "$logs/server.log" "REQUEST client=1 .*code=201001 " "the version check"
-need "$logs/server.log" "REQUEST client=1 .*code=200110 " "the enter request"
-need "$logs/hall.log" "RECV announce window=" "the window's announcement"
-need "$logs/hall.log" "SEND snapshot code=1 .*result=ok answer=1" "the snapshot taken"
-need "$logs/hall.log" "RECV exit code=" "the exit report"
-need "$logs/hall.log" "CLIENT ended exit=0" "the client's clean end"
+check_session "$logs" 7
 
 # The first screenshot: a PNG file with a width and a height.
 shot=$(find "$shots" -name 'shot-*.png' -size +0 | sort | head -n 1) || true
@@ -45,9 +33,7 @@ else
 fi
 
 # Nothing of the session runs on.
-if pgrep -f -- "$work/" >/dev/null; then
-  complain "processes of the session still run: $(pgrep -af -- "$work/")"
-fi
+check_nothing_runs "$work"
 
 if ((fail == 0)); then
   rm -rf "$shots" "$work"

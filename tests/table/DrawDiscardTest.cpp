@@ -104,6 +104,23 @@ TEST_F(DrawDiscardTest, TheOwnDrawAlreadyShownChangesNothingButTheProxyTimers) {
     EXPECT_EQ(game.m_wallTiles[10].shown, 1);
 }
 
+TEST_F(DrawDiscardTest, TheOwnDrawsNoticeAfterItsTileWasThrownLaysNothing) {
+    // The draw's reply took wall place 10 and laid tile 77, and the tile went
+    // (thrown, or laid in a kong) before the notice of the draw came in: the
+    // drawn place stays empty.
+    GiveHand(3, {1, 2, 3});
+    game.m_wallTiles[10].shown = 0;
+    Draw(3, 77, 10);
+    EXPECT_EQ(game.m_handTiles[3][0].shown, 0);
+    EXPECT_EQ(game.calls, Calls{"KillAutoTimers"});
+    // A draw the server made for the own seat takes its place from the wall here.
+    game.m_wallTiles[11].shown = 1;
+    Draw(3, 78, 11);
+    EXPECT_EQ(game.m_handTiles[3][0].shown, 1);
+    EXPECT_EQ(game.m_handTiles[3][0].nFace, 78);
+    EXPECT_EQ(game.m_wallTiles[11].shown, 0);
+}
+
 // ---- Discard by another seat.
 
 TEST_F(DrawDiscardTest, AnotherSeatsDiscardLiesFaceUpAndOpensTheClaimWindow) {

@@ -1,0 +1,33 @@
+#include "tools/player/DrivenApp.h"
+
+CDrivenApp::~CDrivenApp() { StopPlayer(); }
+
+BOOL CDrivenApp::InitInstance() {
+    if (!CMJGameAppEx::InitInstance())
+        return FALSE;
+    PlayerSettings settings = PlayerSettings::FromEnvironment();
+    if (settings.mode == PlayerSettings::Mode::Off)
+        return TRUE;
+    m_player = std::make_unique<ScriptedPlayer>(std::move(settings));
+    m_timer = ::SetTimer(nullptr, 0, ScriptedPlayer::kTickMs, &CDrivenApp::OnPlayerTimer);
+    return TRUE;
+}
+
+int CDrivenApp::ExitInstance() {
+    StopPlayer();
+    return CMJGameAppEx::ExitInstance();
+}
+
+void CALLBACK CDrivenApp::OnPlayerTimer(HWND, UINT, UINT_PTR, DWORD) {
+    auto* app = dynamic_cast<CDrivenApp*>(AfxGetApp());
+    if (app != nullptr && app->m_player)
+        app->m_player->Tick();
+}
+
+void CDrivenApp::StopPlayer() {
+    if (m_timer != 0) {
+        ::KillTimer(nullptr, m_timer);
+        m_timer = 0;
+    }
+    m_player.reset();
+}

@@ -1,0 +1,288 @@
+#include "tools/player/ScriptedPlayer.h"
+
+#include <cstdarg>
+#include <cstdlib>
+#include <string_view>
+
+#include "engine/Entity.h"
+#include "platform/classlib.h"
+#include "platform/display/Headless.h"
+#include "tools/player/ScreenPoint.h"
+
+namespace {
+
+// A point of the table pane that nothing on the table reacts to: the top
+// left corner is bare cloth in every style.
+constexpr POINT kRestingPoint{2, 2};
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+const char* ClaimName(ClaimButton which) {
+    switch (which) {
+    case ClaimButton::Hu: return "hu";
+    case ClaimButton::Gang: return "gang";
+    case ClaimButton::Peng: return "peng";
+    case ClaimButton::Chi: return "chi";
+    case ClaimButton::Pass: return "pass";
+    }
+    return "?";
+}
+
+} // namespace
+
+PlayerSettings PlayerSettings::FromEnvironment() {
+    PlayerSettings settings;
+    const std::string mode = Variable(kModeVariable);
+    if (mode == "autoplay")
+        settings.mode = Mode::AutoPlay;
+    else if (mode == "hand")
+        settings.mode = Mode::Hand;
+    const std::string hands = Variable(kHandsVariable);
+    if (!hands.empty()) {
+        char* end = nullptr;
+        const long n = std::strtol(hands.c_str(), &end, 10);
+        if (end != hands.c_str() && *end == '\0' && n >= 0 && n <= 100000)
+            settings.hands = static_cast<int>(n);
+    }
+    settings.logPath = Variable(kLogVariable);
+    settings.shotsFolder = Variable(kShotsVariable);
+    return settings;
+}
+
+ScriptedPlayer::ScriptedPlayer(PlayerSettings settings) : m_settings(std::move(settings)) {
+    if (!m_settings.logPath.empty())
+        m_log = std::fopen(m_settings.logPath.c_str(), "a");
+    m_pointer = MakePointerInput();
+    Log("start mode=%s hands=%d input=%s", m_settings.mode == PlayerSettings::Mode::Hand ? "hand" : "autoplay",
+        m_settings.hands, m_pointer ? m_pointer->Name() : "none");
+}
+
+ScriptedPlayer::~ScriptedPlayer() {
+    if (m_log != nullptr)
+        std::fclose(m_log);
+}
+
+void ScriptedPlayer::Log(const char* format, ...) {
+    if (m_log == nullptr)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(m_log, format, args);
+    va_end(args);
+    std::fputc('\n', m_log);
+    std::fflush(m_log);
+}
+
+// ---- The hand on the mouse.
+
+bool ScriptedPlayer::StartClick(const TableSight& sight, const std::string& what, Finder find) {
+    POINT at{};
+    if (m_pointer == nullptr || !EntityScreenPoint(sight.View(), find(sight), &at))
+        return false;
+    m_pointer->MoveTo(at);
+    m_click = std::make_unique<Click>(Click{what, std::move(find), 0, at});
+    return true;
+}
+
+void ScriptedPlayer::StepClick(const TableSight& sight) {
+    Click& click = *m_click;
+    if (click.step == 0) {
+        // The target may have moved under the mouse (a tile rises when the
+        // mouse enters it): press where it is now.
+        POINT at{};
+        if (!EntityScreenPoint(sight.View(), click.find(sight), &at)) {
+            Log("click what=%s gone", click.what.c_str());
+            m_click.reset();
+            return;
+        }
+        if (at.x != click.at.x || at.y != click.at.y)
+            m_pointer->MoveTo(at);
+        click.at = at;
+        m_pointer->LeftDown();
+        click.step = 1;
+        return;
+    }
+    m_pointer->LeftUp();
+    Log("click what=%s x=%d y=%d", click.what.c_str(), static_cast<int>(click.at.x), static_cast<int>(click.at.y));
+    m_click.reset();
+    m_wait = kAfterClickTicks;
+}
+
+void ScriptedPlayer::RestMouse(const TableSight& sight) {
+    POINT at{};
+    if (m_pointer != nullptr && ViewScreenPoint(sight.View(), kRestingPoint, &at))
+        m_pointer->MoveTo(at);
+}
+
+bool ScriptedPlayer::TakePictureWhenRested(const TableSight& sight, const std::string& name) {
+    if (m_settings.shotsFolder.empty() || m_taken.count(name) != 0)
+        return false;
+    if (m_resting != name) {
+        m_resting = name;
+        m_restTicks = kSettleTicks;
+        RestMouse(sight);
+        return true;
+    }
+    if (--m_restTicks > 0)
+        return true;
+    const std::string path = m_settings.shotsFolder + "/" + name + ".png";
+    const bool saved = platform::headless::SaveWindowPng(sight.View(), path);
+    Log("picture name=%s file=%s result=%s", name.c_str(), path.c_str(), saved ? "ok" : "failed");
+    m_taken.insert(name);
+    m_resting.clear();
+    return false;
+}
+
+// ---- The look of each tick.
+
+void ScriptedPlayer::Tick() {
+    if (m_left)
+        return;
+    const TableSight sight = TableSight::FromApplication();
+    if (!sight.Ready())
+        return;
+    if (!m_greeted) {
+        POINT origin{};
+        ViewScreenPoint(sight.View(), POINT{0, 0}, &origin);
+        Log("table view=%u screen=%d,%d", static_cast<unsigned>(HwndToId(sight.View())), static_cast<int>(origin.x),
+            static_cast<int>(origin.y));
+        m_greeted = true;
+    }
+    if (m_click) {
+        StepClick(sight);
+        return;
+    }
+    if (m_wait > 0) {
+        --m_wait;
+        return;
+    }
+    if (LookAtPanel(sight))
+        return;
+    if (m_settings.hands > 0 && m_panelsClosed >= m_settings.hands) {
+        Leave(sight);
+        return;
+    }
+    if (StartClick(sight, "start", [](const TableSight& s) { return s.StartButton(); }))
+        return;
+    if (m_settings.mode == PlayerSettings::Mode::AutoPlay)
+        PlayAutoPlay(sight);
+    else
+        PlayHand(sight);
+}
+
+bool ScriptedPlayer::LookAtPanel(const TableSight& sight) {
+    if (!sight.SettlementShown() || sight.OkButton() == nullptr) {
+        m_panelRead = false;
+        return false;
+    }
+    if (!m_panelRead) {
+        m_panelRead = true;
+        m_panelTicks = 0;
+        ++m_panelsRead;
+        const PanelReading panel = sight.ReadPanel();
+        std::string points;
+        std::string winners;
+        for (size_t c = 0; c < panel.rows.size(); ++c) {
+            points += (c ? "," : "") + std::to_string(panel.rows[c].points);
+            if (panel.rows[c].winner)
+                winners += (winners.empty() ? "" : ",") + std::to_string(c);
+        }
+        Log("panel hand=%d drawn=%d winners=%s points=%s", m_panelsRead, panel.drawn ? 1 : 0,
+            winners.empty() ? "-" : winners.c_str(), points.c_str());
+    }
+    if (m_settings.mode == PlayerSettings::Mode::Hand && TakePictureWhenRested(sight, "settle"))
+        return true;
+    if (++m_panelTicks < kPanelTicks)
+        return true;
+    if (StartClick(sight, "ok", [](const TableSight& s) { return s.OkButton(); })) {
+        ++m_panelsClosed;
+        // The next hand starts afresh.
+        m_discards = 0;
+        m_taken.clear();
+    }
+    return true;
+}
+
+bool ScriptedPlayer::PlayAutoPlay(const TableSight& sight) {
+    if (sight.AutoPlayOn())
+        return false;
+    return StartClick(sight, "autoplay", [](const TableSight& s) { return s.AutoPlayButton(); });
+}
+
+bool ScriptedPlayer::Claim(const TableSight& sight) {
+    bool offered = false;
+    for (ClaimButton which : {ClaimButton::Hu, ClaimButton::Gang, ClaimButton::Peng, ClaimButton::Chi}) {
+        if (sight.Claim(which) == nullptr)
+            continue;
+        offered = true;
+        const std::string what = ClaimName(which);
+        // A chi that waits for its tiles to be picked is passed.
+        if (m_refused.count(what) != 0 || (which == ClaimButton::Chi && m_chiTried))
+            continue;
+        if (which == ClaimButton::Chi)
+            m_chiTried = true;
+        if (StartClick(sight, what, [which](const TableSight& s) { return s.Claim(which); })) {
+            CountClaimClick(what);
+            return true;
+        }
+    }
+    if (sight.Claim(ClaimButton::Pass) != nullptr) {
+        if (m_refused.count("pass") == 0 &&
+            StartClick(sight, "pass", [](const TableSight& s) { return s.Claim(ClaimButton::Pass); })) {
+            CountClaimClick("pass");
+            return true;
+        }
+        offered = true;
+    }
+    if (!offered) {
+        m_refused.clear();
+        m_chiTried = false;
+        m_lastClaim.clear();
+        m_sameClaims = 0;
+    }
+    return false;
+}
+
+void ScriptedPlayer::CountClaimClick(const std::string& what) {
+    if (what != m_lastClaim) {
+        m_lastClaim = what;
+        m_sameClaims = 1;
+        return;
+    }
+    if (++m_sameClaims >= kSameClickLimit) {
+        m_refused.insert(what);
+        Log("refused what=%s clicks=%d", what.c_str(), m_sameClaims);
+    }
+}
+
+bool ScriptedPlayer::PlayHand(const TableSight& sight) {
+    if (sight.OwnTurn()) {
+        if (TakePictureWhenRested(sight, "deal"))
+            return true;
+        if (m_discards == kMidHandDiscards && TakePictureWhenRested(sight, "mid"))
+            return true;
+    }
+    if (Claim(sight))
+        return true;
+    if (!sight.OwnTurn())
+        return false;
+    const int face = sight.DiscardFace();
+    if (!StartClick(sight, "tile", [](const TableSight& s) { return s.DiscardTile(); }))
+        return false;
+    ++m_discards;
+    Log("discard number=%d face=%d", m_discards, face);
+    return true;
+}
+
+void ScriptedPlayer::Leave(const TableSight& sight) {
+    CWnd* main = AfxGetMainWnd();
+    HWND frame = main != nullptr ? main->GetSafeHwnd() : nullptr;
+    RestMouse(sight);
+    // What the frame's close box gives the window.
+    const BOOL posted = frame != nullptr && ::PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    Log("leave hands=%d close=%s", m_panelsClosed, posted ? "ok" : "failed");
+    m_left = true;
+}

@@ -1,0 +1,114 @@
+#pragma once
+// A person at the table, scripted: on every tick of the user-interface
+// thread it looks at the live table (TableSight) and moves, presses or
+// releases the mouse through the display's input (PointerInput), one step
+// at a time, as a person's hand would. Two ways to play:
+//  - auto-play: press "开始" when it shows, switch "托管" on, and after each
+//    hand read the settlement panel and press "确定" (which ends auto-play,
+//    so "托管" is pressed again);
+//  - hand: play by clicks: 胡 when offered, else 杠, 碰, 吃 (a chi that
+//    needs picks is passed with 过), on the own turn throw a tile; pictures
+//    of the table at the deal, mid-hand and the settlement.
+// After the hands asked for (if any) it closes the main window.
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "tools/player/PointerInput.h"
+#include "tools/player/TableSight.h"
+
+struct PlayerSettings {
+    enum class Mode { Off, AutoPlay, Hand };
+    // The environment variables scripts/run sets.
+    static constexpr const char* kModeVariable = "QORV_PLAYER";        // autoplay | hand
+    static constexpr const char* kHandsVariable = "QORV_PLAYER_HANDS"; // hands to settle, 0 no end
+    static constexpr const char* kLogVariable = "QORV_PLAYER_LOG";     // the player's log file
+    static constexpr const char* kShotsVariable = "QORV_PLAYER_SHOTS"; // folder of the table pictures
+
+    Mode mode = Mode::Off;
+    int hands = 1;
+    std::string logPath;
+    std::string shotsFolder;
+
+    static PlayerSettings FromEnvironment();
+};
+
+class ScriptedPlayer {
+public:
+    // The player's clock: one look and at most one step of the hand per tick.
+    static constexpr unsigned kTickMs = 50;
+    // Ticks between a finished click and the next look that may click.
+    static constexpr int kAfterClickTicks = 8;
+    // Ticks the table must rest before a picture (the animations end).
+    static constexpr int kSettleTicks = 40;
+    // Ticks the settlement panel is looked at before "确定".
+    static constexpr int kPanelTicks = 20;
+    // The own discards before the mid-hand picture.
+    static constexpr int kMidHandDiscards = 3;
+    // A claim button pressed this often while the offer shows is taken as
+    // refused for the rest of the offer.
+    static constexpr int kSameClickLimit = 3;
+
+    explicit ScriptedPlayer(PlayerSettings settings);
+    ~ScriptedPlayer();
+    ScriptedPlayer(const ScriptedPlayer&) = delete;
+    ScriptedPlayer& operator=(const ScriptedPlayer&) = delete;
+
+    void Tick();
+    // The player is done and asked the window to close.
+    bool Left() const { return m_left; }
+
+private:
+    using Finder = std::function<Entity*(const TableSight&)>;
+    struct Click {
+        std::string what;
+        Finder find;
+        int step = 0; // 0 moved there, 1 pressed
+        POINT at{};
+    };
+
+    void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Starts a click on what the finder shows; false when it shows nothing.
+    bool StartClick(const TableSight& sight, const std::string& what, Finder find);
+    void StepClick(const TableSight& sight);
+    // The mouse off everything the table reacts to, before a picture.
+    void RestMouse(const TableSight& sight);
+    // A picture of the table pane named name.png once the table has rested;
+    // true while it is still waiting.
+    bool TakePictureWhenRested(const TableSight& sight, const std::string& name);
+
+    bool LookAtPanel(const TableSight& sight);
+    bool PlayAutoPlay(const TableSight& sight);
+    bool PlayHand(const TableSight& sight);
+    bool Claim(const TableSight& sight);
+    // A claim button pressed again while the same offer shows.
+    void CountClaimClick(const std::string& what);
+    void Leave(const TableSight& sight);
+
+    PlayerSettings m_settings;
+    std::unique_ptr<PointerInput> m_pointer;
+    std::FILE* m_log = nullptr;
+    std::unique_ptr<Click> m_click;
+    int m_wait = 0;
+    bool m_left = false;
+    bool m_greeted = false;
+
+    // The hand in play.
+    int m_discards = 0;
+    std::set<std::string> m_taken;   // pictures taken
+    std::string m_resting;           // the picture waited for
+    int m_restTicks = 0;
+    std::string m_lastClaim;
+    int m_sameClaims = 0;
+    std::set<std::string> m_refused; // buttons that did nothing this offer
+    bool m_chiTried = false;
+
+    // The settlement panels.
+    bool m_panelRead = false;
+    int m_panelTicks = 0;
+    int m_panelsRead = 0;
+    int m_panelsClosed = 0;
+};

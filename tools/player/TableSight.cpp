@@ -1,0 +1,164 @@
+#include "tools/player/TableSight.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "app/MJGameAppEx.h"
+#include "engine/ControlRecord.h"
+#include "engine/Entity.h"
+#include "engine/FrameButton.h"
+#include "engine/ZqGameTableView.h"
+#include "table/MJGameEvents.h"
+#include "table/TableState.h"
+
+namespace {
+
+// The table's members a person's eyes read. Naming them through a class
+// derived from the game class with public using-declarations gives plain
+// pointers to CMJGame's members, applied to the live object as it is.
+struct Seen : CMJGameEx {
+    using CMJGame::m_handTiles;
+    using CMJGame::m_pAutoPlayFrameButton;
+    using CMJGame::m_pOkButton;
+    using CMJGame::m_pSettlementPlane;
+    using CMJGame::m_pStartButton;
+    using CMJGame::m_pStartFrameButton;
+};
+constexpr auto kHandTiles = &Seen::m_handTiles;
+constexpr auto kStartButton = &Seen::m_pStartButton;
+constexpr auto kStartFrameButton = &Seen::m_pStartFrameButton;
+constexpr auto kOkButton = &Seen::m_pOkButton;
+constexpr auto kAutoPlayButton = &Seen::m_pAutoPlayFrameButton;
+constexpr auto kSettlementPlane = &Seen::m_pSettlementPlane;
+
+// The clock hand's position at the own seat.
+constexpr int kClockAtOwnSeat = 6;
+
+bool Shows(const Entity* sprite) { return sprite != nullptr && sprite->IsVisible() && sprite->IsAttached(); }
+
+Entity* ShownSprite(CMJGameEx* game, FrameButton* button) {
+    if (game == nullptr || button == nullptr)
+        return nullptr;
+    Entity* sprite = game->GetEntity(button->GetSpriteId());
+    return Shows(sprite) ? sprite : nullptr;
+}
+
+bool Clickable(const MJTILE& record) { return record.shown && record.inHand && !record.locked; }
+
+// A panel text "<number><unit>"; false for any other text.
+bool NumberBefore(const std::string& text, const std::string& unit, int* value) {
+    if (text.size() <= unit.size() || text.compare(text.size() - unit.size(), unit.size(), unit) != 0)
+        return false;
+    const std::string number = text.substr(0, text.size() - unit.size());
+    char* end = nullptr;
+    const long parsed = std::strtol(number.c_str(), &end, 10);
+    if (end == number.c_str() || *end != '\0')
+        return false;
+    *value = static_cast<int>(parsed);
+    return true;
+}
+
+} // namespace
+
+TableSight TableSight::FromApplication() {
+    TableSight sight;
+    auto* app = dynamic_cast<CMJGameAppEx*>(AfxGetApp());
+    if (app == nullptr)
+        return sight;
+    sight.m_game = app->GetGame();
+    CZqGameTableView* view = sight.m_game != nullptr ? sight.m_game->GetHostView() : nullptr;
+    sight.m_view = view != nullptr ? view->GetSafeHwnd() : nullptr;
+    return sight;
+}
+
+// The table shows one of its two start buttons: the toolbar's when a hand
+// can start on entering, the panel's after a settlement.
+Entity* TableSight::StartButton() const {
+    if (m_game == nullptr)
+        return nullptr;
+    const ControlRecord* toolbar = m_game->*kStartButton;
+    if (toolbar != nullptr && Shows(toolbar->entity))
+        return toolbar->entity;
+    return ShownSprite(m_game, m_game->*kStartFrameButton);
+}
+Entity* TableSight::OkButton() const { return m_game ? ShownSprite(m_game, m_game->*kOkButton) : nullptr; }
+Entity* TableSight::AutoPlayButton() const {
+    return m_game ? ShownSprite(m_game, m_game->*kAutoPlayButton) : nullptr;
+}
+
+Entity* TableSight::Claim(ClaimButton which) const {
+    if (m_game == nullptr)
+        return nullptr;
+    int k = CMJGame::kClaimPass;
+    switch (which) {
+    case ClaimButton::Hu: k = CMJGame::kClaimHu; break;
+    case ClaimButton::Gang: k = CMJGame::kClaimKong; break;
+    case ClaimButton::Peng: k = CMJGame::kClaimPeng; break;
+    case ClaimButton::Chi: k = CMJGame::kClaimChi; break;
+    case ClaimButton::Pass: k = CMJGame::kClaimPass; break;
+    }
+    ControlRecord* button = m_game->GetClaimButton(k);
+    if (button == nullptr || !button->IsClickable() || !Shows(button->entity))
+        return nullptr;
+    return button->entity;
+}
+
+bool TableSight::AutoPlayOn() const { return m_game != nullptr && m_game->IsAutoPlayOn(); }
+
+bool TableSight::SettlementShown() const { return m_game != nullptr && Shows(m_game->*kSettlementPlane); }
+
+bool TableSight::OwnTurn() const {
+    return m_game != nullptr && m_game->KW_GetPointTo() == kClockAtOwnSeat && m_game->HasDrawnTile(kOwnSeat);
+}
+
+int TableSight::DiscardIndex() const {
+    if (m_game == nullptr)
+        return -1;
+    const MJTILE* own = (m_game->*kHandTiles)[kOwnSeat];
+    if (Clickable(own[0]))
+        return 0;
+    for (int i = kHandRecords - 1; i > 0; --i)
+        if (Clickable(own[i]))
+            return i;
+    return -1;
+}
+
+Entity* TableSight::DiscardTile() const {
+    const int index = DiscardIndex();
+    if (index < 0)
+        return nullptr;
+    const MJENTITY* entry = m_game->GetTileEntity((m_game->*kHandTiles)[kOwnSeat][index].nObject);
+    return entry != nullptr && Shows(entry->entity) ? entry->entity : nullptr;
+}
+
+int TableSight::DiscardFace() const {
+    const int index = DiscardIndex();
+    return index < 0 ? -1 : (m_game->*kHandTiles)[kOwnSeat][index].nFace;
+}
+
+PanelReading TableSight::ReadPanel() const {
+    PanelReading reading;
+    CMJGameInfo* info = m_game != nullptr ? m_game->GetGameInfo() : nullptr;
+    const BYTE* result = info != nullptr ? info->GetResultRecord() : nullptr;
+    if (result == nullptr)
+        return reading;
+    CMJGameEx::SettlementContents panel;
+    m_game->ComposeSettlement(result, static_cast<int>(tablestate::kResultHeadBytes), &panel);
+    // A chair's row is the line of its points; the winner's mark stands on it.
+    std::map<int, PanelRow> rows;
+    for (const auto& text : panel.texts) {
+        int points = 0;
+        if (NumberBefore(text.text, "积分", &points))
+            rows[text.y].points = points;
+        else if (text.text == "流局")
+            reading.drawn = true;
+    }
+    for (const auto& text : panel.texts) {
+        auto row = rows.find(text.y);
+        if (text.text == "胡" && row != rows.end())
+            row->second.winner = true;
+    }
+    for (const auto& row : rows)
+        reading.rows.push_back(row.second);
+    return reading;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What a person at the table sees of the live table, read from the running
+// game object: which buttons show and can be clicked, the own hand's tiles,
+// whether it is the own turn, whether the settlement panel shows and what it
+// says, whether auto-play is on. Only this file reads the table's protected
+// members.
+
+#include <string>
+#include <vector>
+
+#include "platform/win.h"
+
+class CMJGameEx;
+class Entity;
+
+// The claim buttons, in the order the scripted player prefers them.
+enum class ClaimButton { Hu, Gang, Peng, Chi, Pass };
+
+// One row of the settlement panel: a chair's points and whether it shows
+// the winner's mark.
+struct PanelRow {
+    int points = 0;
+    bool winner = false;
+};
+
+// What the settlement panel shows: a drawn hand's head, a row per chair
+// (in the panel's order, top down).
+struct PanelReading {
+    bool drawn = false;
+    std::vector<PanelRow> rows;
+};
+
+class TableSight {
+public:
+    // The application's game object and the view it draws in; none before
+    // the main window is made.
+    static TableSight FromApplication();
+
+    bool Ready() const { return m_game != nullptr && ::IsWindow(m_view); }
+    HWND View() const { return m_view; }
+
+    // The sprites a person clicks, null while they do not show.
+    Entity* StartButton() const;
+    Entity* OkButton() const;
+    Entity* AutoPlayButton() const;
+    // A claim button that shows and takes clicks, else null.
+    Entity* Claim(ClaimButton which) const;
+
+    bool AutoPlayOn() const;
+    bool SettlementShown() const;
+    // The own turn to discard: the clock points at the own seat and the own
+    // hand holds a drawn tile.
+    bool OwnTurn() const;
+    // The tile a person throws on the own turn: the drawn one when it can be
+    // clicked, else the last clickable tile of the hand; null when none.
+    Entity* DiscardTile() const;
+    // The face of DiscardTile's record, -1 when none.
+    int DiscardFace() const;
+
+    // What the settlement panel shows for the last result the table was
+    // sent, composed the way the panel draws it.
+    PanelReading ReadPanel() const;
+
+private:
+    int DiscardIndex() const;
+
+    CMJGameEx* m_game = nullptr;
+    HWND m_view = nullptr;
+};
