@@ -50,6 +50,7 @@
 #include "table/MJGame.h"
 #include "table/MJGameNotify.h"
 #include "table/MJSeatPanel.h"
+#include "tests/table/TableMainWindow.h"
 #include "tests/table/TableRequest.h"
 #include "tests/table/TableTestApp.h"
 #include "tools/tableart/TableArt.h"
@@ -141,16 +142,6 @@ protected:
         if (m_nFrameCostIndex != before)
             frames->push_back(spent);
     }
-};
-
-// The main window that hands out the table pane.
-class BenchMainWindow : public CWnd, public GamePanes {
-public:
-    GameTablePane* GetTableView() override { return table; }
-    GameChatPane* GetChatView() override { return nullptr; }
-    GamePlayerPane* GetPlayerView() override { return nullptr; }
-    void ClearCloseOnExit() override {}
-    GameTablePane* table = nullptr;
 };
 
 struct Notice {
@@ -307,7 +298,7 @@ private:
     CMJGameEx m_game;
     tableplay::TableRequest m_request{&m_app};
     CMJGameNotify m_sink;
-    BenchMainWindow m_main;
+    tabletest::TableMainWindow m_main;
     TimedTableView* m_view = nullptr;
     std::unique_ptr<CMJServerTable> m_table;
     std::deque<Notice> m_notices;
@@ -623,11 +614,4 @@ BENCHMARK(ClientStartupToTable)->Arg(7)->Iterations(1)->Unit(benchmark::kMillise
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

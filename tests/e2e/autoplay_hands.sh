@@ -12,14 +12,7 @@ hands=$3
 seed=${4:-7}
 
 source "$(dirname "$0")/session_checks.sh"
-status=0
-out=$("$run" --autoplay --hands "$hands" --headless --seed "$seed" --build-dir "$build" 2>&1) || status=$?
-echo "$out"
-logs=$(run_logs "$out")
-((status == 0)) || complain "scripts/run ended with status $status"
-[[ -n $logs && -d $logs ]] || { complain "scripts/run named no log folder"; exit 1; }
-work=$(dirname "$logs")
-check_session "$logs" "$seed"
+run_and_check "$seed" --autoplay --hands "$hands" --headless --seed "$seed" --build-dir "$build"
 need "$logs/player.log" "^click what=autoplay " "a click on 托管"
 need "$logs/player.log" "^leave hands=$hands close=ok$" "the window closed after $hands hands"
 [[ $(grep -c "^scripts/run: hand [0-9]*: " <<<"$out") -ge $hands ]] || complain "scripts/run printed fewer than $hands hand lines"

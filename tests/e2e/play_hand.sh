@@ -31,14 +31,7 @@ elif [[ -z ${DISPLAY:-} ]]; then
   echo "FAILED: the display run needs an X server (run it under xvfb-run)"
   exit 1
 fi
-status=0
-out=$("$run" "${args[@]}" 2>&1) || status=$?
-echo "$out"
-logs=$(run_logs "$out")
-((status == 0)) || complain "scripts/run ended with status $status"
-[[ -n $logs && -d $logs ]] || { complain "scripts/run named no log folder"; exit 1; }
-work=$(dirname "$logs")
-check_session "$logs" "$seed"
+run_and_check "$seed" "${args[@]}"
 
 # The player's clicks, and the server heard them as the client's requests.
 player="$logs/player.log"

@@ -9,15 +9,8 @@ build=$2
 seconds=${3:-20}
 
 shots=$(mktemp -d "${TMPDIR:-/tmp}/qorv-e2e-shots.XXXXXX")
-status=0
-out=$("$run" --seconds "$seconds" --seed 7 --shots "$shots" --build-dir "$build" 2>&1) || status=$?
-echo "$out"
 source "$(dirname "$0")/session_checks.sh"
-logs=$(run_logs "$out")
-((status == 0)) || complain "scripts/run ended with status $status"
-[[ -n $logs && -d $logs ]] || { complain "scripts/run named no log folder"; exit 1; }
-work=$(dirname "$logs")
-check_session "$logs" 7
+run_and_check 7 --seconds "$seconds" --seed 7 --shots "$shots" --build-dir "$build"
 
 # The first screenshot: a PNG file with a width and a height.
 shot=$(find "$shots" -name 'shot-*.png' -size +0 | sort | head -n 1) || true

@@ -25,6 +25,21 @@ check_session() { # logs folder, seed
   need "$logs/hall.log" "CLIENT ended exit=0" "the client's clean end"
 }
 
+# Runs scripts/run (the script named by $run) with the arguments, prints
+# its output and checks the session it leaves with the seed given first;
+# sets out to its output and logs and work to its folders.
+run_and_check() { # seed, scripts/run's arguments...
+  local seed=$1 status=0
+  shift
+  out=$("$run" "$@" 2>&1) || status=$?
+  echo "$out"
+  logs=$(run_logs "$out")
+  ((status == 0)) || complain "scripts/run ended with status $status"
+  [[ -n $logs && -d $logs ]] || { complain "scripts/run named no log folder"; exit 1; }
+  work=$(dirname "$logs")
+  check_session "$logs" "$seed"
+}
+
 # Each settlement panel the player read agrees with the server's result of
 # that hand: every chair's points, the drawn hand, the winner's mark.
 check_panels() { # logs folder, hands

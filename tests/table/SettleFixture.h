@@ -192,12 +192,7 @@ protected:
     }
 
     // Advances the virtual clock and lets the window timers fire.
-    void Advance(uint64_t ms) {
-        for (uint64_t step = 0; step < ms; step += 100) {
-            m_clock->Advance(std::min<uint64_t>(100, ms - step));
-            usertest::PumpReady();
-        }
-    }
+    void Advance(uint64_t ms) { tabletest::AdvanceWindows(m_clock, ms); }
     static bool Visible(const Entity* entity) { return entity != nullptr && entity->IsVisible(); }
 
     platform::res::ResourceTable templates = panetest::PaneTemplates();

@@ -11,6 +11,7 @@
 #include "client/GameTableView.h"
 #include "platform/win.h"
 #include "tests/client/PaneTestSupport.h"
+#include "tests/table/TableMainWindow.h"
 #include "tests/platform/UserTestSupport.h"
 
 namespace tabletest {
@@ -28,15 +29,6 @@ protected:
         if (game != nullptr)
             game->OnTimer(nIDEvent);
     }
-};
-
-class TableMainWindow : public CWnd, public GamePanes {
-public:
-    GameTablePane* GetTableView() override { return table; }
-    GameChatPane* GetChatView() override { return nullptr; }
-    GamePlayerPane* GetPlayerView() override { return nullptr; }
-    void ClearCloseOnExit() override {}
-    GameTablePane* table = nullptr;
 };
 
 // Advances the virtual clock 100 ms at a time and lets the window timers
