@@ -286,16 +286,7 @@ protected:
             game.AddChild(game.m_pClockFace, child, 0x1802e);
     }
     // The five claim buttons (greyed) and the bar.
-    void MakeClaimButtons() {
-        ControlRecord** buttons[] = {&game.m_pPengButton, &game.m_pGangButton, &game.m_pChiButton, &game.m_pHuButton,
-                                     &game.m_pPassButton};
-        for (ControlRecord** button : buttons) {
-            Entity* sprite = game.CreateSprite(2, -100, -100, 0, 0, 0, 40, 40, "claim", 0xff00ff);
-            *button = game.CreateControl(sprite->GetId(), 0);
-            game.SetButtonEnabled(*button, 0);
-        }
-        game.m_pClaimBar = game.CreateButtonFrame(5, nullptr);
-    }
+    void MakeClaimButtons() { tabletest::MakeClaimButtons(game); }
 
     // Advances the virtual clock and lets the window timers fire.
     void Advance(uint64_t ms) { tabletest::AdvanceWindows(m_clock, ms); }

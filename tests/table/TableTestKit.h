@@ -85,4 +85,17 @@ inline void StopTableGame(CMJGame& game, HDC screen) {
     ::ReleaseDC(nullptr, screen);
 }
 
+// The five claim buttons (greyed) and the claim bar, as the scene makes
+// them, for a test game that exposes their fields.
+template <class Game> void MakeClaimButtons(Game& game) {
+    ControlRecord** buttons[] = {&game.m_pPengButton, &game.m_pGangButton, &game.m_pChiButton, &game.m_pHuButton,
+                                 &game.m_pPassButton};
+    for (ControlRecord** button : buttons) {
+        Entity* sprite = game.CreateSprite(2, -100, -100, 0, 0, 0, 40, 40, "claim", 0xff00ff);
+        *button = game.CreateControl(sprite->GetId(), 0);
+        game.SetButtonEnabled(*button, 0);
+    }
+    game.m_pClaimBar = game.CreateButtonFrame(5, nullptr);
+}
+
 }  // namespace tabletest
