@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "app/MJGameInfoEx.h"
+#include "app/MJSeatPanelEx.h"
 #include "app/MJGameTableView2.h"
 #include "client/GamePanes.h"
 #include "platform/base/Path.h"
@@ -49,7 +50,6 @@
 #include "platform/win.h"
 #include "table/MJGame.h"
 #include "table/MJGameNotify.h"
-#include "table/MJSeatPanel.h"
 #include "tests/table/TableMainWindow.h"
 #include "tests/table/TableRequest.h"
 #include "tests/table/TableTestApp.h"
@@ -169,6 +169,8 @@ public:
         m_app.game = &m_game;
         m_app.info = &m_info;
         m_app.panel = &m_panel;
+        // The seats' players, each with a voice folder, as on entering a table.
+        m_panel.LoadSeatPlayers();
         m_app.session = &m_request;
         // The engine draws only while the program's main window is visible.
         if (!m_main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, kTableWidth + 280, kTableHeight + 40,
@@ -294,7 +296,7 @@ private:
     TempFolder m_folder{"qorv-client-bench"};
     CTableTestApp m_app;
     CMJGameInfoEx m_info;
-    CMJSeatPanel m_panel;
+    CMJSeatPanelEx m_panel;
     CMJGameEx m_game;
     tableplay::TableRequest m_request{&m_app};
     CMJGameNotify m_sink;
@@ -305,23 +307,35 @@ private:
     uint32_t m_seed = 0;
 };
 
+// Starts the client and plays the hands (their frames' CPU times into
+// frames when given), calling afterHand(k) after hand k; false, with the
+// benchmark skipped for the reason, when something failed.
+template <class AfterHand>
+bool PlayHands(PlayedTable& client, int hands, std::vector<double>* frames, benchmark::State& state,
+               AfterHand afterHand) {
+    std::string error;
+    if (!client.Start(&error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    for (int hand = 0; hand < hands; ++hand) {
+        if (!client.PlayHand(frames, &error)) {
+            state.SkipWithError(error.c_str());
+            return false;
+        }
+        afterHand(hand);
+    }
+    return true;
+}
+
 void ClientFrameDuringHand(benchmark::State& state) {
     const int hands = Smoke() ? 1 : static_cast<int>(state.range(0));
     std::vector<double> frames;
     int discards = 0;
     for (auto _ : state) {
         PlayedTable client;
-        std::string error;
-        if (!client.Start(&error)) {
-            state.SkipWithError(error.c_str());
+        if (!PlayHands(client, hands, &frames, state, [](int) {}))
             return;
-        }
-        for (int hand = 0; hand < hands; ++hand) {
-            if (!client.PlayHand(&frames, &error)) {
-                state.SkipWithError(error.c_str());
-                return;
-            }
-        }
         discards += client.Requests(gamecode::kReqDiscard);
     }
     std::sort(frames.begin(), frames.end());
@@ -354,20 +368,12 @@ void ClientMemoryAfterTenHands(benchmark::State& state) {
     const int hands = Smoke() ? 2 : kHandsForMemory;
     for (auto _ : state) {
         PlayedTable client;
-        std::string error;
-        if (!client.Start(&error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
         MemoryNow first;
-        for (int hand = 0; hand < hands; ++hand) {
-            if (!client.PlayHand(nullptr, &error)) {
-                state.SkipWithError(error.c_str());
-                return;
-            }
-            if (hand == 0)
-                first = Memory();
-        }
+        if (!PlayHands(client, hands, nullptr, state, [&first](int hand) {
+                if (hand == 0)
+                    first = Memory();
+            }))
+            return;
         const MemoryNow last = Memory();
         state.counters["hands"] = hands;
         state.counters["heap_KiB"] = last.heap / 1024;

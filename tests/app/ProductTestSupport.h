@@ -14,6 +14,7 @@
 #include "table/MJGame.h"
 #include "tests/platform/UserTestSupport.h"
 #include "tests/table/TableTestApp.h"
+#include "tests/client/ChatPaneText.h"
 
 namespace producttest {
 
@@ -105,12 +106,7 @@ public:
 class ChatLines {
 public:
     ChatLines() : m_saved(CGameApp::PaneSeams().chatPane) {
-        m_window = usertest::MakeWindow([this](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-            if (message != WM_GAME_CHAT_TEXT)
-                return std::nullopt;
-            lines.emplace_back(reinterpret_cast<const char*>(wParam));
-            return 0;
-        });
+        m_window = chattest::MakeChatLinesWindow(&lines);
         CGameApp::PaneSeams().chatPane = [this] { return m_window; };
     }
     ~ChatLines() {

@@ -11,6 +11,7 @@
 #include "platform/display/Headless.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/UserTestSupport.h"
+#include "tests/client/ChatPaneText.h"
 
 namespace {
 
@@ -363,12 +364,7 @@ TEST_F(GameAppTest, MissingPortraitStillMapsToAnImage) {
 
 TEST_F(GameAppTest, ChatTextGoesToTheChatPane) {
     std::vector<std::string> lines;
-    HWND chat = usertest::MakeWindow([&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-        if (message != WM_GAME_CHAT_TEXT)
-            return std::nullopt;
-        lines.push_back(reinterpret_cast<LPCSTR>(wParam));
-        return 0;
-    });
+    HWND chat = chattest::MakeChatLinesWindow(&lines);
     CGameApp::AddChatText("没有聊天窗\r\n"); // no pane yet: dropped
     const GamePaneSeams saved = CGameApp::PaneSeams();
     CGameApp::PaneSeams().chatPane = [chat] { return chat; };

@@ -17,6 +17,7 @@
 #include "engine/ScriptHostApi.h"
 #include "engine/ScriptValue.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/client/ChatPaneText.h"
 
 namespace {
 
@@ -233,12 +234,7 @@ TEST_F(GameBaseSystemTest, MoveToMouseCentresTheEntityOnTheMousePoint) {
 TEST_F(GameBaseSystemTest, TheMouseReportGoesToTheChatPane) {
     StartDirect();
     std::vector<std::string> lines;
-    HWND chat = usertest::MakeWindow([&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-        if (message != WM_GAME_CHAT_TEXT)
-            return std::nullopt;
-        lines.emplace_back(reinterpret_cast<const char*>(wParam));
-        return 0;
-    });
+    HWND chat = chattest::MakeChatLinesWindow(&lines);
     CGameApp::PaneSeams().chatPane = [chat] { return chat; };
     void* block = EventBlock(12, 34, 56);
     EXPECT_EQ(engine->OnSystemCommand(0x52, block, 0), 1);

@@ -12,6 +12,7 @@
 #include "engine/InputController.h"
 #include "tests/table/ClockFixture.h"
 #include "tests/table/RobotFixture.h"
+#include "tests/client/ChatPaneText.h"
 
 namespace autoplaytest {
 namespace {
@@ -46,12 +47,7 @@ protected:
         app.game = &game;
         app.info = &info;
         app.session = &session;
-        chat = usertest::MakeWindow([this](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-            if (message != WM_GAME_CHAT_TEXT)
-                return std::nullopt;
-            chatLines.emplace_back(reinterpret_cast<const char*>(wParam));
-            return 0;
-        });
+        chat = chattest::MakeChatLinesWindow(&chatLines);
         CGameApp::PaneSeams().chatPane = [this] { return chat; };
 
         screen = tabletest::StartTableGame(game, 744, 710);

@@ -26,6 +26,7 @@
 #include "tests/table/ClockFixture.h"
 #include "tests/table/ImagesFixture.h"
 #include "tests/table/SceneFixture.h"
+#include "tests/client/ChatPaneText.h"
 
 namespace commandstest {
 
@@ -125,12 +126,7 @@ protected:
         WriteArt("Carton", imagestest::StyleArt(14));
         view = tabletest::OpenTableWindows<CCommandsView>(main, app.m_pMainWnd, &game);
         ASSERT_NE(view, nullptr);
-        chat = usertest::MakeWindow([this](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-            if (message != WM_GAME_CHAT_TEXT)
-                return std::nullopt;
-            chatLines.emplace_back(reinterpret_cast<const char*>(wParam));
-            return 0;
-        });
+        chat = chattest::MakeChatLinesWindow(&chatLines);
         CGameApp::PaneSeams().chatPane = [this] { return chat; };
         app.game = &game;
         app.info = &info;

@@ -27,6 +27,7 @@
 #include "tests/platform/UserTestSupport.h"
 #include "tests/table/TableTestApp.h"
 #include "tests/table/TableTestKit.h"
+#include "tests/client/ChatPaneText.h"
 
 namespace notifytest {
 
@@ -293,12 +294,7 @@ protected:
         for (auto& hand : game.m_handTiles)
             for (MJTILE& record : hand)
                 record.nFace = kBlankFace;
-        chat = usertest::MakeWindow([this](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
-            if (message != WM_GAME_CHAT_TEXT)
-                return std::nullopt;
-            chatLines.emplace_back(reinterpret_cast<const char*>(wParam));
-            return 0;
-        });
+        chat = chattest::MakeChatLinesWindow(&chatLines);
         CGameApp::PaneSeams().chatPane = [this] { return chat; };
     }
     void TearDown() override {
