@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,10 +17,14 @@
 #include <vector>
 
 #include "engine/ImageDecoder.h"
+#include "engine/MarkupFont.h"
 #include "engine/PpsReader.h"
 #include "platform/base/Gbk.h"
 #include "platform/imaging/PngWriter.h"
+#include "tests/engine/MarkupTestSupport.h"
+#include "tools/tableart/ArtFont.h"
 #include "tools/tableart/TableArt.h"
+#include "tools/tableart/TablePlaces.h"
 #include "tools/tableart/TableStyle.h"
 
 namespace {
@@ -72,6 +77,11 @@ protected:
     static const ArtFile* Find(const std::string& path) {
         auto it = s_byPath()->find(path);
         return it == s_byPath()->end() ? nullptr : it->second;
+    }
+    // out->ok stays false when there is no such file.
+    static void DecodeArt(const std::string& path, Decoded* out) {
+        if (const ArtFile* file = Find(path))
+            Decode(*file, out);
     }
     static std::vector<ArtFile>* s_files;
 };
@@ -266,6 +276,175 @@ TEST_F(TableArtTest, WritingKeepsThePlayersGameIni) {
     std::string after((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(after, "[SKIN]\r\nDefault=2\r\n");
     fs::remove_all(folder);
+}
+
+// WCAG's relative luminance of a 0x00RRGGBB colour, and the contrast ratio of
+// two colours (1 to 21).
+double Luminance(uint32_t rgb) {
+    double l = 0;
+    const double weights[3] = {0.0722, 0.7152, 0.2126};  // blue, green, red
+    for (int k = 0; k < 3; ++k) {
+        double c = ((rgb >> (8 * k)) & 0xFF) / 255.0;
+        l += weights[k] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return l;
+}
+double Contrast(uint32_t a, uint32_t b) {
+    double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+namespace settlement = tableart::settlement;
+
+// The lines the table writes on the settlement panel: the head's and one per
+// chair row, each as its top.
+std::vector<int> SettlementLineTops() {
+    std::vector<int> tops(std::begin(settlement::kHeadLineTops), std::end(settlement::kHeadLineTops));
+    for (int row = 0; row < settlement::kRows; ++row)
+        tops.push_back(settlement::RowTop(row));
+    return tops;
+}
+
+TEST_F(TableArtTest, SettlementTextReadsOnThePanelInEveryStyle) {
+    // As WCAG asks of normal text.
+    constexpr double kLeast = 4.5;
+    for (const tableart::TableStyle& style : tableart::TableStyles()) {
+        SCOPED_TRACE(style.name);
+        Decoded d;
+        DecodeArt(std::string("skins/") + style.name + "/结算.pps", &d);
+        ASSERT_TRUE(d.ok);
+        for (uint32_t colour : {settlement::kWhiteText, settlement::kHighlightText}) {
+            const uint32_t text = KeyRgb(colour);
+            for (int top : SettlementLineTops()) {
+                double least = 21;
+                int at = 0;
+                for (int y = top; y < top + settlement::kTextHeight; ++y)
+                    for (int x = settlement::kTextLeft; x < settlement::kTextRight; ++x) {
+                        ASSERT_EQ(d.Alpha(x, y), 255) << x << "," << y;
+                        double ratio = Contrast(text, d.Rgb(x, y));
+                        if (ratio < least) {
+                            least = ratio;
+                            at = x;
+                        }
+                    }
+                EXPECT_GE(least, kLeast) << "text 0x" << std::hex << text << std::dec << " on the line at y " << top
+                                         << ", worst at x " << at;
+            }
+        }
+        // A rule between two rows: a line across the rows' box, unlike the
+        // panel just above and below it.
+        for (int row = 1; row < settlement::kRows; ++row) {
+            const int y = settlement::RuleY(row);
+            for (int x = settlement::kTextLeft; x < settlement::kTextRight; x += 16) {
+                EXPECT_GT(Luminance(d.Rgb(x, y)), Luminance(d.Rgb(x, y - 1)) + 0.01) << x << "," << y;
+                EXPECT_GT(Luminance(d.Rgb(x, y)), Luminance(d.Rgb(x, y + 1)) + 0.01) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(TableArtTest, ControlBarPictureButtonsStandApartOnTheScreen) {
+    namespace bar = tableart::controlbar;
+    int previousRight = 0;
+    const char* names[] = {"音乐.pps", "换肤.pps", "托管.pps", "截图.pps"};
+    for (size_t k = 0; k < std::size(names); ++k) {
+        SCOPED_TRACE(names[k]);
+        Decoded d;
+        DecodeArt(std::string("skins/Common/") + names[k], &d);
+        ASSERT_TRUE(d.ok);
+        const int left = bar::kPictureButtonXs[k] - d.info.wWidth / 2;
+        EXPECT_GE(left, previousRight + 2);  // also clear of the screen's edge
+        EXPECT_LE(d.info.wHeight, 2 * bar::kPictureButtonAboveBottom);
+        previousRight = left + d.info.wWidth;
+    }
+}
+
+// Draws the characters of the pinned Ming face (the face the client's "宋体"
+// is) into the markup font's glyph cell: text drawn with it is the same on
+// every machine.
+class PinnedGlyphs : public MarkupGlyphSource {
+public:
+    int DrawGlyph(const TextStyle& style, const char* bytes, int count, DWORD* cell, int cellSize) override {
+        const std::u16string text = platform::GbkToUtf16(std::string_view(bytes, static_cast<size_t>(count)));
+        if (text.size() != 1)
+            return 0;
+        const tableart::ArtFont::Cell glyph = m_font.CharCell(text[0], style.size);
+        const int rows = std::min(glyph.height, cellSize);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < std::min(glyph.width, cellSize); ++x)
+                cell[y * cellSize + x] = DWORD(glyph.coverage[static_cast<size_t>(y) * glyph.width + x]) << 16;
+        return rows;
+    }
+
+private:
+    tableart::ArtFont m_font{tableart::kSerifFontPath};
+};
+
+// The panel as a player sees it at the end of a hand won on a discard, in
+// each style: the picture, the texts the table writes at its places and
+// colours (drawn by the engine's text drawer with pinned glyphs), and the
+// "确定" button.
+TEST_F(TableArtTest, SettlementPanelMatchesItsPictures) {
+    struct Text {
+        const char* text;
+        int x;
+        int line;  // -1..-3: the head's lines, 0-3: the chair rows
+        bool highlight;
+    };
+    // Points and silver are centred on x 270 and 345 (6 pixels a byte).
+    auto centred = [](int centre, const char* text) { return centre - 3 * static_cast<int>(std::strlen(text)); };
+    const Text texts[] = {
+        {"玩家20002 赢60分，600两", 18, -1, true},
+        {"3老庄", 18, -3, true},
+        {"平胡", 260, -3, true},
+        {"清一色", 290, -3, true},
+        {"玩家20001", 18, 0, false},
+        {"放冲", 113, 0, false},
+        {"承包", 158, 0, false},
+        {"-20积分", centred(270, "-20积分"), 0, false},
+        {"-200银两", centred(345, "-200银两"), 0, false},
+        {"玩家10001(庄)", 18, 1, true},
+        {"-20积分", centred(270, "-20积分"), 1, true},
+        {"-1000000银两", centred(345, "-1000000银两"), 1, true},
+        {"玩家20002", 18, 2, false},
+        {"胡", 113, 2, false},
+        {"反承包", 190, 2, false},
+        {"60积分", centred(270, "60积分"), 2, false},
+        {"600银两", centred(345, "600银两"), 2, false},
+        {"玩家20003", 18, 3, false},
+        {"-20积分", centred(270, "-20积分"), 3, false},
+        {"-200银两", centred(345, "-200银两"), 3, false},
+    };
+    for (const tableart::TableStyle& style : tableart::TableStyles()) {
+        SCOPED_TRACE(style.name);
+        Decoded panel;
+        DecodeArt(std::string("skins/") + style.name + "/结算.pps", &panel);
+        ASSERT_TRUE(panel.ok);
+        markup_test::Target target(panel.info.wWidth, panel.info.wHeight);
+        std::memcpy(target.pixels.data(), panel.info.pPixels, target.pixels.size() * 4);
+
+        PinnedGlyphs glyphs;
+        CMarkupFont font;
+        font.SetGlyphSource(&glyphs);
+        font.SetFont(settlement::kTextHeight, 400, "宋体", 0, 0);
+        for (const Text& t : texts) {
+            font.SetColor(t.highlight ? settlement::kHighlightText : settlement::kWhiteText);
+            const int y = t.line < 0 ? settlement::kHeadLineTops[-1 - t.line] : settlement::RowTop(t.line);
+            font.DrawMarkupText(target.pixels.data(), target.width, target.height, t.x, y, t.text);
+        }
+
+        Decoded ok;
+        DecodeArt("skins/Common/确定.pps", &ok);
+        ASSERT_TRUE(ok.ok);
+        const int okLeft = (target.width - ok.info.wWidth) / 2;
+        const int okTop = settlement::kOkCentreY - ok.info.wHeight / 2;
+        for (int y = 0; y < ok.info.wHeight; ++y)
+            for (int x = 0; x < ok.info.wWidth; ++x)
+                if (ok.Alpha(x, y) != 0)
+                    target.pixels[static_cast<size_t>(okTop + y) * target.width + okLeft + x] = 0xFF000000u | ok.Rgb(x, y);
+
+        markup_test::ExpectGolden(target, std::string("settlement_") + style.name + ".png");
+    }
 }
 
 // Not a check: writes enlarged copies of every picture for a person to look at.

@@ -117,4 +117,28 @@ void ArtFont::DrawFitted(ArtCanvas& canvas, const std::u32string& text, double l
                 canvas.Blend(ox + x, oy + y, argb, c / 255.0);
 }
 
+ArtFont::Cell ArtFont::CharCell(char32_t ch, int pixelSize) const {
+    Cell cell;
+    FT_Face face = m_impl->face;
+    if (!Ok() || pixelSize < 1)
+        return cell;
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+    if (FT_Get_Char_Index(face, ch) == 0 || FT_Load_Char(face, ch, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+        return cell;
+    cell.width = static_cast<int>(face->glyph->advance.x >> 6);
+    cell.height = pixelSize;
+    cell.coverage.assign(static_cast<size_t>(cell.width) * cell.height, 0);
+    const int ascent = static_cast<int>(face->size->metrics.ascender >> 6);
+    const FT_Bitmap& bm = face->glyph->bitmap;
+    for (unsigned row = 0; row < bm.rows; ++row)
+        for (unsigned col = 0; col < bm.width; ++col) {
+            int x = face->glyph->bitmap_left + static_cast<int>(col);
+            int y = ascent - face->glyph->bitmap_top + static_cast<int>(row);
+            if (x >= 0 && y >= 0 && x < cell.width && y < cell.height)
+                cell.coverage[static_cast<size_t>(y) * cell.width + x] = bm.buffer[row * bm.pitch + col];
+        }
+    return cell;
+}
+
 }  // namespace tableart

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/tableart/ArtCanvas.h"
 
@@ -31,6 +32,16 @@ public:
     // fits, centred in it; embolden widens the strokes by that many pixels.
     void DrawFitted(ArtCanvas& canvas, const std::u32string& text, double left, double top, double width,
                     double height, uint32_t argb, double embolden = 0) const;
+
+    // One character as a line of text holds it at pixelSize: coverage bytes
+    // of a cell pixelSize high and as wide as the character's advance, with
+    // the baseline at the font's ascent. Empty when the font lacks it.
+    struct Cell {
+        int width = 0;
+        int height = 0;
+        std::vector<uint8_t> coverage;  // rows of width bytes
+    };
+    Cell CharCell(char32_t ch, int pixelSize) const;
 
 private:
     struct Impl;

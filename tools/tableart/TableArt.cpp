@@ -11,6 +11,7 @@
 #include "table/MJTile.h"
 #include "tools/ppswriter/PpsWriter.h"
 #include "tools/tableart/ArtCanvas.h"
+#include "tools/tableart/TablePlaces.h"
 #include "tools/tableart/TileArt.h"
 
 namespace tableart {
@@ -142,10 +143,16 @@ private:
 
 // ---- small pictures ---------------------------------------------------
 
+// The control bar's picture buttons: 3 pixels between two of them (the first
+// then stays 2 pixels from the screen's left edge).
+constexpr int kPictureButtonWidth = controlbar::kPictureButtonXs[1] - controlbar::kPictureButtonXs[0] - 3;
+constexpr int kPictureButtonHeight = 24;
+
 const uint32_t kGold = 0xFFE8B830;
 const uint32_t kWhite = 0xFFFFFFFF;
 const uint32_t kInk = 0xFF1B1B24;
 const uint32_t kSealRed = 0xFFC8201E;
+const uint32_t kPaper = 0xFFFBF3E0;
 
 // A rounded plate with a centred label.
 ArtCanvas Plate(const ArtFonts& fonts, int w, int h, const std::u32string& text, uint32_t fill, uint32_t textColour,
@@ -167,10 +174,12 @@ std::vector<ArtCanvas> ButtonFrames(const ArtFonts& fonts, int w, int h, const s
             Plate(fonts, w, h, text, Shade(fill, -0.25), 0xFFE0E0E0), Plate(fonts, w, h, text, 0xFF8A8A8A, 0xFFC8C8C8)};
 }
 
-// A seal stamp: a red border and its text.
+// A seal stamp: its text in a red border on paper, so that the red reads on
+// every cloth.
 ArtCanvas Seal(const ArtFonts& fonts, int w, int h, const std::u32string& text) {
     ArtCanvas c(w, h);
     double t = std::max(2.0, std::min(w, h) * 0.07);
+    c.Fill(RoundRect(1 + t, 1 + t, w - 1 - t, h - 1 - t, t), kPaper);
     c.Fill(Minus(RoundRect(1, 1, w - 1, h - 1, t * 1.5), RoundRect(1 + t, 1 + t, w - 1 - t, h - 1 - t, t)), kSealRed);
     fonts.serif.DrawFitted(c, text, 2.2 * t, 2 * t, w - 4.4 * t, h - 4 * t, kSealRed, std::min(w, h) * 0.05);
     return c;
@@ -480,7 +489,7 @@ void MakeCommon(const ArtFonts& fonts, ArtSet& set) {
     const std::pair<const char*, std::u32string> tools[4] = {
         {"音乐.pps", U"音乐"}, {"换肤.pps", U"换肤"}, {"托管.pps", U"托管"}, {"截图.pps", U"截图"}};
     for (const auto& [file, label] : tools)
-        set.AddFrames(f, file, ButtonFrames(fonts, 56, 24, label, 0xFF3A5A8A));
+        set.AddFrames(f, file, ButtonFrames(fonts, kPictureButtonWidth, kPictureButtonHeight, label, 0xFF3A5A8A));
     set.Add(f, "托管中.pps", Plate(fonts, 140, 44, U"托管中", 0xFFB03A2A, kWhite, 14));
     const char* bubbles[4] = {"chatleft.png", "chatup.png", "chatright.png", "chatbottom.png"};
     for (int k = 0; k < 4; ++k)
@@ -530,15 +539,38 @@ ArtCanvas ClaimButtons(const ArtFonts& fonts, const TableStyle& style) {
     return c;
 }
 
+// A box of the settlement panel: darker than the body, framed by a rule.
+void PanelBox(ArtCanvas& c, double left, double top, double right, double bottom, uint32_t fill, uint32_t rule) {
+    c.Fill(Rect(left, top, right, bottom), rule);
+    c.Fill(Rect(left + 1, top + 1, right - 1, bottom - 1), fill);
+}
+
+// The settlement panel. The table writes white and orange text on it, so the
+// body is dark: the head lines in one box, the chair rows in another with
+// every other row banded and rules between the rows, clear of their text.
 ArtCanvas Settlement(const ArtFonts& fonts, const TableStyle& style) {
-    ArtCanvas c(400, 257);
-    c.Fill(RoundRect(0, 0, 400, 257, 14), Shade(style.panel, -0.5));
-    c.FillShaded(RoundRect(3, 3, 397, 254, 12), [&](double, double y) { return Shade(style.panel, 0.25 - y / 700); });
-    c.Fill(RoundRect(12, 40, 388, 246, 8), 0xF0FBF6E6);
-    c.Fill(RoundRect(150, 6, 250, 36, 10), Shade(style.panelLight, -0.1));
-    fonts.sans.DrawFitted(c, U"结算", 160, 10, 80, 22, kWhite, 0.6);
-    for (int k = 0; k < 4; ++k)
-        c.Fill(Rect(24, 90 + k * 36, 376, 91 + k * 36), 0xFFD8C8A0);
+    using namespace settlement;
+    const uint32_t body = Shade(style.panel, -0.45);
+    const uint32_t box = Shade(style.panel, -0.62);
+    const uint32_t band = Shade(style.panel, -0.5);
+    const uint32_t rule = Mix(box, style.panelLight, 0.45);
+    ArtCanvas c(kWidth, kHeight);
+    c.Fill(RoundRect(0, 0, kWidth, kHeight, 14), Shade(style.panelLight, -0.2));
+    c.FillShaded(RoundRect(3, 3, kWidth - 3, kHeight - 3, 12),
+                 [&](double, double y) { return Shade(body, 0.12 - 0.3 * y / kHeight); });
+    // The title plate: dark letters on the style's light colour.
+    c.Fill(RoundRect(150, 6, 250, 38, 10), Shade(style.panelLight, -0.45));
+    c.FillShaded(RoundRect(152, 8, 248, 36, 8),
+                 [&](double, double y) { return Shade(style.panelLight, 0.25 - y / 120); });
+    fonts.sans.DrawFitted(c, U"结算", 162, 11, 76, 22, Shade(style.panel, -0.6), 0.6);
+
+    const double left = kTextLeft - 8, right = kWidth - left;
+    PanelBox(c, left, kHeadTop - 7, right, kHeadBottom + 7, box, rule);
+    PanelBox(c, left, RuleY(0), right, RuleY(kRows) + 1, box, rule);
+    for (int row = 1; row < kRows; row += 2)
+        c.Fill(Rect(left + 1, RuleY(row) + 1, right - 1, RuleY(row + 1)), band);
+    for (int row = 1; row < kRows; ++row)
+        c.Fill(Rect(left + 1, RuleY(row), right - 1, RuleY(row) + 1), rule);
     return c;
 }
 
