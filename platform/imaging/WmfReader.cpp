@@ -16,6 +16,11 @@ constexpr size_t kPlaceableBytes = 22;
 constexpr size_t kHeaderBytes = 18;
 constexpr uint16_t kHeaderWords = 9;
 constexpr size_t kRecordHeaderWords = 3; // size (32 bits) and function
+// Each shape is charged the pixels of its box; a metafile may paint its
+// picture this many times over (and a small picture a million pixels), so
+// that a file of many huge shapes cannot keep the decoder busy for long.
+constexpr uint64_t kWmfPaintsOfThePicture = 256;
+constexpr uint64_t kWmfSmallPictureBudget = 1u << 20;
 
 // The record functions played; every other record is skipped.
 enum RecordFunction : uint16_t {
@@ -149,7 +154,9 @@ void SizeFromWindowRecords(Metafile& m) {
 // Plays the records on a device context whose bitmap is the picture.
 class Player {
 public:
-    Player(HDC dc, const Metafile& m) : m_dc(dc), m_width(m.width), m_height(m.height), m_window(m.window) {
+    Player(HDC dc, const Metafile& m)
+        : m_dc(dc), m_width(m.width), m_height(m.height), m_window(m.window),
+          m_budget(kWmfPaintsOfThePicture * m.width * m.height + kWmfSmallPictureBudget) {
         m_objects.resize(m.objects);
         m_oldPen = SelectObject(m_dc, GetStockObject(BLACK_PEN));
         m_oldBrush = SelectObject(m_dc, GetStockObject(WHITE_BRUSH));
@@ -164,8 +171,11 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
+    // False once the metafile has drawn more than its budget.
+    bool WithinBudget() const { return m_budget > 0; }
+
     void Play(const WmfRecord& r) {
-        if (ApplyWindowRecord(r, m_window))
+        if (!WithinBudget() || ApplyWindowRecord(r, m_window))
             return;
         switch (r.function) {
         case kSetPolyFillMode:
@@ -173,8 +183,10 @@ public:
                 SetPolyFillMode(m_dc, r.Param(0) == WINDING ? WINDING : ALTERNATE);
             break;
         case kCreatePenIndirect:
-            if (r.Count() >= 5)
-                AddObject(CreatePen(PenStyle(r.Param(0)), PenWidth(r.Param(1)), r.Colour(3)), false);
+            if (r.Count() >= 5) {
+                const int width = PenWidth(r.Param(1));
+                AddObject(CreatePen(PenStyle(r.Param(0)), width, r.Colour(3)), false, width);
+            }
             break;
         case kCreateBrushIndirect:
             if (r.Count() >= 4)
@@ -189,20 +201,30 @@ public:
                 Delete(static_cast<uint16_t>(r.Param(0)));
             break;
         case kMoveTo:
-            if (r.Count() >= 2)
-                MoveToEx(m_dc, MapX(r.Param(1)), MapY(r.Param(0)), nullptr);
+            if (r.Count() >= 2) {
+                m_position = {MapX(r.Param(1)), MapY(r.Param(0))};
+                MoveToEx(m_dc, m_position.x, m_position.y, nullptr);
+            }
             break;
         case kLineTo:
-            if (r.Count() >= 2)
-                LineTo(m_dc, MapX(r.Param(1)), MapY(r.Param(0)));
+            if (r.Count() >= 2) {
+                POINT line[2] = {m_position, {MapX(r.Param(1)), MapY(r.Param(0))}};
+                if (Charge(line, 2))
+                    LineTo(m_dc, line[1].x, line[1].y);
+                m_position = line[1];
+            }
             break;
         case kRectangle:
-            if (r.Count() >= 4)
-                Rectangle(m_dc, MapX(r.Param(3)), MapY(r.Param(2)), MapX(r.Param(1)), MapY(r.Param(0)));
-            break;
         case kEllipse:
-            if (r.Count() >= 4)
-                Ellipse(m_dc, MapX(r.Param(3)), MapY(r.Param(2)), MapX(r.Param(1)), MapY(r.Param(0)));
+            if (r.Count() >= 4) {
+                POINT box[2] = {{MapX(r.Param(3)), MapY(r.Param(2))}, {MapX(r.Param(1)), MapY(r.Param(0))}};
+                if (!Charge(box, 2))
+                    break;
+                if (r.function == kRectangle)
+                    Rectangle(m_dc, box[0].x, box[0].y, box[1].x, box[1].y);
+                else
+                    Ellipse(m_dc, box[0].x, box[0].y, box[1].x, box[1].y);
+            }
             break;
         case kPolygon:
         case kPolyline:
@@ -219,7 +241,23 @@ private:
     struct Slot {
         HGDIOBJ object = nullptr;
         bool used = false;
+        int penWidth = 0; // pens only
     };
+
+    // Takes the cost of a shape over these points (its box, widened by the
+    // pen) from the budget; false when the budget is spent.
+    bool Charge(const POINT* points, size_t count) {
+        int64_t left = points[0].x, right = left, top = points[0].y, bottom = top;
+        for (size_t i = 1; i < count; ++i) {
+            left = std::min<int64_t>(left, points[i].x);
+            right = std::max<int64_t>(right, points[i].x);
+            top = std::min<int64_t>(top, points[i].y);
+            bottom = std::max<int64_t>(bottom, points[i].y);
+        }
+        const int64_t cost = (right - left + 1 + m_penWidth) * (bottom - top + 1 + m_penWidth);
+        m_budget -= cost;
+        return WithinBudget();
+    }
 
     // Logical coordinates to pixels. Points far outside the picture are
     // pulled in to a margin around it, so that no shape costs more rows than
@@ -253,10 +291,10 @@ private:
     }
 
     // A new object takes the lowest free slot; with none free it is dropped.
-    void AddObject(HGDIOBJ object, bool placeholder) {
+    void AddObject(HGDIOBJ object, bool placeholder, int penWidth = 0) {
         for (Slot& slot : m_objects) {
             if (!slot.used) {
-                slot = {object, true};
+                slot = {object, true, penWidth};
                 return;
             }
         }
@@ -264,8 +302,11 @@ private:
             DeleteObject(object);
     }
     void Select(uint16_t index) {
-        if (index < m_objects.size() && m_objects[index].used && m_objects[index].object)
-            SelectObject(m_dc, m_objects[index].object);
+        if (index >= m_objects.size() || !m_objects[index].used || !m_objects[index].object)
+            return;
+        SelectObject(m_dc, m_objects[index].object);
+        if (GetCurrentObject(m_dc, OBJ_PEN) == m_objects[index].object)
+            m_penWidth = m_objects[index].penWidth;
     }
     // A selected object gives way to the stock one of its kind first, since
     // a selected object cannot be deleted.
@@ -274,8 +315,10 @@ private:
             return;
         HGDIOBJ object = m_objects[index].object;
         if (object) {
-            if (GetCurrentObject(m_dc, OBJ_PEN) == object)
+            if (GetCurrentObject(m_dc, OBJ_PEN) == object) {
                 SelectObject(m_dc, GetStockObject(BLACK_PEN));
+                m_penWidth = 1;
+            }
             if (GetCurrentObject(m_dc, OBJ_BRUSH) == object)
                 SelectObject(m_dc, GetStockObject(WHITE_BRUSH));
             DeleteObject(object);
@@ -286,11 +329,13 @@ private:
         if (r.Count() < 1)
             return;
         const size_t count = static_cast<uint16_t>(r.Param(0));
-        if (count * 2 + 1 > r.Count())
+        if (count < 2 || count * 2 + 1 > r.Count())
             return;
         std::vector<POINT> points(count);
         for (size_t i = 0; i < count; ++i)
             points[i] = POINT{MapX(r.Param(1 + 2 * i)), MapY(r.Param(2 + 2 * i))};
+        if (!Charge(points.data(), count))
+            return;
         if (r.function == kPolygon)
             Polygon(m_dc, points.data(), static_cast<int>(count));
         else
@@ -304,10 +349,14 @@ private:
     std::vector<Slot> m_objects;
     HGDIOBJ m_oldPen = nullptr;
     HGDIOBJ m_oldBrush = nullptr;
+    int64_t m_budget;
+    int m_penWidth = 1;
+    POINT m_position = {0, 0};
 };
 
 // The metafile played on a background of one colour; 0x00RRGGBB words, top
-// row first. Empty when the bitmap cannot be made.
+// row first. Empty when the bitmap cannot be made or the metafile draws more
+// than its budget.
 std::vector<uint32_t> Render(const Metafile& m, COLORREF background) {
     BITMAPINFO info;
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -325,13 +374,16 @@ std::vector<uint32_t> Render(const Metafile& m, COLORREF background) {
         RECT all = {0, 0, static_cast<LONG>(m.width), static_cast<LONG>(m.height)};
         FillRect(dc, &all, fill);
         DeleteObject(fill);
+        bool withinBudget = true;
         {
             Player player(dc, m);
             for (const WmfRecord& r : m.records)
                 player.Play(r);
+            withinBudget = player.WithinBudget();
         }
         const auto* p = static_cast<const uint32_t*>(bits);
-        pixels.assign(p, p + size_t(m.width) * m.height);
+        if (withinBudget)
+            pixels.assign(p, p + size_t(m.width) * m.height);
         SelectObject(dc, oldBitmap);
     }
     if (dc)
@@ -369,7 +421,7 @@ bool ReadWmf(const uint8_t* data, size_t size, Picture& picture, std::string& er
     const std::vector<uint32_t> onWhite = Render(m, RGB(255, 255, 255));
     const size_t count = size_t(m.width) * m.height;
     if (onBlack.size() != count || onWhite.size() != count) {
-        error = "WMF bitmap cannot be made";
+        error = "WMF draws too much or its bitmap cannot be made";
         return false;
     }
     PictureFrame frame;

@@ -277,6 +277,19 @@ TEST(ImagingWmf, FarCoordinatesAndStrayObjectsAreHarmless) {
     EXPECT_FALSE(p.AlphaValid()) << "the far rectangle covers everything";
 }
 
+TEST(ImagingWmf, AMetafileThatDrawsTooMuchIsRefused) {
+    // Each far rectangle covers the picture and a wide margin around it; a
+    // hundred such are more than many times the picture's pixels.
+    Bytes wmf = MakeWmf();
+    Bytes extra;
+    for (int i = 0; i < 100; ++i)
+        PutWmfRecord(extra, 0x041B, {32767, 32767, -32768, -32768});
+    wmf.insert(wmf.end() - 6, extra.begin(), extra.end());
+    EXPECT_TRUE(Refused(wmf, ImageFormat::Wmf));
+    wmf.erase(wmf.end() - 6 - 14 * 50, wmf.end() - 6);
+    EXPECT_TRUE(Decode(wmf, ImageFormat::Wmf).IsValid()) << "fifty are still within the budget";
+}
+
 TEST(ImagingWmf, TruncatedAndCorruptFilesAreRefused) {
     const Bytes wmf = MakeWmf();
     auto with = [](Bytes b, size_t at, uint8_t value) {
