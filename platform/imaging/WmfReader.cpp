@@ -185,12 +185,12 @@ public:
         case kCreatePenIndirect:
             if (r.Count() >= 5) {
                 const int width = PenWidth(r.Param(1));
-                AddObject(CreatePen(PenStyle(r.Param(0)), width, r.Colour(3)), false, width);
+                AddObject(CreatePen(PenStyle(r.Param(0)), width, r.Colour(3)), width);
             }
             break;
         case kCreateBrushIndirect:
             if (r.Count() >= 4)
-                AddObject(MakeBrush(r), false);
+                AddObject(MakeBrush(r));
             break;
         case kSelectObject:
             if (r.Count() >= 1)
@@ -232,7 +232,7 @@ public:
             break;
         default:
             if (CreatesOtherObject(r.function))
-                AddObject(nullptr, true);
+                AddObject(nullptr);
             break;
         }
     }
@@ -291,14 +291,14 @@ private:
     }
 
     // A new object takes the lowest free slot; with none free it is dropped.
-    void AddObject(HGDIOBJ object, bool placeholder, int penWidth = 0) {
+    void AddObject(HGDIOBJ object, int penWidth = 0) {
         for (Slot& slot : m_objects) {
             if (!slot.used) {
                 slot = {object, true, penWidth};
                 return;
             }
         }
-        if (object && !placeholder)
+        if (object)
             DeleteObject(object);
     }
     void Select(uint16_t index) {
