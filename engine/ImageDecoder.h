@@ -17,11 +17,10 @@ constexpr DWORD kDefaultKeyColour = 0xff00ff;
 constexpr DWORD kDefaultFrameDuration = 100;
 
 // Decodes a picture held in memory; extension (with its dot, lower case)
-// picks the format. Refused (false) when the format is not decoded here
-// (".pcx", ".wmf", ".mng" are named but not decoded) or the picture does not
-// fit the record's fields; then info is left as it was. On success info owns
-// new pixels, palette (always kPaletteEntries entries) and durations;
-// info->dwKey is kept.
+// picks the format. Refused (false) when the format is not one of the
+// engine's or the picture does not fit the record's fields; then info is left
+// as it was. On success info owns new pixels, palette (always
+// kPaletteEntries entries) and durations; info->dwKey is kept.
 bool DecodeImageMemory(const BYTE* data, size_t size, const char* extension, ImageInfo* info);
 // Reads the whole file (ReadWholeFile) and decodes it with DecodeImageMemory.
 bool LoadImageFile(const char* path, const char* extension, ImageInfo* info);

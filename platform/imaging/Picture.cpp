@@ -6,10 +6,13 @@
 #include "platform/imaging/GifReader.h"
 #include "platform/imaging/IcoReader.h"
 #include "platform/imaging/JpegReader.h"
+#include "platform/imaging/MngReader.h"
+#include "platform/imaging/PcxReader.h"
 #include "platform/imaging/PngReader.h"
 #include "platform/imaging/TgaReader.h"
 #include "platform/imaging/TiffReader.h"
 #include "platform/imaging/WbmpReader.h"
+#include "platform/imaging/WmfReader.h"
 
 namespace platform::imaging {
 
@@ -152,8 +155,17 @@ bool Picture::Decode(const uint8_t* data, size_t size, ImageFormat format, std::
         case ImageFormat::Tga:
             ok = ReadTga(data, size, *this, message);
             break;
+        case ImageFormat::Pcx:
+            ok = ReadPcx(data, size, *this, message);
+            break;
         case ImageFormat::Wbmp:
             ok = ReadWbmp(data, size, *this, message);
+            break;
+        case ImageFormat::Wmf:
+            ok = ReadWmf(data, size, *this, message);
+            break;
+        case ImageFormat::Mng:
+            ok = ReadMng(data, size, *this, message);
             break;
         default:
             message = "format not supported";

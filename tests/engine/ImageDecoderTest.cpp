@@ -35,6 +35,11 @@ Bytes ThreeFrameGif() {
     return MakeGif(2, 2, kGifColours, {first, second, third});
 }
 
+// Red and clear, then green, then blue and red, shown 100, 250 and 300 ms.
+Bytes ThreeFrameMng() {
+    return MakeMng(2, 1, {{{0xFFFF0000, 0}, 100}, {{0xFF00FF00, 0xFF00FF00}, 250}, {{0xFF0000FF, 0xFFFF0000}, 300}});
+}
+
 Bytes OneFrameGif() {
     GifFrame only{0, 0, 2, 1, {0, 2}, 0, 0, DISPOSAL_UNSPECIFIED, {}};
     return MakeGif(2, 1, kGifColours, {only});
@@ -135,6 +140,14 @@ TEST(ImageDecoderTest, EveryFormatIntoTheImageRecord) {
         {"ico", ".ico", MakeIco({{2, 1, 24, MakeIconDib(2, 1, 24, {}, {0x102030, 0x405060}, {false, true})}}), 2,
          1, 1, IMG_TRANSPARENT | IMG_ALPHA, kDefaultKeyColour, {0x30, 0x20, 0x10, 255, 0x60, 0x50, 0x40, 0}, 8},
         {"wbmp", ".wbmp", {0, 0, 8, 1, 0xAA}, 8, 1, 1, IMG_PALETTE, kNoMatch, {1, 0, 1, 0, 1, 0, 1, 0}, 8},
+        {"pcx palette", ".pcx", MakePcx(2, 1, 8, 1, {1, 0}, {0x000000, 0xFF0000}), 2, 1, 1, IMG_PALETTE, kNoMatch,
+         {1, 0}, 2},
+        {"pcx true colour keyed", ".pcx", MakePcx(2, 1, 8, 3, {0x102030, 0xFF00FF}), 2, 1, 1, IMG_TRANSPARENT,
+         kDefaultKeyColour, {0x30, 0x20, 0x10, 255, 255, 0, 255, 0}, 8},
+        {"mng three frames", ".mng", ThreeFrameMng(), 2, 1, 3, IMG_TRANSPARENT | IMG_ALPHA | IMG_DURATIONS,
+         kDefaultKeyColour,
+         {0, 0, 255, 255, 0, 0, 0, 0, 0, 255, 0, 255, 0, 255, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255}, 24},
+        {"wmf", ".wmf", MakeWmf(), 16, 12, 1, IMG_TRANSPARENT | IMG_ALPHA, kDefaultKeyColour, {}, 16 * 12 * 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +188,12 @@ TEST(ImageDecoderTest, PalettesAndDurations) {
     EXPECT_EQ(gif.info.pDurations[0], 100u);
     EXPECT_EQ(gif.info.pDurations[1], 200u);
     EXPECT_EQ(gif.info.pDurations[2], 70u);
+    Decoded mng(ThreeFrameMng(), ".mng");
+    ASSERT_TRUE(mng.ok);
+    ASSERT_NE(mng.info.pDurations, nullptr);
+    EXPECT_EQ(mng.info.pDurations[0], 100u);
+    EXPECT_EQ(mng.info.pDurations[1], 250u);
+    EXPECT_EQ(mng.info.pDurations[2], 300u);
     EXPECT_EQ(Bytes(gif.info.pPalette, gif.info.pPalette + 12),
               (Bytes{0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}));
 }
@@ -186,9 +205,9 @@ TEST(ImageDecoderTest, UnsupportedFormatsAndBadBytesAreRefused) {
         const char* extension;
         Bytes bytes;
     } cases[] = {
-        {"pcx is named but not decoded", ".pcx", bmp},
-        {"wmf is named but not decoded", ".wmf", bmp},
-        {"mng is named but not decoded", ".mng", bmp},
+        {"bmp bytes as pcx", ".pcx", bmp},
+        {"bmp bytes as wmf", ".wmf", bmp},
+        {"bmp bytes as mng", ".mng", bmp},
         {"not a picture extension", ".txt", bmp},
         {"the four-letter spelling is not the engine's", ".jpeg", GreyJpeg()},
         {"no extension", "", bmp},

@@ -1,13 +1,16 @@
 #pragma once
-// Small picture files made by the tests: BMP, ICO, TGA and WBMP byte by byte,
-// GIF, PNG and TIFF through their codec libraries.
+// Small picture files made by the tests: BMP, ICO, TGA, WBMP, PCX and WMF
+// byte by byte, GIF, PNG and TIFF through their codec libraries, MNG from
+// PNG streams. Deterministic, so that the fuzz targets' seeds are these files.
 
 #include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -255,6 +258,184 @@ inline Bytes MakeTiff(int w, int h, int samples, int photometric, const Bytes& d
     Bytes bytes = ReadFileBytes(path);
     std::remove(path.c_str());
     return bytes;
+}
+
+// A PCX picture, run-length encoded (or plain). Palette pictures take
+// indices: bits x planes of 1 x 1 to 1 x 4, 2 x 1, 4 x 1 (16 header colours)
+// or 8 x 1 (256 colours after the data); 8 x 3 takes 0xRRGGBB words.
+inline Bytes MakePcx(int w, int h, int bits, int planes, const std::vector<uint32_t>& pixels,
+                     const std::vector<uint32_t>& palette = {}, bool rle = true) {
+    const size_t bytesPerLine = ((size_t(w) * bits + 7) / 8 + 1) / 2 * 2;
+    Bytes b(128, 0);
+    b[0] = 0x0A;
+    b[1] = 5;
+    b[2] = rle ? 1 : 0;
+    b[3] = static_cast<uint8_t>(bits);
+    b[8] = static_cast<uint8_t>(w - 1);
+    b[9] = static_cast<uint8_t>((w - 1) >> 8);
+    b[10] = static_cast<uint8_t>(h - 1);
+    b[11] = static_cast<uint8_t>((h - 1) >> 8);
+    for (size_t i = 0; i < palette.size() && bits * planes <= 4 && i < 16; ++i) {
+        b[16 + 3 * i] = static_cast<uint8_t>(palette[i] >> 16);
+        b[17 + 3 * i] = static_cast<uint8_t>(palette[i] >> 8);
+        b[18 + 3 * i] = static_cast<uint8_t>(palette[i]);
+    }
+    b[65] = static_cast<uint8_t>(planes);
+    b[66] = static_cast<uint8_t>(bytesPerLine);
+    b[67] = static_cast<uint8_t>(bytesPerLine >> 8);
+    b[68] = 1;
+    Bytes scan;
+    for (int y = 0; y < h; ++y) {
+        for (int p = 0; p < planes; ++p) {
+            Bytes line(bytesPerLine, 0);
+            for (int x = 0; x < w; ++x) {
+                uint32_t v = pixels[size_t(y) * w + x];
+                if (bits == 8 && planes == 3)
+                    line[x] = static_cast<uint8_t>(v >> (16 - 8 * p));
+                else if (bits == 8)
+                    line[x] = static_cast<uint8_t>(v);
+                else if (bits == 1)
+                    line[x / 8] |= static_cast<uint8_t>(((v >> p) & 1) << (7 - x % 8));
+                else
+                    line[size_t(x) * bits / 8] |=
+                        static_cast<uint8_t>((v & ((1u << bits) - 1)) << (8 - bits - (x * bits) % 8));
+            }
+            scan.insert(scan.end(), line.begin(), line.end());
+        }
+    }
+    if (!rle) {
+        b.insert(b.end(), scan.begin(), scan.end());
+    } else {
+        for (size_t i = 0; i < scan.size();) {
+            size_t run = 1;
+            while (i + run < scan.size() && scan[i + run] == scan[i] && run < 63)
+                ++run;
+            if (run > 1 || (scan[i] & 0xC0) == 0xC0)
+                b.push_back(static_cast<uint8_t>(0xC0 | run));
+            b.push_back(scan[i]);
+            i += run;
+        }
+    }
+    if (bits == 8 && planes == 1) {
+        b.push_back(0x0C);
+        for (size_t i = 0; i < 256; ++i) {
+            uint32_t c = i < palette.size() ? palette[i] : 0;
+            b.push_back(static_cast<uint8_t>(c >> 16));
+            b.push_back(static_cast<uint8_t>(c >> 8));
+            b.push_back(static_cast<uint8_t>(c));
+        }
+    }
+    return b;
+}
+
+// A PNG or MNG chunk: length, type, data, CRC of type and data.
+inline void PutChunk(Bytes& b, const char* type, const Bytes& data) {
+    for (int k = 3; k >= 0; --k)
+        b.push_back(static_cast<uint8_t>(data.size() >> (8 * k)));
+    size_t start = b.size();
+    b.insert(b.end(), type, type + 4);
+    b.insert(b.end(), data.begin(), data.end());
+    uLong crc = crc32(0, b.data() + start, static_cast<uInt>(b.size() - start));
+    for (int k = 3; k >= 0; --k)
+        b.push_back(static_cast<uint8_t>(crc >> (8 * k)));
+}
+
+inline void PutBig32(Bytes& b, uint32_t v) {
+    for (int k = 3; k >= 0; --k)
+        b.push_back(static_cast<uint8_t>(v >> (8 * k)));
+}
+
+struct MngFrame {
+    std::vector<uint32_t> pixels; // 0xAARRGGBB, top row first
+    uint32_t delayMs = 0;
+};
+
+// An MNG animation at 1000 ticks a second: per frame a FRAM chunk that sets
+// the delay before the next frame, then the frame as an RGBA PNG stream.
+inline Bytes MakeMng(int w, int h, const std::vector<MngFrame>& frames) {
+    Bytes b = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes mhdr;
+    PutBig32(mhdr, static_cast<uint32_t>(w));
+    PutBig32(mhdr, static_cast<uint32_t>(h));
+    PutBig32(mhdr, 1000);                                       // ticks per second
+    PutBig32(mhdr, 0);                                          // layers
+    PutBig32(mhdr, static_cast<uint32_t>(frames.size()));      // frames
+    PutBig32(mhdr, 0);                                          // play time
+    PutBig32(mhdr, 0);                                          // simplicity: unspecified
+    PutChunk(b, "MHDR", mhdr);
+    for (const MngFrame& f : frames) {
+        // Framing mode 1, no name, delay changed for this and later frames.
+        Bytes fram = {1, 0, 2, 0, 0, 0};
+        PutBig32(fram, f.delayMs);
+        PutChunk(b, "FRAM", fram);
+        std::vector<Bytes> rows;
+        for (int y = 0; y < h; ++y) {
+            Bytes row;
+            for (int x = 0; x < w; ++x) {
+                uint32_t p = f.pixels[size_t(y) * w + x];
+                row.insert(row.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+            }
+            rows.push_back(row);
+        }
+        Bytes png = MakePng(w, h, PNG_COLOR_TYPE_RGBA, 8, rows);
+        b.insert(b.end(), png.begin() + 8, png.end());
+    }
+    PutChunk(b, "MEND", {});
+    return b;
+}
+
+// A WMF record: size in words, function, 16-bit parameters.
+inline void PutWmfRecord(Bytes& b, uint16_t function, const std::vector<int>& params) {
+    Put32(b, static_cast<uint32_t>(3 + params.size()));
+    Put16(b, function);
+    for (int p : params)
+        Put16(b, static_cast<uint32_t>(p) & 0xFFFF);
+}
+
+// A placeable metafile of 16 x 12 units at 96 units an inch, so one unit a
+// pixel at 96 dots an inch, with no outlines (a null pen): a red rectangle,
+// a blue ellipse and a green triangle on nothing.
+inline Bytes MakeWmf() {
+    Bytes records;
+    PutWmfRecord(records, 0x020B, {0, 0});   // SetWindowOrg
+    PutWmfRecord(records, 0x020C, {12, 16}); // SetWindowExt
+    PutWmfRecord(records, 0x02FA, {5, 0, 0, 0, 0});          // CreatePenIndirect: PS_NULL
+    PutWmfRecord(records, 0x012D, {0});                      // SelectObject
+    PutWmfRecord(records, 0x02FC, {0, 0x00FF, 0x0000, 0});    // CreateBrushIndirect: red
+    PutWmfRecord(records, 0x012D, {1});
+    PutWmfRecord(records, 0x041B, {6, 8, 0, 0});             // Rectangle (0,0)-(8,6)
+    PutWmfRecord(records, 0x01F0, {1});                      // DeleteObject
+    PutWmfRecord(records, 0x02FC, {0, 0x0000, 0x00FF, 0});    // blue
+    PutWmfRecord(records, 0x012D, {1});
+    PutWmfRecord(records, 0x0418, {12, 16, 4, 8});           // Ellipse (8,4)-(16,12)
+    PutWmfRecord(records, 0x01F0, {1});
+    PutWmfRecord(records, 0x02FC, {0, 0xFF00, 0x0000, 0});    // green
+    PutWmfRecord(records, 0x012D, {1});
+    PutWmfRecord(records, 0x0324, {3, 0, 12, 6, 12, 0, 7}); // Polygon (0,12) (6,12) (0,7)
+    PutWmfRecord(records, 0x01F0, {1});
+    PutWmfRecord(records, 0x01F0, {0});
+    PutWmfRecord(records, 0x0000, {}); // EOF
+
+    Bytes b;
+    Put32(b, 0x9AC6CDD7); // placeable key
+    Put16(b, 0);
+    for (int v : {0, 0, 16, 12})
+        Put16(b, static_cast<uint32_t>(v));
+    Put16(b, 96); // units an inch
+    Put32(b, 0);
+    uint16_t checksum = 0;
+    for (size_t i = 0; i < 20; i += 2)
+        checksum ^= static_cast<uint16_t>(b[i] | (b[i + 1] << 8));
+    Put16(b, checksum);
+    Put16(b, 1);      // in memory
+    Put16(b, 9);      // header words
+    Put16(b, 0x0300); // version
+    Put32(b, static_cast<uint32_t>(9 + records.size() / 2));
+    Put16(b, 2); // objects
+    Put32(b, 10); // largest record, words
+    Put16(b, 0);
+    b.insert(b.end(), records.begin(), records.end());
+    return b;
 }
 
 } // namespace imaging_test
