@@ -30,7 +30,9 @@ public:
     void ShowLookPermission(const BYTE* record, int length) override;
 
 protected:
-    CMJGameChatView() : CGameChatView(IDD) {}
+    // The mahjong pane keeps its emoticon button right of the input box, so
+    // that it is there also when the safe box is not.
+    CMJGameChatView() : CGameChatView(IDD) { m_bFaceBeside = TRUE; }
 
     void OnWelcome() override;
     // Appends text through the pane's add-text message, as every line does.

@@ -26,11 +26,6 @@ int ButtonIndex(UINT id) {
 
 CMJOperateView::CMJOperateView() : CGameFormView(IDD) {}
 
-CMJOperateView::~CMJOperateView() {
-    if (m_hBackground)
-        ::DeleteObject(m_hBackground);
-}
-
 void CMJOperateView::OnInitialUpdate() {
     CGameFormView::OnInitialUpdate();
     for (UINT id = kRulesButton; id <= kLeaveButton; ++id) {
@@ -42,11 +37,10 @@ void CMJOperateView::OnInitialUpdate() {
 }
 
 void CMJOperateView::LoadSkin() {
-    if (HBITMAP bitmap = skinppGetBitmapRes("OperateBK")) {
-        if (m_hBackground)
-            ::DeleteObject(m_hBackground);
-        m_hBackground = bitmap;
-    }
+    // The skin library owns the bitmap and hands the same one out again when
+    // its skin comes back: it is borrowed, never deleted here. A skin without
+    // the picture leaves the bar to the table's colour.
+    m_hBackground = skinppGetBitmapRes("OperateBK");
     CGameApp* app = GetApp();
     CSkinManager* skin = app ? app->GetSkinManager() : nullptr;
     if (!skin)

@@ -18,7 +18,6 @@ public:
     static constexpr int kDefaultButtonHeight = 36;
 
     CMJOperateView();
-    ~CMJOperateView() override;
 
     // The background bitmap and the button size from the skin; the frame
     // calls it once its panes exist.
@@ -54,6 +53,7 @@ protected:
     bool IsStacked();
 
     CButton m_buttons[4];
+    // The skin library's bitmap, borrowed.
     HBITMAP m_hBackground = nullptr;
     int m_nButtonWidth = kDefaultButtonWidth;
     int m_nButtonHeight = kDefaultButtonHeight;

@@ -123,7 +123,14 @@ int GameBoxLayout::CountdownAnswer(CWnd& box) {
 }
 
 void GameBoxLayout::ShowCountdown(CWnd& box, int seconds) {
-    box.SetDlgItemText(kCountdownId, std::to_string(seconds).c_str());
+    box.SetDlgItemText(kCountdownId, seconds > 0 ? std::to_string(seconds).c_str() : "");
+}
+
+UINT_PTR GameBoxLayout::StartCountdown(CWnd& box, int countdown) {
+    // Without a countdown a first tick would answer for the player at once.
+    if (countdown <= 0)
+        return 0;
+    return box.SetTimer(kCountdownTimer, kCountdownMs, nullptr);
 }
 
 BOOL GameBoxLayout::IsOkKey(const MSG& msg, HWND box) {

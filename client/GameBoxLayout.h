@@ -32,6 +32,10 @@ struct GameBoxLayout {
     // and the countdown's number.
     static void ShowContent(CWnd& box, UINT style, const std::string& text, const std::string& okCaption,
                             const std::string& cancelCaption, int countdown);
+    // Starts the one-second countdown timer when there is a countdown (above
+    // 0); a box without one waits for the player. Answers the timer's id, 0
+    // when none was started.
+    static UINT_PTR StartCountdown(CWnd& box, int countdown);
     // Initialisation's end: the focus to OK when asked, the opening sound.
     // Answers what OnInitDialog answers.
     static BOOL FocusAndAnnounce(CDialog& box, BOOL focusOk);
@@ -67,7 +71,7 @@ struct GameBoxLayout {
     // The answer of a countdown that reached 0: OK when Cancel is disabled,
     // else Cancel.
     static int CountdownAnswer(CWnd& box);
-    // Writes the seconds into control 1011.
+    // Writes the seconds into control 1011; nothing for a box that waits.
     static void ShowCountdown(CWnd& box, int seconds);
     // Enter or Space pressed anywhere in the box.
     static BOOL IsOkKey(const MSG& msg, HWND box);

@@ -9,7 +9,7 @@ BOOL CGameMessageBox::OnInitDialog() {
     if (GameBoxLayout::StyleDisablesCancel(m_nStyle))
         DisableCancel();
     GameBoxLayout::ShowContent(*this, m_nStyle, m_strText, m_strOkCaption, m_strCancelCaption, m_nCountdown);
-    m_nTimer = SetTimer(GameBoxLayout::kCountdownTimer, GameBoxLayout::kCountdownMs, nullptr);
+    m_nTimer = GameBoxLayout::StartCountdown(*this, m_nCountdown);
     FitText();
     GrowHeight();
     GrowWidth();

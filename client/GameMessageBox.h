@@ -1,8 +1,8 @@
 #pragma once
 // CGameMessageBox, the client's modal question: an icon by style, the text
 // (the box grows to hold it), OK and Cancel with the caller's captions, and a
-// countdown that answers by itself when it reaches 0. Enter and Space act as
-// OK.
+// countdown that answers by itself when it reaches 0. A countdown of 0 or
+// less means none: the box waits for the player. Enter and Space act as OK.
 
 #include <string>
 

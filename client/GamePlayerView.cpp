@@ -392,11 +392,11 @@ BOOL CGamePlayerView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
         return CGameFormView::OnNotify(wParam, lParam, pResult);
     switch (header->code) {
     case NM_CLICK:
-        OnListClick();
+        OnListClick(ClickedRow(header));
         *pResult = 0;
         return TRUE;
     case NM_DBLCLK:
-        OnListDblClk();
+        OnListDblClk(ClickedRow(header));
         *pResult = 0;
         return TRUE;
     case NM_CUSTOMDRAW:
@@ -407,15 +407,19 @@ BOOL CGamePlayerView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     }
 }
 
-void CGamePlayerView::OnListClick() {
-    const int row = m_wndList.GetNextItem(-1, LVNI_FOCUSED);
-    if (row >= 0)
+int CGamePlayerView::ClickedRow(const NMHDR* header) {
+    // A click on the empty part of the list names no row, whichever row
+    // kept the focus.
+    return reinterpret_cast<const NMITEMACTIVATE*>(header)->iItem;
+}
+
+void CGamePlayerView::OnListClick(int row) {
+    if (row >= 0 && row < m_wndList.GetItemCount())
         PutNameInChatInput(row);
 }
 
-void CGamePlayerView::OnListDblClk() {
-    const int row = m_wndList.GetNextItem(-1, LVNI_FOCUSED);
-    if (row < 0)
+void CGamePlayerView::OnListDblClk(int row) {
+    if (row < 0 || row >= m_wndList.GetItemCount())
         return;
     m_nContextRow = row;
     m_nContextUser = static_cast<int>(m_wndList.GetItemData(row));

@@ -88,10 +88,13 @@ protected:
 
     // The welcome: fresh columns, every seat and looker-on record.
     virtual void OnWelcome();
-    virtual void OnListClick();
-    virtual void OnListDblClk();
+    // A click or double click on the list's row (-1: on no row).
+    virtual void OnListClick(int row);
+    virtual void OnListDblClk(int row);
     virtual LRESULT OnListCustomDraw(NMHDR* pNMHDR);
     virtual void CallContextUser();
+    // The row of a list click's notification; -1 for a click on no row.
+    static int ClickedRow(const NMHDR* header);
 
     COLORREF m_crKnow = kDefaultKnowColor;
     COLORREF m_crFriend = kDefaultFriendColor;

@@ -261,7 +261,7 @@ void CGameSession::GetReplyText(std::string& text, DWORD code) {
     case 1001:
         text = "对象已存在。";
         break;
-    case 1010:
+    case GS_REQUEST_FAILED:
         text = "请求处理失败。";
         break;
     case 10000:
@@ -426,20 +426,25 @@ BOOL CGameSession::EnterGame(std::string& errorText) {
     CGameApp* app = GetApp();
     const size_t length = app->IsRandomTableRoom() ? sizeof payload : kEnterPart1Size;
     GameReply reply;
-    if (!SendRequest(errorText, GR_ENTER_GAME, payload, length, reply, TRUE) || reply.code != GS_ENTERED)
+    if (!SendRequest(errorText, GR_ENTER_GAME, payload, length, reply, TRUE))
         return FALSE;
-    if (CGameApp::PaneSeams().armTableIdleTimer)
-        CGameApp::PaneSeams().armTableIdleTimer();
-    if (reply.data.empty()) {
-        app->SetEnteredRunningGame(FALSE);
-        return TRUE;
+    if (reply.code != GS_ENTERED) {
+        // The window closes after a refusal: one whose code has no text of
+        // its own still says that the request failed.
+        if (errorText.empty())
+            GetReplyText(errorText, GS_REQUEST_FAILED);
+        return FALSE;
     }
-    // The running game's state: the request fails when it does not fit.
+    // The running game's state: the request fails when it does not fit, and
+    // the table is not armed for a game that was not entered.
     if (!CopyToGameDataBuffer(reply.data.data(), reply.data.size())) {
         app->SetEnteredRunningGame(FALSE);
+        GetReplyText(errorText, GS_REQUEST_FAILED);
         return FALSE;
     }
-    app->SetEnteredRunningGame(app->IsLookOn() ? FALSE : TRUE);
+    if (CGameApp::PaneSeams().armTableIdleTimer)
+        CGameApp::PaneSeams().armTableIdleTimer();
+    app->SetEnteredRunningGame(!reply.data.empty() && !app->IsLookOn() ? TRUE : FALSE);
     return TRUE;
 }
 

@@ -45,6 +45,7 @@ constexpr DWORD GS_OK = 10;
 constexpr DWORD GS_ENTERED = 200500;
 constexpr DWORD GS_NOT_CONNECTED = 1031;
 constexpr DWORD GS_TIMED_OUT = 1030;
+constexpr DWORD GS_REQUEST_FAILED = 1010;
 constexpr DWORD GS_GAME_RUNNING = 210030;
 
 // A reply as SendRequest hands it out.

@@ -17,15 +17,14 @@ BOOL CSafeBoxAmountDlg::OnInitDialog() {
     }
     CGameApp* app = CGameApp::GetApp();
     m_recentAmounts = CSafeBoxFlow::LoadRecentAmounts(app ? app->GetShortName() : std::string(), m_bTake);
-    if (CComboBox* box = m_amountBox.GetSafeHwnd() ? &m_amountBox : nullptr) {
-        ApplyFont(box, m_boldFont);
-        for (const int amount : m_recentAmounts) {
-            const int index = box->AddString(std::to_string(amount).c_str());
-            box->SetItemData(index, static_cast<DWORD_PTR>(amount));
-            box->SetItemHeight(index, kListItemHeight);
-        }
+    if (!m_amountBox.m_hWnd)
+        m_amountBox.SubclassDlgItem(m_nAmountId, this);
+    if (m_amountBox.m_hWnd) {
+        ApplyFont(&m_amountBox, m_boldFont);
+        for (const int amount : m_recentAmounts)
+            ListAmount(amount);
         if (m_nPreset1 > 0)
-            box->SetWindowText(std::to_string(m_nPreset1).c_str());
+            m_amountBox.SetWindowText(std::to_string(m_nPreset1).c_str());
     }
     PlaceSeparator(ClientHeightPart(2, 3));
     return TRUE;
@@ -45,9 +44,12 @@ void CSafeBoxAmountDlg::RememberAmount(int amount) {
     CGameApp* app = CGameApp::GetApp();
     if (!CSafeBoxFlow::RememberAmount(app ? app->GetShortName() : std::string(), m_bTake, m_recentAmounts, amount))
         return;
-    if (CComboBox* box = m_amountBox.GetSafeHwnd() ? &m_amountBox : nullptr) {
-        const int index = box->AddString(std::to_string(amount).c_str());
-        box->SetItemData(index, static_cast<DWORD_PTR>(amount));
-        box->SetItemHeight(index, kListItemHeight);
-    }
+    if (m_amountBox.m_hWnd)
+        ListAmount(amount);
+}
+
+void CSafeBoxAmountDlg::ListAmount(int amount) {
+    const int index = m_amountBox.AddString(std::to_string(amount).c_str());
+    m_amountBox.SetItemData(index, static_cast<DWORD_PTR>(amount));
+    m_amountBox.SetItemHeight(index, kListItemHeight);
 }

@@ -36,6 +36,8 @@ protected:
     void AskForAmount();
     // Remembers an amount that went through, in the list and in the game ini.
     void RememberAmount(int amount);
+    // Adds an amount to the amount box's list (item data = the amount).
+    void ListAmount(int amount);
 
     UINT m_nAmountId = 0;
     BOOL m_bTake = FALSE;

@@ -15,7 +15,7 @@ void CSafeBoxDepositDlg::OnOK() {
     }
     char question[512];
     std::snprintf(question, sizeof question, "确定要从【%s】划出【%d两】银子到保险箱?", m_strGameName.c_str(), amount);
-    int countdown = 0;
+    int countdown = CSafeBoxFlow::kNoCountdown;
     if (CGameApp::ShowMessageBox(question, "确定", "取消", &countdown, CSafeBoxFlow::kQuestionStyle) != IDOK)
         return;
     CGameApp* app = CGameApp::GetApp();

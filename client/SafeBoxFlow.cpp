@@ -139,7 +139,7 @@ void CSafeBoxFlow::SetCarriedSilver(int target) {
 }
 
 void CSafeBoxFlow::ShowInfo(const std::string& text) {
-    int countdown = 0;
+    int countdown = kNoCountdown;
     CGameApp::ShowMessageBox(text.c_str(), kOk, kCancel, &countdown, kInfoStyle);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/GameBoxLayout.h"
 #include "platform/win.h"
 
 class CGameApp;
@@ -28,9 +29,12 @@ public:
     static constexpr int kMaxAmountChars = 29;
     static constexpr int kMaxQuickAmountChars = 31;
 
-    // Message-box styles of the flows.
-    static constexpr UINT kInfoStyle = MB_OK | MB_ICONINFORMATION;
-    static constexpr UINT kQuestionStyle = MB_OKCANCEL | MB_ICONQUESTION;
+    // Message-box styles of the flows: results and errors are told (Cancel
+    // disabled), the deposit is asked (OK and Cancel).
+    static constexpr UINT kInfoStyle = GameBoxLayout::kStyleInfo;
+    static constexpr UINT kQuestionStyle = GameBoxLayout::kStyleQuestion;
+    // The flows' boxes have no countdown: they wait for the player.
+    static constexpr int kNoCountdown = 0;
 
     explicit CSafeBoxFlow(CGameApp& app) : m_app(app) {}
 

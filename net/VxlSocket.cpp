@@ -491,6 +491,13 @@ bool FrameLengthAllowed(INT length, DWORD maxChunk) {
            static_cast<DWORD>(length) <= maxChunk + VXL_FRAME_MIN_LENGTH;
 }
 
+// A frame that ends the connection (the worker posts the error notice): the
+// log says why, once, where the frame is refused.
+BOOL RefuseFrame(const char* why, long value) {
+    VxlLogPrintf("frame refused, connection ends! %s (%ld)", why, value);
+    return FALSE;
+}
+
 } // namespace
 
 BOOL CVxlSocket::ProcessFrames(VxlConnection& record) {
@@ -521,12 +528,12 @@ BOOL CVxlSocket::ProcessFrames(VxlConnection& record) {
 
 BOOL CVxlSocket::ValidateFrame(BYTE* frame, DWORD length) {
     if (!FrameLengthAllowed(static_cast<INT>(length), m_maxChunk))
-        return FALSE;
+        return RefuseFrame("bad frame length", static_cast<long>(length));
     // The chunk must lie inside the frame (a 24-byte frame has none).
     if (length != VXL_FRAME_SHORT_LENGTH && ReadLe32(frame + kChunkLengthAt) > length - VXL_FRAME_MIN_LENGTH)
-        return FALSE;
+        return RefuseFrame("chunk beyond the frame", static_cast<long>(ReadLe32(frame + kChunkLengthAt)));
     if (ReadLe32(frame + kChecksumFlagAt) != 0 && !CheckFrameCrc(frame, length + 4, m_crc32))
-        return FALSE;
+        return RefuseFrame("bad CRC, frame length", static_cast<long>(length));
     return TRUE;
 }
 
@@ -555,9 +562,10 @@ void CVxlSocket::AppendFragment(CByteBuffer& buffer, const BYTE* frame, const Vx
 
 BOOL CVxlSocket::DispatchFrame(const BYTE* frame, DWORD, VxlConnection& record) {
     const VxlFrameHeader header = VxlFrameHeader::Decode(frame + kHeaderAt);
-    if ((header.type != VXL_FRAME_MESSAGE && header.type != VXL_FRAME_REPLY) || header.requestId <= 0 ||
-        header.fragment <= 0)
-        return FALSE;
+    if (header.type != VXL_FRAME_MESSAGE && header.type != VXL_FRAME_REPLY)
+        return RefuseFrame("unknown frame type", static_cast<long>(header.type));
+    if (header.requestId <= 0 || header.fragment <= 0)
+        return RefuseFrame("no request id or fragment, id", static_cast<long>(header.requestId));
 
     if (header.type == VXL_FRAME_MESSAGE) {
         if (record.requestIdInProgress == 0) {
@@ -590,18 +598,18 @@ BOOL CVxlSocket::DispatchFrame(const BYTE* frame, DWORD, VxlConnection& record) 
 
     std::lock_guard<std::mutex> guard(record.replyLock);
     if (record.awaitedRequestId == 0)
-        return FALSE; // nobody waits
+        return RefuseFrame("a reply nobody awaits, id", static_cast<long>(header.requestId));
     if (header.requestId < record.awaitedRequestId)
         return TRUE; // a late reply to an earlier request
     if (header.requestId > record.awaitedRequestId) {
         ResetReplyWait(0, record);
-        return FALSE;
+        return RefuseFrame("a reply to a request not yet made, id", static_cast<long>(header.requestId));
     }
     if (header.fragment < record.lastReplyFragment + 1)
         return TRUE; // a repeat
     if (header.fragment > record.lastReplyFragment + 1) {
         ResetReplyWait(0, record);
-        return FALSE;
+        return RefuseFrame("a reply fragment out of order, fragment", static_cast<long>(header.fragment));
     }
     ++record.lastReplyFragment;
     AppendFragment(record.replyBuffer, frame, header, record.replyTooLong);

@@ -29,9 +29,8 @@ CMJSeatPanel::CMJSeatPanel() {
 }
 
 CMJSeatPanel::~CMJSeatPanel() {
+    // The dealer bitmap is the skin library's: it frees what it hands out.
     DeleteFonts();
-    if (m_hDealerBitmap)
-        DeleteObject(m_hDealerBitmap);
 }
 
 void CMJSeatPanel::DeleteFonts() {

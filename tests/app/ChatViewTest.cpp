@@ -8,7 +8,9 @@
 
 #include "app/ChatView.h"
 #include "app/MJChatView2.h"
+#include "client/FacePicker.h"
 #include "client/GameFrameWnd.h"
+#include "platform/display/Headless.h"
 #include "tests/app/PanesTestSupport.h"
 #include "tests/client/ChatPaneText.h"
 
@@ -223,6 +225,34 @@ TEST_F(ChatView, WelcomeShowsTheHandStartOnlyWhileAHandRuns) {
     app.SetStartWords({{8, 2}, {14, 1}});
     view->SendMessage(WM_GAME_ENTERED, 0, 0);
     EXPECT_EQ(view->roundStarts, 1);
+}
+
+// Without the safe box (a room without it, or a looker-on) the emoticon
+// button still sits right of the input box, and the player's click on it
+// opens the emoticon picker.
+TEST_F(ChatView, TheEmoticonButtonSitsBesideTheInputWithoutTheSafeBox) {
+    ASSERT_FALSE(view->IsSafeBoxMode());
+    const auto inView = [this](CWnd& control) {
+        CRect rect;
+        control.GetWindowRect(&rect);
+        view->ScreenToClient(&rect);
+        return rect;
+    };
+    const CRect face = inView(view->GetFaceButton());
+    const CRect input = inView(view->GetInputBox());
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_FALSE(face.IsRectEmpty());
+    EXPECT_EQ(face.left, input.right);
+    EXPECT_EQ(face.right, client.right);
+    EXPECT_EQ(face.Height(), input.Height());
+
+    CRect screen;
+    view->GetFaceButton().GetWindowRect(&screen);
+    platform::headless::Click(screen.CenterPoint().x, screen.CenterPoint().y);
+    usertest::PumpReady();
+    ASSERT_NE(view->GetFacePicker(), nullptr);
+    EXPECT_TRUE(view->GetFacePicker()->IsWindowVisible());
 }
 
 TEST_F(ChatView, TheSpareChatPaneIsWhite) {

@@ -6,16 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/AdvertBetViewEx.h"
 #include "app/ChatView.h"
 #include "app/MJChatView2.h"
 #include "app/MJGameTableView2.h"
 #include "app/MJOperateView.h"
+#include "app/MJSeatPanelEx.h"
 #include "app/PlayerView.h"
 #include "client/GamePaths.h"
 #include "platform/res/Resources.h"
@@ -273,6 +276,81 @@ TEST_F(MainFrameTest, TheSkinTilesTheBarsAndReachesTheOperateBar) {
 
     frame->ApplySkin(SkinIni("skin2"));
     EXPECT_EQ(frame->GetRightSplitter().GetDrawStyle(), CFlatSplitterWnd::styleTiled);
+}
+
+// The skin library owns what it hands out and hands the same picture out
+// again when its skin comes back: after skin 1, skin 2 and skin 1 again the
+// operate bar shows skin 1's background on the screen, not the table's colour.
+TEST_F(MainFrameTest, SwitchingSkinsThereAndBackKeepsTheOperateBarsBackground) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CMJOperateView* operate = frame->GetOperateView();
+    ASSERT_NE(operate, nullptr);
+    // As the skin menu's command does: the frame goes to the task bar, the
+    // skin is applied, the frame comes back.
+    for (const char* skin : {"skin2", "skin1"}) {
+        frame->ShowWindow(SW_MINIMIZE);
+        frame->ApplySkin(SkinIni(skin));
+    }
+    ASSERT_TRUE(frame->IsZoomed());
+
+    HBITMAP background = skinppGetBitmapRes("OperateBK");
+    BITMAP info{};
+    ASSERT_TRUE(::GetObject(background, sizeof info, &info)) << "the skin's picture was deleted";
+    ASSERT_EQ(operate->GetBackground(), background);
+    operate->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+
+    // What the bar shows, copied off the screen at once.
+    CRect client;
+    operate->GetClientRect(&client);
+    CClientDC screen(operate);
+    CDC shown;
+    shown.CreateCompatibleDC(nullptr);
+    HBITMAP copy = ::CreateCompatibleBitmap(screen.m_hDC, client.Width(), client.Height());
+    HGDIOBJ oldCopy = ::SelectObject(shown.m_hDC, copy);
+    ::BitBlt(shown.m_hDC, 0, 0, client.Width(), client.Height(), screen.m_hDC, 0, 0, SRCCOPY);
+    CDC picture;
+    picture.CreateCompatibleDC(nullptr);
+    HGDIOBJ oldPicture = ::SelectObject(picture.m_hDC, background);
+    std::vector<CRect> buttons;
+    for (UINT id = CMJOperateView::kRulesButton; id <= CMJOperateView::kLeaveButton; ++id) {
+        CRect button;
+        operate->GetDlgItem(static_cast<int>(id))->GetWindowRect(&button);
+        operate->ScreenToClient(&button);
+        buttons.push_back(button);
+    }
+    // Every pixel of the bar outside the buttons is the picture's, tiled
+    // from the bar's corner.
+    int compared = 0;
+    int wrong = 0;
+    for (int y = 0; y < client.bottom; ++y) {
+        for (int x = 0; x < client.right; ++x) {
+            if (std::any_of(buttons.begin(), buttons.end(), [&](const CRect& b) { return b.PtInRect(CPoint(x, y)); }))
+                continue;
+            ++compared;
+            wrong += ::GetPixel(shown.m_hDC, x, y) != ::GetPixel(picture.m_hDC, x % info.bmWidth, y % info.bmHeight);
+        }
+    }
+    ::SelectObject(picture.m_hDC, oldPicture);
+    ::SelectObject(shown.m_hDC, oldCopy);
+    ::DeleteObject(copy);
+    EXPECT_GT(compared, 100);
+    EXPECT_EQ(wrong, 0);
+}
+
+// The seat panel borrows the skin's dealer picture: the panel going leaves it
+// to the library, which hands it out again.
+TEST_F(MainFrameTest, ASeatPanelThatGoesLeavesTheSkinsDealerPicture) {
+    HBITMAP dealer = nullptr;
+    {
+        CMJSeatPanelEx panel;
+        panel.LoadDealerBitmap();
+        dealer = skinppGetBitmapRes("MJ_ZHUANG");
+        ASSERT_NE(dealer, nullptr);
+    }
+    BITMAP info{};
+    EXPECT_TRUE(::GetObject(dealer, sizeof info, &info));
+    EXPECT_EQ(skinppGetBitmapRes("MJ_ZHUANG"), dealer);
 }
 
 TEST_F(MainFrameTest, PanesThatAreGoneAreNoLongerHandedOut) {

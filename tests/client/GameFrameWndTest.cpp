@@ -27,6 +27,7 @@
 #include "tests/client/ClientTestSupport.h"
 #include "tests/client/HallSnapshotBuilder.h"
 #include "tests/client/LoopbackHttpServer.h"
+#include "tests/net/TestServerSupport.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/UserTestSupport.h"
 
@@ -46,6 +47,8 @@ public:
     INT GetConnectionId() const override { return connectionId; }
     BOOL EnterGame(std::string& errorText) override {
         ++enterCalls;
+        if (realEnter)
+            return CGameSession::EnterGame(errorText);
         errorText = enterError;
         return enterOk;
     }
@@ -68,6 +71,8 @@ public:
     void Disconnect() override { ++disconnects; }
 
     INT connectionId = kConnection;
+    // The session's own enter request, to the server it is connected to.
+    bool realEnter = false;
     BOOL enterOk = TRUE;
     std::string enterError;
     BOOL gameRunning = FALSE;
@@ -114,11 +119,14 @@ public:
     using CGameApp::m_seats;
 
     CGameSession* GetSession() override { return &session; }
+    BYTE* GetGameDataBuffer() override { return gameData.data(); }
+    size_t GetGameDataBufferSize() override { return gameData.size(); }
     CGameNotifyHandler* GetNotifyHandler() override { return &handler; }
     CSkinManager* GetSkinManager() override { return &skins; }
     BOOL IsPlaying() override { return playing; }
 
     FakeSession session{this};
+    std::vector<BYTE> gameData = std::vector<BYTE>(6712);
     RecordingNotifyHandler handler;
     FakeSkinManager skins;
     BOOL playing = FALSE;
@@ -199,6 +207,9 @@ protected:
         app.m_cmdLine.chairNo = kOwnChair;
         app.m_cmdLine.tableNo = 3;
         app.m_cmdLine.gameId = 77;
+        MakeFrame();
+    }
+    void MakeFrame() {
         frame = new TestFrame(tablePane, chatPane);
         frame->skinApplied = &skinApplied;
         frame->entered = &entered;
@@ -248,6 +259,19 @@ protected:
         builder.table.tableNo = 3;
         builder.seats = {halltest::Person(kOwnId, kOwnChair), halltest::Person(1002, 0)};
         return builder.Bytes();
+    }
+    // The banner is the communication thread's: waits for it to show the
+    // text without handling this thread's messages, so that a posted WM_CLOSE
+    // stays queued. Answers the text it shows last.
+    static std::string BannerShowing(const std::string& wanted) {
+        std::string shown;
+        for (int tries = 0; tries < 4000 && shown != wanted; ++tries) {
+            char text[256] = {};
+            GetWindowText(GetDlgItem(CGameCommThread::RunningBannerWnd(), CCommWaitDlg::kTextId), text, sizeof text);
+            shown = text;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return shown;
     }
     // Advances the virtual clock and handles what became due.
     void Advance(platform::ScopedVirtualClock& clock, uint64_t ms) {
@@ -393,22 +417,65 @@ TEST_F(GameFrameWndTest, AFailedEnterShowsItsTextAndClosesTheWindow) {
     MSG msg;
     ASSERT_TRUE(::PeekMessage(&msg, frameWnd, WM_GAME_ENTER, WM_GAME_ENTER, PM_REMOVE));
     ::DispatchMessage(&msg);
-    // The banner is the communication thread's: wait for it without handling
-    // this thread's messages, so that the posted WM_CLOSE stays queued.
-    std::string shown;
-    for (int tries = 0; tries < 4000 && shown != "房间已满，请稍后再试。"; ++tries) {
-        char text[256] = {};
-        GetWindowText(GetDlgItem(CGameCommThread::RunningBannerWnd(), CCommWaitDlg::kTextId), text, sizeof text);
-        shown = text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_EQ(shown, "房间已满，请稍后再试。");
+    EXPECT_EQ(BannerShowing("房间已满，请稍后再试。"), "房间已满，请稍后再试。");
     EXPECT_TRUE(::PeekMessage(&msg, frameWnd, WM_CLOSE, WM_CLOSE, PM_NOREMOVE));
     EXPECT_EQ(entered, 0);
     usertest::PumpReady(); // the posted WM_CLOSE
     EXPECT_FALSE(::IsWindow(frameWnd));
     EXPECT_EQ(hallCodes, std::vector<DWORD>{HALL_CODE_EXIT}); // the hall hears of it
     EXPECT_EQ(CGameCommThread::Running(), nullptr);
+}
+
+// The session's own enter against the test server: a refusal whose code has
+// no text, and game data beyond the buffer, still tell the player that the
+// request failed before the window closes, and leave the table's idle timer
+// unarmed.
+TEST_F(GameFrameWndTest, ARefusedEnterSaysThatTheRequestFailedBeforeTheWindowCloses) {
+    const struct {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"a code without a text", "reply 200110 210099"},
+        {"game data beyond the buffer", "gamedata 1 2 @6713"},
+    };
+    RegisterSocketWindowClass();
+    app.m_seats[kOwnChair] = UserRecord();
+    app.m_seats[kOwnChair].userId = kOwnId;
+    app.m_seats[kOwnChair].chair = kOwnChair;
+    app.session.realEnter = true;
+    static int armed = 0;
+    struct SeamsKept {
+        GamePaneSeams saved = CGameApp::PaneSeams();
+        ~SeamsKept() { CGameApp::PaneSeams() = saved; }
+    } kept;
+    CGameApp::PaneSeams().armTableIdleTimer = [] { ++armed; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        armed = 0;
+        servertest::RunningServer server(c.script);
+        servertest::Inbox inbox;
+        app.session.EnableChannelCipher();
+        app.session.SetNotifyThread(GetCurrentThreadId());
+        BOOL proxyFailed = FALSE;
+        ASSERT_TRUE(app.session.Connect("", "127.0.0.1", server.Port(), &proxyFailed));
+        if (!::IsWindow(frameWnd))
+            MakeFrame();
+        platform::ScopedVirtualClock clock; // the pause before closing passes at once
+        ASSERT_TRUE(CGameCommThread::BeginRunning());
+        CGameApp::ShowWaitBanner("正在连接游戏服务器......", TRUE);
+        ::PostMessage(frameWnd, WM_GAME_ENTER, 0, 0);
+        MSG msg;
+        ASSERT_TRUE(::PeekMessage(&msg, frameWnd, WM_GAME_ENTER, WM_GAME_ENTER, PM_REMOVE));
+        ::DispatchMessage(&msg);
+        EXPECT_NE(server.WaitLine({"code=200110"}), "");
+        EXPECT_EQ(BannerShowing("请求处理失败。"), "请求处理失败。");
+        EXPECT_EQ(armed, 0);
+        EXPECT_EQ(entered, 0);
+        usertest::PumpReady(); // the posted WM_CLOSE
+        EXPECT_FALSE(::IsWindow(frameWnd));
+        app.session.CGameSession::Disconnect();
+        inbox.Drain();
+    }
 }
 
 // ---- Closing ----

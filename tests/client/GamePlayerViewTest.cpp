@@ -456,16 +456,34 @@ protected:
         DestroyWindow(hallWnd);
         GamePlayerViewFigures::TearDown();
     }
-    void ListNotify(UINT code) {
-        NMITEMACTIVATE note{};
-        note.hdr.hwndFrom = view->GetList().m_hWnd;
-        note.hdr.idFrom = CGamePlayerView::kListId;
-        note.hdr.code = code;
-        ::SendMessage(view->m_hWnd, WM_NOTIFY, CGamePlayerView::kListId, reinterpret_cast<LPARAM>(&note));
+    // The centre of the user's row, or a point of the list below its last
+    // row, in screen coordinates: where the player clicks.
+    CPoint RowPoint(int userId) {
+        CReportListCtrl& list = view->GetList();
+        CRect row;
+        list.GetItemRect(list.FindItemByData(static_cast<DWORD_PTR>(userId)), &row, LVIR_BOUNDS);
+        CPoint point = row.CenterPoint();
+        list.ClientToScreen(&point);
+        return point;
     }
-    void Focus(int userId) {
-        const int row = view->GetList().FindItemByData(static_cast<DWORD_PTR>(userId));
-        view->GetList().SetItemState(row, LVIS_FOCUSED, LVIS_FOCUSED);
+    CPoint BelowTheRows() {
+        CReportListCtrl& list = view->GetList();
+        CRect last, client;
+        list.GetItemRect(list.GetItemCount() - 1, &last, LVIR_BOUNDS);
+        list.GetClientRect(&client);
+        CPoint point((last.left + last.right) / 2, (last.bottom + client.bottom) / 2);
+        EXPECT_GT(client.bottom - last.bottom, 10) << "the list has room below its rows";
+        list.ClientToScreen(&point);
+        return point;
+    }
+    void Click(CPoint at) {
+        platform::headless::Click(at.x, at.y);
+        usertest::PumpReady();
+    }
+    void DoubleClick(CPoint at) {
+        platform::headless::Click(at.x, at.y);
+        platform::headless::Click(at.x, at.y);
+        usertest::PumpReady();
     }
     void Command(UINT id) { ::SendMessage(view->m_hWnd, WM_COMMAND, id, 0); }
 
@@ -478,33 +496,39 @@ protected:
 };
 
 TEST_F(GamePlayerViewLinks, AClickNamesTheUserInTheChatInputAndADoubleClickAsksTheHall) {
-    ListNotify(NM_CLICK); // no focused row
-    ListNotify(NM_DBLCLK);
-    usertest::PumpReady();
-    EXPECT_TRUE(inputs.empty());
-    EXPECT_TRUE(details.empty());
-
-    Focus(11);
-    ListNotify(NM_CLICK);
+    Click(RowPoint(11));
     EXPECT_EQ(inputs, std::vector<std::string>{"one,"});
-    ListNotify(NM_DBLCLK);
-    usertest::PumpReady();
+    DoubleClick(RowPoint(11));
     ASSERT_EQ(details.size(), 1u);
     EXPECT_EQ(details[0].first, reinterpret_cast<WPARAM>(main.m_hWnd));
     EXPECT_EQ(details[0].second, 11);
     EXPECT_EQ(view->GetContextUser(), 11);
 
     // The menu's name and details items act on the remembered user.
+    inputs.clear();
     Command(CGamePlayerView::kCmdName);
     Command(CGamePlayerView::kCmdDetails);
     usertest::PumpReady();
-    EXPECT_EQ(inputs.back(), "one,");
+    EXPECT_EQ(inputs, std::vector<std::string>{"one,"});
     EXPECT_EQ(details.size(), 2u);
 }
 
+// The row of user 11 keeps the focus, but a click on the list's empty part
+// names nobody: what the player typed stays, and the hall is not asked.
+TEST_F(GamePlayerViewLinks, AClickBelowTheLastRowChangesNothing) {
+    Click(RowPoint(11));
+    ASSERT_EQ(view->GetList().GetNextItem(-1, LVNI_FOCUSED),
+              view->GetList().FindItemByData(static_cast<DWORD_PTR>(11)));
+    inputs.clear();
+    Click(BelowTheRows());
+    DoubleClick(BelowTheRows());
+    EXPECT_TRUE(inputs.empty());
+    EXPECT_TRUE(details.empty());
+    EXPECT_EQ(view->GetContextUser(), 0);
+}
+
 TEST_F(GamePlayerViewLinks, ACallGoesToTheServerAndShowsInTheOwnChatOnlyWhenSent) {
-    Focus(11);
-    ListNotify(NM_DBLCLK);
+    DoubleClick(RowPoint(11));
     Command(CGamePlayerView::kCmdCall);
     EXPECT_EQ(session.called, std::vector<int>{11});
     ASSERT_EQ(chat.calls.size(), 1u);

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -19,9 +20,12 @@
 #include "client/MachineId.h"
 #include "net/AesCipher.h"
 #include "net/LittleEndian.h"
+#include "net/VxlLog.h"
+#include "net/VxlMessage.h"
 #include "tests/client/SessionServer.h"
 #include "tests/client/SessionTestSupport.h"
 #include "tests/net/FrameServer.h"
+#include "tests/net/TestServerSupport.h"
 
 namespace {
 
@@ -319,6 +323,75 @@ TEST_F(GameSessionTest, FailuresSetTheReplyCode) {
     EXPECT_EQ(session.GetReplyCount(), 0u);
     session.Disconnect();
     server.Join();
+}
+
+// A frame that ends the connection: the session's thread hears of it (the
+// error notice, on which the frame ends the session) and the client's log
+// says why, in one line.
+TEST_F(GameSessionTest, AFrameThatEndsTheConnectionLeavesItsCauseInTheLog) {
+    platform::SetModulePathForTests(folder / "qorv");
+    VxlLogInit("Game", 0);
+    const auto logLines = [](const std::string& part) {
+        std::ifstream file(VxlLogFilePath(), std::ios::binary);
+        int count = 0;
+        for (std::string line; std::getline(file, line);)
+            count += line.find(part) != std::string::npos;
+        return count;
+    };
+    using Send = std::function<void(frametest::Connection&, INT awaitedId)>;
+    const struct {
+        const char* name;
+        bool request; // the client waits for a reply first
+        const char* cause;
+        Send send;
+    } cases[] = {
+        {"bad CRC", false, "bad CRC",
+         [](frametest::Connection& server, INT) {
+             Bytes frame = frametest::Frames(VXL_FRAME_MESSAGE, 1, frametest::Encode(211000, "x", kCodec), true)[0];
+             frame.back() ^= 1;
+             server.Peer().Write(frame);
+         }},
+        {"a reply nobody awaits", false, "a reply nobody awaits",
+         [](frametest::Connection& server, INT) { server.Reply(7, GS_OK, "", kCodec); }},
+        {"a reply to a later request", true, "a reply to a request not yet made",
+         [](frametest::Connection& server, INT awaited) { server.Reply(awaited + 1, GS_OK, "", kCodec); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int refusedBefore = logLines("frame refused");
+        loopback::Listener listener;
+        std::thread server([&] {
+            frametest::Connection connection(listener.Accept());
+            std::string greeting;
+            frametest::Message request;
+            if (!connection.ReadFirstData(greeting) || (c.request && !connection.ReadMessage(request, kCodec)))
+                return;
+            c.send(connection, request.first.requestId);
+            while (connection.ReadMessage(request, kCodec)) {
+            }
+        });
+        CTestSession session(&app);
+        session.EnableChannelCipher();
+        session.SetNotifyThread(GetCurrentThreadId());
+        session.SetTimeoutUnitMs(50);
+        BOOL proxyFailed = FALSE;
+        ASSERT_TRUE(session.Connect("", "127.0.0.1", listener.Port(), &proxyFailed));
+        std::string text;
+        GameReply reply;
+        if (c.request) {
+            EXPECT_FALSE(session.SendRequest(text, 201999, nullptr, 0, reply, TRUE));
+        }
+        servertest::Inbox inbox;
+        servertest::Received notice;
+        ASSERT_TRUE(inbox.Next(session.GetConnectionId(), notice));
+        EXPECT_EQ(notice.code, VXL_NOTICE_ERROR);
+        EXPECT_EQ(logLines("frame refused"), refusedBefore + 1);
+        EXPECT_EQ(logLines(c.cause), 1);
+        session.Disconnect();
+        server.join();
+    }
+    VxlLogTerm();
+    platform::SetModulePathForTests("");
 }
 
 // A connection whose sends fail, as after a broken stream.

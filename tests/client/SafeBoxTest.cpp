@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/GamePaths.h"
@@ -21,7 +23,10 @@
 #include "client/SafeBoxFlow.h"
 #include "client/SafeBoxQuickSetDlg.h"
 #include "client/SafeBoxTakeDlg.h"
+#include "client/GameBoxLayout.h"
 #include "net/LittleEndian.h"
+#include "platform/base/Time.h"
+#include "platform/display/Headless.h"
 #include "tests/client/SessionTestSupport.h"
 #include "tests/net/TestServerSupport.h"
 
@@ -113,6 +118,63 @@ protected:
     GameBoxHandlers savedBoxes;
     CSafeBoxFlow::AnswerPrompt savedPrompt;
 };
+
+// ---- The player at the screen ----
+
+// Text of a window's control, read as the player sees it.
+std::string ControlText(HWND window, int id) {
+    char text[512] = {};
+    ::GetDlgItemText(window, id, text, sizeof text);
+    return text;
+}
+
+// The framework's box (titled with the game's title) showing the text; null
+// when none comes within the time. The player looks on the real clock.
+HWND WaitForBox(const std::string& text, int seconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        HWND box = ::FindWindow(nullptr, kTitle);
+        if (box && ::IsWindowVisible(box) && ControlText(box, GameBoxLayout::kTextId) == text)
+            return box;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return nullptr;
+}
+
+// A click on the middle of a window's button, through the display's input.
+void ClickButton(HWND window, int id) {
+    RECT rect{};
+    ::GetWindowRect(::GetDlgItem(window, id), &rect);
+    platform::headless::Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+// What the player saw of a box left alone for some seconds of the layer's
+// clock before answering it with OK.
+struct BoxSeen {
+    bool shown = false;
+    bool openAfterWaiting = false;
+    bool cancelEnabled = false;
+};
+
+// Waits for the box, moves the clock on second by second (giving the box's
+// thread real time to handle each), notes whether the box is still there,
+// then clicks OK.
+BoxSeen LeaveThenAnswer(platform::VirtualClock& clock, const std::string& text, int seconds) {
+    BoxSeen seen;
+    HWND box = WaitForBox(text);
+    if (!box)
+        return seen;
+    seen.shown = true;
+    seen.cancelEnabled = ::IsWindowEnabled(::GetDlgItem(box, IDCANCEL)) != FALSE;
+    for (int second = 0; second < seconds; ++second) {
+        clock.Advance(GameBoxLayout::kCountdownMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    seen.openAfterWaiting = ::IsWindow(box) && ::IsWindowVisible(box);
+    if (seen.openAfterWaiting)
+        ClickButton(box, IDOK);
+    return seen;
+}
 
 // ---- Setting the carried silver ----
 
@@ -256,6 +318,92 @@ TEST_F(SafeBoxTest, DepositDialogAsksForAnAmountThenDepositsAndRemembersIt) {
     EXPECT_NE(IniText().find("Save=1500|"), std::string::npos);
     EXPECT_EQ(server.CountLines("op=deposit"), 1);
     dialog.DestroyWindow();
+}
+
+// The real boxes, answered by the player through the display: the question
+// and the result wait for the player however long the clock runs, the result
+// tells (its Cancel is off), and the amount deposited joins the box's list.
+TEST_F(SafeBoxTest, TheDepositsBoxesWaitForThePlayerAndTheAmountJoinsTheList) {
+    CGameApp::BoxHandlers() = savedBoxes;
+    WritePrivateProfileString("DEPOSIT", "Save", "300|700|", (folder / "game/Qorv.ini").c_str());
+    RunningServer server;
+    Connect(server);
+    platform::ScopedVirtualClock clock;
+    CSafeBoxDepositDlg dialog;
+    dialog.SetGameName(kTitle);
+    ASSERT_TRUE(dialog.Create(CSafeBoxDepositDlg::IDD));
+    dialog.ShowWindow(SW_SHOW);
+    dialog.SetDlgItemText(CSafeBoxDepositDlg::kAmountId, "1500");
+
+    BoxSeen question, result;
+    std::thread player([&] {
+        question = LeaveThenAnswer(*clock, std::string("确定要从【") + kTitle + "】划出【1500两】银子到保险箱?", 5);
+        result = LeaveThenAnswer(*clock, "银子已经存入保险箱！", 5);
+    });
+    ClickButton(dialog.m_hWnd, IDOK);
+    usertest::PumpReady(); // the dialog's OK, with the boxes' loops inside
+    player.join();
+
+    EXPECT_TRUE(question.shown);
+    EXPECT_TRUE(question.openAfterWaiting);
+    EXPECT_TRUE(question.cancelEnabled);
+    EXPECT_TRUE(result.shown);
+    EXPECT_TRUE(result.openAfterWaiting);
+    EXPECT_FALSE(result.cancelEnabled);
+    EXPECT_NE(server.WaitLine({"op=deposit amount=1500 answer=0 result=10"}), "");
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    CWnd* amountBox = dialog.GetDlgItem(CSafeBoxDepositDlg::kAmountId);
+    ASSERT_NE(amountBox, nullptr);
+    ASSERT_EQ(amountBox->SendMessage(CB_GETCOUNT), 3);
+    char text[32] = {};
+    amountBox->SendMessage(CB_GETLBTEXT, 2, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "1500");
+    EXPECT_EQ(amountBox->SendMessage(CB_GETITEMDATA, 2), 1500);
+    EXPECT_NE(IniText().find("Save=300|700|1500|"), std::string::npos);
+    dialog.DestroyWindow();
+}
+
+// Both amount dialogs list the recent amounts of their own kind (item data =
+// the amount), start with the preset amount and show it in bold.
+TEST_F(SafeBoxTest, TheAmountBoxListsTheRecentAmountsAndStartsWithThePreset) {
+    const std::string ini = folder / "game/Qorv.ini";
+    WritePrivateProfileString("DEPOSIT", "Save", "300|0|700|", ini.c_str());
+    WritePrivateProfileString("DEPOSIT", "Take", "2000|", ini.c_str());
+    CSafeBoxDepositDlg deposit;
+    CSafeBoxTakeDlg take;
+    const struct {
+        const char* name;
+        CSafeBoxAmountDlg& dialog;
+        UINT templateId;
+        UINT amountId;
+        std::vector<int> listed;
+    } cases[] = {
+        {"deposit", deposit, CSafeBoxDepositDlg::IDD, CSafeBoxDepositDlg::kAmountId, {300, 700}},
+        {"take", take, CSafeBoxTakeDlg::IDD, CSafeBoxTakeDlg::kAmountId, {2000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dialog.SetPresetWords(0, 900);
+        ASSERT_TRUE(c.dialog.Create(c.templateId));
+        CWnd* box = c.dialog.GetDlgItem(static_cast<int>(c.amountId));
+        ASSERT_NE(box, nullptr);
+        std::vector<int> listed;
+        for (LRESULT i = 0; i < box->SendMessage(CB_GETCOUNT); ++i) {
+            char text[32] = {};
+            box->SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            EXPECT_EQ(std::to_string(box->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(i))), text);
+            listed.push_back(std::atoi(text));
+        }
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(c.dialog.GetRecentAmounts(), c.listed);
+        char text[32] = {};
+        box->GetWindowText(text, sizeof text);
+        EXPECT_STREQ(text, "900");
+        LOGFONT font{};
+        ASSERT_TRUE(::GetObject(reinterpret_cast<HFONT>(box->SendMessage(WM_GETFONT)), sizeof font, &font));
+        EXPECT_EQ(font.lfWeight, FW_BOLD);
+        c.dialog.DestroyWindow();
+    }
 }
 
 TEST_F(SafeBoxTest, TakeDialogStaysOpenOnCancelAndEndsAfterTheTake) {
