@@ -34,8 +34,8 @@ std::string DecodeUrlListRecord(const BYTE (&record)[URL_LIST_RECORD_SIZE]) {
 
 bool WriteUrlListFile(const std::string& path, const std::vector<std::string>& hosts) {
     // Each folder on the way, from the top; existing ones are fine.
-    for (size_t separator = path.find('\\', 1); separator != std::string::npos;
-         separator = path.find('\\', separator + 1))
+    for (size_t separator = path.find_first_of("\\/", 1); separator != std::string::npos;
+         separator = path.find_first_of("\\/", separator + 1))
         CreateDirectory(path.substr(0, separator).c_str(), nullptr);
     FILE* file = platform::OpenFile(path.c_str(), "wb");
     if (!file)
