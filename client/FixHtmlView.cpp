@@ -4,8 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "client/UrlListKey.h"
-#include "net/AesCipher.h"
+#include "client/UrlListFile.h"
 
 namespace {
 
@@ -32,17 +31,6 @@ bool Listed(const std::vector<std::string>& list, const std::string& host) {
         if (entry == host)
             return true;
     return false;
-}
-
-// One record deciphered: the name up to its zero, or the whole record when
-// it has none.
-std::string DecodeUrlListRecord(const BYTE (&record)[URL_LIST_RECORD_SIZE]) {
-    BYTE plain[URL_LIST_RECORD_SIZE] = {};
-    if (!CAesCipher::AesProcess(kUrlListKey, URL_LIST_KEY_BITS, record, sizeof record, plain, nullptr,
-                                AES_ECB | AES_DECODE))
-        return {};
-    const char* text = reinterpret_cast<const char*>(plain);
-    return std::string(text, strnlen(text, sizeof plain));
 }
 
 } // namespace

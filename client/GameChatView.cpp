@@ -202,7 +202,10 @@ void CGameChatView::EnableLinks(BOOL flag) {
         return;
     m_display.EnableLinks(flag);
     m_display.SetEventMask(m_display.GetEventMask() | ENM_LINK);
-    m_display.SetAutoUrlDetect(flag);
+    // A web address another player writes is always a link: the display
+    // finds only http and https addresses, and only those are ever opened.
+    // The flag governs the links that the markup makes.
+    m_display.SetAutoUrlDetect(TRUE);
 }
 
 void CGameChatView::SetFaceButtonBeside(BOOL flag) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/GameUtil.h"
+#include "client/UrlListFile.h"
 #include "net/VxlUtil.h"
 #include "platform/win.h"
 
@@ -85,7 +86,7 @@ std::string GetSkinIniPath(const char* shortName) {
 }
 
 std::string GetAdvertDomainFile() {
-    return Format("%sShare\\advert\\domain.dat", GetPlatformDir().c_str());
+    return UrlListFileIn(GetPlatformDir());
 }
 
 std::string GetPlatformSoundPath(const char* subFolder, const char* file) {

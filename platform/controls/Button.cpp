@@ -2,10 +2,13 @@
 
 #include "platform/controls/Button.h"
 
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/controls/ControlWindow.h"
 #include "platform/controls/Controls.h"
+#include "platform/controls/FlatButtonPainter.h"
 #include "platform/controls/FrameControl.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Draw.h"
@@ -24,6 +27,16 @@
 namespace platform::controls {
 
 namespace {
+
+// Copied out under the lock and called without it (the painter takes locks
+// of its own).
+std::mutex g_flatPainterLock;
+std::shared_ptr<const FlatButtonPainter> g_flatPainter;
+
+std::shared_ptr<const FlatButtonPainter> CurrentFlatPainter() {
+    std::lock_guard lock(g_flatPainterLock);
+    return g_flatPainter;
+}
 
 class ButtonControl : public ControlWindow {
 public:
@@ -44,8 +57,12 @@ public:
             SetPushed(true);
             return 0;
         case WM_MOUSEMOVE:
+            TrackHover();
             if (m_tracking)
                 SetPushed(Inside(lParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            SetHover(false);
             return 0;
         case WM_LBUTTONUP:
             if (m_tracking) {
@@ -168,6 +185,33 @@ private:
         Redraw();
     }
 
+    // A flat button shows whether the pointer is over it (its painter may
+    // draw it lit).
+    bool IsFlat() const { return IsPush() && (Style() & BS_FLAT) != 0; }
+
+    void TrackHover() {
+        if (!IsFlat() || m_hover)
+            return;
+        TRACKMOUSEEVENT track;
+        track.cbSize = sizeof track;
+        track.dwFlags = TME_LEAVE;
+        track.hwndTrack = hwnd;
+        ::TrackMouseEvent(&track);
+        SetHover(true);
+    }
+
+    void SetHover(bool hover) {
+        if (hover == m_hover)
+            return;
+        m_hover = hover;
+        Redraw();
+    }
+
+    UINT ItemState() const {
+        return (m_pushed ? ODS_SELECTED : 0) | (m_hover ? ODS_HOTLIGHT : 0) | (Focused() ? ODS_FOCUS : 0) |
+               (Enabled() ? 0 : ODS_DISABLED);
+    }
+
     void SetCheck(UINT check) {
         check &= BST_CHECKED | BST_INDETERMINATE;
         if (check == m_check)
@@ -226,14 +270,18 @@ private:
             item.CtlType = ODT_BUTTON;
             item.CtlID = static_cast<UINT>(Id());
             item.itemAction = ODA_DRAWENTIRE;
-            item.itemState =
-                (m_pushed ? ODS_SELECTED : 0) | (Focused() ? ODS_FOCUS : 0) | (Enabled() ? 0 : ODS_DISABLED);
+            item.itemState = ItemState();
             item.hwndItem = hwnd;
             item.hDC = dc;
             item.rcItem = client;
             if (const HWND parent = Parent())
                 ::SendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
             return;
+        }
+        if (IsFlat()) {
+            const std::shared_ptr<const FlatButtonPainter> painter = CurrentFlatPainter();
+            if (painter && *painter && (*painter)(hwnd, dc, client, ItemState()))
+                return;
         }
         const HBRUSH brush = Background(dc, IsPush() ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
         ::FillRect(dc, &client, brush);
@@ -340,6 +388,7 @@ private:
     UINT m_check = BST_UNCHECKED;
     bool m_pushed = false;
     bool m_tracking = false;
+    bool m_hover = false;
     HICON m_icon = nullptr;
 };
 
@@ -350,3 +399,9 @@ WNDPROC ButtonProc() {
 }
 
 } // namespace platform::controls
+
+void platform::SetFlatButtonPainter(FlatButtonPainter painter) {
+    auto shared = std::make_shared<const FlatButtonPainter>(std::move(painter));
+    std::lock_guard lock(controls::g_flatPainterLock);
+    controls::g_flatPainter = std::move(shared);
+}

@@ -14,6 +14,7 @@
 #include "platform/controls/RichFonts.h"
 #include "platform/controls/RichFormatRecord.h"
 #include "platform/controls/RichText.h"
+#include "platform/controls/RichUrls.h"
 #include "platform/controls/ScrollBar.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
@@ -46,6 +47,8 @@ constexpr int kMarginY = 1;
 // The largest picture side that EM_INSERTBITMAP takes.
 constexpr int kLargestPicture = 4096;
 constexpr int kWheelLines = 3;
+// The colour of a detected web address (0x00BBGGRR).
+constexpr COLORREF kAddressColor = 0xFF0000;
 
 // A copy of a bitmap's pixels in a bitmap of our own.
 std::shared_ptr<RichPicture> CopyPicture(HBITMAP source) {
@@ -217,7 +220,11 @@ public:
         case EM_GETEVENTMASK:
             return static_cast<LRESULT>(m_eventMask);
         case EM_AUTOURLDETECT:
+            if (m_autoUrlDetect == (wParam != 0))
+                return 0;
             m_autoUrlDetect = wParam != 0;
+            MarkAddresses(0, m_text.Length());
+            Redraw();
             return 0;
         case EM_GETAUTOURLDETECT:
             return m_autoUrlDetect;
@@ -463,6 +470,7 @@ private:
         m_pendingFormat = -1;
         m_scrollY = 0;
         m_modified = false;
+        MarkAddresses(0, m_text.Length());
         Changed();
     }
 
@@ -479,8 +487,10 @@ private:
             return;
         const bool follow = AtEnd() && SelectionEnd() >= m_text.Length();
         const int format = InsertionFormat();
-        m_caret = m_anchor = m_text.Replace(SelectionStart(), SelectionEnd(), inserted, format);
+        const long start = SelectionStart();
+        m_caret = m_anchor = m_text.Replace(start, SelectionEnd(), inserted, format);
         m_pendingFormat = -1;
+        MarkAddresses(start, m_caret);
         Edited(follow, byUser);
     }
 
@@ -637,10 +647,12 @@ private:
         const bool follow = AtEnd();
         if (target & SCF_ALL) {
             ChangeAll(*record);
+            MarkAddresses(0, m_text.Length());
         } else if (target & SCF_SELECTION) {
             if (HasSelection()) {
                 m_text.ChangeFormats(SelectionStart(), SelectionEnd(),
                                      [&](int format) { return m_text.Intern(Applied(m_text.Format(format), *record)); });
+                MarkAddresses(SelectionStart(), SelectionEnd());
             } else {
                 // Text typed or inserted here next takes this format.
                 m_pendingFormat = m_text.Intern(Applied(m_text.Format(InsertionFormat()), *record));
@@ -705,6 +717,36 @@ private:
         ChangeAll(record);
         m_scrollY = std::clamp(m_scrollY, 0L, MaxScroll());
         UpdateBar();
+    }
+
+    // ---- web addresses -----------------------------------------------------
+
+    // With automatic detection on, every web address in the paragraphs of
+    // [from, to] becomes a link run, shown as a link is (underlined, in the
+    // link colour). A format set later over an address (the chat sets one
+    // for each appended segment) is marked again, so an address stays a
+    // link; the marks are not taken back when detection is turned off.
+    void MarkAddresses(long from, long to) {
+        if (!m_autoUrlDetect || m_text.Length() == 0)
+            return;
+        const size_t last = m_text.Locate(std::min(to, m_text.Length())).paragraph;
+        for (size_t paragraph = m_text.Locate(std::max(from, 0L)).paragraph; paragraph <= last; ++paragraph) {
+            const long start = m_text.PositionOf(paragraph, 0);
+            const std::string text = m_text.Text(start, start + m_text.At(paragraph).chars, false);
+            for (const ByteSpan& span : FindWebAddresses(text))
+                m_text.ChangeFormats(start + CharsBefore(text, span.begin), start + CharsBefore(text, span.end),
+                                     [this](int format) { return m_text.Intern(AsAddress(m_text.Format(format))); });
+        }
+    }
+
+    static long CharsBefore(std::string_view text, size_t bytes) {
+        return RichText::CountChars(text.substr(0, bytes));
+    }
+
+    static RichFormat AsAddress(RichFormat format) {
+        format.effects = (format.effects | CFE_LINK | CFE_UNDERLINE) & ~static_cast<DWORD>(CFE_AUTOCOLOR);
+        format.color = kAddressColor;
+        return format;
     }
 
     // ---- mouse and links ---------------------------------------------------

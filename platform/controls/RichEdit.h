@@ -13,8 +13,10 @@
 // WM_GETTEXTLENGTH answers the byte length of what WM_GETTEXT copies. An
 // inline picture reads as a blank in both.
 //
-// EM_AUTOURLDETECT is accepted and answers 0; this control does not detect
-// addresses in the text by itself (links are made with CFE_LINK only).
+// Links are runs with CFE_LINK. With EM_AUTOURLDETECT on, the control also
+// makes every "http://" and "https://" address in its text such a run
+// (underlined, in blue; platform/controls/RichUrls.h says what an address
+// is), so a click on one gives EN_LINK with the address's range.
 
 #include "platform/controls/Edit.h"
 #include "platform/controls/Notify.h"

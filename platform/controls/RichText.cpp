@@ -22,13 +22,6 @@ bool IsTrailByte(unsigned char c) {
     return c >= 0x40 && c <= 0xFE && c != 0x7F;
 }
 
-int CountChars(std::string_view bytes) {
-    int chars = 0;
-    for (size_t at = 0; at < bytes.size(); at += RichText::CharBytes(bytes, at))
-        ++chars;
-    return chars;
-}
-
 // The byte offset of a character offset within a run's bytes.
 size_t ByteOf(std::string_view bytes, int chars) {
     size_t at = 0;
@@ -81,6 +74,13 @@ RichText::RichText() {
     std::strncpy(initial.face.data(), "宋体", initial.face.size() - 1);
     m_formats.push_back(initial);
     Clear();
+}
+
+int RichText::CountChars(std::string_view bytes) {
+    int chars = 0;
+    for (size_t at = 0; at < bytes.size(); at += CharBytes(bytes, at))
+        ++chars;
+    return chars;
 }
 
 size_t RichText::CharBytes(std::string_view bytes, size_t at) {
@@ -203,7 +203,7 @@ void RichText::Merge(Paragraph& paragraph) {
         if (!previous.picture && !run.picture && previous.format == run.format) {
             // A lead byte at the end of one run never pairs with the next.
             previous.bytes += run.bytes;
-            previous.chars = CountChars(previous.bytes);
+            previous.chars = RichText::CountChars(previous.bytes);
             runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(r));
         } else {
             ++r;
@@ -253,7 +253,7 @@ long RichText::InsertText(long at, std::string_view text, int format) {
         Run run;
         run.format = format;
         run.bytes = Sanitized(text.substr(pieceStart, i - pieceStart));
-        run.chars = CountChars(run.bytes);
+        run.chars = RichText::CountChars(run.bytes);
         offset += run.chars;
         InsertRun(*paragraph, offset - run.chars, std::move(run));
         Touch(paragraphIndex);

@@ -127,6 +127,7 @@ public:
     long PositionOf(size_t paragraph, int offset) const { return m_charStart[paragraph] + offset; }
     // Character boundaries within a paragraph's content.
     static size_t CharBytes(std::string_view bytes, size_t at);
+    static int CountChars(std::string_view bytes);
 
     // ---- layout ------------------------------------------------------------
     void SetMeasure(RichMeasure* measure) { m_measure = measure; }

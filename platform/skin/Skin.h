@@ -4,7 +4,9 @@
 // may switch to another while running, asks it for bitmaps and colours by
 // name, and tells it about frames, dialogs, buttons and windows about to be
 // hidden. Bitmaps handed out stay owned by the library and stay valid until
-// the library is released, also across a switch (callers keep them).
+// the library is released, also across a switch (callers keep them). Flat
+// push buttons are drawn from the skin's pictures of their control ids
+// (platform/skin/SkinFile.h).
 
 #include "platform/gdi/GdiTypes.h"
 #include "platform/user/UserTypes.h"

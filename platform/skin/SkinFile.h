@@ -14,6 +14,11 @@
 // Colour numbers: 0 the background of skinned dialogs, 1 their text, 2 the
 // separator lines drawn on them. A skinned dialog's background is the
 // picture "DialogBK", tiled, or colour 0 when the skin has no such picture.
+// A flat push button (BS_FLAT) of control id N is drawn from the picture
+// "FlatButtonN" when the skin has one: four frames of equal width side by
+// side (normal, the pointer over it, pressed, disabled), the frame of the
+// button's state stretched to the button; without the picture the button
+// draws itself.
 
 #include <string>
 
@@ -23,6 +28,8 @@ namespace platform::skin {
 
 constexpr const char* kSkinColorSection = "SkinColor";
 constexpr const char* kDialogPictureName = "DialogBK";
+constexpr const char* kFlatButtonPicturePrefix = "FlatButton";
+constexpr int kFlatButtonFrames = 4;
 constexpr int kDialogBackgroundColor = 0;
 constexpr int kDialogTextColor = 1;
 constexpr int kSeparatorColor = 2;

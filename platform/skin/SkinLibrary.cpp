@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/base/Gbk.h"
+#include "platform/controls/FlatButtonPainter.h"
+#include "platform/controls/Notify.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DeviceContext.h"
@@ -10,6 +12,7 @@
 #include "platform/gdi/StockObjects.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/Paint.h"
+#include "platform/user/Window.h"
 #include "platform/user/WindowPos.h"
 
 namespace platform::skin {
@@ -36,6 +39,15 @@ void TilePicture(HDC dc, const RECT& area, HBITMAP picture, SIZE size) {
     DeleteDC(memory);
 }
 
+// The frame of a flat button's picture for its state.
+int FlatButtonFrame(UINT state) {
+    if (state & ODS_DISABLED)
+        return 3;
+    if (state & ODS_SELECTED)
+        return 2;
+    return (state & ODS_HOTLIGHT) ? 1 : 0;
+}
+
 void FillColour(HDC dc, const RECT& area, COLORREF colour) {
     HBRUSH brush = CreateSolidBrush(colour);
     FillRect(dc, &area, brush);
@@ -56,6 +68,9 @@ SkinLibrary::SkinLibrary() {
     painter.erase = [](HWND dialog, HDC dc) { return SkinLibrary::Get().EraseDialog(dialog, dc); };
     painter.destroyed = [](HWND dialog) { SkinLibrary::Get().ForgetDialog(dialog); };
     SetDialogBackgroundPainter(std::move(painter));
+    SetFlatButtonPainter([](HWND button, HDC dc, const RECT& client, UINT state) {
+        return SkinLibrary::Get().PaintFlatButton(button, dc, client, state);
+    });
 }
 
 bool SkinLibrary::Use(const char* iniPath) {
@@ -140,6 +155,26 @@ bool SkinLibrary::EraseDialog(HWND dialog, HDC dc) {
         TilePicture(dc, client, picture, size);
     else
         FillColour(dc, client, m_skin.Color(kDialogBackgroundColor));
+    return true;
+}
+
+bool SkinLibrary::PaintFlatButton(HWND button, HDC dc, const RECT& client, UINT state) {
+    const std::string name = kFlatButtonPicturePrefix + std::to_string(GetDlgCtrlID(button));
+    // Drawn under the lock, as the dialog backgrounds are.
+    std::lock_guard lock(m_lock);
+    if (!dc || !m_skin.IsOpen())
+        return false;
+    HBITMAP picture = BitmapLocked(name.c_str());
+    const SIZE size = BitmapSize(picture);
+    const int frameWidth = size.cx / kFlatButtonFrames;
+    if (frameWidth <= 0 || size.cy <= 0)
+        return false;
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, picture);
+    StretchBlt(dc, client.left, client.top, client.right - client.left, client.bottom - client.top, memory,
+               FlatButtonFrame(state) * frameWidth, 0, frameWidth, size.cy, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
     return true;
 }
 

@@ -40,6 +40,9 @@ public:
     // skin is in use, and its background was painted.
     bool EraseDialog(HWND dialog, HDC dc);
     void ForgetDialog(HWND dialog);
+    // The flat button painter: true when the skin has the button's picture
+    // and the frame of its state was drawn.
+    bool PaintFlatButton(HWND button, HDC dc, const RECT& client, UINT state);
 
 private:
     using BitmapCache = std::map<std::string, HBITMAP>;

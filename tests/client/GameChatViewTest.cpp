@@ -414,6 +414,36 @@ TEST_F(GameChatViewLinks, AClickOpensTheStoredTargetOrTheTrimmedTextItself) {
     EXPECT_TRUE(clienttest::Eventually([&] { return main.pageJobsDone == 2; }));
 }
 
+TEST_F(GameChatViewLinks, AnAddressAnotherPlayerWritesOpensWhenPressed) {
+    // Short enough for one line of the display.
+    const std::string first = "http://a.cn/1";
+    const std::string second = "https://b.cn/2?x";
+    const std::vector<BYTE> chat = Record({kOtherId}, 48, "看" + first + "和" + second + "吧");
+    view->OnUserChat(chat.data(), static_cast<int>(chat.size()));
+    CRichChatCtrl& display = view->GetDisplay();
+    // Pressed with the mouse where the display draws each address.
+    const auto pressAfter = [&](const std::string& before) {
+        const HDC dc = ::GetDC(display.m_hWnd);
+        const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(display.SendMessage(WM_GETFONT, 0, 0)));
+        SIZE size{0, 0};
+        ::GetTextExtentPoint32(dc, before.data(), static_cast<int>(before.size()), &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(display.m_hWnd, dc);
+        const int x = 2 + size.cx + 4;
+        display.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 6));
+        display.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, 6));
+    };
+    pressAfter(" 阿明说：看");
+    ASSERT_TRUE(clienttest::Eventually([&] { return Opened().size() == 1; }));
+    pressAfter(" 阿明说：看" + first + "和");
+    ASSERT_TRUE(clienttest::Eventually([&] { return Opened().size() == 2; }));
+    // The text between them opens nothing.
+    pressAfter(" 阿明说：看" + first);
+    pressAfter(" 阿明说");
+    EXPECT_EQ(Opened(), (std::vector<std::string>{first, second}));
+    EXPECT_TRUE(clienttest::Eventually([&] { return main.pageJobsDone == 2; }));
+}
+
 class GameChatViewLayout : public GameChatView {};
 
 TEST_F(GameChatViewLayout, TheThreeLayouts) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/RichUrls.h"
 #include "platform/display/Headless.h"
 #include "platform/win.h"
 #include "tests/platform/ControlsTestSupport.h"
@@ -367,6 +368,101 @@ TEST_F(RichEdit, LinksNotifyTheParentWithTheirRange) {
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].msg, static_cast<UINT>(WM_SETCURSOR));
     EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
+}
+
+TEST(RichUrls, FindsHttpAndHttpsAddressesBetweenGbkTextAndBlanks) {
+    using platform::controls::ByteSpan;
+    using platform::controls::FindWebAddresses;
+    struct Case {
+        std::string text;
+        std::vector<std::string> addresses;
+    };
+    const std::vector<Case> cases = {
+        {"看http://127.0.0.1:8080/a.htm和https://example.org/x?y=1吧",
+         {"http://127.0.0.1:8080/a.htm", "https://example.org/x?y=1"}},
+        {"HTTP://A.EXAMPLE/P, see (http://b.example/q).", {"HTTP://A.EXAMPLE/P", "http://b.example/q"}},
+        {"<http://c.example/>\"http://d.example\"", {"http://c.example/", "http://d.example"}},
+        // No address without a host, inside a word, or for other schemes.
+        {"http:// ftp://e.example xhttp://f.example kweold://g.example", {}},
+        // A double-byte character whose trail byte is an ASCII letter does
+        // not start the scheme.
+        {"\xB0httpx http://h.example", {"http://h.example"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> found;
+        for (const ByteSpan& span : FindWebAddresses(c.text))
+            found.push_back(c.text.substr(span.begin, span.end - span.begin));
+        EXPECT_EQ(found, c.addresses) << c.text;
+    }
+}
+
+TEST_F(RichEdit, AutoUrlDetectMakesAddressesLinksThatNotifyWithTheirRange) {
+    // Wide enough for the line on one line.
+    const HWND edit = Make(ES_MULTILINE | ES_READONLY, 500);
+    SendMessage(edit, EM_SETEVENTMASK, 0, ENM_LINK);
+    std::vector<CHARRANGE> links;
+    parent().onNotify = [&](const NMHDR* header) -> LRESULT {
+        if (header->code != EN_LINK)
+            return 0;
+        links.push_back(reinterpret_cast<const ENLINK*>(header)->chrg);
+        return 1;
+    };
+    const std::string first = "http://127.0.0.1:8080/a.htm";
+    const std::string second = "https://example.org/x?y=1";
+    const int y = kTextTop + 5;
+    const auto press = [&](const std::string& before) {
+        links.clear();
+        SendMessage(edit, WM_LBUTTONDOWN, MK_LBUTTON, At(kTextLeft + Width(before) + 3, y));
+        SendMessage(edit, WM_LBUTTONUP, 0, At(kTextLeft + Width(before) + 3, y));
+    };
+    // Off by default: an address is plain text.
+    Append(edit, "看" + first + "和" + second + "吧");
+    press("看");
+    EXPECT_TRUE(links.empty());
+    Select(edit, 0, -1);
+    SendMessage(edit, WM_CLEAR, 0, 0);
+
+    SendMessage(edit, EM_AUTOURLDETECT, TRUE, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETAUTOURLDETECT, 0, 0), TRUE);
+    // Appended as the chat appends a line: the text, then a format over it.
+    Append(edit, "看" + first + "和" + second + "吧\r\n");
+    Select(edit, 0, 56);
+    SetFormat(edit, SCF_SELECTION, CFM_LINK | CFM_COLOR | CFM_UNDERLINE, 0, RGB(255, 0, 0));
+    Select(edit, 0, 0);
+    const LONG firstEnd = 1 + static_cast<LONG>(first.size());
+    const LONG secondStart = firstEnd + 1;
+    const LONG secondEnd = secondStart + static_cast<LONG>(second.size());
+
+    press("看http");
+    ASSERT_EQ(links.size(), 2u); // the press and the release
+    EXPECT_EQ(links[0].cpMin, 1);
+    EXPECT_EQ(links[0].cpMax, firstEnd);
+    EXPECT_EQ(Range(edit, links[0].cpMin, links[0].cpMax), first);
+    press("看" + first + "和https://exa");
+    ASSERT_FALSE(links.empty());
+    EXPECT_EQ(Range(edit, links[0].cpMin, links[0].cpMax), second);
+    EXPECT_EQ(links[0].cpMin, secondStart);
+    EXPECT_EQ(links[0].cpMax, secondEnd);
+    // The GBK text around the addresses is no link, and keeps its colour;
+    // an address is drawn as a link.
+    press("");
+    press("看" + first);
+    EXPECT_TRUE(links.empty());
+    Select(edit, firstEnd, secondStart);
+    EXPECT_EQ(GetFormat(edit, SCF_SELECTION).dwEffects & CFE_LINK, 0u);
+    EXPECT_EQ(GetFormat(edit, SCF_SELECTION).crTextColor, RGB(255, 0, 0));
+    Select(edit, 1, firstEnd);
+    EXPECT_EQ(GetFormat(edit, SCF_SELECTION).dwEffects & (CFE_LINK | CFE_UNDERLINE),
+              static_cast<DWORD>(CFE_LINK | CFE_UNDERLINE));
+    Select(edit, 0, 0);
+    EXPECT_TRUE(Shows(edit, {kTextLeft + Width("看"), 0, kTextLeft + Width("看" + first), 16}, RGB(0, 0, 255)));
+
+    // Turned on over text already there, it finds the addresses in it.
+    const HWND later = Make(ES_MULTILINE | ES_READONLY);
+    Append(later, "去 http://i.example/ 看");
+    SendMessage(later, EM_AUTOURLDETECT, TRUE, 0);
+    Select(later, 2, 19);
+    EXPECT_NE(GetFormat(later, SCF_SELECTION).dwEffects & CFE_LINK, 0u);
 }
 
 TEST_F(RichEdit, AppendFollowsTheEndOnlyWhenTheViewWasThere) {

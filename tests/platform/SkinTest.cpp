@@ -336,3 +336,107 @@ TEST_F(SkinTest, CallsWithoutVisibleEffectAreRecorded) {
 }
 
 } // namespace
+
+// ---- The flat buttons of the shipped skins ----
+
+namespace {
+
+// The operate bar's template and its four flat buttons, laid out as the bar
+// lays them out (the skins' button size, 50 x 36).
+constexpr UINT kOperateBarTemplate = 139;
+constexpr int kFirstButton = 1001;
+constexpr int kButtonWidth = 50;
+constexpr int kButtonHeight = 36;
+
+std::string ShippedSkin(const char* name) {
+    // The test data folder is tests/platform of the sources.
+    return std::string(QORV_TEST_DATA_DIR) + "/../../res/skins/" + name + "/skin.ini";
+}
+
+} // namespace
+
+class FlatButtonSkinTest : public SkinTest {
+protected:
+    void SetUp() override {
+        SkinTest::SetUp();
+        platform::res::DialogTemplate t;
+        t.style = WS_POPUP | WS_VISIBLE;
+        t.cx = 160;
+        t.cy = 40;
+        frame = CreateDialogIndirectParam(nullptr, &t, nullptr, nullptr, 0);
+        ASSERT_NE(frame, nullptr);
+        bar = CreateDialogParam(nullptr, MAKEINTRESOURCE(kOperateBarTemplate), frame, nullptr, 0);
+        ASSERT_NE(bar, nullptr);
+        MoveWindow(bar, 0, 0, 4 * (kButtonWidth + 4), kButtonHeight + 4, TRUE);
+        ShowWindow(bar, SW_SHOW);
+        for (int i = 0; i < 4; ++i) {
+            buttons[i] = GetDlgItem(bar, kFirstButton + i);
+            ASSERT_NE(buttons[i], nullptr);
+            MoveWindow(buttons[i], 2 + i * (kButtonWidth + 4), 2, kButtonWidth, kButtonHeight, TRUE);
+        }
+    }
+    void TearDown() override {
+        DestroyWindow(frame);
+        SkinTest::TearDown();
+    }
+
+    // Pixels of the button that differ from frame n of its skin picture.
+    int DiffersFromFrame(int button, int frameIndex) {
+        Repaint();
+        HBITMAP picture = skinppGetBitmapRes(("FlatButton" + std::to_string(kFirstButton + button)).c_str());
+        const platform::gdi::Surface shown = platform::CaptureWindow(buttons[button]);
+        int differing = 0;
+        for (int y = 0; y < kButtonHeight; ++y)
+            for (int x = 0; x < kButtonWidth; ++x)
+                differing += (platform::gdi::ColorRefFromPixel(shown.At(x, y)) & 0xFFFFFF) !=
+                             PixelOf(picture, frameIndex * kButtonWidth + x, y);
+        return differing;
+    }
+
+    HWND frame = nullptr;
+    HWND bar = nullptr;
+    HWND buttons[4] = {};
+};
+
+TEST_F(FlatButtonSkinTest, BothShippedSkinsPictureTheOperateBarsFourButtonsInEveryState) {
+    // Switched A -> B -> A, as a player may: each time the skin's own pictures.
+    for (const char* skin : {"skin1", "skin2", "skin1"}) {
+        SCOPED_TRACE(skin);
+        SkinSwitch(ShippedSkin(skin).c_str(), 1);
+        // Four pictures a player tells apart: a third of their pixels differ.
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b) {
+                HBITMAP first = skinppGetBitmapRes(("FlatButton" + std::to_string(kFirstButton + a)).c_str());
+                HBITMAP second = skinppGetBitmapRes(("FlatButton" + std::to_string(kFirstButton + b)).c_str());
+                int differing = 0;
+                for (int y = 0; y < kButtonHeight; ++y)
+                    for (int x = 0; x < kButtonWidth; ++x)
+                        differing += PixelOf(first, x, y) != PixelOf(second, x, y);
+                EXPECT_GT(differing, kButtonWidth * kButtonHeight / 8) << a << " and " << b;
+            }
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(DiffersFromFrame(i, 0), 0) << "button " << i;
+        // The pointer over a button, a press, a disabled button.
+        SendMessage(buttons[0], WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+        EXPECT_EQ(DiffersFromFrame(0, 1), 0);
+        SendMessage(buttons[0], WM_MOUSELEAVE, 0, 0);
+        EXPECT_EQ(DiffersFromFrame(0, 0), 0);
+        SendMessage(buttons[1], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        EXPECT_EQ(DiffersFromFrame(1, 2), 0);
+        SendMessage(buttons[1], WM_LBUTTONUP, 0, MAKELPARAM(200, 200));
+        EnableWindow(buttons[2], FALSE);
+        EXPECT_EQ(DiffersFromFrame(2, 3), 0);
+        EnableWindow(buttons[2], TRUE);
+        EXPECT_EQ(DiffersFromFrame(2, 0), 0);
+    }
+}
+
+TEST_F(FlatButtonSkinTest, AButtonTheSkinHasNoPictureForDrawsItself) {
+    SkinLoad(ShippedSkin("skin1").c_str(), 1);
+    Repaint();
+    const COLORREF pictured = displaytest::ShownAt(buttons[0], kButtonWidth / 2, 4);
+    SkinSwitch(Red().c_str(), 1);
+    Repaint();
+    EXPECT_NE(displaytest::ShownAt(buttons[0], kButtonWidth / 2, 4), pictured);
+    EXPECT_EQ(displaytest::ShownAt(buttons[0], kButtonWidth / 2, 4), GetSysColor(COLOR_3DFACE));
+}

@@ -20,5 +20,7 @@ std::vector<GeneratedFile> MakeSounds();
 std::vector<GeneratedFile> MakeSkins();
 // The face picker's emoticons: "faces/<n>.bmp" and "faces/face.ini".
 std::vector<GeneratedFile> MakeFaces();
+// The pictures of the run's web pages: "web/...".
+std::vector<GeneratedFile> MakeWebPictures();
 
 }  // namespace resgen

@@ -37,6 +37,13 @@ void Raster::PaintShaded(const Shape& shape, const std::function<uint32_t(double
         }
 }
 
+void Raster::Place(const Raster& picture, int left, int top) {
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            if (left + x >= 0 && left + x < m_width && top + y >= 0 && top + y < m_height)
+                m_pixels[static_cast<size_t>(top + y) * m_width + left + x] = picture.At(x, y);
+}
+
 // Straight-alpha "over": the result keeps the colour of what covers it most.
 void Raster::Blend(int x, int y, uint32_t argb, double coverage) {
     uint32_t& dst = m_pixels[static_cast<size_t>(y) * m_width + x];

@@ -30,6 +30,9 @@ public:
     void Paint(const Shape& shape, uint32_t argb);
     // Paints with a colour that depends on the design position (a gradient).
     void PaintShaded(const Shape& shape, const std::function<uint32_t(double x, double y)>& color);
+    // Copies another raster's pixels with its top-left corner at (left, top);
+    // what falls outside is cut.
+    void Place(const Raster& picture, int left, int top);
 
 private:
     void Blend(int x, int y, uint32_t argb, double coverage);

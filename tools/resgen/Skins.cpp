@@ -3,6 +3,7 @@
 // green and "skin2" in lake blue. Both are drawn by the same code from a
 // palette of their own, so they differ in colour only.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -27,6 +28,18 @@ struct Palette {
 
 // The numbers of the ini beside the pictures below.
 constexpr int kDlgBarLeftWidth = 96;
+// The operate bar's buttons (the ini's BTNWidth and BTNHeight): each
+// picture holds the four frames of a button side by side.
+constexpr int kButtonWidth = 50;
+constexpr int kButtonHeight = 36;
+// Their control ids and files, left to right on the bar.
+struct OperateButton {
+    int id;
+    const char* file;
+};
+constexpr OperateButton kOperateButtons[] = {
+    {1001, "btn_rules.bmp"}, {1002, "btn_settings.bmp"}, {1003, "btn_idle.bmp"}, {1004, "btn_leave.bmp"}};
+enum ButtonState { kNormal, kHover, kPressed, kDisabled, kButtonStates };
 
 uint32_t Red(uint32_t c) { return (c >> 16) & 0xFF; }
 uint32_t Green(uint32_t c) { return (c >> 8) & 0xFF; }
@@ -144,6 +157,109 @@ Raster Dealer(const Palette& p) {
     return r;
 }
 
+// ---- The operate bar's buttons ----
+// A frame is 50 x 36 pixels, 32 x 23 design units; the picture sits on a
+// plate in the skin's colours, and each button has a shape and a colour of
+// its own: a blue book (the rules page), a steel gear (settings), a tile
+// (the idle button) and a red disc with an arrow (leave).
+
+constexpr double kCentreX = 16;
+constexpr double kCentreY = 11.5;
+constexpr double kPi = 3.14159265358979323846;
+
+// A colour as the state shows it: lit, darker, or grey and faded.
+uint32_t Tone(uint32_t c, ButtonState state, const Palette& p) {
+    switch (state) {
+    case kHover:
+        return Shade(c, 1.18);
+    case kPressed:
+        return Shade(c, 0.82);
+    case kDisabled: {
+        const uint32_t grey = (Red(c) * 299 + Green(c) * 587 + Blue(c) * 114) / 1000;
+        return Mix(Rgb(grey, grey, grey), p.paper, 0.55);
+    }
+    default:
+        return c;
+    }
+}
+
+void Plate(Raster& r, const Palette& p, ButtonState state) {
+    r.Paint(RoundBox(0.4, 0.4, 31.6, 22.6, 3), Tone(Shade(p.deep, 0.7), state, p));
+    const uint32_t top = Tone(state == kHover ? p.bright : Mix(p.bright, p.paper, 0.5), state, p);
+    const uint32_t bottom = Tone(Mix(p.bright, p.deep, 0.45), state, p);
+    r.PaintShaded(RoundBox(1.1, 1.1, 30.9, 21.9, 2.6), [=](double, double y) {
+        return state == kPressed ? Mix(bottom, top, y / 23) : Mix(top, bottom, y / 23);
+    });
+}
+
+// A rectangle of the given length and half width around the line from the
+// centre at an angle, between two radii.
+Shape Tooth(double cx, double cy, double angle, double from, double to, double halfWidth) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    const auto at = [&](double along, double across) {
+        return std::make_pair(cx + along * c - across * s, cy + along * s + across * c);
+    };
+    return Polygon({at(from, -halfWidth), at(to, -halfWidth), at(to, halfWidth), at(from, halfWidth)});
+}
+
+void BookIcon(Raster& r, double cx, double cy, const Palette& p, ButtonState state) {
+    const uint32_t cover = Tone(Rgb(0x2A, 0x5C, 0xAA), state, p);
+    const uint32_t page = Tone(Rgb(0xFB, 0xF8, 0xEE), state, p);
+    r.Paint(Polygon({{cx - 8, cy - 5}, {cx, cy - 3.5}, {cx + 8, cy - 5}, {cx + 8, cy + 6}, {cx, cy + 7.5},
+                     {cx - 8, cy + 6}}),
+            cover);
+    r.Paint(Polygon({{cx - 7, cy - 5.5}, {cx - 0.4, cy - 4}, {cx - 0.4, cy + 6}, {cx - 7, cy + 4.8}}), page);
+    r.Paint(Polygon({{cx + 0.4, cy - 4}, {cx + 7, cy - 5.5}, {cx + 7, cy + 4.8}, {cx + 0.4, cy + 6}}), page);
+    for (int line = 0; line < 3; ++line) {
+        const double y = cy - 2.2 + line * 2.6;
+        r.Paint(Stroke(cx - 5.6, y - 0.6, cx - 1.8, y, 0.35), cover);
+        r.Paint(Stroke(cx + 1.8, y, cx + 5.6, y - 0.6, 0.35), cover);
+    }
+}
+
+void GearIcon(Raster& r, double cx, double cy, const Palette& p, ButtonState state) {
+    const uint32_t steel = Tone(Rgb(0x4E, 0x58, 0x62), state, p);
+    Shape gear = Ring(cx, cy, 5.6, 2.3);
+    for (int i = 0; i < 8; ++i)
+        gear = Union(gear, Tooth(cx, cy, i * kPi / 4, 4.5, 8, 1.4));
+    r.Paint(Minus(gear, Disc(cx, cy, 2.3)), steel);
+    r.Paint(Ring(cx, cy, 3.6, 2.3), Tone(Rgb(0x8C, 0x96, 0xA0), state, p));
+}
+
+void TileIcon(Raster& r, double cx, double cy, const Palette& p, ButtonState state) {
+    r.Paint(RoundBox(cx - 5.5, cy - 7.5, cx + 5.5, cy + 7.5, 1.6), Tone(Shade(p.deep, 0.6), state, p));
+    r.Paint(RoundBox(cx - 4.7, cy - 6.7, cx + 4.7, cy + 6.7, 1.3), Tone(Rgb(0xF8, 0xF4, 0xE8), state, p));
+    r.Paint(Ring(cx, cy, 3.6, 2.4), Tone(p.accent, state, p));
+    r.Paint(Disc(cx, cy, 1.2), Tone(p.accent, state, p));
+}
+
+void LeaveIcon(Raster& r, double cx, double cy, const Palette& p, ButtonState state) {
+    r.Paint(Disc(cx, cy, 8), Tone(Rgb(0x9C, 0x1E, 0x18), state, p));
+    r.Paint(Disc(cx, cy, 7.2), Tone(Rgb(0xD8, 0x3A, 0x2E), state, p));
+    const uint32_t white = Tone(Rgb(0xFF, 0xFF, 0xFF), state, p);
+    r.Paint(Box(cx - 4.5, cy - 1.2, cx + 1.5, cy + 1.2), white);
+    r.Paint(Polygon({{cx + 0.5, cy - 4.2}, {cx + 5, cy}, {cx + 0.5, cy + 4.2}}), white);
+}
+
+Raster ButtonFrame(const Palette& p, int button, ButtonState state) {
+    Raster r(kButtonWidth, kButtonHeight, Rgb(0, 0, 0));
+    FillPixels(r, OperateBand, p);
+    Plate(r, p, state);
+    // Pressed, the picture moves one pixel right and down.
+    const double shift = state == kPressed ? 32.0 / kButtonWidth : 0;
+    void (*const icons[])(Raster&, double, double, const Palette&, ButtonState) = {BookIcon, GearIcon, TileIcon,
+                                                                                   LeaveIcon};
+    icons[button](r, kCentreX + shift, kCentreY + shift, p, state);
+    return r;
+}
+
+Raster ButtonStrip(const Palette& p, int button) {
+    Raster strip(kButtonWidth * kButtonStates, kButtonHeight, Rgb(0, 0, 0));
+    for (int state = 0; state < kButtonStates; ++state)
+        strip.Place(ButtonFrame(p, button, static_cast<ButtonState>(state)), state * kButtonWidth, 0);
+    return strip;
+}
+
 // The skin's icon: a rounded swatch of the cloth with a light tile on it.
 Raster SwatchIcon(const Palette& p, int size) {
     Raster r(size, size, 0);
@@ -172,9 +288,11 @@ std::string SkinIni(const Palette& p) {
            "OperateBK=operate.bmp\r\n"
            "DialogBK=dialog.bmp\r\n"
            "CommDlgBK=dialog.bmp\r\n"
-           "MJ_ZHUANG=dealer.bmp\r\n\r\n";
-    ini += "[DLGBAR]\r\nAdvertLeft=" + std::to_string(kDlgBarLeftWidth + 4) +
-           "\r\nAdvertTop=3\r\nBTNWidth=50\r\nBTNHeight=36\r\n\r\n";
+           "MJ_ZHUANG=dealer.bmp\r\n";
+    for (const OperateButton& button : kOperateButtons)
+        ini += "FlatButton" + std::to_string(button.id) + "=" + button.file + "\r\n";
+    ini += "\r\n[DLGBAR]\r\nAdvertLeft=" + std::to_string(kDlgBarLeftWidth + 4) + "\r\nAdvertTop=3\r\nBTNWidth=" +
+           std::to_string(kButtonWidth) + "\r\nBTNHeight=" + std::to_string(kButtonHeight) + "\r\n\r\n";
     ini += "[SPLITTER]\r\nVerWidth=8\r\nHorHeight=6\r\n\r\n";
     ini += p.colorLines;
     return ini;
@@ -195,6 +313,8 @@ void AddSkin(std::vector<GeneratedFile>& files, const Palette& p) {
     files.push_back({folder + "operate.bmp", EncodeBmp(Filled(96, 64, OperateBand, p), 0)});
     files.push_back({folder + "dialog.bmp", EncodeBmp(Filled(64, 64, Paper, p), 0)});
     files.push_back({folder + "dealer.bmp", EncodeBmp(Dealer(p), 0xFFFFFF)});
+    for (int i = 0; i < 4; ++i)
+        files.push_back({folder + kOperateButtons[i].file, EncodeBmp(ButtonStrip(p, i), 0)});
 }
 
 // Colour sections: the frame's edges, the shared dialogs' colours and the

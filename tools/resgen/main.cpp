@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
         files.push_back(std::move(skin));
     for (resgen::GeneratedFile& face : resgen::MakeFaces())
         files.push_back(std::move(face));
+    for (resgen::GeneratedFile& picture : resgen::MakeWebPictures())
+        files.push_back(std::move(picture));
     for (const resgen::GeneratedFile& file : files) {
         const std::filesystem::path path = root / file.path;
         std::error_code error;

@@ -1,5 +1,6 @@
 #include "tools/testhall/HallSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "client/RoomSnapshot.h"
@@ -63,6 +64,13 @@ HallSettings HallSettings::Load(const std::string& path) {
     s.port = ini.Int("HALL", "Port", s.port);
     s.title = ini.Text("HALL", "Title", s.title);
     s.sign = ini.Text("HALL", "Sign", s.sign);
+    const std::string hosts = ini.Text("HALL", "WebHosts", "");
+    for (size_t start = 0; start < hosts.size();) {
+        const size_t comma = std::min(hosts.find(',', start), hosts.size());
+        if (comma > start)
+            s.webHosts.push_back(hosts.substr(start, comma - start));
+        start = comma + 1;
+    }
 
     s.room.roomId = ini.Int("ROOM", "RoomId", 3);
     s.room.optionBits = ini.Int("ROOM", "OptionBits", 0);

@@ -3,7 +3,9 @@
 // snapshot's records, read from a small ini file (every key has a default, so
 // that no file at all gives a table of four with the own player at chair 0).
 //
-// [HALL]    GameId, Server, Port, Title, Sign (the signature answered)
+// [HALL]    GameId, Server, Port, Title, Sign (the signature answered),
+//           WebHosts (the platform's web hosts, "a,b": the hall writes them
+//           as the allow-list of its platform folder)
 // [ROOM]    RoomId, OptionBits, RoomOptions, EnterWord, Reserved, Name,
 //           Location, AdvertUrl, NoticeHost, NoticePeriod, Levels ("a|b|c")
 // [TABLE]   TableNo, Seats (number of [SEATn] sections used), Lookers
@@ -24,6 +26,7 @@ struct HallSettings {
     int port = 0;
     std::string title = "测试麻将";
     std::string sign = "testsign";
+    std::vector<std::string> webHosts;
     RoomRecord room;
     std::string levels;
     TableRecord table;

@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "client/HallCipher.h"
+#include "client/GamePaths.h"
 #include "client/HallLink.h"
+#include "client/UrlListFile.h"
 
 namespace {
 
@@ -30,6 +32,18 @@ bool CTestHall::Create() {
         return false;
     m_log.Line("HALL window=%u", HwndToId(m_window));
     return true;
+}
+
+bool CTestHall::WriteUrlList() {
+    if (m_settings.webHosts.empty())
+        return true;
+    const std::string path = UrlListFileIn(GetExeDir());
+    const bool written = WriteUrlListFile(path, m_settings.webHosts);
+    std::string hosts;
+    for (const std::string& host : m_settings.webHosts)
+        hosts += (hosts.empty() ? "" : ",") + host;
+    m_log.Line("LIST hosts=%s file=%s result=%s", hosts.c_str(), path.c_str(), written ? "ok" : "failed");
+    return written;
 }
 
 bool CTestHall::StartClient(const std::string& program) {

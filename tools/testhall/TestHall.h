@@ -18,6 +18,9 @@ public:
     ~CTestHall();
 
     bool Create();
+    // Writes the settings' web hosts as the allow-list of the platform
+    // folder (the hall's own folder); nothing without hosts.
+    bool WriteUrlList();
     // Starts the program with the command line; with an empty path the line is
     // only printed and the hall waits for a client started by hand.
     bool StartClient(const std::string& program);

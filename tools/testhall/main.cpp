@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     CTestHall hall(HallSettings::Load(ini), log);
     if (!hall.Create())
         return 3;
+    hall.WriteUrlList();
     hall.SetSendAfterSnapshot(Codes(send));
     if (!hall.StartClient(client))
         return 4;

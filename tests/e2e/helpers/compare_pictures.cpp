@@ -7,6 +7,11 @@
 // usage: qorv_compare_pictures ACTUAL GOLDEN THRESHOLD MAX_FRACTION
 // Exit 0 when they agree, 1 when not (or a picture cannot be read), with a
 // line saying how far apart they are.
+//
+// usage: qorv_compare_pictures --count PICTURE RRGGBB MIN
+// Whether a part we know is on the screen: exit 0 when at least MIN pixels
+// of the picture have exactly that colour (a colour that only the part
+// shows), 1 when fewer do.
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,7 +46,27 @@ int ChannelGap(uint32_t a, uint32_t b, int shift) {
 
 } // namespace
 
+// Pixels of exactly the colour 0xRRGGBB.
+uint64_t CountColour(const platform::imaging::Picture& picture, uint32_t rgb) {
+    uint64_t count = 0;
+    for (uint32_t y = 0; y < picture.Height(); ++y)
+        for (uint32_t x = 0; x < picture.Width(); ++x)
+            count += (picture.PixelBgra(0, x, y) & 0xFFFFFF) == rgb;
+    return count;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 5 && std::string(argv[1]) == "--count") {
+        platform::imaging::Picture picture;
+        if (!Load(argv[2], picture))
+            return 1;
+        const uint32_t rgb = static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 16));
+        const uint64_t count = CountColour(picture, rgb);
+        const uint64_t least = std::strtoull(argv[4], nullptr, 10);
+        std::printf("%s: %llu pixels of %06x (at least %llu wanted)\n", argv[2], static_cast<unsigned long long>(count),
+                    rgb, static_cast<unsigned long long>(least));
+        return count >= least ? 0 : 1;
+    }
     if (argc != 5) {
         std::fprintf(stderr, "usage: %s ACTUAL GOLDEN THRESHOLD MAX_FRACTION\n", argv[0]);
         return 2;
