@@ -62,15 +62,8 @@ bool ScreenShowsThePicture(Display* display, HWND hWnd) {
 }
 
 TEST_F(SdlDisplayTest, ARepaintedPartReachesTheScreenAndTheRestStaysAsPresented) {
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = &StripesProc;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = "DisplaySdlPresent";
-    ASSERT_NE(RegisterClass(&windowClass), 0);
-    HWND hWnd = CreateWindowEx(0, "DisplaySdlPresent", "部分", WS_POPUP | WS_VISIBLE, kLeft, kTop, kWidth, kHeight,
-                               nullptr, nullptr, nullptr, nullptr);
+    HWND hWnd = sdltest::MakePopup(&StripesProc, "DisplaySdlPresent", "部分", kLeft, kTop, kWidth, kHeight);
     ASSERT_NE(hWnd, nullptr);
-    UpdateWindow(hWnd);
     const int partX = kLeft + (kPart.left + kPart.right) / 2;
     const int partY = kTop + (kPart.top + kPart.bottom) / 2;
     EXPECT_TRUE(PumpUntil([&] { return ScreenPixel(display, partX, partY) == g_partColour; }))
