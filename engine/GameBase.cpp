@@ -555,6 +555,9 @@ void GameBase::ComposeChanged(HDC source, const std::vector<RECT>& logical) {
         StretchAreas(source, device);
         m_hPresentDC = m_hStretchDC;
     }
+    // The whole screen covers whatever was noted before.
+    if (device.size() == 1 && ::EqualRect(&device[0], &screen))
+        m_changedRects.clear();
     m_changedRects.insert(m_changedRects.end(), device.begin(), device.end());
 }
 

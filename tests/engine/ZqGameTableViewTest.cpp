@@ -181,7 +181,9 @@ TEST_F(ZqGameTableViewTest, EachKeyReachesTheEngineOnce) {
 
 TEST_F(ZqGameTableViewTest, FramesPresentOnlyWhatChangedAndNothingWhenNothingDid) {
     ASSERT_NE(StartInView(200, 100), nullptr);
-    RunFrames(3); // the first pictures
+    // The first pictures: the first rendered frame of new buffers is whole.
+    engine->InvalidateScreen();
+    RunFrames(3);
     auto presented = [&](uint64_t since, std::vector<RECT>* areas) {
         uint64_t version = 0;
         platform::ReadPresentedChanges(
