@@ -1,5 +1,6 @@
 #include "engine/GameBase.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -156,6 +157,15 @@ void RunPendingApplies(ObjectManager& manager) {
 std::vector<RECT> FrameDirtyRects(ObjectManager& manager) {
     Renderer* renderer = manager.GetRenderer();
     return renderer != nullptr ? renderer->GetDirtyRects() : std::vector<RECT>{};
+}
+
+// The device pixels [*from, *to) of a stretched axis (logical length to
+// device length) whose area average reads any of the logical pixels
+// [from, to), with a pixel of margin on each side.
+void StretchSpan(LONG* from, LONG* to, int logical, int device) {
+    const long long l = logical, d = device;
+    *from = static_cast<LONG>(std::clamp<long long>(*from * d / l - 1, 0, d));
+    *to = static_cast<LONG>(std::clamp<long long>((*to * d + l - 1) / l + 1, 0, d));
 }
 // Behaviours of level 3 and below stop silently; an entity that still
 // exists is destroyed after one interval. The stop is an Event that runs when
@@ -377,12 +387,18 @@ int GameBase::BuildBackBuffers(HDC dc, int width, int height) {
     int result = m_objectManager.Render(m_hBackDC);
     if (result >= 0)
         m_hPresentDC = m_hBackDC;
+    // New buffers: the next frame composes the whole screen, and the window
+    // takes it whole.
+    m_bComposeWhole = true;
+    m_changedRects.assign(1, RECT{0, 0, m_nDeviceWidth, m_nDeviceHeight});
     return result;
 }
 
 void GameBase::BuildStretchBuffer(HDC dc, int width, int height) {
     m_nDeviceWidth = width;
     m_nDeviceHeight = height;
+    m_bComposeWhole = true;
+    m_changedRects.assign(1, RECT{0, 0, width, height});
     if (dc == nullptr)
         return;
     if (m_hPresentDC == m_hStretchDC)
@@ -508,13 +524,73 @@ void GameBase::RenderFrame() {
     if (m_objectManager.Render(m_hBackDC) < 0)
         return; // nothing was dirty: the previous picture stays
     m_hPresentDC = m_hBackDC;
-    if (DrawOverlay() == 1)
+    const bool overlay = DrawOverlay() == 1;
+    if (overlay)
         m_hPresentDC = m_hOverlayDC;
-    if ((m_nDeviceWidth != m_nLogicalWidth || m_nDeviceHeight != m_nLogicalHeight) && m_hStretchDC != nullptr) {
-        ::StretchBlt(m_hStretchDC, 0, 0, m_nDeviceWidth, m_nDeviceHeight, m_hPresentDC, 0, 0, m_nLogicalWidth,
-                     m_nLogicalHeight, SRCCOPY);
+    std::vector<RECT> changed;
+    if (m_bComposeWhole || overlay)
+        changed.push_back(RECT{0, 0, m_nLogicalWidth, m_nLogicalHeight});
+    else
+        changed = FrameDirtyRects(m_objectManager);
+    // The overlay's marks stay in the window until a whole frame without them.
+    m_bComposeWhole = overlay;
+    ComposeChanged(m_hPresentDC, changed);
+}
+
+void GameBase::ComposeChanged(HDC source, const std::vector<RECT>& logical) {
+    const bool stretched =
+        (m_nDeviceWidth != m_nLogicalWidth || m_nDeviceHeight != m_nLogicalHeight) && m_hStretchDC != nullptr &&
+        m_nLogicalWidth > 0 && m_nLogicalHeight > 0;
+    const RECT screen{0, 0, m_nDeviceWidth, m_nDeviceHeight};
+    std::vector<RECT> device;
+    for (RECT rect : logical) {
+        if (stretched) {
+            StretchSpan(&rect.left, &rect.right, m_nLogicalWidth, m_nDeviceWidth);
+            StretchSpan(&rect.top, &rect.bottom, m_nLogicalHeight, m_nDeviceHeight);
+        }
+        if (::IntersectRect(&rect, &rect, &screen))
+            device.push_back(rect);
+    }
+    if (stretched) {
+        StretchAreas(source, device);
         m_hPresentDC = m_hStretchDC;
     }
+    // The whole screen covers whatever was noted before.
+    if (device.size() == 1 && ::EqualRect(&device[0], &screen))
+        m_changedRects.clear();
+    m_changedRects.insert(m_changedRects.end(), device.begin(), device.end());
+}
+
+// Each band of overlapping rows is one HALFTONE StretchBlt of the whole
+// screen clipped to the band's rectangles: the stretch computes only the
+// rows its clip needs, and every pixel it writes is the one a whole stretch
+// gives, so the stretch buffer always holds the whole stretched picture.
+void GameBase::StretchAreas(HDC source, const std::vector<RECT>& device) {
+    std::vector<RECT> sorted = device;
+    std::sort(sorted.begin(), sorted.end(), [](const RECT& a, const RECT& b) { return a.top < b.top; });
+    for (size_t first = 0; first < sorted.size();) {
+        HRGN band = ::CreateRectRgnIndirect(&sorted[first]);
+        LONG bottom = sorted[first].bottom;
+        size_t next = first + 1;
+        for (; next < sorted.size() && sorted[next].top < bottom; ++next) {
+            HRGN more = ::CreateRectRgnIndirect(&sorted[next]);
+            ::CombineRgn(band, band, more, RGN_OR);
+            ::DeleteObject(more);
+            bottom = std::max(bottom, sorted[next].bottom);
+        }
+        ::SelectClipRgn(m_hStretchDC, band);
+        ::DeleteObject(band);
+        ::StretchBlt(m_hStretchDC, 0, 0, m_nDeviceWidth, m_nDeviceHeight, source, 0, 0, m_nLogicalWidth,
+                     m_nLogicalHeight, SRCCOPY);
+        first = next;
+    }
+    ::SelectClipRgn(m_hStretchDC, nullptr);
+}
+
+void GameBase::TakeChangedRects(std::vector<RECT>* rects) {
+    if (rects != nullptr)
+        rects->swap(m_changedRects);
+    m_changedRects.clear();
 }
 
 int GameBase::DrawOverlay() {

@@ -11,6 +11,7 @@
 
 #include <list>
 #include <map>
+#include <vector>
 
 struct NoticeRecord;
 
@@ -80,6 +81,12 @@ public:
     int Present(HDC dc);
     // {0, 0, device width, device height}.
     void GetScreenRect(RECT* rect) const;
+    // Moves into *rects the parts of the window (device coordinates) that
+    // the frames rendered since the last call changed; none when nothing was
+    // rendered. The host view invalidates only these, so a frame in which
+    // nothing was dirty leaves the window showing the previous picture at
+    // no cost.
+    void TakeChangedRects(std::vector<RECT>* rects);
     // Orderly end at the host view's WM_DESTROY.
     void Shutdown();
     // Copies the back buffer into the overlay and draws the debug marks on it;
@@ -285,6 +292,10 @@ protected:
     UINT TranslateKey(UINT key) const;
     // Kills the host view's frame and tick timers.
     void KillHostTimers();
+    // A rendered frame's changed rectangles in device coordinates, stretched
+    // from source into the stretch buffer when the sizes differ.
+    void ComposeChanged(HDC source, const std::vector<RECT>& logical);
+    void StretchAreas(HDC source, const std::vector<RECT>& device);
 
     int m_nScrollSpeed = 5;
     BOOL m_bFixedLogicalSize = 0;
@@ -307,6 +318,11 @@ protected:
     HBITMAP m_hStretchBitmap = nullptr;
     HGDIOBJ m_hStretchOldBitmap = nullptr;
     HDC m_hPresentDC = nullptr;
+    // What the rendered frames changed in the window since the host view
+    // last took it, and whether the next rendered frame must compose the
+    // whole screen (new buffers; the overlay's marks to take away).
+    std::vector<RECT> m_changedRects;
+    bool m_bComposeWhole = true;
     int m_nFrameInterval = 0;
     BOOL m_bOverlayHook = 0;
     BOOL m_bShowFrameCost = 0;

@@ -1,5 +1,7 @@
 #include "engine/ZqGameTableView.h"
 
+#include <vector>
+
 #include "engine/EngineClock.h"
 #include "engine/GameBase.h"
 #include "engine/InputController.h"
@@ -127,23 +129,29 @@ void CZqGameTableView::OnEngineTimer(UINT_PTR id) {
 }
 
 void CZqGameTableView::RunFrame() {
-    DWORD start = 0;
-    if (!m_pEngine->StepFrame(&start, 0))
-        return;
-    RECT screen;
-    m_pEngine->GetScreenRect(&screen);
-    ::InvalidateRect(m_hWnd, &screen, FALSE);
-    AddFrameCost(static_cast<int>(GetClockMs() - start));
+    RunFrameStep(0);
 }
 
 void CZqGameTableView::RunFrameOtherModes() {
+    RunFrameStep(1);
+}
+
+void CZqGameTableView::RunFrameStep(BOOL appliesEveryTick) {
     DWORD start = 0;
-    if (!m_pEngine->StepFrame(&start, 1))
+    if (!m_pEngine->StepFrame(&start, appliesEveryTick))
         return;
-    RECT screen;
-    m_pEngine->GetScreenRect(&screen);
-    ::InvalidateRect(m_hWnd, &screen, FALSE);
+    InvalidateChanged();
     AddFrameCost(static_cast<int>(GetClockMs() - start));
+}
+
+void CZqGameTableView::InvalidateChanged() {
+    // Only what the frame changed: WM_PAINT then copies just that, and a
+    // frame in which nothing was dirty leaves the window showing the
+    // previous picture without a paint.
+    std::vector<RECT> changed;
+    m_pEngine->TakeChangedRects(&changed);
+    for (const RECT& rect : changed)
+        ::InvalidateRect(m_hWnd, &rect, FALSE);
 }
 
 void CALLBACK CZqGameTableView::FrameTimerProc(HWND hWnd, UINT, UINT_PTR, DWORD) {

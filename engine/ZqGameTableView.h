@@ -71,6 +71,9 @@ protected:
     // One engine frame in clock mode 1, and the variant of the other modes.
     void RunFrame();
     void RunFrameOtherModes();
+    void RunFrameStep(BOOL appliesEveryTick);
+    // Invalidates the parts of the window that the engine's frames changed.
+    void InvalidateChanged();
     void OnTick(UINT_PTR id);
     // The engine takes input and paints only once its screen is ready.
     bool EngineReady() const;

@@ -5,7 +5,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/Gbk.h"
@@ -16,6 +18,7 @@
 #include "platform/user/Input.h"
 #include "platform/user/Menu.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/PresentedChanges.h"
 #include "platform/user/WindowPos.h"
 
 namespace platform::display {
@@ -29,6 +32,7 @@ struct SdlDisplay::Shown {
     bool maximized = false;
     std::string title;
     uint64_t version = 0; // of the picture copied last
+    SDL_Surface* surface = nullptr; // the window surface it was copied into
 };
 
 namespace {
@@ -189,6 +193,55 @@ void KeepDisplayLibrariesLoaded() {
                            "libXrandr.so.2", "libXfixes.so.3", "libXss.so.1",     "libxkbcommon.so.0"};
     for (const char* name : names)
         dlopen(name, RTLD_LAZY | RTLD_NODELETE);
+}
+
+// More areas than this are copied as the one rectangle around them.
+constexpr size_t kMostAreas = 16;
+
+// Copies the areas of a picture into a window surface and answers the
+// rectangles copied. A surface that keeps its pixels as the picture does
+// (32-bit xRGB, the X server's usual one) takes them row by row, unconverted;
+// any other goes through SDL's conversion.
+std::vector<SDL_Rect> CopyAreas(const gdi::Surface& pixels, const std::vector<RECT>& areas, SDL_Surface* target) {
+    std::vector<RECT> pieces = areas;
+    if (pieces.size() > kMostAreas) {
+        RECT around = pieces.front();
+        for (const RECT& area : pieces)
+            UnionRect(&around, &around, &area);
+        pieces.assign(1, around);
+    }
+    const RECT bounds{0, 0, std::min(pixels.Width(), target->w), std::min(pixels.Height(), target->h)};
+    const bool same = target->format->format == SDL_PIXELFORMAT_RGB888;
+    SDL_Surface* source = nullptr;
+    if (!same)
+        source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(pixels.Row(0)), pixels.Width(), pixels.Height(), 32,
+            pixels.IsBottomUp() ? -pixels.Width() * 4 : pixels.Width() * 4, SDL_PIXELFORMAT_RGB888);
+    if (!same && !source)
+        return {};
+    const bool locked = same && SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    std::vector<SDL_Rect> copied;
+    for (RECT area : pieces) {
+        if (!IntersectRect(&area, &area, &bounds))
+            continue;
+        SDL_Rect rect{static_cast<int>(area.left), static_cast<int>(area.top),
+                      static_cast<int>(area.right - area.left), static_cast<int>(area.bottom - area.top)};
+        if (same) {
+            for (int y = rect.y; y < rect.y + rect.h; ++y)
+                std::memcpy(static_cast<uint8_t*>(target->pixels) + static_cast<ptrdiff_t>(y) * target->pitch +
+                                rect.x * 4,
+                            pixels.Row(y) + rect.x, static_cast<size_t>(rect.w) * 4);
+        } else {
+            SDL_Rect to = rect;
+            SDL_BlitSurface(source, &rect, target, &to);
+        }
+        copied.push_back(rect);
+    }
+    if (locked)
+        SDL_UnlockSurface(target);
+    if (source)
+        SDL_FreeSurface(source);
+    return copied;
 }
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -418,22 +471,23 @@ void SdlDisplay::Sync() {
         SDL_Surface* target = SDL_GetWindowSurface(shown->window);
         if (!target)
             continue;
-        bool copied = false;
-        ReadPresentedPicture(w.hwnd, [&](const gdi::Surface& pixels, uint64_t version) {
-            if (version == shown->version || pixels.IsEmpty())
-                return;
-            SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-                const_cast<uint32_t*>(pixels.Row(0)), pixels.Width(), pixels.Height(), 32,
-                pixels.IsBottomUp() ? -pixels.Width() * 4 : pixels.Width() * 4, SDL_PIXELFORMAT_RGB888);
-            if (!source)
-                return;
-            SDL_BlitSurface(source, nullptr, target, nullptr);
-            SDL_FreeSurface(source);
-            shown->version = version;
-            copied = true;
-        });
-        if (copied)
-            SDL_UpdateWindowSurface(shown->window);
+        // A new window surface holds nothing yet: it takes the whole picture.
+        if (target != shown->surface) {
+            shown->surface = target;
+            shown->version = 0;
+        }
+        // Only what was presented since the last copy goes to the window;
+        // nothing when nothing was.
+        std::vector<SDL_Rect> copied;
+        ReadPresentedChanges(w.hwnd, shown->version,
+                             [&](const gdi::Surface& pixels, uint64_t version, const std::vector<RECT>& areas) {
+                                 if (version == shown->version || pixels.IsEmpty())
+                                     return;
+                                 copied = CopyAreas(pixels, areas, target);
+                                 shown->version = version;
+                             });
+        if (!copied.empty())
+            SDL_UpdateWindowSurfaceRects(shown->window, copied.data(), static_cast<int>(copied.size()));
     }
     for (auto& entry : m_windows) {
         SDL_DestroyWindow(entry.second->window);

@@ -36,7 +36,9 @@ BOOL PostToQueue(ThreadQueue& queue, const MSG& msg) {
         return FALSE;
     }
     queue.posted.push_back(msg);
-    platform::NotifyAll();
+    // A thread posting to itself is not waiting: only another needs waking.
+    if (queue.threadId != GetCurrentThreadId())
+        platform::NotifyAll();
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/base/Sync.h"
+#include "platform/base/Thread.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Rect.h"
 #include "platform/gdi/ScreenSource.h"
@@ -110,10 +111,11 @@ void PresentDc(HDC dc) {
     auto bitmap = context->SelectedBitmap();
     if (!bitmap)
         return;
-    RECT area = context->EffectiveDeviceClip().Bounds();
+    // Only what the context could draw on: a paint's update region.
+    Region drawn = context->EffectiveDeviceClip();
     const POINT origin = context->DeviceOrigin();
-    OffsetRect(&area, origin.x, origin.y);
-    if (IsRectEmpty(&area))
+    drawn.Offset(origin.x, origin.y);
+    if (drawn.IsEmpty())
         return;
     DWORD top = 0;
     {
@@ -125,7 +127,7 @@ void PresentDc(HDC dc) {
             return;
         top = topRecord->id;
     }
-    PresentArea(top, bitmap->Pixels(), area);
+    PresentAreas(top, bitmap->Pixels(), drawn.Rects());
 }
 
 // A surface context of a window's client area or of the whole window,
@@ -163,7 +165,11 @@ void MarkDirty(WindowRecord& record) {
         queue.dirty.push_back(record.id);
         ++queue.paintChanges;
     }
-    NotifyAll();
+    // The owner invalidating its own window is not waiting; only another
+    // thread's windows need their thread woken (waking every waiting thread
+    // on each frame's invalidation costs them all a turn).
+    if (record.threadId != GetCurrentThreadId())
+        NotifyAll();
 }
 
 void InvalidateWindow(DWORD id, const Region& region, bool erase, bool frame, ChildInvalidation children) {

@@ -1,13 +1,20 @@
 #include "platform/user/Screen.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/base/Sync.h"
 #include "platform/gdi/Rect.h"
 #include "platform/gdi/SystemMetrics.h"
+#include "platform/user/PresentedChanges.h"
 #include "platform/user/UserState.h"
 
 namespace {
@@ -15,7 +22,13 @@ namespace {
 struct Picture {
     platform::gdi::Surface pixels;
     uint64_t version = 0;
+    // The areas of the latest presentations, oldest first, each with the
+    // version it made; a display copies only what changed since its copy.
+    std::deque<std::pair<uint64_t, RECT>> recent;
 };
+// Presentations whose areas are kept; a display further behind takes the
+// whole picture.
+constexpr size_t kRecentAreas = 64;
 
 // Guards the presented pictures only; taken after the wait lock when both are
 // needed, never before it.
@@ -31,6 +44,23 @@ void CopyArea(const platform::gdi::Surface& source, platform::gdi::Surface& targ
         return;
     for (int y = area.top; y < area.bottom; ++y)
         std::copy(source.Row(y) + area.left, source.Row(y) + area.right, target.Row(y) + area.left);
+}
+
+// Benchmarks count the presentations: when QORV_PRESENT_COUNTER names a
+// file, it holds their number, rewritten at each one.
+void CountPresentation() {
+    static std::atomic<uint64_t> count{0};
+    static const int file = [] {
+        const char* path = std::getenv("QORV_PRESENT_COUNTER");
+        return path && *path ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644) : -1;
+    }();
+    const uint64_t n = ++count;
+    if (file < 0)
+        return;
+    char text[24];
+    const int length = std::snprintf(text, sizeof text, "%020llu\n", static_cast<unsigned long long>(n));
+    if (::pwrite(file, text, static_cast<size_t>(length), 0) != length)
+        return; // a benchmark's counter: nothing to do about it
 }
 
 } // namespace
@@ -52,18 +82,33 @@ void NotifyPointerMoved(POINT screen) {
         listener->PointerMoved(screen);
 }
 
-void PresentArea(DWORD topLevel, const gdi::Surface& surface, const RECT& area) {
+void PresentAreas(DWORD topLevel, const gdi::Surface& surface, const std::vector<RECT>& areas) {
+    if (areas.empty())
+        return;
     {
         std::lock_guard<std::mutex> guard(g_pictureLock);
         Picture& picture = g_pictures[topLevel];
+        const uint64_t version = ++picture.version;
         if (picture.pixels.Width() != surface.Width() || picture.pixels.Height() != surface.Height()) {
             gdi::Surface resized(surface.Width(), surface.Height());
             CopyArea(picture.pixels, resized, RECT{0, 0, resized.Width(), resized.Height()});
             picture.pixels = std::move(resized);
+            // A display takes a picture of another size whole.
+            picture.recent.clear();
+            picture.recent.emplace_back(version, RECT{0, 0, surface.Width(), surface.Height()});
         }
-        CopyArea(surface, picture.pixels, area);
-        ++picture.version;
+        for (const RECT& area : areas) {
+            CopyArea(surface, picture.pixels, area);
+            picture.recent.emplace_back(version, area);
+        }
+        // The oldest presentations go whole, never a part of one.
+        while (picture.recent.size() > kRecentAreas) {
+            const uint64_t oldest = picture.recent.front().first;
+            while (!picture.recent.empty() && picture.recent.front().first == oldest)
+                picture.recent.pop_front();
+        }
     }
+    CountPresentation();
     NotifyScreen();
 }
 
@@ -111,6 +156,30 @@ bool ReadPresentedPicture(HWND hWnd, const std::function<void(const gdi::Surface
     if (it == g_pictures.end())
         return false;
     read(it->second.pixels, it->second.version);
+    return true;
+}
+
+bool ReadPresentedChanges(
+    HWND hWnd, uint64_t since,
+    const std::function<void(const gdi::Surface&, uint64_t, const std::vector<RECT>&)>& read) {
+    std::lock_guard<std::mutex> guard(g_pictureLock);
+    auto it = g_pictures.find(HwndToId(hWnd));
+    if (it == g_pictures.end())
+        return false;
+    const Picture& picture = it->second;
+    std::vector<RECT> changed;
+    // Every presentation after since must still be known, else all of it.
+    const bool known = since == picture.version ||
+                       (since != 0 && since < picture.version && !picture.recent.empty() &&
+                        picture.recent.front().first <= since + 1);
+    if (!known) {
+        changed.push_back(RECT{0, 0, picture.pixels.Width(), picture.pixels.Height()});
+    } else {
+        for (const auto& [version, area] : picture.recent)
+            if (version > since)
+                changed.push_back(area);
+    }
+    read(picture.pixels, picture.version, changed);
     return true;
 }
 

@@ -230,11 +230,12 @@ constexpr UINT kLastInternalMessage = 0x03F2;
 
 // The display (Screen.cpp): top-level windows changed, another cursor was
 // set, the pointer was moved by the program; a top-level window's surface was
-// drawn into under area (surface coordinates), or the window went.
+// drawn into under the areas (surface coordinates; none presents nothing),
+// or the window went.
 void NotifyScreen();
 void NotifyCursor();
 void NotifyPointerMoved(POINT screen);
-void PresentArea(DWORD topLevel, const gdi::Surface& surface, const RECT& area);
+void PresentAreas(DWORD topLevel, const gdi::Surface& surface, const std::vector<RECT>& areas);
 void DropPicture(DWORD topLevel);
 
 // Timers (Timer.cpp).

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Entity.h"
+#include "engine/Plane.h"
 #include "engine/EngineUtil.h"
 #include "engine/GameBase.h"
 #include "engine/ScriptHostApi.h"
@@ -114,6 +116,59 @@ TEST_F(GameBaseTest, AFixedLogicalScreenIsStretchedToTheWindow) {
     EXPECT_EQ(engine->GetLogicalWidth(), 80);
     EXPECT_EQ(BitmapSize(engine->GetStretchDC()).cx, 200);
     EXPECT_EQ(BitmapSize(engine->GetBackDC()).cx, 80);
+}
+
+TEST_F(GameBaseTest, AStretchedFrameRedoesOnlyWhatChangedAsAWholeStretchWould) {
+    engine = MakeEngine();
+    engine->ResetSettings();
+    engine->SetFixedLogicalSize(1, 80, 60);
+    engine->Init();
+    screenDC = ::GetDC(nullptr);
+    engine->InitScreen(screenDC, 200, 150);
+    Entity* plane = engine->CreatePlane(1, 20, 20, 10, 8, RGB(200, 40, 90), "stretched");
+    ASSERT_NE(plane, nullptr);
+    Plane::DrawBorder(plane, RGB(250, 250, 10));
+    engine->ShowObject(plane, 1);
+    std::vector<RECT> changed;
+    engine->RenderFrame();
+    engine->TakeChangedRects(&changed);
+    ASSERT_EQ(changed.size(), 1u); // the first frame of new buffers: whole
+    EXPECT_EQ(changed[0].right, 200);
+    EXPECT_EQ(changed[0].bottom, 150);
+
+    // The plane moves: only the device pixels around its two places change,
+    // and the stretch buffer is what a whole HALFTONE stretch makes.
+    engine->MoveObjectBy(plane, 30, 15);
+    engine->RenderFrame();
+    engine->TakeChangedRects(&changed);
+    ASSERT_FALSE(changed.empty());
+    LONG pixels = 0;
+    for (const RECT& r : changed)
+        pixels += (r.right - r.left) * (r.bottom - r.top);
+    EXPECT_LT(pixels, 200 * 150 / 4);
+    HDC whole = ::CreateCompatibleDC(screenDC);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screenDC, 200, 150);
+    HGDIOBJ old = ::SelectObject(whole, bitmap);
+    ::SetStretchBltMode(whole, HALFTONE);
+    ::StretchBlt(whole, 0, 0, 200, 150, engine->GetBackDC(), 0, 0, 80, 60, SRCCOPY);
+    int differ = 0;
+    int lit = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) {
+            differ += ::GetPixel(whole, x, y) != ::GetPixel(engine->GetStretchDC(), x, y);
+            lit += ::GetPixel(whole, x, y) != ::GetPixel(whole, 0, 0);
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(lit, 0); // the plane shows
+    ::SelectObject(whole, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(whole);
+
+    // Nothing dirty: nothing changes in the window.
+    engine->RenderFrame();
+    engine->TakeChangedRects(&changed);
+    EXPECT_TRUE(changed.empty());
+    EXPECT_EQ(engine->GetPresentDC(), engine->GetStretchDC());
 }
 
 TEST_F(GameBaseTest, EqualSizesPresentTheBackBufferDirectly) {

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "engine/Renderer.h"
 #include "engine/ZqGameTableView.h"
+#include "platform/user/PresentedChanges.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace {
@@ -175,6 +177,44 @@ TEST_F(ZqGameTableViewTest, EachKeyReachesTheEngineOnce) {
     ::PostMessage(child, WM_KEYDOWN, 'B', 1);
     RunMessageLoop();
     EXPECT_EQ(Engine().keys, (std::vector<UINT>{'A', 'B'}));
+}
+
+TEST_F(ZqGameTableViewTest, FramesPresentOnlyWhatChangedAndNothingWhenNothingDid) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    // The first pictures: the first rendered frame of new buffers is whole.
+    engine->InvalidateScreen();
+    RunFrames(3);
+    auto presented = [&](uint64_t since, std::vector<RECT>* areas) {
+        uint64_t version = 0;
+        platform::ReadPresentedChanges(
+            main.m_hWnd, since, [&](const platform::gdi::Surface&, uint64_t now, const std::vector<RECT>& changed) {
+                version = now;
+                *areas = changed;
+            });
+        return version;
+    };
+    std::vector<RECT> areas;
+    const uint64_t settled = presented(0, &areas);
+    ASSERT_NE(settled, 0u);
+
+    // Frames in which nothing was dirty leave the window as it is.
+    RunFrames(5);
+    EXPECT_EQ(presented(settled, &areas), settled);
+    EXPECT_TRUE(areas.empty());
+
+    // A small change is painted and presented alone, at the view's place.
+    engine->GetScreen()->InvalidateRect(10, 20, 30, 40);
+    RunFrames(1);
+    EXPECT_GT(presented(settled, &areas), settled);
+    POINT origin{0, 0};
+    view->ClientToScreen(&origin);
+    CRect window;
+    main.GetWindowRect(&window);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].left, origin.x - window.left + 10);
+    EXPECT_EQ(areas[0].top, origin.y - window.top + 20);
+    EXPECT_EQ(areas[0].right - areas[0].left, 20);
+    EXPECT_EQ(areas[0].bottom - areas[0].top, 20);
 }
 
 TEST_F(ZqGameTableViewTest, DestroyingTheViewShutsTheEngineDownAndStopsItsTimers) {

@@ -86,15 +86,8 @@ bool ScreenShowsPattern(Display* display, int clicked) {
 
 TEST_F(SdlDisplayTest, PaintedWindowReachesTheXServerAndItsInputComesBack) {
 
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = &SmokeProc;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = "DisplaySdlSmoke";
-    ASSERT_NE(RegisterClass(&windowClass), 0);
-    HWND hWnd = CreateWindowEx(0, "DisplaySdlSmoke", "烟雾测试", WS_POPUP | WS_VISIBLE, kLeft, kTop, kWidth, kHeight,
-                               nullptr, nullptr, nullptr, nullptr);
+    HWND hWnd = sdltest::MakePopup(&SmokeProc, "DisplaySdlSmoke", "烟雾测试", kLeft, kTop, kWidth, kHeight);
     ASSERT_NE(hWnd, nullptr);
-    UpdateWindow(hWnd);
 
     EXPECT_TRUE(PumpUntil([&] { return ScreenShowsPattern(display, -1); }))
         << "the pattern never reached the X screen";

@@ -82,4 +82,21 @@ inline COLORREF ScreenPixel(Display* display, int x, int y) {
     return color;
 }
 
+// A shown popup window of a class of its own with the given procedure;
+// null when it cannot be made.
+inline HWND MakePopup(WNDPROC proc, const char* className, const char* title, int left, int top, int width,
+                      int height) {
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = proc;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = className;
+    if (RegisterClass(&windowClass) == 0)
+        return nullptr;
+    HWND hWnd = CreateWindowEx(0, className, title, WS_POPUP | WS_VISIBLE, left, top, width, height, nullptr,
+                               nullptr, nullptr, nullptr);
+    if (hWnd)
+        UpdateWindow(hWnd);
+    return hWnd;
+}
+
 } // namespace sdltest

@@ -3,6 +3,7 @@
 // tree compared with a golden PNG.
 
 #include "platform/imaging/Picture.h"
+#include "platform/user/PresentedChanges.h"
 #include "tests/platform/DisplayTestSupport.h"
 #include "tests/platform/ImagingTestFiles.h"
 
@@ -125,6 +126,101 @@ TEST_F(UserPaint, InvalidatedPartsMergeIntoOnePaintOfTheirBounds) {
     EXPECT_EQ(Paints()[0].rcPaint.right, 70);
     EXPECT_EQ(Paints()[0].rcPaint.bottom, 65);
     EXPECT_FALSE(GetUpdateRect(top, &update, FALSE));
+}
+
+// What a top-level window presented after the number since: its number now
+// and the areas.
+struct Presented {
+    uint64_t version = 0;
+    std::vector<RECT> areas;
+    LONG Pixels() const {
+        LONG sum = 0;
+        for (const RECT& r : areas)
+            sum += (r.right - r.left) * (r.bottom - r.top);
+        return sum;
+    }
+};
+Presented PresentedSince(HWND top, uint64_t since) {
+    Presented presented;
+    platform::ReadPresentedChanges(
+        top, since, [&](const platform::gdi::Surface&, uint64_t version, const std::vector<RECT>& areas) {
+            presented.version = version;
+            presented.areas = areas;
+        });
+    return presented;
+}
+
+TEST_F(UserPaint, APaintPresentsOnlyItsUpdateRegionAndNothingWhenNothingIsInvalid) {
+    // The painter fills everything it may with the colour of the moment.
+    COLORREF colour = kRed;
+    HWND top = MakeAt(
+        [&colour](HWND hWnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message != WM_PAINT)
+                return std::nullopt;
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(hWnd, &paint);
+            RECT all = {0, 0, 1000, 1000};
+            HBRUSH brush = CreateSolidBrush(colour);
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+            EndPaint(hWnd, &paint);
+            return 0;
+        },
+        nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 100, 80);
+    PumpReady();
+    const Presented first = PresentedSince(top, 0);
+    ASSERT_EQ(first.areas.size(), 1u);
+    EXPECT_EQ(first.Pixels(), 100 * 80);
+
+    // Two small parts repainted: the display is handed those and no more.
+    colour = kBlue;
+    RECT a = {10, 10, 20, 20};
+    RECT b = {50, 60, 70, 65};
+    InvalidateRect(top, &a, FALSE);
+    InvalidateRect(top, &b, FALSE);
+    PumpReady();
+    const Presented second = PresentedSince(top, first.version);
+    EXPECT_EQ(second.version, first.version + 1);
+    EXPECT_EQ(second.Pixels(), 10 * 10 + 20 * 5);
+    EXPECT_EQ(ShownAt(top, 15, 15), kBlue);
+    EXPECT_EQ(ShownAt(top, 69, 64), kBlue);
+    EXPECT_EQ(ShownAt(top, 40, 40), kRed);
+    EXPECT_EQ(ShownAt(top, 70, 65), kRed);
+
+    // Nothing invalid: no paint, nothing presented; a paint of an empty
+    // update region presents nothing either.
+    PumpReady();
+    PAINTSTRUCT paint;
+    BeginPaint(top, &paint);
+    EndPaint(top, &paint);
+    const Presented third = PresentedSince(top, second.version);
+    EXPECT_EQ(third.version, second.version);
+    EXPECT_TRUE(third.areas.empty());
+}
+
+TEST_F(UserPaint, AReaderTooFarBehindOrOfAnotherSizeTakesTheWholePicture) {
+    HWND top = MakeAt(SolidPainter(kGreen), nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 60, 40);
+    PumpReady();
+    const uint64_t start = PresentedSince(top, 0).version;
+    RECT dot = {5, 5, 6, 6};
+    InvalidateRect(top, &dot, FALSE);
+    PumpReady();
+    EXPECT_EQ(PresentedSince(top, start).Pixels(), 1);
+    // Many presentations later the first ones are no longer known.
+    for (int i = 0; i < 100; ++i) {
+        InvalidateRect(top, &dot, FALSE);
+        PumpReady();
+    }
+    Presented behind = PresentedSince(top, start);
+    EXPECT_EQ(behind.version, start + 101);
+    EXPECT_EQ(behind.Pixels(), 60 * 40);
+    EXPECT_EQ(PresentedSince(top, behind.version - 2).Pixels(), 2);
+    // A new size: the picture is taken whole.
+    SetWindowPos(top, nullptr, 0, 0, 80, 50, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpReady();
+    Presented resized = PresentedSince(top, behind.version);
+    EXPECT_GT(resized.version, behind.version);
+    EXPECT_GE(resized.Pixels(), 80 * 50);
 }
 
 TEST_F(UserPaint, PaintComesOnlyWhenNothingElseIsQueuedButBeforeTimers) {
