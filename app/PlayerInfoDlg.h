@@ -25,6 +25,7 @@ public:
     CPlayerInfoDlg() = default;
     ~CPlayerInfoDlg() override = default;
 
+    using CDialog::Create;
     BOOL Create(CWnd* owner);
     // Shows the record's texts and portrait (the window must exist).
     void Fill(const UserRecord* user);

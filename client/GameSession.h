@@ -90,6 +90,7 @@ public:
     virtual void Disconnect();
     // Connects directly, or through the proxy when the hall's settings ask
     // for one; proxyFailed tells a failed proxy handshake.
+    using CVxlSocket::Connect;
     virtual BOOL Connect(const char* label, const char* host, int port, BOOL* proxyFailed);
     virtual std::string GetProxyHost() const;
     virtual void SetNotifyThread(DWORD threadId) { m_dwNotifyThread = threadId; }

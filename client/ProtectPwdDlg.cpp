@@ -15,6 +15,7 @@ namespace {
 // The glyphs at half size, 7 x 9, '#' black; each pixel becomes 2 x 2.
 constexpr int kPatternWidth = 7;
 constexpr int kPatternHeight = 9;
+static_assert(CProtectPwdDlg::kGlyphWidth == 2 * kPatternWidth && CProtectPwdDlg::kGlyphHeight == 2 * kPatternHeight);
 const char* const kPatterns[CProtectPwdDlg::kGlyphCount][kPatternHeight] = {
     {".#####.", "##...##", "##..###", "##.#.##", "###..##", "##...##", "##...##", "##...##", ".#####."},
     {"...##..", "..###..", ".####..", "...##..", "...##..", "...##..", "...##..", "...##..", ".######"},

@@ -24,7 +24,6 @@ constexpr DWORD kWriteWaitMs = 1000;
 constexpr size_t kHeaderAt = 4;
 constexpr size_t kChecksumFlagAt = kHeaderAt + 8;
 constexpr size_t kChunkLengthAt = kHeaderAt + VXL_FRAME_HEADER_SIZE;
-constexpr size_t kChunkAt = kChunkLengthAt + 4;
 
 std::atomic<LONG> g_connectionCounter{0};
 

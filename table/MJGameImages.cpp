@@ -29,7 +29,6 @@ constexpr COLORREF kDigitKey = 0x00ff00; // the clock digits
 constexpr int kParked = kSceneParked;
 constexpr int kButtonLayer = kSceneButtonLayer;
 constexpr int kTableLayer = kSceneTableLayer;
-constexpr int kTopDepth = 100000;
 
 // The table background picture's rectangle.
 constexpr int kTableBackWidth = 744;

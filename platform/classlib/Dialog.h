@@ -31,6 +31,7 @@ public:
     // the dialog ends. Answers EndDialog's result, -1 when it cannot be made.
     virtual INT_PTR DoModal();
     // Modeless, owned like a modal dialog; shown when the template says so.
+    using CWnd::Create;
     virtual BOOL Create(LPCSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
     virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     virtual BOOL CreateIndirect(const platform::res::DialogTemplate* lpDialogTemplate, CWnd* pParentWnd = nullptr);

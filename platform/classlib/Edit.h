@@ -8,6 +8,7 @@
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
 public:
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     void LimitText(int nChars = 0);
     void SetLimitText(UINT nMax);

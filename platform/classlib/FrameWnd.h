@@ -28,6 +28,7 @@ public:
 
     // The frame's window; the title becomes the frame's title. Frames have no
     // menu bar here (the client's remove theirs), so lpszMenuName is not used.
+    using CWnd::Create;
     BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr,
                 DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);

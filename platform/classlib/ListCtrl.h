@@ -11,6 +11,7 @@ class CListCtrl : public CWnd {
 public:
     ~CListCtrl() override;
 
+    using CWnd::Create;
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     // The header's own object when it has been subclassed, else an object
     // that only speaks to it.

@@ -65,4 +65,6 @@ public:
     operator LPCRECT() const { return this; }
     bool operator==(const RECT& other) const { return ::EqualRect(this, &other) != FALSE; }
     bool operator!=(const RECT& other) const { return !(*this == other); }
+    // Two CRects compare by this one: the RECT form is as good either way round.
+    bool operator==(const CRect& other) const { return *this == static_cast<const RECT&>(other); }
 };

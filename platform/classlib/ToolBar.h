@@ -23,6 +23,8 @@ public:
     CToolBar() = default;
     ~CToolBar() override;
 
+    using CControlBar::Create;
+    using CControlBar::CreateEx;
     // dwStyle: window styles with the CBRS_ alignment and border bits. The
     // bar is not laid out into its frame until the frame lays out its bars.
     // CreateEx accepts the control style and the borders and keeps neither

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "platform/base/Gbk.h"
+#include "platform/base/LeakChecker.h"
 
 namespace platform::gdi {
 
@@ -154,7 +155,14 @@ FontEngine& FontEngine::Instance() {
 FontEngine::FontEngine() : m_impl(std::make_unique<Impl>()) {
     if (FT_Init_FreeType(&m_impl->library) != 0)
         m_impl->library = nullptr;
-    m_impl->fontconfigReady = FcInit() == FcTrue;
+    {
+        // Fontconfig keeps its configuration until FcFini, and the patterns
+        // in it (the fonts it rejects, for one) reach their elements by an
+        // offset from the pattern, which a leak check during the run cannot
+        // follow: it would report them as lost after whatever first drew text.
+        platform::LeakCheckPause pause;
+        m_impl->fontconfigReady = FcInit() == FcTrue;
+    }
     // Gives fontconfig's configuration back at exit, so that leak checkers
     // see nothing left behind.
     if (m_impl->fontconfigReady)

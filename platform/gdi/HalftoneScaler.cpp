@@ -60,7 +60,7 @@ bool HalftoneScaler::Accepts(const Surface& source, int sx, int sw, int sh, int 
 }
 
 HalftoneScaler::HalftoneScaler(const Surface& source, int sx, int sy, int sw, int sh, int dw, int dh)
-    : m_source(source), m_sx(sx), m_sy(sy), m_sw(sw), m_sh(sh), m_dw(dw), m_dh(dh),
+    : m_source(source), m_sx(sx), m_sy(sy), m_sh(sh), m_dw(dw),
       m_columns(MakeTaps(sw, dw)), m_rows(MakeTaps(sh, dh)) {
     // The ring holds every source row that one destination row reads, and
     // the next ones, so that ascending rows filter each source row once.

@@ -42,7 +42,7 @@ private:
     void FilterRow(const uint32_t* in, int16_t* out) const;
 
     const Surface& m_source;
-    int m_sx, m_sy, m_sw, m_sh, m_dw, m_dh;
+    int m_sx, m_sy, m_sh, m_dw;
     Taps m_columns;
     Taps m_rows;
     // Horizontally filtered source rows (dw x 4 channels, 7 fraction bits),

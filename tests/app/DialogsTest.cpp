@@ -323,7 +323,7 @@ TEST_F(DialogsTest, PlayerDetailsShowTheRecordAndHideOnClose) {
     });
     app.SetHallWnd(hall);
     auto* dialog = new CPlayerInfoDlg;
-    ASSERT_TRUE(dialog->Create(nullptr));
+    ASSERT_TRUE(dialog->Create(static_cast<CWnd*>(nullptr)));
     const HWND hwnd = dialog->m_hWnd;
     UserRecord user;
     user.userId = 1003;

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "platform/base/LeakChecker.h"
+
 using gdi_test::MemoryCanvas;
 using gdi_test::Selected;
 
@@ -25,6 +27,24 @@ TEST(GdiText, FacesResolveToTheInstalledFonts) {
     EXPECT_EQ(platform::gdi::ResolvedFamily(""), "AR PL UMing CN");
     EXPECT_EQ(platform::gdi::ResolvedFamily("No Such Face"), "WenQuanYi Zen Hei");
     EXPECT_EQ(platform::gdi::ResolvedFamily("黑体"), "WenQuanYi Zen Hei");
+}
+
+// A text may name any face: here the bytes of a name that a markup text gave,
+// which no installed family has. Drawing with it loads the font
+// configuration, which stays until the process ends and must not look lost to
+// a leak check made meanwhile, as the fuzzers make one after each input.
+TEST(GdiText, NamingAFaceLeavesNothingALeakCheckFinds) {
+    if (!platform::kHaveLeakChecker)
+        GTEST_SKIP() << "this build has no leak checker";
+    MemoryCanvas canvas(40, 20);
+    HFONT font = CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH, "\xE9\xBB\x91\xE4\xBD\x93");
+    {
+        Selected selected(canvas.Dc(), font);
+        EXPECT_TRUE(TextOut(canvas.Dc(), 0, 0, "x", 1));
+    }
+    DeleteObject(font);
+    EXPECT_FALSE(platform::LeaksFoundNow());
 }
 
 TEST(GdiText, TheCellIsTheEmSquare) {

@@ -296,8 +296,9 @@ void ServerScript::Install(CTestServer& server) const {
     const auto timedActions = timed;
     server.SetGreetingHook([timedActions](CTestServer& s, ServerClient& client) {
         const int id = client.id;
+        // Copied by an init-capture: clang before 16 cannot capture a structured binding.
         for (const auto& [delay, action] : timedActions)
-            s.After(delay, [id, action](CTestServer& t) { RunScriptAction(t, id, action); });
+            s.After(delay, [id, action = action](CTestServer& t) { RunScriptAction(t, id, action); });
     });
 }
 
