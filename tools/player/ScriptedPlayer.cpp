@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 
 #include "engine/Entity.h"
@@ -31,6 +32,24 @@ const char* ClaimName(ClaimButton which) {
     return "?";
 }
 
+// The process's resident memory in kB, from /proc; -1 when unknown.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+
+const char* ModeName(PlayerSettings::Mode mode) {
+    switch (mode) {
+    case PlayerSettings::Mode::Hand: return "hand";
+    case PlayerSettings::Mode::Random: return "random";
+    default: return "autoplay";
+    }
+}
+
 } // namespace
 
 PlayerSettings PlayerSettings::FromEnvironment() {
@@ -40,6 +59,8 @@ PlayerSettings PlayerSettings::FromEnvironment() {
         settings.mode = Mode::AutoPlay;
     else if (mode == "hand")
         settings.mode = Mode::Hand;
+    else if (mode == "random")
+        settings.mode = Mode::Random;
     const std::string hands = Variable(kHandsVariable);
     if (!hands.empty()) {
         char* end = nullptr;
@@ -49,15 +70,23 @@ PlayerSettings PlayerSettings::FromEnvironment() {
     }
     settings.logPath = Variable(kLogVariable);
     settings.shotsFolder = Variable(kShotsVariable);
+    const std::string seed = Variable(kSeedVariable);
+    if (!seed.empty())
+        settings.seed = static_cast<unsigned>(std::strtoul(seed.c_str(), nullptr, 10));
     return settings;
 }
 
-ScriptedPlayer::ScriptedPlayer(PlayerSettings settings) : m_settings(std::move(settings)) {
+ScriptedPlayer::ScriptedPlayer(PlayerSettings settings)
+    : m_settings(std::move(settings)), m_random(m_settings.seed) {
     if (!m_settings.logPath.empty())
         m_log = std::fopen(m_settings.logPath.c_str(), "a");
     m_pointer = MakePointerInput();
-    Log("start mode=%s hands=%d input=%s", m_settings.mode == PlayerSettings::Mode::Hand ? "hand" : "autoplay",
-        m_settings.hands, m_pointer ? m_pointer->Name() : "none");
+    if (m_settings.mode == PlayerSettings::Mode::Random)
+        Log("start mode=random hands=%d input=%s seed=%u", m_settings.hands, m_pointer ? m_pointer->Name() : "none",
+            m_settings.seed);
+    else
+        Log("start mode=%s hands=%d input=%s", ModeName(m_settings.mode), m_settings.hands,
+            m_pointer ? m_pointer->Name() : "none");
 }
 
 ScriptedPlayer::~ScriptedPlayer() {
@@ -79,12 +108,27 @@ void ScriptedPlayer::Log(const char* format, ...) {
 // ---- The hand on the mouse.
 
 bool ScriptedPlayer::StartClick(const TableSight& sight, const std::string& what, Finder find) {
-    POINT at{};
-    if (m_pointer == nullptr || !EntityScreenPoint(sight.View(), find(sight), &at))
+    auto click = std::make_unique<Click>(Click{what, std::move(find), POINT{}, 0, POINT{}});
+    if (m_pointer == nullptr || !Locate(sight, *click, &click->at))
         return false;
-    m_pointer->MoveTo(at);
-    m_click = std::make_unique<Click>(Click{what, std::move(find), 0, at});
+    m_pointer->MoveTo(click->at);
+    m_click = std::move(click);
     return true;
+}
+
+bool ScriptedPlayer::StartClickAt(const TableSight& sight, const std::string& what, POINT viewPoint) {
+    auto click = std::make_unique<Click>(Click{what, Finder{}, viewPoint, 0, POINT{}});
+    if (m_pointer == nullptr || !Locate(sight, *click, &click->at))
+        return false;
+    m_pointer->MoveTo(click->at);
+    m_click = std::move(click);
+    return true;
+}
+
+bool ScriptedPlayer::Locate(const TableSight& sight, const Click& click, POINT* at) const {
+    if (!click.find)
+        return ViewScreenPoint(sight.View(), click.viewPoint, at);
+    return EntityScreenPoint(sight.View(), click.find(sight), at);
 }
 
 void ScriptedPlayer::StepClick(const TableSight& sight) {
@@ -93,7 +137,7 @@ void ScriptedPlayer::StepClick(const TableSight& sight) {
         // The target may have moved under the mouse (a tile rises when the
         // mouse enters it): press where it is now.
         POINT at{};
-        if (!EntityScreenPoint(sight.View(), click.find(sight), &at)) {
+        if (!Locate(sight, click, &at)) {
             Log("click what=%s gone", click.what.c_str());
             m_click.reset();
             return;
@@ -169,6 +213,8 @@ void ScriptedPlayer::Tick() {
         return;
     if (m_settings.mode == PlayerSettings::Mode::AutoPlay)
         PlayAutoPlay(sight);
+    else if (m_settings.mode == PlayerSettings::Mode::Random)
+        PlayRandom(sight);
     else
         PlayHand(sight);
 }
@@ -192,6 +238,8 @@ bool ScriptedPlayer::LookAtPanel(const TableSight& sight) {
         }
         Log("panel hand=%d drawn=%d winners=%s points=%s", m_panelsRead, panel.drawn ? 1 : 0,
             winners.empty() ? "-" : winners.c_str(), points.c_str());
+        if (m_settings.mode == PlayerSettings::Mode::Random)
+            Log("memory hand=%d actions=%d rss_kb=%ld", m_panelsRead, m_actions, ResidentKb());
     }
     if (m_settings.mode == PlayerSettings::Mode::Hand && TakePictureWhenRested(sight, "settle"))
         return true;
@@ -199,9 +247,10 @@ bool ScriptedPlayer::LookAtPanel(const TableSight& sight) {
         return true;
     if (StartClick(sight, "ok", [](const TableSight& s) { return s.OkButton(); })) {
         ++m_panelsClosed;
-        // The next hand starts afresh.
+        // The next hand starts afresh (the button also ends auto-play).
         m_discards = 0;
         m_taken.clear();
+        m_autoPlayTicks = 0;
     }
     return true;
 }
@@ -285,4 +334,146 @@ void ScriptedPlayer::Leave(const TableSight& sight) {
     const BOOL posted = frame != nullptr && ::PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
     Log("leave hands=%d close=%s", m_panelsClosed, posted ? "ok" : "failed");
     m_left = true;
+}
+
+// ---- The random player.
+
+bool ScriptedPlayer::OneIn(int n) { return Below(n) == 0; }
+
+int ScriptedPlayer::Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
+
+void ScriptedPlayer::Acted(const std::string& what, int face) {
+    ++m_actions;
+    if (face >= 0)
+        Log("action number=%d what=%s face=%d", m_actions, what.c_str(), face);
+    else
+        Log("action number=%d what=%s", m_actions, what.c_str());
+}
+
+bool ScriptedPlayer::PlayRandom(const TableSight& sight) {
+    if (SwitchAutoPlay(sight))
+        return true;
+    if (sight.AutoPlayOn())
+        return false; // the client plays for the player
+    if (Pick(sight))
+        return true;
+    if (ClaimAtRandom(sight))
+        return true;
+    if (!sight.OwnTurn()) {
+        if (OneIn(kStyleOneIn) && StartClick(sight, "style", [](const TableSight& s) { return s.StyleButton(); })) {
+            Acted("style");
+            return true;
+        }
+        return false;
+    }
+    // A person looks at the hand once it stands still.
+    if (sight.HandMoving())
+        return false;
+    CheckHandOrder(sight);
+    const std::vector<int> places = sight.ClickableHandPlaces();
+    if (places.empty())
+        return false;
+    const int place = places[static_cast<size_t>(Below(static_cast<int>(places.size())))];
+    const int face = sight.HandFace(place);
+    if (!StartClick(sight, "tile", [place](const TableSight& s) { return s.HandTile(place); }))
+        return false;
+    Acted("discard", face);
+    return true;
+}
+
+// On the own turn, before the throw: the hand (the drawn tile apart) stands
+// in the order the sort button would give it.
+void ScriptedPlayer::CheckHandOrder(const TableSight& sight) {
+    std::vector<int> faces;
+    std::vector<int> sorted;
+    sight.HandOrder(&faces, &sorted);
+    if (faces == sorted || faces == m_lastDisorder)
+        return;
+    m_lastDisorder = faces;
+    std::string shown;
+    std::string wanted;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        shown += (i ? "," : "") + std::to_string(faces[i]);
+        wanted += (i ? "," : "") + std::to_string(sorted[i]);
+    }
+    Log("order wrong hand=%d faces=%s sorted=%s", m_panelsRead + 1, shown.c_str(), wanted.c_str());
+}
+
+// "托管" on now and then on an own turn; off again by a click on the table
+// once its time is up, as a person takes the game back.
+bool ScriptedPlayer::SwitchAutoPlay(const TableSight& sight) {
+    if (sight.AutoPlayOn()) {
+        if (m_autoPlayTicks > 0 && --m_autoPlayTicks > 0)
+            return false;
+        if (!StartClickAt(sight, "autoplay-off", kRestingPoint))
+            return false;
+        Acted("autoplay-off");
+        m_autoPlayTicks = 0;
+        return true;
+    }
+    if (!sight.OwnTurn() || !OneIn(kAutoPlayOneIn))
+        return false;
+    if (!StartClick(sight, "autoplay", [](const TableSight& s) { return s.AutoPlayButton(); }))
+        return false;
+    m_autoPlayTicks = kAutoPlayMinTicks + Below(kAutoPlayMaxTicks - kAutoPlayMinTicks + 1);
+    Acted("autoplay");
+    return true;
+}
+
+// A kong or chi with several choices: the tiles of one, clicked among those
+// the pick leaves free; a pick that does not end is cancelled with its button.
+bool ScriptedPlayer::Pick(const TableSight& sight) {
+    const int mode = sight.OperationMode();
+    if (mode != 2 && mode != 3) {
+        m_picks = 0;
+        return false;
+    }
+    const ClaimButton button = mode == 2 ? ClaimButton::Gang : ClaimButton::Chi;
+    const std::vector<int> places = sight.ClickableHandPlaces();
+    if (m_picks >= kPickLimit || places.empty()) {
+        m_picks = 0;
+        if (!StartClick(sight, "cancel", [button](const TableSight& s) { return s.Claim(button); }))
+            return false;
+        m_refused.insert(ClaimName(button));
+        Acted("cancel-pick");
+        return true;
+    }
+    const int place = places[static_cast<size_t>(Below(static_cast<int>(places.size())))];
+    const int face = sight.HandFace(place);
+    if (!StartClick(sight, "pick", [place](const TableSight& s) { return s.HandTile(place); }))
+        return false;
+    ++m_picks;
+    Acted("pick", face);
+    return true;
+}
+
+// Any offered claim or 过, 胡 mostly taken when offered.
+bool ScriptedPlayer::ClaimAtRandom(const TableSight& sight) {
+    std::vector<ClaimButton> offered;
+    bool shown = false;
+    for (ClaimButton which :
+         {ClaimButton::Hu, ClaimButton::Gang, ClaimButton::Peng, ClaimButton::Chi, ClaimButton::Pass}) {
+        if (sight.Claim(which) == nullptr)
+            continue;
+        shown = true;
+        if (m_refused.count(ClaimName(which)) == 0)
+            offered.push_back(which);
+    }
+    if (!shown) {
+        // The offer is over: the next one starts afresh.
+        m_refused.clear();
+        m_lastClaim.clear();
+        m_sameClaims = 0;
+    }
+    if (offered.empty())
+        return false;
+    ClaimButton which = offered[static_cast<size_t>(Below(static_cast<int>(offered.size())))];
+    if (offered.front() == ClaimButton::Hu && !OneIn(10))
+        which = ClaimButton::Hu;
+    const std::string what = ClaimName(which);
+    if (!StartClick(sight, what, [which](const TableSight& s) { return s.Claim(which); }))
+        return false;
+    CountClaimClick(what);
+    Acted(what);
+    return true;
 }

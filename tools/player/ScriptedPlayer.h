@@ -8,30 +8,38 @@
 //    so "托管" is pressed again);
 //  - hand: play by clicks: 胡 when offered, else 杠, 碰, 吃 (a chi that
 //    needs picks is passed with 过), on the own turn throw a tile; pictures
-//    of the table at the deal, mid-hand and the settlement.
+//    of the table at the deal, mid-hand and the settlement;
+//  - random: a seeded random legal player for soaking the client: any tile
+//    of the hand thrown, any offered claim or 过, the tiles of a kong or chi
+//    with several choices picked, "托管" switched on and off now and then,
+//    and the table style changed now and then.
 // After the hands asked for (if any) it closes the main window.
 
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tools/player/PointerInput.h"
 #include "tools/player/TableSight.h"
 
 struct PlayerSettings {
-    enum class Mode { Off, AutoPlay, Hand };
+    enum class Mode { Off, AutoPlay, Hand, Random };
     // The environment variables scripts/run sets.
-    static constexpr const char* kModeVariable = "QORV_PLAYER";        // autoplay | hand
+    static constexpr const char* kModeVariable = "QORV_PLAYER";        // autoplay | hand | random
     static constexpr const char* kHandsVariable = "QORV_PLAYER_HANDS"; // hands to settle, 0 no end
     static constexpr const char* kLogVariable = "QORV_PLAYER_LOG";     // the player's log file
     static constexpr const char* kShotsVariable = "QORV_PLAYER_SHOTS"; // folder of the table pictures
+    static constexpr const char* kSeedVariable = "QORV_PLAYER_SEED";   // the random player's seed
 
     Mode mode = Mode::Off;
     int hands = 1;
     std::string logPath;
     std::string shotsFolder;
+    unsigned seed = 1;
 
     static PlayerSettings FromEnvironment();
 };
@@ -51,6 +59,15 @@ public:
     // A claim button pressed this often while the offer shows is taken as
     // refused for the rest of the offer.
     static constexpr int kSameClickLimit = 3;
+    // The random player: one look in this many switches "托管" on (on an
+    // own turn) or changes the table style (while waiting); auto-play then
+    // stays on for a random number of ticks in the range.
+    static constexpr int kAutoPlayOneIn = 60;
+    static constexpr int kStyleOneIn = 400;
+    static constexpr int kAutoPlayMinTicks = 100;
+    static constexpr int kAutoPlayMaxTicks = 400;
+    // Picks without leaving the pick mode before the pick is cancelled.
+    static constexpr int kPickLimit = 4;
 
     explicit ScriptedPlayer(PlayerSettings settings);
     ~ScriptedPlayer();
@@ -65,7 +82,8 @@ private:
     using Finder = std::function<Entity*(const TableSight&)>;
     struct Click {
         std::string what;
-        Finder find;
+        Finder find; // none: the point of the table view below
+        POINT viewPoint{};
         int step = 0; // 0 moved there, 1 pressed
         POINT at{};
     };
@@ -73,6 +91,9 @@ private:
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Starts a click on what the finder shows; false when it shows nothing.
     bool StartClick(const TableSight& sight, const std::string& what, Finder find);
+    // Starts a click on a point of the table view (the bare cloth).
+    bool StartClickAt(const TableSight& sight, const std::string& what, POINT viewPoint);
+    bool Locate(const TableSight& sight, const Click& click, POINT* at) const;
     void StepClick(const TableSight& sight);
     // The mouse off everything the table reacts to, before a picture.
     void RestMouse(const TableSight& sight);
@@ -87,6 +108,17 @@ private:
     // A claim button pressed again while the same offer shows.
     void CountClaimClick(const std::string& what);
     void Leave(const TableSight& sight);
+
+    // The random player.
+    bool PlayRandom(const TableSight& sight);
+    bool Pick(const TableSight& sight);
+    bool ClaimAtRandom(const TableSight& sight);
+    bool SwitchAutoPlay(const TableSight& sight);
+    void CheckHandOrder(const TableSight& sight);
+    bool OneIn(int n);
+    int Below(int n);
+    // An own action clicked: counted and logged.
+    void Acted(const std::string& what, int face = -1);
 
     PlayerSettings m_settings;
     std::unique_ptr<PointerInput> m_pointer;
@@ -111,4 +143,11 @@ private:
     int m_panelTicks = 0;
     int m_panelsRead = 0;
     int m_panelsClosed = 0;
+
+    // The random player.
+    std::mt19937 m_random;
+    int m_actions = 0;
+    int m_autoPlayTicks = 0; // ticks auto-play stays on
+    int m_picks = 0;         // picks in the current pick mode
+    std::vector<int> m_lastDisorder; // the hand last found out of order, logged once
 };

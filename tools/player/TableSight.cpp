@@ -1,5 +1,6 @@
 #include "tools/player/TableSight.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -23,6 +24,8 @@ struct Seen : CMJGameEx {
     using CMJGame::m_pSettlementPlane;
     using CMJGame::m_pStartButton;
     using CMJGame::m_pStartFrameButton;
+    using CMJGame::m_pSkinFrameButton;
+    using CMJGame::m_dwHandEvent;
 };
 constexpr auto kHandTiles = &Seen::m_handTiles;
 constexpr auto kStartButton = &Seen::m_pStartButton;
@@ -30,6 +33,8 @@ constexpr auto kStartFrameButton = &Seen::m_pStartFrameButton;
 constexpr auto kOkButton = &Seen::m_pOkButton;
 constexpr auto kAutoPlayButton = &Seen::m_pAutoPlayFrameButton;
 constexpr auto kSettlementPlane = &Seen::m_pSettlementPlane;
+constexpr auto kStyleButton = &Seen::m_pSkinFrameButton;
+constexpr auto kHandEvent = &Seen::m_dwHandEvent;
 
 // The clock hand's position at the own seat.
 constexpr int kClockAtOwnSeat = 6;
@@ -123,18 +128,57 @@ int TableSight::DiscardIndex() const {
     return -1;
 }
 
-Entity* TableSight::DiscardTile() const {
-    const int index = DiscardIndex();
-    if (index < 0)
+Entity* TableSight::DiscardTile() const { return HandTile(DiscardIndex()); }
+
+int TableSight::DiscardFace() const { return HandFace(DiscardIndex()); }
+
+int TableSight::OperationMode() const { return m_game != nullptr ? m_game->GetOperationMode() : 0; }
+
+std::vector<int> TableSight::ClickableHandPlaces() const {
+    std::vector<int> places;
+    if (m_game == nullptr)
+        return places;
+    const bool picking = OperationMode() == 2 || OperationMode() == 3;
+    const MJTILE* own = (m_game->*kHandTiles)[kOwnSeat];
+    for (int i = 0; i < kHandRecords; ++i)
+        if (Clickable(own[i]) && !(picking && own[i].raised) && HandTile(i) != nullptr)
+            places.push_back(i);
+    return places;
+}
+
+Entity* TableSight::HandTile(int place) const {
+    if (m_game == nullptr || place < 0 || place >= kHandRecords)
         return nullptr;
-    const MJENTITY* entry = m_game->GetTileEntity((m_game->*kHandTiles)[kOwnSeat][index].nObject);
+    const MJENTITY* entry = m_game->GetTileEntity((m_game->*kHandTiles)[kOwnSeat][place].nObject);
     return entry != nullptr && Shows(entry->entity) ? entry->entity : nullptr;
 }
 
-int TableSight::DiscardFace() const {
-    const int index = DiscardIndex();
-    return index < 0 ? -1 : (m_game->*kHandTiles)[kOwnSeat][index].nFace;
+int TableSight::HandFace(int place) const {
+    if (m_game == nullptr || place < 0 || place >= kHandRecords)
+        return -1;
+    return (m_game->*kHandTiles)[kOwnSeat][place].nFace;
 }
+
+bool TableSight::HandMoving() const { return m_game != nullptr && m_game->IsKeyBusy(m_game->*kHandEvent) != 0; }
+
+void TableSight::HandOrder(std::vector<int>* faces, std::vector<int>* sorted) const {
+    faces->clear();
+    sorted->clear();
+    if (m_game == nullptr)
+        return;
+    const int last = m_game->GetLastHandIndex(kOwnSeat);
+    if (last < 1 || last >= kHandRecords)
+        return;
+    MJTILE copy[kHandRecords];
+    std::copy_n((m_game->*kHandTiles)[kOwnSeat], kHandRecords, copy);
+    m_game->SortHandTiles(copy, 1, last);
+    for (int i = 1; i <= last; ++i) {
+        faces->push_back((m_game->*kHandTiles)[kOwnSeat][i].nFace);
+        sorted->push_back(copy[i].nFace);
+    }
+}
+
+Entity* TableSight::StyleButton() const { return m_game ? ShownSprite(m_game, m_game->*kStyleButton) : nullptr; }
 
 PanelReading TableSight::ReadPanel() const {
     PanelReading reading;

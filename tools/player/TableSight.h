@@ -57,6 +57,22 @@ public:
     // The face of DiscardTile's record, -1 when none.
     int DiscardFace() const;
 
+    // The own hand's places whose tiles a click acts on now: in a pick (a
+    // kong or chi with several choices) only the tiles the pick leaves free.
+    std::vector<int> ClickableHandPlaces() const;
+    // The tile sprite at a place of the own hand, null when it does not show.
+    Entity* HandTile(int place) const;
+    int HandFace(int place) const;
+    // 0 normal, 1 peng, 2 kong pick, 3 chi pick, 4 hu.
+    int OperationMode() const;
+    // The own hand is being sorted or laid out (its tiles still move).
+    bool HandMoving() const;
+    // The own hand's faces, places 1 to the last (the drawn tile's place 0
+    // apart), and the same faces in the order the sort button gives them.
+    void HandOrder(std::vector<int>* faces, std::vector<int>* sorted) const;
+    // The control bar's "换肤" button (the table style), null while hidden.
+    Entity* StyleButton() const;
+
     // What the settlement panel shows for the last result the table was
     // sent, composed the way the panel draws it.
     PanelReading ReadPanel() const;
