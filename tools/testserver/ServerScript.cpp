@@ -296,8 +296,11 @@ void ServerScript::Install(CTestServer& server) const {
     const auto timedActions = timed;
     server.SetGreetingHook([timedActions](CTestServer& s, ServerClient& client) {
         const int id = client.id;
-        for (const auto& [delay, action] : timedActions)
-            s.After(delay, [id, action](CTestServer& t) { RunScriptAction(t, id, action); });
+        for (const auto& [delay, action] : timedActions) {
+            // A copy by name: a lambda may not capture a structured binding (clang 14).
+            const ScriptAction step = action;
+            s.After(delay, [id, step](CTestServer& t) { RunScriptAction(t, id, step); });
+        }
     });
 }
 
