@@ -6,6 +6,8 @@
 // application for the whole run; everything else reaches it through the
 // application's getter.
 
+#include <array>
+#include <deque>
 #include <initializer_list>
 
 #include "engine/GameBase.h"
@@ -650,6 +652,26 @@ public:
     // The relative seat of a chair word read from a notification; -1 (with
     // a log line) for a chair that is not at the table.
     int SeatOfPayloadChair(int chair, DWORD code);
+    // Tile ids from the server. A tile of the game's set: 0 up to the tiles
+    // in play and the flowers (GetTileTotal + GetFlowerCount).
+    BOOL IsGameTile(int tile);
+    // A tile id that a notification (code; 0 for the restore of a running
+    // hand) would lay: TRUE for a tile of the game's set and, where the
+    // field may hide or leave out its tile (hiddenAccepted), for -1 and the
+    // blank face; FALSE with a log line otherwise, and the caller then
+    // changes nothing, as for a chair that is not at the table.
+    BOOL IsPayloadTile(int tile, DWORD code, BOOL hiddenAccepted);
+    // The tiles that a meld of the notification's kind (229185, 229190,
+    // 229195, 229197, 229199) lays from its claim record (kClaimWords
+    // words), logged under the code.
+    BOOL AreMeldTilesOfTheGame(DWORD kind, const int* claim, DWORD code);
+    // The tiles of the state area that a hand start lays (the own dealt
+    // tiles and the flowers; code 211040) or that a restore lays (also the
+    // discard rows and the melds; code 0).
+    BOOL AreStateAreaTilesOfTheGame(DWORD code);
+    BOOL AreRowListTilesOfTheGame(BOOL flowers, DWORD code);
+    BOOL AreMeldListTilesOfTheGame(DWORD code);
+    BOOL AreDealtTilesOfTheGame(DWORD code);
     // Takes a wall record off the table; FALSE (with a log line) for an
     // index outside the wall.
     BOOL HideWallRecord(int index);
@@ -739,6 +761,11 @@ public:
     void ApplyOwnTurnLocks(int replacement);
     // Locks every shown own record whose tile index is the given one.
     void LockOwnTileIndex(int index);
+    // The rule state after an own discard, whichever path lays it (the
+    // accepted discard, or the discard notification when the reply was
+    // lost): the forbidden tile indexes cleared, the honour and wild
+    // discard run counted.
+    void CountOwnDiscard(int tile);
     // A seat's last discard taken away (claimed) and laid out again.
     void HideLastDiscard(int seat);
     // ---- End of tile actions and action requests.
@@ -972,12 +999,18 @@ protected:
     UINT_PTR m_nProxyDrawTimer = 0;
     UINT_PTR m_nProxyDiscardTimer = 0;
     UINT_PTR m_nSeatQueryTimer = 0;
-    // The paths of the clock hand's moves: each move steps through its own
-    // path (the step events carry it), taken in turn from this ring.
+    // The paths of the clock hand's moves, oldest first: each move steps
+    // through its own path (the step events carry it), so that any number of
+    // moves queued on the clock's key plays whole and the picture ends at
+    // the last target. A path goes once a step of a later path ran (the
+    // moves follow one another) or once its last entry was shown; the deque
+    // keeps the other paths where they are meanwhile.
     static constexpr int kClockPathWords = 10;
-    static constexpr int kClockPaths = 4;
-    int m_clockPaths[kClockPaths][kClockPathWords] = {};
-    int m_nNextClockPath = 0;
+    using ClockPath = std::array<int, kClockPathWords>;
+    std::deque<ClockPath> m_clockPaths;
+    // Paths kept at most: moves that never got a step (the key was cleared)
+    // leave theirs behind; the oldest go first.
+    static constexpr size_t kMaxClockPaths = 64;
     // ---- End of fields of turn clock, claim bar and action buttons.
 
     // ---- Fields of notifications and restore.

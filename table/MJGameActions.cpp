@@ -186,7 +186,7 @@ int CMJGame::DiscardTile(int index) {
         WriteLog("出牌没有成功:%lu", static_cast<unsigned long>(code));
         return 0;
     }
-    m_nForbiddenIndex[0] = m_nForbiddenIndex[1] = 0;
+    CountOwnDiscard(tile);
     SettleShownLastDiscard(kOwnSeat, tile);
     if (MJTILE* last = GetTileRecord(kTileKindLastDiscard, kOwnSeat, 0)) {
         last->nFace = tile;
@@ -227,7 +227,11 @@ int CMJGame::DiscardTile(int index) {
     RemoveHandTile(kOwnSeat, tile);
     MergeDrawnTile(kOwnSeat);
     SendMsg(kEvOwnDiscardSent, nullptr, 0, 0);
+    return 1;
+}
 
+void CMJGame::CountOwnDiscard(int tile) {
+    m_nForbiddenIndex[0] = m_nForbiddenIndex[1] = 0;
     int a = 0;
     int b = 0;
     if (CMJGameInfo* info = GetGameInfo()) {
@@ -238,7 +242,6 @@ int CMJGame::DiscardTile(int index) {
         ++m_nHonourDiscardRun;
     else
         m_nHonourDiscardRun = 0;
-    return 1;
 }
 
 int CMJGame::ReplaceFlower(int index) {

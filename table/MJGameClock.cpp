@@ -2,6 +2,7 @@
 // table view's timers that the table owns.
 #include "table/MJGame.h"
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "client/GameApp.h"
@@ -126,8 +127,12 @@ void CMJGame::KW_MoveClockHand(int from, int nEnd) {
         return;
     if (nEnd % 2 == 1)
         Log("KW_MoveClockHand()ERROR,nEnd%2==1");
-    int* path = m_clockPaths[m_nNextClockPath];
-    m_nNextClockPath = (m_nNextClockPath + 1) % kClockPaths;
+    // A path of its own for this move: a move queued behind others never
+    // writes into a path that has steps still to show.
+    if (m_clockPaths.size() >= kMaxClockPaths)
+        m_clockPaths.pop_front();
+    m_clockPaths.emplace_back();
+    int* path = m_clockPaths.back().data();
     for (int i = 0; i < kClockPathWords; ++i)
         path[i] = -1;
     int steps = 0;
@@ -147,7 +152,9 @@ void CMJGame::KW_MoveClockHand(int from, int nEnd) {
     default:
         break;
     }
-    if (steps > 0) {
+    if (steps == 0) {
+        m_clockPaths.pop_back();
+    } else {
         ApplyDesc desc;
         InitApplyDesc(&desc, kClockStepMs, 0, nullptr, 0);
         desc.param = steps;
@@ -166,19 +173,28 @@ void CMJGameEx::OnClockMoving(void* data) {
         WriteLog("一个错误的数据KW_Moveing");
         return;
     }
-    bool ours = false;
-    for (auto& p : m_clockPaths)
-        ours = ours || path == p;
-    if (!ours)
+    size_t found = 0;
+    while (found < m_clockPaths.size() && m_clockPaths[found].data() != path)
+        ++found;
+    if (found == m_clockPaths.size())
         return;
+    // The moves run one after the other: the paths before this one are
+    // done, or their steps will never come.
+    m_clockPaths.erase(m_clockPaths.begin(), m_clockPaths.begin() + static_cast<std::ptrdiff_t>(found));
+    ClockPath& steps = m_clockPaths.front();
     for (int i = 0; i < kClockPathWords; ++i) {
-        if (path[i] < 0 || path[i] > 8)
+        if (steps[i] < 0 || steps[i] > 8)
             continue;
-        m_nClockFrame = path[i] == 8 ? 0 : path[i];
-        path[i] = -1;
+        m_nClockFrame = steps[i] == 8 ? 0 : steps[i];
+        steps[i] = -1;
         DrawClock();
-        return;
+        break;
     }
+    bool done = true;
+    for (int entry : steps)
+        done = done && (entry < 0 || entry > 8);
+    if (done)
+        m_clockPaths.pop_front();
 }
 
 void CMJGame::GetClockRect(RECT* rect) {

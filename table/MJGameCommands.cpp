@@ -209,12 +209,17 @@ std::string CMJGame::GetScreenshotName() {
 void CMJGame::TakeScreenshot() {
     // The temp folder is made when it is missing.
     const std::string path = GetTempDir() + GetScreenshotName() + ".jpg";
-    if (!CaptureScreenToJpeg(path.c_str(), kScreenshotQuality)) {
+    const std::string head = "<c=255>[系统]：<c=" + Decimal(kScreenshotChatColour) + ">";
+    BOOL screenRead = FALSE;
+    if (!CaptureScreenToJpeg(path.c_str(), kScreenshotQuality, &screenRead)) {
         WriteLog("游戏截图未保存:%s", path.c_str());
+        // A file that could not be opened or written has told the player in
+        // the writer's box; a screen that could not be read is told here.
+        if (!screenRead)
+            CGameApp::AddChatText((head + "游戏截图失败：无法读取屏幕\r\n").c_str());
         return;
     }
-    const std::string line = "<c=255>[系统]：<c=" + Decimal(kScreenshotChatColour) + ">游戏截图已保存到" + path + "\r\n";
-    CGameApp::AddChatText(line.c_str());
+    CGameApp::AddChatText((head + "游戏截图已保存到" + path + "\r\n").c_str());
 }
 
 BOOL CMJGame::IsMusicPlaying() {

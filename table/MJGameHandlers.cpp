@@ -89,6 +89,40 @@ int CMJGame::SeatOfPayloadChair(int chair, DWORD code) {
     return seat;
 }
 
+BOOL CMJGame::IsGameTile(int tile) {
+    return tile >= 0 && tile < GetTileTotal() + GetFlowerCount();
+}
+
+BOOL CMJGame::IsPayloadTile(int tile, DWORD code, BOOL hiddenAccepted) {
+    if (IsGameTile(tile) || (hiddenAccepted && (tile == -1 || tile == kBlankFace)))
+        return TRUE;
+    if (code == 0)
+        WriteLog("恢复牌局的牌错误:%d", tile);
+    else
+        WriteLog("通知%lu的牌错误:%d", static_cast<unsigned long>(code), tile);
+    return FALSE;
+}
+
+BOOL CMJGame::AreMeldTilesOfTheGame(DWORD kind, const int* claim, DWORD code) {
+    // Words 5-8: the meld's tiles; word 10: the replacement after a kong,
+    // which the server may hide from the other chairs (-1).
+    auto tiles = [&](int first, int last, BOOL hidden) {
+        for (int w = first; w <= last; ++w)
+            if (!IsPayloadTile(claim[w], code, hidden))
+                return FALSE;
+        return TRUE;
+    };
+    switch (kind) {
+    case NOTIFY_PENG_MELD:
+    case NOTIFY_CHI_MELD: return tiles(kMeldTileWord, kMeldTileWord + 2, FALSE);
+    case NOTIFY_EXPOSED_KONG: return tiles(kMeldTileWord, kMeldTileWord + 3, FALSE) && tiles(10, 10, TRUE);
+    // A concealed kong lies face down: its tiles may be hidden too.
+    case NOTIFY_CONCEALED_KONG: return tiles(kMeldTileWord, kMeldTileWord + 3, TRUE) && tiles(10, 10, TRUE);
+    case NOTIFY_ADDED_KONG: return tiles(kMeldTileWord, kMeldTileWord, FALSE) && tiles(10, 10, TRUE);
+    default: return TRUE;
+    }
+}
+
 BOOL CMJGame::IsOwnMeldInPlace(int seat, int tile) {
     if (seat != kOwnSeat || tile < 0 || tile == kBlankFace)
         return FALSE;
@@ -118,7 +152,9 @@ CMJGameEx* CMJGame::ProductTable() {
 BOOL CMJGame::OnTileDrawn(const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
     const int s = SeatOfPayloadChair(words.Word(kDrawChairWord), NOTIFY_TILE_DRAWN);
-    if (s < 0)
+    // The other chairs' draws are hidden (-1).
+    const int tile = words.Word(kDrawTileWord);
+    if (s < 0 || !IsPayloadTile(tile, NOTIFY_TILE_DRAWN, TRUE))
         return TRUE;
     KillAutoTimers();
     const int p = GetPrevTurnChair(s);
@@ -142,8 +178,10 @@ BOOL CMJGame::OnTileDrawn(const BYTE* payload, int length) {
     drawn.inHand = 1;
     drawn.shown = 1;
     if (HasHandTiles(s)) {
+        // A hidden tile on a hand whose faces are known shows as a blank
+        // face, not as the face the place held before.
         drawn.faceUp = 1;
-        drawn.nFace = words.Word(kDrawTileWord);
+        drawn.nFace = IsGameTile(tile) ? tile : kBlankFace;
     }
     LayoutHand(s);
     m_bClockTicks = 1;
@@ -160,9 +198,9 @@ BOOL CMJGame::OnTileDiscarded(const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
     const int chair = words.Word(kDiscardChairWord);
     const int s = SeatOfPayloadChair(chair, NOTIFY_TILE_DISCARDED);
-    if (s < 0)
-        return TRUE;
     const int tile = words.Word(kDiscardTileWord);
+    if (s < 0 || !IsPayloadTile(tile, NOTIFY_TILE_DISCARDED, FALSE))
+        return TRUE;
     if (words.Word(kDiscardFollowWord) != 0) {
         char line[128];
         std::snprintf(line, sizeof line, "<c=%d>【系统】闲家跟庄成功!\r\n", kChatSystemColour);
@@ -181,6 +219,10 @@ BOOL CMJGame::OnTileDiscarded(const BYTE* payload, int length) {
     if (!IsLookingOn() && s == kOwnSeat && ownLast.shown && ownLast.nFace == tile)
         return TRUE;
 
+    // An own discard laid here (its reply was lost, or the server made it)
+    // leaves the rule state as the accepted discard does.
+    if (!IsLookingOn() && s == kOwnSeat)
+        CountOwnDiscard(tile);
     PlaySoundRes(kSoundDiscard, 0);
     const std::string folder = GetVoiceFolder(s);
     const std::string plainVoices[] = {GetExeDir() + "sound\\00\\", GetExeDir() + "sound\\10\\"};
@@ -366,14 +408,16 @@ BOOL CMJGame::ApplyMeldNotification(DWORD code, const BYTE* payload, int length)
     const int d = SeatOfPayloadChair(words.Word(kMeldDiscarderWord), code);
     if (s < 0 || d < 0)
         return TRUE;
+    int claim[kClaimWords];
+    for (int i = 0; i < kClaimWords; ++i)
+        claim[i] = words.Word(i);
+    if (!AreMeldTilesOfTheGame(code, claim, code))
+        return TRUE;
     KillAutoTimers();
     // The own peng or chi laid on the server's acceptance: it is the same
     // meld, already on the table with the clock and the claim bar set.
     if (IsOwnMeldInPlace(s, words.Word(kMeldTileWord)))
         return TRUE;
-    int claim[kClaimWords];
-    for (int i = 0; i < kClaimWords; ++i)
-        claim[i] = words.Word(i);
     if (code == NOTIFY_PENG_MELD)
         AddPengMeld(s, claim);
     else
@@ -392,14 +436,20 @@ BOOL CMJGame::OnGangMeld(DWORD code, const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
     const int chair = words.Word(kMeldChairWord);
     const int s = SeatOfPayloadChair(chair, code);
-    const int d = SeatOfPayloadChair(words.Word(kMeldDiscarderWord), code);
-    if (s < 0 || d < 0)
+    if (s < 0)
         return TRUE;
-    CMJGameInfo* info = GetGameInfo();
-    const BOOL inPlace = IsOwnMeldInPlace(s, words.Word(kMeldTileWord));
+    // Word 4 names the discarder only for a kong on a discard; the concealed
+    // and the added kong leave it to the server (-1 or anything).
+    const int d = code == NOTIFY_EXPOSED_KONG ? SeatOfPayloadChair(words.Word(kMeldDiscarderWord), code) : -1;
+    if (code == NOTIFY_EXPOSED_KONG && d < 0)
+        return TRUE;
     int claim[kClaimWords];
     for (int i = 0; i < kClaimWords; ++i)
         claim[i] = words.Word(i);
+    if (!AreMeldTilesOfTheGame(code, claim, code))
+        return TRUE;
+    CMJGameInfo* info = GetGameInfo();
+    const BOOL inPlace = IsOwnMeldInPlace(s, words.Word(kMeldTileWord));
     if (code == NOTIFY_CONCEALED_KONG)
         m_nKongRevealCountdown[chair] = 2;
     if (!inPlace) {
@@ -458,6 +508,10 @@ BOOL CMJGame::OnFlowerReplaced(const BYTE* payload, int length) {
     const int flower = words.Word(kFlowerTileWord);
     const int replacement = words.Word(kFlowerReplacementWord);
     const int w = words.Word(kFlowerWallWord);
+    // The replacement is -1 when none follows (or hidden from the others).
+    if (!IsPayloadTile(flower, NOTIFY_FLOWER_REPLACED, FALSE) ||
+        !IsPayloadTile(replacement, NOTIFY_FLOWER_REPLACED, TRUE))
+        return TRUE;
     if (replacement != -1 && (w < 0 || w >= kWallRecords)) {
         WriteLog("通知%lu的墙位置错误:%d", static_cast<unsigned long>(NOTIFY_FLOWER_REPLACED), w);
         return TRUE;
@@ -512,6 +566,20 @@ BOOL CMJGame::IsFlowerInRow(int seat, int flower) {
 BOOL CMJGame::OnRoundResult(const BYTE* payload, int length) {
     const PayloadReader words(payload, length);
     CMJGameInfo* info = GetGameInfo();
+    // The hands it lays face up, and the winning tile set apart.
+    bool won = false;
+    for (int c = 0; c < m_seatModel.m_nChairCount && c < kSeats; ++c) {
+        won = won || words.Word(kResultWinsWord + c) >= 1;
+        int list[kHandRecords];
+        ClearTileList(list);
+        if (info)
+            info->GetFinalHand(c, list);
+        for (int tile : list)
+            if (tile != -1 && !IsPayloadTile(tile, NOTIFY_ROUND_RESULT, FALSE))
+                return TRUE;
+    }
+    if (won && !IsPayloadTile(words.Word(kResultWinTileWord), NOTIFY_ROUND_RESULT, FALSE))
+        return TRUE;
     if (words.Word(kResultQuietWord) == 0)
         PlaySoundRes(kSoundHandEnd, 0);
     ShowClaimButtons(FALSE);
@@ -568,8 +636,11 @@ BOOL CMJGame::OnHandResent(const BYTE* payload, int length) {
     }
     int list[kHandRecords];
     ClearTileList(list);
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         list[i] = words.Word(kResentTilesWord + i);
+        if (!IsPayloadTile(list[i], NOTIFY_HAND_RESENT, FALSE))
+            return TRUE;
+    }
     SetHandFaces(kOwnSeat, list);
     SortOwnHand();
     LayoutHand(kOwnSeat);

@@ -15,6 +15,7 @@
 #include "rules/TileCoding.h"
 #include "table/MJGameEvents.h"
 #include "table/MJGameInfo.h"
+#include "table/MJGameNotify.h"
 #include "table/MJHandPicture.h"
 #include "table/TableState.h"
 
@@ -243,6 +244,54 @@ void CMJGame::FillOwnHand() {
         record.inHand = 1;
         record.nFace = lookingOn ? kBlankFace : dealt[k];
     }
+}
+
+BOOL CMJGame::AreDealtTilesOfTheGame(DWORD code) {
+    CMJGameInfo* info = GetGameInfo();
+    if (info == nullptr || IsLookingOn())
+        return TRUE;
+    // The tiles FillOwnHand lays: the own chair's count of them, at most a
+    // whole hand.
+    int dealt[kHandRecords];
+    std::fill(dealt, dealt + kHandRecords, -1);
+    int n = info->GetChairStartValue(GetChairOfRelativeSeat(kOwnSeat));
+    n = std::min(n, std::clamp(info->GetDealtTiles(dealt), 0, kHandRecords));
+    n = std::clamp(n, 0, kLastHandPlace + 1);
+    for (int k = 0; k < n; ++k)
+        if (!IsPayloadTile(dealt[k], code, FALSE))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL CMJGame::AreMeldListTilesOfTheGame(DWORD code) {
+    CMJGameInfo* info = GetGameInfo();
+    const BYTE* block = info != nullptr ? info->GetSpareBlock() : nullptr;
+    if (block == nullptr)
+        return TRUE;
+    auto word = [block](int w) {
+        int32_t value = 0;
+        std::memcpy(&value, block + static_cast<size_t>(w) * 4, 4);
+        return static_cast<int>(value);
+    };
+    using namespace tablestate;
+    // The lists' meld kinds as the notifications name them.
+    static constexpr DWORD kKinds[kMeldListKinds] = {NOTIFY_PENG_MELD, NOTIFY_CHI_MELD, NOTIFY_EXPOSED_KONG,
+                                                     NOTIFY_CONCEALED_KONG, NOTIFY_ADDED_KONG};
+    const int chairs = std::clamp(m_seatModel.m_nChairCount, 0, kSeats);
+    for (int chair = 0; chair < chairs; ++chair) {
+        for (int list = 0; list < kMeldListKinds; ++list) {
+            const int n = std::clamp(word(SpareMeldListWord(chair, list)), 0, kMeldEntriesPerList);
+            for (int e = 0; e < n; ++e) {
+                int claim[kClaimWords];
+                std::fill(claim, claim + kClaimWords, 0);
+                for (int k = 0; k < kMeldEntryWords; ++k)
+                    claim[kMeldEntryFirstClaimWord + k] = word(SpareMeldEntryWord(chair, list, e) + k);
+                if (!AreMeldTilesOfTheGame(kKinds[list], claim, code))
+                    return FALSE;
+            }
+        }
+    }
+    return TRUE;
 }
 
 void CMJGame::RestoreHandsAndMelds() {

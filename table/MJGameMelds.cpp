@@ -200,21 +200,26 @@ void CMJGame::MergeDrawnTile(int seat) {
     end->shown = 1;
     end->inHand = 1;
     CMJGameInfo* info = GetGameInfo();
-    if (IsJoker(tile) && (info == nullptr || info->GetStartField30() == 0)) {
+    const bool wildApart = info == nullptr || info->GetStartField30() == 0;
+    if (IsJoker(tile) && wildApart) {
         // Wild tiles sort apart: the drawn one goes to the end, tagged.
         end->nFace = tile;
         end->drag = 1;
         return;
     }
-    // Walk down from the last place to the first whose key the drawn tile's
-    // reaches (the drawn-tile place ends every walk) and insert after it.
+    // The hand stands in the order SortHandTiles gives: falling tile index
+    // from place 1, the wild tiles (when they sort apart) after the lowest.
+    // Walk down from the last place, past those wild tiles, to the first
+    // place whose index is at least the drawn tile's (the drawn-tile place
+    // ends every walk) and insert after it: after its equals, as a sort
+    // with the drawn tile last would put it.
     const int key = GetTileIndex(tile);
     int k = last;
     for (; k > 0; --k) {
         const MJTILE* place = GetTileRecord(kTileKindHand, seat, k);
-        if (IsJoker(place->nFace))
+        if (wildApart && IsJoker(place->nFace))
             continue;
-        if (key >= GetTileIndex(place->nFace))
+        if (GetTileIndex(place->nFace) >= key)
             break;
     }
     for (int p = last; p > k; --p) {

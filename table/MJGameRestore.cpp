@@ -48,7 +48,18 @@ void CMJGame::ResetTable() {
     ResetHandMarkers();
 }
 
+BOOL CMJGame::AreStateAreaTilesOfTheGame(DWORD code) {
+    // A hand start lays the dealt tiles and the flowers; a restore (code 0)
+    // also the discard rows and the melds.
+    if (!AreDealtTilesOfTheGame(code) || !AreRowListTilesOfTheGame(TRUE, code))
+        return FALSE;
+    return code != 0 || (AreRowListTilesOfTheGame(FALSE, code) && AreMeldListTilesOfTheGame(code));
+}
+
 void CMJGame::RestoreRunningGame() {
+    // A state area naming a tile outside the game's set restores nothing.
+    if (!AreStateAreaTilesOfTheGame(0))
+        return;
     const BOOL lookingOn = IsLookingOn();
     CGameApp* app = CGameApp::GetApp();
     if (!lookingOn) {

@@ -24,6 +24,7 @@
 #include "rules/RuleHelpers.h"
 #include "table/MJGameEvents.h"
 #include "table/MJGameInfo.h"
+#include "table/MJGameNotify.h"
 
 namespace {
 
@@ -262,6 +263,10 @@ void CMJGame::OnDealFinished() {}
 void CMJGame::ShowWildTileEffect() {}
 
 BOOL CMJGameEx::OnRoundStart() {
+    // The start record's dealt tiles and flowers are laid: a tile outside
+    // the game's set starts nothing.
+    if (!AreStateAreaTilesOfTheGame(NOTIFY_ROUND_START))
+        return TRUE;
     CGameApp* app = CGameApp::GetApp();
     CMJGameInfo* info = GetGameInfo();
     const int chairs = GetDealChairCount();

@@ -378,6 +378,29 @@ void RestoreRow(Game& game, MJTILE (*rows)[kRowRecords], int countWord, int list
 
 } // namespace
 
+BOOL CMJGame::AreRowListTilesOfTheGame(BOOL flowers, DWORD code) {
+    CMJGameInfo* info = GetGameInfo();
+    const BYTE* block = info != nullptr ? info->GetSpareBlock() : nullptr;
+    if (block == nullptr)
+        return TRUE;
+    const int countWord = flowers ? kRestoreFlowerCounts : kRestoreDiscardCounts;
+    const int listWord = flowers ? kRestoreFlowers : kRestoreDiscards;
+    const int limit = flowers ? kFlowerPlaces : kRowRecords;
+    // The entries RestoreRow lays: up to the count, a -1 ends a list.
+    const int chairs = std::min(m_seatModel.m_nChairCount, kSeats);
+    for (int chair = 0; chair < chairs; ++chair) {
+        const int n = std::clamp(RestoreWord(block, countWord + chair), 0, limit);
+        for (int j = 0; j < n; ++j) {
+            const int tile = RestoreWord(block, listWord + kRowRecords * chair + j);
+            if (tile == -1)
+                break;
+            if (!IsPayloadTile(tile, code, FALSE))
+                return FALSE;
+        }
+    }
+    return TRUE;
+}
+
 void CMJGame::RestoreDiscardRows() {
     RestoreRow(*this, m_discardTiles, kRestoreDiscardCounts, kRestoreDiscards, kRowRecords, "弃牌");
 }

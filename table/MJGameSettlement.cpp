@@ -454,7 +454,8 @@ void CMJGame::ShowWaitForTable() {
     if (app != nullptr && app->IsPlaying())
         return;
     const int width = kWaitBytePitch * static_cast<int>(sizeof kWaitText - 1);
-    Entity* plane = CreatePlaneNoName(kWaitLayer, kWaitParked, kWaitParked, width, kWaitHeight, 0);
+    // No back colour: the key colour, so that only the text shows.
+    Entity* plane = CreatePlaneNoName(kWaitLayer, kWaitParked, kWaitParked, width, kWaitHeight, kColourKey);
     if (plane == nullptr)
         return;
     Plane::SetFont(plane, kWaitFontSize, kFontWeight, kPanelFace);

@@ -76,7 +76,9 @@ bool ReadRgbRows(HDC dc, HBITMAP bitmap, int width, int height, int screenDepth,
 
 } // namespace
 
-BOOL CaptureScreenToJpeg(const char* path, int quality) {
+BOOL CaptureScreenToJpeg(const char* path, int quality, BOOL* screenRead) {
+    if (screenRead != nullptr)
+        *screenRead = FALSE;
     HDC screen = ::GetDC(nullptr);
     if (screen == nullptr) {
         WriteLog("截图失败:无法取得屏幕");
@@ -110,5 +112,7 @@ BOOL CaptureScreenToJpeg(const char* path, int quality) {
         WriteLog("截图失败:无法读取屏幕(%dx%d,%d位)", width, height, depth);
         return 0;
     }
+    if (screenRead != nullptr)
+        *screenRead = TRUE;
     return JpegFile::SaveRgb(path, rgb.data(), width, height, quality);
 }

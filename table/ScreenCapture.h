@@ -9,4 +9,7 @@
 // pixels are expanded from their five bits a channel, 24 and 32-bit ones
 // taken as they are, any other depth read through 32 bits. 1 when the file
 // was written, 0 (with a log line, or the writer's message box) otherwise.
-BOOL CaptureScreenToJpeg(const char* path, int quality);
+// *screenRead (when given) tells whether the screen was read and handed to
+// the writer: FALSE for a failure before any file was opened, which only
+// the log tells of.
+BOOL CaptureScreenToJpeg(const char* path, int quality, BOOL* screenRead = nullptr);

@@ -277,6 +277,32 @@ TEST_F(ClaimNotifyTest, AKongOnAnEmptyWallIsLaidAndLeavesTheWallAlone) {
     EXPECT_EQ(game.m_wallTiles[167].shown, 1);
 }
 
+// Word 4 names the discarder of a kong on a discard only: a concealed or an
+// added kong is laid whatever the server leaves there, with its wall
+// records, the clock and the claim bar, as every other client must see it.
+TEST_F(ClaimNotifyTest, AConcealedOrAddedKongIsLaidWhateverItsWordFour) {
+    const struct Case {
+        DWORD code;
+        const char* add;
+    } cases[] = {{NOTIFY_CONCEALED_KONG, "AddConcealedKong 1,5"}, {NOTIFY_ADDED_KONG, "AddAddedKong 1,5"}};
+    for (const Case& c : cases) {
+        for (const int word4 : {-1, 4, 6, 0x7fffffff, kOwnChair}) {
+            SCOPED_TRACE(std::to_string(c.code) + " word 4 = " + std::to_string(word4));
+            game.calls.clear();
+            game.nPointTo = 6;
+            game.m_wallTiles[60].shown = 1;
+            game.m_wallTiles[59].shown = 1;
+            Call(c.code, {{3, ChairOf(1)}, {4, word4}, {5, 5}, {6, 14}, {7, 23}, {8, 32}, {11, 60}}, 48);
+            EXPECT_EQ(game.Count(c.add), 1);
+            EXPECT_TRUE(game.Called("LayoutHand 1"));
+            EXPECT_TRUE(game.Called("KW_MoveClockHand 6,2"));
+            EXPECT_EQ(game.m_wallTiles[60].shown, 0);
+            EXPECT_EQ(game.m_wallTiles[59].shown, 0);
+            EXPECT_EQ(game.calls.back(), "CancelClaimOptions");
+        }
+    }
+}
+
 // ---- Chair words outside the table: the notification is dropped.
 
 struct BadChairCase {
@@ -298,7 +324,8 @@ TEST_F(ClaimNotifyTest, ANotificationNamingNoChairOfTheTableChangesNothing) {
         {"peng meld @16", NOTIFY_PENG_MELD, {{3, 0}, {4, -1}, {5, 5}}, 32},
         {"chi meld @16", NOTIFY_CHI_MELD, {{3, 0}, {4, 4}, {5, 5}}, 32},
         {"exposed kong @12", NOTIFY_EXPOSED_KONG, {{3, 5}, {4, 0}, {5, 5}, {11, 10}}, 48},
-        {"concealed kong @16", NOTIFY_CONCEALED_KONG, {{3, 0}, {4, 6}, {5, 5}, {11, 10}}, 48},
+        {"exposed kong @16", NOTIFY_EXPOSED_KONG, {{3, 0}, {4, 6}, {5, 5}, {11, 10}}, 48},
+        {"concealed kong @12", NOTIFY_CONCEALED_KONG, {{3, 4}, {4, 0}, {5, 5}, {11, 10}}, 48},
         {"added kong @12", NOTIFY_ADDED_KONG, {{3, -1}, {4, 0}, {5, 5}, {11, 10}}, 48},
         {"flower @12", NOTIFY_FLOWER_REPLACED, {{3, 4}, {4, 140}, {5, 7}, {6, 10}}, 28},
         {"flower wall @24", NOTIFY_FLOWER_REPLACED, {{3, 0}, {4, 140}, {5, 7}, {6, 168}}, 28},
@@ -326,6 +353,117 @@ TEST_F(ClaimNotifyTest, ANotificationNamingNoChairOfTheTableChangesNothing) {
         EXPECT_NE(Log().find(std::to_string(c.code)), std::string::npos);
     }
     EXPECT_TRUE(chatLines.empty());
+}
+
+// ---- Tile ids outside the game's set (0-143 here): the notification is
+// dropped, as for a chair that is not at the table.
+
+struct BadTileCase {
+    const char* name;
+    DWORD code;
+    std::vector<std::pair<int, int>> words;
+    int bytes;
+    int tile; // the one named in the log line
+};
+
+TEST_F(ClaimNotifyTest, ANotificationLayingATileOutsideTheGameChangesNothing) {
+    const int a = ChairOf(0);
+    const int b = ChairOf(1);
+    const BadTileCase cases[] = {
+        {"discard", NOTIFY_TILE_DISCARDED, {{1, a}, {21, 144}}, 88, 144},
+        {"discard of no tile", NOTIFY_TILE_DISCARDED, {{1, a}, {21, -1}}, 88, -1},
+        {"discard of the blank face", NOTIFY_TILE_DISCARDED, {{1, a}, {21, kBlankFace}}, 88, kBlankFace},
+        {"draw", NOTIFY_TILE_DRAWN, {{0, a}, {1, 144}, {2, 10}}, 12, 144},
+        {"draw below", NOTIFY_TILE_DRAWN, {{0, a}, {1, -2}, {2, 10}}, 12, -2},
+        {"peng meld", NOTIFY_PENG_MELD, {{3, a}, {4, b}, {5, 300}, {6, 1}, {7, 2}}, 32, 300},
+        {"peng meld own tile", NOTIFY_PENG_MELD, {{3, a}, {4, b}, {5, 5}, {6, -1}, {7, 2}}, 32, -1},
+        {"chi meld", NOTIFY_CHI_MELD, {{3, a}, {4, b}, {5, 5}, {6, 1}, {7, 151}}, 32, 151},
+        {"exposed kong", NOTIFY_EXPOSED_KONG,
+         {{3, a}, {4, b}, {5, 300}, {6, 301}, {7, 302}, {8, 303}, {11, 10}}, 48, 300},
+        {"exposed kong's replacement", NOTIFY_EXPOSED_KONG,
+         {{3, a}, {4, b}, {5, 5}, {6, 14}, {7, 23}, {8, 32}, {10, 500}, {11, 10}}, 48, 500},
+        {"concealed kong", NOTIFY_CONCEALED_KONG,
+         {{3, a}, {4, -1}, {5, 300}, {6, 301}, {7, 302}, {8, 303}, {11, 10}}, 48, 300},
+        {"concealed kong's replacement", NOTIFY_CONCEALED_KONG,
+         {{3, a}, {5, 5}, {6, 14}, {7, 23}, {8, 32}, {10, 144}, {11, 10}}, 48, 144},
+        {"added kong", NOTIFY_ADDED_KONG, {{3, a}, {4, -1}, {5, 304}, {11, 10}}, 48, 304},
+        {"added kong of no tile", NOTIFY_ADDED_KONG, {{3, a}, {5, -1}, {11, 10}}, 48, -1},
+        {"added kong's replacement", NOTIFY_ADDED_KONG, {{3, a}, {5, 5}, {10, -7}, {11, 10}}, 48, -7},
+        {"flower", NOTIFY_FLOWER_REPLACED, {{3, a}, {4, 300}, {5, 7}, {6, 10}}, 28, 300},
+        {"flower's replacement", NOTIFY_FLOWER_REPLACED, {{3, a}, {4, 140}, {5, 144}, {6, 10}}, 28, 144},
+        {"hand resent", NOTIFY_HAND_RESENT, {{1, kOwnChair}, {2, 3}, {3, 1}, {4, 144}, {5, 2}}, 24, 144},
+    };
+    GiveHand(0, {1, 2, 3, 4}); // a hand whose faces are known
+    for (const BadTileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.calls.clear();
+        game.sounds.clear();
+        game.m_wallTiles[10].shown = 1;
+        game.m_nSecondsLeft = 9;
+        const std::vector<BYTE> data = Words(c.words, c.bytes);
+        const int length = static_cast<int>(data.size());
+        switch (c.code) {
+        case NOTIFY_TILE_DISCARDED: game.OnTileDiscarded(data.data(), length); break;
+        case NOTIFY_TILE_DRAWN: game.OnTileDrawn(data.data(), length); break;
+        case NOTIFY_FLOWER_REPLACED: game.OnFlowerReplaced(data.data(), length); break;
+        case NOTIFY_HAND_RESENT: game.OnHandResent(data.data(), length); break;
+        default: Call(c.code, c.words, c.bytes); break;
+        }
+        EXPECT_EQ(game.calls, Calls{});
+        EXPECT_TRUE(game.sounds.empty());
+        EXPECT_EQ(game.m_wallTiles[10].shown, 1);
+        EXPECT_EQ(game.m_nSecondsLeft, 9);
+        EXPECT_EQ(game.m_handTiles[0][0].shown, 0);
+        EXPECT_EQ(game.m_lastDiscards[0].shown, 0);
+        EXPECT_NE(Log().find("通知" + std::to_string(c.code) + "的牌错误:" + std::to_string(c.tile)), std::string::npos);
+    }
+    EXPECT_TRUE(chatLines.empty());
+    EXPECT_EQ(game.m_nWildDiscardRun[a], 0);
+    EXPECT_EQ(game.m_nKongRevealCountdown[a], 0);
+}
+
+// The values that a field uses for a hidden tile or for none stay accepted:
+// the other chairs' draws and kong replacements (-1), the faces of a
+// concealed kong, a flower without a replacement.
+TEST_F(ClaimNotifyTest, HiddenTilesAndNoTileStayAccepted) {
+    const int a = ChairOf(0);
+    const int b = ChairOf(1);
+    const struct Case {
+        const char* name;
+        DWORD code;
+        std::vector<std::pair<int, int>> words;
+        int bytes;
+        const char* laid; // the call that lays it
+    } cases[] = {
+        {"hidden draw", NOTIFY_TILE_DRAWN, {{0, a}, {1, -1}, {2, 10}}, 12, "LayoutHand 0"},
+        {"blank draw", NOTIFY_TILE_DRAWN, {{0, a}, {1, kBlankFace}, {2, 10}}, 12, "LayoutHand 0"},
+        {"exposed kong, hidden replacement", NOTIFY_EXPOSED_KONG,
+         {{3, a}, {4, b}, {5, 5}, {6, 14}, {7, 23}, {8, 32}, {10, -1}, {11, 10}}, 48, "AddExposedKong 0,5"},
+        {"concealed kong face down", NOTIFY_CONCEALED_KONG,
+         {{3, a}, {4, -1}, {5, -1}, {6, -1}, {7, -1}, {8, -1}, {10, -1}, {11, 10}}, 48, "AddConcealedKong 0,-1"},
+        {"concealed kong of blank faces", NOTIFY_CONCEALED_KONG,
+         {{3, a}, {5, kBlankFace}, {6, kBlankFace}, {7, kBlankFace}, {8, kBlankFace}, {10, -1}, {11, 10}}, 48,
+         "AddConcealedKong 0,200"},
+        {"added kong, hidden replacement", NOTIFY_ADDED_KONG, {{3, a}, {5, 5}, {10, -1}, {11, 10}}, 48,
+         "AddAddedKong 0,5"},
+        {"flower without a replacement", NOTIFY_FLOWER_REPLACED, {{3, a}, {4, 140}, {5, -1}, {6, -1}}, 28,
+         "AddFlower 0,140"},
+        {"the last tile of the set", NOTIFY_TILE_DISCARDED, {{1, a}, {21, 143}}, 88, "LayoutLastDiscards 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.calls.clear();
+        const std::vector<BYTE> data = Words(c.words, c.bytes);
+        const int length = static_cast<int>(data.size());
+        switch (c.code) {
+        case NOTIFY_TILE_DISCARDED: game.OnTileDiscarded(data.data(), length); break;
+        case NOTIFY_TILE_DRAWN: game.OnTileDrawn(data.data(), length); break;
+        case NOTIFY_FLOWER_REPLACED: game.OnFlowerReplaced(data.data(), length); break;
+        default: Call(c.code, c.words, c.bytes); break;
+        }
+        EXPECT_TRUE(game.Called(c.laid));
+    }
+    EXPECT_EQ(Log().find("的牌错误"), std::string::npos);
 }
 
 } // namespace

@@ -86,6 +86,38 @@ TEST_F(ClockTest, MovesInQuickSuccessionPlayOneAfterTheOther) {
     EXPECT_EQ(frames, (std::vector<int>{3, 4, 5, 6}));
 }
 
+// However many moves are queued before the first step runs, each plays its
+// whole path in turn and the picture ends where the hand points.
+TEST_F(ClockTest, ManyQueuedMovesEndAtTheLastTarget) {
+    const struct Case {
+        std::vector<int> targets; // from 2
+        std::vector<int> frames;
+    } cases[] = {
+        {{4, 6, 0, 2, 4}, {3, 4, 5, 6, 7, 0, 1, 2, 3, 4}},
+        {{4, 6, 0, 2, 4, 0}, {3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 3, 2, 1, 0}},
+        {{6, 0, 2, 6, 4, 2, 0}, {1, 0, 7, 6, 7, 0, 1, 2, 1, 0, 7, 6, 5, 4, 3, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.targets.size());
+        game.SetClockPosition(2);
+        RunEngine(20);
+        int from = 2;
+        for (int to : c.targets) {
+            game.KW_MoveClockHand(from, to);
+            from = to;
+        }
+        EXPECT_EQ(game.KW_GetPointTo(), c.targets.back());
+        std::vector<int> frames;
+        for (int elapsed = 0; elapsed < 5000; elapsed += 10) {
+            RunEngine(10);
+            if (frames.empty() ? game.m_nClockFrame != 2 : game.m_nClockFrame != frames.back())
+                frames.push_back(game.m_nClockFrame);
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(game.m_nClockFrame, game.KW_GetPointTo());
+    }
+}
+
 TEST_F(ClockTest, ClickOfOwnTilesFollowsTheModeAndTheClock) {
     ControlRecord* control = BindOwnDrawnTile();
     ASSERT_NE(control, nullptr);

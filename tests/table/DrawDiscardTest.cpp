@@ -337,13 +337,14 @@ TEST_F(DrawDiscardTest, ARefusedOwnDiscardStaysInTheHandUntilTheServersEchoAppli
     actionstest::ScriptedRequest request(&app);
     app.session = &request;
     game.realHands = true;
-    GiveHand(3, {1, 2, 40});
+    // The hand as the deal sorts it: falling tile index.
+    GiveHand(3, {40, 2, 1});
     game.m_handTiles[3][0] = MJTILE{.nFace = 50, .faceUp = 1, .inHand = 1, .shown = 1};
     game.nPointTo = 6;
     request.replies = {actionstest::Reply(1030)};
-    EXPECT_EQ(game.DiscardTile(3), 0);
+    EXPECT_EQ(game.DiscardTile(1), 0);
     game.PumpMessages();
-    EXPECT_EQ(game.m_handTiles[3][3].nFace, 40);
+    EXPECT_EQ(game.m_handTiles[3][1].nFace, 40);
     EXPECT_EQ(game.m_handTiles[3][0].shown, 1);
     EXPECT_EQ(game.m_lastDiscards[3].shown, 0);
 
@@ -351,7 +352,7 @@ TEST_F(DrawDiscardTest, ARefusedOwnDiscardStaysInTheHandUntilTheServersEchoAppli
     app.session = nullptr;
     int faces[32];
     const int n = game.GetHandFaces(3, faces);
-    EXPECT_EQ(std::vector<int>(faces, faces + n), (std::vector<int>{1, 2, 50}));
+    EXPECT_EQ(std::vector<int>(faces, faces + n), (std::vector<int>{50, 2, 1}));
     EXPECT_EQ(game.m_handTiles[3][0].shown, 0);
     EXPECT_EQ(game.m_lastDiscards[3].nFace, 40);
     EXPECT_EQ(game.m_lastDiscards[3].shown, 1);
@@ -361,13 +362,74 @@ TEST_F(DrawDiscardTest, ARefusedOwnDiscardStaysInTheHandUntilTheServersEchoAppli
     app.session = &request;
     request.replies = {actionstest::Reply(10)};
     game.calls.clear();
-    EXPECT_EQ(game.DiscardTile(1), 1);
+    EXPECT_EQ(game.DiscardTile(3), 1);
     game.PumpMessages();
     Discard(3, 1);
     app.session = nullptr;
     EXPECT_EQ(game.Count("RemoveHandTile 3,1"), 1);
     const int left = game.GetHandFaces(3, faces);
-    EXPECT_EQ(std::vector<int>(faces, faces + left), (std::vector<int>{2, 50}));
+    EXPECT_EQ(std::vector<int>(faces, faces + left), (std::vector<int>{50, 2}));
+}
+
+// The own discard the server took while its reply was lost is laid by its
+// notification; the rule state then is the accepted discard's: the
+// forbidden indexes cleared, the honour and wild discard run counted.
+TEST_F(DrawDiscardTest, AnOwnDiscardWhoseReplyWasLostLeavesTheRuleStateOfAnAcceptedOne) {
+    info.SetStart(34, 60); // 42, 51, 60 and 69: the wild face
+    info.SetStart(35, 60);
+    const struct Case {
+        const char* name;
+        int tile;
+        int runBefore;
+        int runAfter;
+    } cases[] = {
+        {"plain", 40, 2, 0},
+        {"honour", 110, 0, 1},
+        {"honour after honours", 120, 2, 3},
+        {"wild", 51, 1, 2},
+    };
+    struct State {
+        int forbidden[2];
+        int honourRun;
+        int wildRun;
+        bool operator==(const State& o) const {
+            return forbidden[0] == o.forbidden[0] && forbidden[1] == o.forbidden[1] && honourRun == o.honourRun &&
+                   wildRun == o.wildRun;
+        }
+    };
+    actionstest::ScriptedRequest request(&app);
+    game.realHands = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State after[2] = {};
+        for (const bool lost : {false, true}) {
+            SCOPED_TRACE(lost ? "reply lost" : "accepted");
+            GiveHand(3, {1, 2, c.tile});
+            game.m_handTiles[3][0] = MJTILE{.nFace = 50, .faceUp = 1, .inHand = 1, .shown = 1};
+            game.m_lastDiscards[3] = MJTILE();
+            game.nPointTo = 6;
+            game.m_nForbiddenIndex[0] = 7;
+            game.m_nForbiddenIndex[1] = 8;
+            game.m_nHonourDiscardRun = c.runBefore;
+            game.m_nWildDiscardRun[kOwnChair] = 1;
+            app.session = &request;
+            request.replies = {actionstest::Reply(lost ? 1031 : 10)};
+            EXPECT_EQ(game.DiscardTile(3), lost ? 0 : 1);
+            game.PumpMessages();
+            app.session = nullptr;
+            // The server's notification of the discard, which every path gets.
+            Discard(3, c.tile);
+            EXPECT_EQ(game.m_lastDiscards[3].nFace, c.tile);
+            EXPECT_EQ(game.m_lastDiscards[3].shown, 1);
+            after[lost] = {{game.m_nForbiddenIndex[0], game.m_nForbiddenIndex[1]}, game.m_nHonourDiscardRun,
+                           game.m_nWildDiscardRun[kOwnChair]};
+        }
+        const State expected{{0, 0}, c.runAfter, c.tile == 51 ? 2 : 0};
+        EXPECT_TRUE(after[0] == expected) << "accepted: forbidden " << after[0].forbidden[0] << ","
+                                          << after[0].forbidden[1] << " run " << after[0].honourRun;
+        EXPECT_TRUE(after[1] == expected) << "reply lost: forbidden " << after[1].forbidden[0] << ","
+                                          << after[1].forbidden[1] << " run " << after[1].honourRun;
+    }
 }
 
 // ---- Concealed kongs show a face after the chair's second discard.

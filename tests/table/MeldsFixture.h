@@ -24,6 +24,8 @@ namespace meldtest {
 class CMeldGame : public CMJGameEx {
 public:
     using CMJGame::m_handTiles;
+    using CMJGame::m_lastDiscards;
+    using CMJGame::m_wallTiles;
     using CMJGame::m_pScorePlane;
     using CMJGame::m_pScoreDigits;
     using CMJGame::m_pSilverUnit;

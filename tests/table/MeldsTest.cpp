@@ -3,6 +3,10 @@
 
 #include "tests/table/MeldsFixture.h"
 
+#include <algorithm>
+
+#include "table/MJGameEvents.h"
+
 namespace meldtest {
 namespace {
 
@@ -260,14 +264,15 @@ TEST_F(MeldsTest, KongsOfAVisibleHandShowTheReplacementInTheDrawnPlace) {
     EXPECT_EQ(Hand(3, 1).nFace, 36);
     ExpectTile(3, {14, 27, 33, 14, 1}, 1, 2, "exposed kong");
 
-    // Concealed: four of a face leave; the drawn tile goes into the hand.
+    // Concealed: four of a face leave; the drawn tile goes into the hand,
+    // sorted as the deal sorts it (falling tile index).
     Fresh();
-    Stand(3, {0, 9, 18, 27, 1, 2, 3, 4, 5, 6, 7, 8, 36});
+    Stand(3, {36, 8, 7, 6, 5, 4, 3, 2, 1, 0, 9, 18, 27});
     Stand(3, {37}, 0);
     game.AddConcealedKong(3, Claim(-1, 0, 9, 18, 27, 101).data());
     EXPECT_EQ(Hand(3, 0).nFace, 101);
     EXPECT_EQ(Hand(3, 0).shown, 1);
-    const int rest[] = {1, 2, 3, 4, 5, 6, 7, 8, 36, 37};
+    const int rest[] = {37, 36, 8, 7, 6, 5, 4, 3, 2, 1};
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(Hand(3, i + 1).nFace, rest[i]) << i;
     EXPECT_EQ(game.GetLastHandIndex(3), 10);
@@ -298,36 +303,152 @@ TEST_F(MeldsTest, AddedKongCompletesThePengOfItsTileIndex) {
     }
 }
 
-// The drawn tile goes into the sorted hand after the last tile of a lower
-// or equal index; a wild tile (sorted apart) goes to the end, tagged.
-TEST_F(MeldsTest, MergeDrawnTileSortsTheDrawnTileIn) {
-    struct Case {
+// ---- The drawn tile merged into the sorted hand.
+
+// The own hand as the deal builds it: the dealt tiles in the server's order
+// in places 1.., sorted by the deal's last step (210060, SortHandTiles:
+// falling tile index, wild tiles apart at the end), then a drawn tile in
+// place 0. Each of the four paths that merge the drawn tile into the hand
+// (another tile discarded, a flower replaced, a concealed kong, an added
+// kong) must leave the standing tiles in the order SortHandTiles gives.
+class MergeDrawnTileTest : public MeldsTest {
+protected:
+    void SetUp() override {
+        MeldsTest::SetUp();
+        info.Set(18, 15); // discard seconds
+        info.Set(39, 8);  // claim seconds
+    }
+    void Deal(const std::vector<int>& dealt, int drawn) {
+        // Nothing of an earlier case in the rows (Fresh empties the hands).
+        game.ResetLastDiscards();
+        game.InitFlowerRows();
+        Stand(3, dealt);
+        game.RouteEngineEvent(kEvSortDone, nullptr, 0);
+        Stand(3, {drawn}, 0);
+    }
+    // The faces of the standing places 1.. (shown and held).
+    std::vector<int> Standing() {
+        std::vector<int> faces;
+        for (int place = 1; place <= 13 && Hand(3, place).shown && Hand(3, place).inHand; ++place)
+            faces.push_back(Hand(3, place).nFace);
+        return faces;
+    }
+    // The order SortHandTiles gives, as keys: falling tile index, a wild
+    // tile (sorted apart) below every other.
+    std::vector<int> Keys(const std::vector<int>& faces) {
+        std::vector<int> keys;
+        for (int face : faces)
+            keys.push_back(face == game.wildTile ? -1 : game.GetTileIndex(face));
+        return keys;
+    }
+    std::vector<int> SortedKeys(std::vector<int> faces) {
+        std::vector<int> keys = Keys(faces);
+        std::stable_sort(keys.begin(), keys.end(), [](int a, int b) { return a > b; });
+        return keys;
+    }
+    static std::vector<int> Sorted(std::vector<int> faces) {
+        std::sort(faces.begin(), faces.end());
+        return faces;
+    }
+    void Notify(DWORD code, const std::vector<std::pair<int, int>>& set, int bytes) {
+        std::vector<BYTE> data(static_cast<size_t>(bytes), 0);
+        for (const auto& [word, value] : set)
+            WriteLe32(data.data() + 4 * word, static_cast<DWORD>(value));
+        const int length = static_cast<int>(data.size());
+        switch (code) {
+        case 221170: game.OnTileDiscarded(data.data(), length); break;
+        case 229210: game.OnFlowerReplaced(data.data(), length); break;
+        default: game.OnGangMeld(code, data.data(), length); break;
+        }
+    }
+};
+
+// The hand: indexes 33 32 31 29 26 25 19 16 15 3 2 1 and a drawn
+// 24, through the discard of another tile: the 24 stands between 25 and 19.
+TEST_F(MergeDrawnTileTest, TheDrawnTileStandsBetweenItsNeighbours) {
+    // Ids of those indexes: 110 (33), 109, 108, 80 (29), 77, 76, 44 (19), 41,
+    // 40, 2 (3), 1, 0; the drawn 75 (24); 49 (15) is discarded.
+    Deal({0, 109, 44, 1, 80, 110, 76, 2, 41, 108, 40, 77, 49}, 75);
+    ASSERT_EQ(Keys(Standing()), (std::vector<int>{33, 32, 31, 29, 26, 25, 19, 16, 15, 15, 3, 2, 1}));
+    Notify(221170, {{1, 0}, {21, 49}}, 88);
+    EXPECT_EQ(Standing(), (std::vector<int>{110, 109, 108, 80, 77, 76, 75, 44, 41, 40, 2, 1, 0}));
+    EXPECT_EQ(Hand(3, 0).shown, 0);
+    EXPECT_EQ(game.m_lastDiscards[3].nFace, 49);
+}
+
+TEST_F(MergeDrawnTileTest, EveryPathKeepsTheHandInItsSortedOrder) {
+    // Dealt tiles in the server's order (nine of them) and the drawn tile;
+    // the paths add what they need: the discarded tile, a flower (137),
+    // four copies of index 4 (3, 12, 21, 30) or the peng of three of them
+    // with the fourth held.
+    const struct DealtHand {
+        const char* name;
+        std::vector<int> dealt;
         int drawn;
-        int wild;
-        std::vector<int> after;
-        int tagged; // place whose drag word is 1, -1 none
+        int wild; // -1 none
+    } hands[] = {
+        {"drawn in the middle", {0, 109, 44, 1, 80, 110, 76, 2, 41}, 75, -1},
+        {"drawn highest", {0, 1, 2, 40, 41, 44, 76, 77, 80}, 120, -1},
+        {"drawn lowest", {110, 109, 108, 80, 77, 76, 44, 41, 40}, 18, -1},
+        {"drawn equal to held ones", {5, 14, 50, 60, 70, 100, 101, 110, 120}, 23, -1},
+        {"a flower drawn", {5, 14, 50, 60, 70, 100, 101, 110, 120}, 139, -1},
+        {"a wild tile held", {0, 109, 44, 1, 80, 60, 76, 2, 41}, 75, 60},
+        {"a wild tile drawn", {0, 109, 44, 1, 80, 110, 76, 2, 41}, 60, 60},
     };
-    const Case cases[] = {
-        {40, -1, {0, 36, 40, 72, 108}, -1},  // between
-        {9, -1, {0, 9, 36, 72, 108}, -1},    // after an equal index
-        {112, -1, {0, 36, 72, 108, 112}, -1}, // last
-        {108, 108, {0, 36, 72, 108, 108}, 5},  // wild: to the end
-        {40, 0, {0, 36, 40, 72, 108}, -1},   // a wild tile in place 1 is passed over
+    const struct Path {
+        const char* name;
+        std::vector<int> added;   // dealt with the rest
+        std::vector<int> removed; // leave the hand
+    } paths[] = {
+        {"discard", {90}, {90}},
+        {"flower", {137}, {137}},
+        {"concealed kong", {3, 12, 21, 30}, {3, 12, 21, 30}},
+        {"added kong", {30}, {30}},
     };
-    for (const Case& c : cases) {
-        Fresh();
-        game.wildTile = c.wild;
-        Stand(3, {0, 36, 72, 108});
-        Stand(3, {c.drawn}, 0);
-        game.MergeDrawnTile(3);
-        for (size_t i = 0; i < c.after.size(); ++i)
-            EXPECT_EQ(Hand(3, static_cast<int>(i) + 1).nFace, c.after[i]) << c.drawn << " at " << i;
-        EXPECT_EQ(Hand(3, 0).shown, 0) << c.drawn;
-        EXPECT_EQ(Hand(3, 5).shown, 1) << c.drawn;
-        EXPECT_EQ(Hand(3, 5).inHand, 1) << c.drawn;
-        EXPECT_EQ(Hand(3, 0).nFace, c.tagged < 0 ? kBlankFace : c.drawn) << c.drawn;
-        for (int place = 1; place <= 5; ++place)
-            EXPECT_EQ(Hand(3, place).drag, place == c.tagged ? 1 : 0) << c.drawn << " place " << place;
+    for (const DealtHand& h : hands) {
+        for (const Path& p : paths) {
+            SCOPED_TRACE(std::string(h.name) + ", " + p.name);
+            Fresh();
+            game.wildTile = h.wild;
+            std::vector<int> dealt = h.dealt;
+            dealt.insert(dealt.end(), p.added.begin(), p.added.end());
+            Deal(dealt, h.drawn);
+            if (std::string(p.name) == "added kong") {
+                // The peng of 3, 12, 21 lies in group 17.
+                const int peng[] = {3, 12, 21};
+                for (int i = 0; i < 3; ++i)
+                    Hand(3, 17 - i) = MJTILE{.nFace = peng[i], .faceUp = 1, .shown = 1, .meldState = 1, .seat = 3};
+            }
+            ASSERT_EQ(Keys(Standing()), SortedKeys(dealt)) << "the deal's sort";
+            const int w = 60;
+            game.m_wallTiles[w].shown = 1;
+            if (std::string(p.name) == "discard")
+                Notify(221170, {{1, 0}, {21, 90}}, 88);
+            else if (std::string(p.name) == "flower")
+                Notify(229210, {{3, 0}, {4, 137}, {5, 33}, {6, w}}, 28);
+            else if (std::string(p.name) == "concealed kong")
+                Notify(229197, {{3, 0}, {4, -1}, {5, 3}, {6, 12}, {7, 21}, {8, 30}, {10, 33}, {11, w}}, 48);
+            else
+                Notify(229199, {{3, 0}, {4, -1}, {5, 30}, {10, 33}, {11, w}}, 48);
+            std::vector<int> expected = dealt;
+            for (int tile : p.removed)
+                expected.erase(std::find(expected.begin(), expected.end(), tile));
+            expected.push_back(h.drawn);
+            const std::vector<int> standing = Standing();
+            EXPECT_EQ(Sorted(standing), Sorted(expected)) << "the tiles";
+            EXPECT_EQ(Keys(standing), SortedKeys(expected)) << "the order";
+            // A wild tile drawn goes to the end, tagged; no other is tagged.
+            for (size_t i = 0; i < standing.size(); ++i) {
+                const bool tagged = h.drawn == h.wild && i + 1 == standing.size();
+                EXPECT_EQ(Hand(3, static_cast<int>(i) + 1).drag, tagged ? 1 : 0) << i;
+            }
+            // The drawn-tile place: empty after the discard, the replacement
+            // after a flower or a kong.
+            EXPECT_EQ(Hand(3, 0).shown, std::string(p.name) == "discard" ? 0 : 1);
+            if (Hand(3, 0).shown) {
+                EXPECT_EQ(Hand(3, 0).nFace, 33);
+            }
+        }
     }
 }
 

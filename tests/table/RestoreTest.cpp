@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,47 @@ TEST_F(RestoreTest, TheWinnerShowsItsWinningTileApartAndItsLastDiscardGoesToItsR
     Result({{0, 0}});
     EXPECT_TRUE(game.Called("RevealHand 1,4"));
     EXPECT_TRUE(game.CallsOf("AddDiscard").empty());
+}
+
+// A result whose hands or winning tile name a tile outside the game's set
+// lays nothing and shows no panel.
+TEST_F(RestoreTest, AResultLayingATileOutsideTheGameChangesNothing) {
+    const int winner = ChairOf(1);
+    const struct Case {
+        const char* name;
+        int chair;            // whose final hand
+        std::vector<int> hand;
+        int winTile;          // word 171, with a winner
+        int tile;             // the one logged
+    } cases[] = {
+        {"a hand's tile", ChairOf(2), {1, 2, 144}, 77, 144},
+        {"a tile past a -1", ChairOf(0), {1, -1, 300}, 77, 300},
+        {"a negative tile", kOwnChair, {-5, 2, 3}, 77, -5},
+        {"the winning tile", winner, {1, 2, 3}, 400, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int chair = 0; chair < 4; ++chair)
+            FinalHand(chair, {chair, chair + 10});
+        FinalHand(c.chair, c.hand);
+        info.SetResult(165 + winner, 1);
+        info.SetResult(170, winner);
+        info.SetResult(171, c.winTile);
+        game.calls.clear();
+        game.sounds.clear();
+        Result({{0, 0x8000000}});
+        EXPECT_EQ(game.calls, Calls{});
+        EXPECT_TRUE(game.sounds.empty());
+        EXPECT_NE(Log().find("通知211080的牌错误:" + std::to_string(c.tile)), std::string::npos);
+    }
+    // Without a winner the winning tile is not laid: it is not read.
+    for (int chair = 0; chair < 4; ++chair)
+        FinalHand(chair, {chair, chair + 10});
+    info.SetResult(165 + winner, 0);
+    info.SetResult(171, -1);
+    game.calls.clear();
+    Result({{0, 0}});
+    EXPECT_EQ(game.calls.back(), "ShowSettlement");
 }
 
 // ---- The own hand sent again.
@@ -379,6 +421,91 @@ TEST_F(RunningHandTest, ALookerOnSendsNothingAndKeepsTheRuleStateClear) {
     EXPECT_EQ(game.m_nWildDiscardRun[2], 0);
     EXPECT_EQ(game.m_handTiles[3][0].nFace, 50);
     EXPECT_EQ(game.m_handTiles[3][1].locked, 0);
+}
+
+// A state area whose lists name a tile outside the game's set restores
+// nothing and tells no one: the table stays as it is.
+TEST_F(RunningHandTest, AStateAreaNamingATileOutsideTheGameRestoresNothing) {
+    using namespace tablestate;
+    const auto spare = [this](int word, int value) {
+        WriteLe32(info.area + kSpareOffset + 4 * static_cast<size_t>(word), static_cast<DWORD>(value));
+    };
+    const struct Case {
+        const char* name;
+        std::function<void()> write;
+        int tile;
+    } cases[] = {
+        {"a discard", [&] { spare(kSpareDiscardCountsWord + 2, 3); spare(SpareDiscardWord(2, 0), 5);
+                            spare(SpareDiscardWord(2, 1), 14); spare(SpareDiscardWord(2, 2), 144); }, 144},
+        {"a flower", [&] { spare(kSpareFlowerCountsWord + 0, 1); spare(SpareFlowerWord(0, 0), 300); }, 300},
+        {"a peng", [&] { spare(SpareMeldListWord(3, kMeldListPeng), 1);
+                         for (int k = 0; k < kMeldEntryWords; ++k)
+                             spare(SpareMeldEntryWord(3, kMeldListPeng, 0) + k, std::vector<int>{0, 5, 14, 160, -1, 0, -1}[k]); },
+         160},
+        {"an exposed kong", [&] { spare(SpareMeldListWord(1, kMeldListExposedKong), 1);
+                                  for (int k = 0; k < kMeldEntryWords; ++k)
+                                      spare(SpareMeldEntryWord(1, kMeldListExposedKong, 0) + k,
+                                            std::vector<int>{0, 5, 14, 23, -32, 0, -1}[k]); },
+         -32},
+        {"the own dealt tiles", [&] { WriteLe32(info.area + kChairStartValuesOffset + 4 * kOwnChair, 3);
+                                      for (int k = 0; k < 3; ++k)
+                                          WriteLe32(info.area + kDealtTilesOffset + 4 * k,
+                                                    static_cast<DWORD>(std::vector<int>{1, 2, 999}[k]));
+                                      WriteLe32(info.area + kDealtTilesOffset + 12, static_cast<DWORD>(-1)); },
+         999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::memset(info.area, 0, sizeof info.area);
+        c.write();
+        game.calls.clear();
+        requests.sent.clear();
+        game.RestoreRunningGame();
+        EXPECT_EQ(game.calls, Calls{});
+        EXPECT_TRUE(requests.sent.empty());
+        EXPECT_NE(Log().find("恢复牌局的牌错误:" + std::to_string(c.tile)), std::string::npos);
+    }
+    // What the lists leave out is not laid and not read: past a count, past a
+    // -1, a concealed kong's hidden faces, a kong's hidden replacement.
+    std::memset(info.area, 0, sizeof info.area);
+    spare(kSpareDiscardCountsWord + 2, 2);
+    spare(SpareDiscardWord(2, 0), 5);
+    spare(SpareDiscardWord(2, 1), -1);
+    spare(SpareDiscardWord(2, 2), 300);
+    spare(SpareDiscardWord(2, 3), 300);
+    spare(SpareMeldListWord(0, kMeldListConcealedKong), 1);
+    for (int k = 0; k < kMeldEntryWords; ++k)
+        spare(SpareMeldEntryWord(0, kMeldListConcealedKong, 0) + k, -1);
+    game.calls.clear();
+    game.RestoreRunningGame();
+    EXPECT_TRUE(game.Called("RestoreHandsAndMelds"));
+    EXPECT_EQ(game.calls.back(), "LayoutHand 3");
+}
+
+// A hand start whose own dealt tiles or flowers name a tile outside the
+// game's set starts nothing.
+TEST_F(RunningHandTest, AHandStartLayingATileOutsideTheGameStartsNothing) {
+    using namespace tablestate;
+    for (const bool flower : {false, true}) {
+        SCOPED_TRACE(flower ? "a flower" : "a dealt tile");
+        std::memset(info.area, 0, sizeof info.area);
+        info.SetStart(18, kDiscardSeconds);
+        if (flower) {
+            WriteLe32(info.area + kStartFlowerCountsOffset + 4 * 2, 2);
+            WriteLe32(info.area + kStartFlowersOffset + 4 * (kRowTiles * 2), 140);
+            WriteLe32(info.area + kStartFlowersOffset + 4 * (kRowTiles * 2 + 1), 152);
+        } else {
+            WriteLe32(info.area + kChairStartValuesOffset + 4 * kOwnChair, 13);
+            for (int k = 0; k < 13; ++k)
+                WriteLe32(info.area + kDealtTilesOffset + 4 * k, static_cast<DWORD>(k == 12 ? 152 : k));
+        }
+        game.calls.clear();
+        game.sounds.clear();
+        game.OnRoundStart();
+        EXPECT_EQ(game.calls, Calls{});
+        EXPECT_TRUE(game.sounds.empty());
+        EXPECT_NE(Log().find("通知211040的牌错误:152"), std::string::npos);
+    }
 }
 
 // The state area of a hand in play, as the test server fills the

@@ -1,7 +1,8 @@
 // The screenshot: its file name from the local time, the desktop copied at
 // every screen depth into a JPEG that decodes to the screen's size and
 // colours, the temp folder made when missing, and the failures that write
-// no file, end nothing and leave the "saved" chat line out.
+// no file, end nothing and leave the "saved" chat line out (a screen that
+// cannot be read says so in the chat pane instead).
 
 #include <cstddef>
 #include <cstdio>
@@ -197,6 +198,27 @@ TEST_F(ScreenshotTest, AFileThatCannotBeOpenedIsReportedAndNotSaidSaved) {
     EXPECT_TRUE(chatLines.empty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "JpegFile :\nCan't open " + GetTempDir() + "Qorv_1001_20261210_80509.jpg\n");
+}
+
+// A screen that cannot be read fails before any file is opened: no box
+// tells of it, so the chat pane does, where a saved one is told.
+TEST_F(ScreenshotTest, AScreenThatCannotBeReadIsToldInTheChatPane) {
+    const struct Case {
+        int width, height;
+    } cases[] = {{0, 768}, {1024, 0}, {20000, 768}, {1024, -5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        chatLines.clear();
+        platform::gdi::ScreenSettings settings;
+        settings.width = c.width;
+        settings.height = c.height;
+        platform::gdi::ScopedScreenSettings screenSettings(settings);
+        game.TakeScreenshot();
+        ASSERT_EQ(chatLines.size(), 1u);
+        EXPECT_EQ(chatLines[0], "<c=255>[系统]：<c=16711680>游戏截图失败：无法读取屏幕\r\n");
+        EXPECT_FALSE(std::filesystem::exists(TempPath("Qorv_1001_20261210_80509.jpg")));
+        EXPECT_TRUE(boxes.empty());
+    }
 }
 
 TEST_F(ScreenshotTest, WriterFailsWithoutEndingAndLeavesNoFile) {

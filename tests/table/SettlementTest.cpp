@@ -369,6 +369,26 @@ TEST_F(SettlementTest, TheWaitingNoticeIsShownOnlyBetweenHands) {
             notice = e;
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(Visible(notice));
+    // No back colour: only the text's pixels show, white; everything around
+    // it is clear.
+    const DWORD* pixels = Plane::GetPixels(notice);
+    ASSERT_NE(pixels, nullptr);
+    int text = 0, clear = 0, other = 0;
+    for (int i = 0; i < 24 * 15 * 30; ++i) {
+        const DWORD alpha = pixels[i] >> 24;
+        if (alpha == 0)
+            ++clear;
+        else if ((pixels[i] & 0xffffff) == 0xffffff)
+            ++text;
+        else
+            ++other;
+    }
+    EXPECT_GT(text, 100) << "the text is written";
+    EXPECT_GT(clear, 24 * 15 * 30 / 2) << "the bar around it is clear";
+    EXPECT_EQ(other, 0) << "no back colour shows";
+    for (const int x : {0, 24 * 15 - 1})
+        for (const int y : {0, 29})
+            EXPECT_EQ(pixels[y * 24 * 15 + x] >> 24, 0u) << "corner " << x << "," << y;
     EXPECT_EQ(notice->GetX(), game.GetScreenWidth() / 2);
     EXPECT_EQ(notice->GetCenterY(), game.GetScreenHeight() * 3 / 4);
     game.DisposeNow();
