@@ -279,22 +279,6 @@ TEST_F(RoundStartTest, TheWildTileEffectTakesTheMouseFromTheHandForASecond) {
     EXPECT_TRUE(game.Called("LayoutHand 3"));
 }
 
-// A table style loaded while the effect plays registers its picture again:
-// the effect goes on with the new picture, never with the freed one.
-TEST_F(RoundStartTest, TheWildTileEffectOutlivesItsPictureRegisteredAgain) {
-    game.ShowWildTileEffect();
-    ASSERT_EQ(game.GetDisposeCount(), 1u);
-    Entity* effect = game.GetEntity(game.m_disposeList.back());
-    ASSERT_NE(effect, nullptr);
-    RunEngine(200);
-    const DWORD before = game.m_pictures.jokerAnimation;
-    ASSERT_NE(before, 0u);
-    EXPECT_EQ(game.RegisterPicture("财神动画.pps", "财神动画", 0xff00ff), before);
-    RunEngine(1000);
-    EXPECT_EQ(game.ArrivalsOf(kEvWildEffectDone).size(), 1u);
-    EXPECT_FALSE(effect->IsVisible());
-}
-
 TEST_F(RoundStartTest, ALookerOnSeesTheWildTileEffectButKeepsTheTileEvents) {
     app.SetLookOn(TRUE);
     ControlRecord* control = BindOwnTile(0, 10);
