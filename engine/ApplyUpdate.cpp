@@ -1,7 +1,5 @@
 #include "engine/ApplyUpdate.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -263,16 +261,6 @@ int UpdateParticles(Entity* entity, ApplyDesc*, ObjectManager*, DWORD now) {
     return 0;
 }
 
-namespace {
-// A copy of a parameter block (AllocParamBlock): its whole allocation.
-void* CopyParamBlock(const void* block) {
-    size_t size = malloc_usable_size(const_cast<void*>(block));
-    void* copy = AllocParamBlock(size);
-    std::memcpy(copy, block, size);
-    return copy;
-}
-} // namespace
-
 int UpdateRepeatMessage(Entity*, ApplyDesc* desc, ObjectManager* core, DWORD) {
     if (desc->param <= 0)
         return 1;
@@ -280,8 +268,9 @@ int UpdateRepeatMessage(Entity*, ApplyDesc* desc, ObjectManager* core, DWORD) {
     EngineMessage message = desc->message;
     if (desc->param > 0) {
         // Whoever handles a message frees its block: every repetition but
-        // the last gets its own copy, the last one the block itself.
-        if (message.param != nullptr)
+        // the last gets its own copy, the last one the block itself. A
+        // pointer that is no block goes as it is each time.
+        if (ParamBlockCapacity(message.param) != 0)
             message.param = CopyParamBlock(message.param);
     } else {
         desc->message = EngineMessage{};

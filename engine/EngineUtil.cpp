@@ -3,8 +3,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/EngineLog.h"
+#include "platform/base/ErrorText.h"
 #include "platform/base/File.h"
 #include "platform/base/Path.h"
 #include "platform/classlib.h"
@@ -193,4 +195,19 @@ int SplitByComma(const char* str, std::vector<std::string>* pieces) {
 bool IsMainWindowVisible() {
     CWnd* main = AfxGetMainWnd();
     return main != nullptr && main->m_hWnd != nullptr && ::IsWindowVisible(main->m_hWnd);
+}
+
+void ShowLastErrorBox(const char* operation) {
+    DWORD error = GetLastError();
+    char* text = nullptr;
+    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, error, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&text), 0,
+                   nullptr);
+    char number[32];
+    snprintf(number, sizeof number, "错误代码 %lu", static_cast<unsigned long>(error));
+    std::string box = operation != nullptr ? operation : "";
+    box += " 由于以下错误而失败: ";
+    box += text != nullptr ? text : number;
+    MessageBoxA(nullptr, box.c_str(), "错误", MB_OK | MB_ICONERROR);
+    LocalFree(text);
 }

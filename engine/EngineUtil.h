@@ -66,3 +66,7 @@ template <class T> T* GrowArray(T* block, DWORD* count, DWORD extra) {
 
 // Whether the calling thread's main window is visible (false when there is none).
 bool IsMainWindowVisible();
+// A message box "<operation> 由于以下错误而失败: <text>" with the layer's text
+// for the calling thread's last error (its number where the layer has none),
+// caption "错误" and the error icon.
+void ShowLastErrorBox(const char* operation);

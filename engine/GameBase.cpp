@@ -168,17 +168,13 @@ void StretchSpan(LONG* from, LONG* to, int logical, int device) {
     *to = static_cast<LONG>(std::clamp<long long>((*to * d + l - 1) / l + 1, 0, d));
 }
 // Behaviours of level 3 and below stop silently; an entity that still
-// exists is destroyed after one interval. The stop is an Event that runs when
-// the pending behaviours merge, so it would also stop a destroy behaviour
-// added now at the starters' level 2; the destroy is therefore added one level
-// above the stop (as ApplyDestroy builds it otherwise).
+// exists is destroyed after one interval by a starter destroy behaviour
+// (level 2). The stop is queued ahead of the destroy and runs first when the
+// pending behaviours merge, so it never reaches the destroy; a later stop of
+// level 3 does, as it reaches every starter.
 void DisposeEntity(GameBase& engine, DWORD id) {
     engine.StopApplies(id, kDisposeStopLevel, 1);
-    if (engine.GetObjectManager().GetEntity(id) == nullptr)
-        return;
-    ApplyDesc desc;
-    InitApplyDesc(&desc, engine.GetObjectManager().GetFrameInterval(), 0, nullptr, 0);
-    engine.AddApply(id, desc, UpdateFinishNow, 0, kApplyDestroyEntity, 0, kDisposeStopLevel + 1);
+    engine.ApplyDestroy(engine.GetObjectManager().GetEntity(id), 0, 0, 0, nullptr);
 }
 
 } // namespace
@@ -444,6 +440,12 @@ void GameBase::Shutdown() {
     OnShutdown();
     KillHostTimers();
     m_objectManager.Clear();
+    // The clear deleted the input controller with the other controls: input
+    // forwarding, hover and mouse queries become no-ops, and the host view
+    // stops forwarding and painting.
+    m_pInputController = nullptr;
+    m_objectManager.SetInputControlId(0);
+    m_bScreenReady = 0;
     ResourceManager::GetInstance()->ReleaseUser();
     // The stretch buffer stays until destruction.
     FreeBackBuffers();
@@ -492,8 +494,7 @@ void GameBase::PumpMessages() {
                 result = 1;
         } else
             result = OnUserMessage(message);
-        if (result != 0 && message.param != nullptr)
-            FreeParamBlock(message.param);
+        ReleaseDeliveredParam(message.param, result);
     }
     m_objectManager.GetSoundPlayer().Poll();
 }

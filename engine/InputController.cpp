@@ -1,7 +1,5 @@
 #include "engine/InputController.h"
 
-#include <malloc.h>
-
 #include <cstring>
 
 #include "engine/ControlBase.h"
@@ -33,27 +31,18 @@ void InputController::RegisterEvents() {
     m_state = InputState{};
 }
 
-size_t ParamBlockCapacity(const void* block) {
-    return block != nullptr ? malloc_usable_size(const_cast<void*>(block)) : 0;
-}
-
-void* CopyParamBlock(const void* block) {
-    size_t bytes = ParamBlockCapacity(block);
-    if (bytes == 0)
-        return nullptr;
-    void* copy = AllocParamBlock(bytes);
-    std::memcpy(copy, block, bytes);
-    return copy;
-}
-
 int SendMessageCopy(ObjectManager* core, const EngineMessage& message) {
     if (core == nullptr)
         return 0;
+    // A block goes as a copy made for this delivery; any other pointer goes
+    // as it is and stays with whoever put it into the message.
     EngineMessage copy = message;
-    copy.param = CopyParamBlock(message.param);
+    if (ParamBlockCapacity(message.param) != 0)
+        copy.param = CopyParamBlock(message.param);
     if (core->SendMsgRecord(&copy, 0) != 0)
         return 1;
-    FreeParamBlock(copy.param);
+    if (copy.param != message.param)
+        FreeParamBlock(copy.param);
     return 0;
 }
 

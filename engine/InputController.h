@@ -119,17 +119,9 @@ private:
     DWORD m_dwKeyHeld = 0;
 };
 
-// Bytes that a parameter block can hold (0 for null). Blocks come from
-// AllocParamBlock, whose allocator knows each block's size; handlers that copy
-// into or out of a block check it first.
-size_t ParamBlockCapacity(const void* block);
-// A fresh block with the same bytes (null for null). A message kept for
-// sending again (an event slot, a button's click message) sends a copy of its
-// block each time: whoever handles a message may free its block.
-void* CopyParamBlock(const void* block);
-// Sends a copy of the message with SendMsgRecord mode 0 (its block copied as
-// above); the copy's block is freed again when nobody took the message.
-// Answers whether it was sent.
+// Sends the message with SendMsgRecord mode 0, its block as a copy
+// (CopyParamBlock; a pointer that is no block goes as it is); the copy is
+// freed again when nobody took the message. Answers whether it was sent.
 int SendMessageCopy(ObjectManager* core, const EngineMessage& message);
 // The input state in an event's parameter block; null when the block is
 // too small to be one.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/EngineLog.h"
+#include "engine/EngineUtil.h"
 #include "engine/MarkupText.h"
 
 namespace {
@@ -44,8 +45,11 @@ CMarkupFont::CMarkupFont() {
         m_hBitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     m_data = m_hBitmap != nullptr ? static_cast<DWORD*>(bits) : nullptr;
     if (m_hBitmap == nullptr || m_data == nullptr) {
+        DWORD error = GetLastError(); // the log's file calls must not change it
         WriteLog("字体创建错误，m_hBitmap==NULL||m_data==NULL");
         m_data = nullptr;
+        SetLastError(error);
+        ShowLastErrorBox("字体创建");
         return;
     }
     memset(m_data, 0, sizeof(DWORD) * kCellSize * kCellSize);

@@ -124,8 +124,7 @@ int ObjectManager::DeliverNow(DWORD target, DWORD msg, void* param) {
     if (record == nullptr)
         return 0;
     // The handler may delete its own control: the record is not touched again.
-    if (record->Dispatch(msg, param) != 0 && param != nullptr)
-        FreeParamBlock(param);
+    ReleaseDeliveredParam(param, record->Dispatch(msg, param));
     return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/EngineClock.h"
 #include "engine/ImageInfo.h"
+#include "engine/PixelLib.h"
 #include "engine/Renderer.h"
 #include "engine/ResourceManager.h"
 #include "engine/SpriteKindData.h"
@@ -80,8 +81,8 @@ void Emit(Entity* entity, EmitterRecord* record, DWORD time) {
     }
 }
 
-// Moves every particle, drops the dead ones and answers the box of the
-// survivors' positions (empty when none lives).
+// Moves every particle, drops the dead ones and answers the box that the
+// survivors cover when drawn (empty when none lives).
 RECT MoveParticles(EmitterRecord* record) {
     RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     Particle* previous = nullptr;
@@ -95,10 +96,10 @@ RECT MoveParticles(EmitterRecord* record) {
             delete particle;
             --record->nLive;
         } else {
-            LONG x = particle->nOriginX + particle->nOffsetX;
-            LONG y = particle->nOriginY + particle->nOffsetY;
-            box = RECT{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
-                       std::max(box.bottom, y)};
+            RECT drawn = ParticleEmitter::DrawnBox(*record, *particle, particle->nOriginX + particle->nOffsetX,
+                                                   particle->nOriginY + particle->nOffsetY);
+            box = RECT{std::min(box.left, drawn.left), std::min(box.top, drawn.top),
+                       std::max(box.right, drawn.right), std::max(box.bottom, drawn.bottom)};
             previous = particle;
         }
         particle = next;
@@ -244,14 +245,23 @@ void ParticleEmitter::Update(Entity* entity, DWORD time) {
     if (time == 0)
         time = FrameTimeOf(entity);
     Emit(entity, record, time);
-    RECT box = MoveParticles(record);
-    if (record->nLive > 0) {
-        box.left -= record->nCutWidth / 2;
-        box.right += record->nCutWidth / 2 + 1;
-        box.top -= record->nCutHeight / 2;
-        box.bottom += record->nCutHeight / 2 + 1;
+    HandBoxToLayer(entity, record, MoveParticles(record));
+}
+
+SIZE ParticleEmitter::DrawnSize(const EmitterRecord& record, const Particle& particle) {
+    return SIZE{particle.nWidth > 0 ? particle.nWidth : record.nCutWidth,
+                particle.nHeight > 0 ? particle.nHeight : record.nCutHeight};
+}
+
+RECT ParticleEmitter::DrawnBox(const EmitterRecord& record, const Particle& particle, LONG x, LONG y) {
+    SIZE size = DrawnSize(record, particle);
+    if (particle.nAngle != 0) {
+        LONG r = BoundingRadius(size.cx, size.cy);
+        return RECT{x - r, y - r, x + r + 1, y + r + 1};
     }
-    HandBoxToLayer(entity, record, box);
+    LONG left = x - (size.cx + 1) / 2;
+    LONG top = y - (size.cy + 1) / 2;
+    return RECT{left, top, left + size.cx + 1, top + size.cy + 1};
 }
 
 LONG ParticleEmitter::RandomTerm(LONG bound) {

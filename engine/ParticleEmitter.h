@@ -46,5 +46,11 @@ public:
 
     // rand() % bound, or 0 when bound is not above 0.
     static LONG RandomTerm(LONG bound);
+    // The size a particle is drawn at: its own, the cut's on a side where it
+    // gives none.
+    static SIZE DrawnSize(const EmitterRecord& record, const Particle& particle);
+    // The rectangle a particle drawn at (x, y) covers: the box of its size,
+    // or the square of its bounding radius when it is turned.
+    static RECT DrawnBox(const EmitterRecord& record, const Particle& particle, LONG x, LONG y);
     static void FreeParticles(EmitterRecord* record);
 };

@@ -10,12 +10,13 @@
 #include "engine/Entity.h"
 #include "engine/ImageInfo.h"
 #include "engine/PlaneRecord.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteRecord.h"
 
 namespace {
 
 bool SpritePixelIsOpaque(const SpriteRecord& sprite, LONG x, LONG y) {
-    const ImageInfo* image = sprite.pImage;
+    const ImageInfo* image = Sprite::ImageOf(&sprite);
     if (image == nullptr || image->pPixels == nullptr || image->wWidth == 0)
         return false;
     if (x < 0 || y < 0 || x >= image->wWidth || y >= image->wHeight)

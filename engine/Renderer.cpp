@@ -340,16 +340,18 @@ void Renderer::DrawBackground(PixelBuffer* target) {
     }
 }
 
-// Draws a background record's source rectangle centred on the view at the
-// given size.
+// Draws a background record's source rectangle centred on the target at the
+// given size. The blitters put a box's left edge at centre - (width + 1) / 2,
+// so the centre is taken from the left edge of the centred box: a box of the
+// target's own size then covers every column and row, odd sizes included.
 void Renderer::DrawScaledBackground(PixelBuffer* target, const BackgroundRecord& record, LONG width,
                                     LONG height) {
     const ImageInfo* image = FindImage(record.dwImageId);
     if (image == nullptr)
         return;
     DrawState state;
-    state.nScreenX = m_view.nHalfWidth;
-    state.nScreenY = m_view.nHalfHeight;
+    state.nScreenX = (target->nWidth - width) / 2 + (width + 1) / 2;
+    state.nScreenY = (target->nHeight - height) / 2 + (height + 1) / 2;
     state.nX = state.nScreenX;
     state.nY = state.nScreenY;
     state.nWidth = width;
@@ -379,10 +381,12 @@ void Renderer::DrawTiledBackground(PixelBuffer* target) {
             const BackgroundRecord& tile = m_background[index];
             const ImageInfo* image = FindImage(tile.dwImageId);
             // The copy is opaque and 32-bit: a palettized tile has no such rows.
-            if (tile.pPixels == nullptr || tile.nWidth <= 0 || image == nullptr ||
+            // The rows are the picture's as it is now: the pointer the record
+            // took when it was set may be gone with a picture registered again.
+            if (tile.pPixels == nullptr || tile.nWidth <= 0 || image == nullptr || image->pPixels == nullptr ||
                 (image->dwFlags & (IMG_PALETTE | IMG_NAMEDPALETTE)))
                 continue;
-            const DWORD* pixels = reinterpret_cast<const DWORD*>(tile.pPixels);
+            const DWORD* pixels = reinterpret_cast<const DWORD*>(image->pPixels);
             size_t available = image->dwSize / 4;
             LONG x0 = column * bg.nTileWidth - left, y0 = row * bg.nTileHeight - top;
             LONG from = std::max<LONG>(0, -x0), to = std::min<LONG>(bg.nTileWidth, target->nWidth - x0);

@@ -8,6 +8,7 @@
 #include "engine/AnimationRecord.h"
 #include "engine/Blitters.h"
 #include "engine/Entity.h"
+#include "engine/ParticleEmitter.h"
 #include "engine/ParticleEmitterRecord.h"
 #include "engine/PixelLib.h"
 #include "engine/PlaneRecord.h"
@@ -122,34 +123,37 @@ void Renderer::DrawPointSet(const EntityKindHeader& header, const DrawItem& item
 }
 
 // Every particle shows the emitter's cut-out at its position in the emitter's
-// layer, at the cut's size and the particle's opacity; pictures with alpha
-// blend by their alpha, the others are keyed.
+// layer, at its own size (the cut's where it gives none), turned by its angle
+// and at its opacity: pictures with alpha blend by their alpha, the others
+// are keyed, each drawn rotated when the angle is not 0.
 void Renderer::DrawParticles(const EntityKindHeader& header, const DrawItem&, PixelBuffer* target) {
     const auto* emitter = static_cast<const EmitterRecord*>(header.pRecord);
     const CRenderLayer* layer = GetLayer(emitter->nLayer);
-    if (layer == nullptr || emitter->pCut == nullptr || emitter->nCutWidth < 1 || emitter->nCutHeight < 1)
+    if (layer == nullptr || emitter->pCut == nullptr || emitter->nCutWidth < 1 || emitter->nCutHeight < 1 ||
+        emitter->nCutWidth > 0xFFFF || emitter->nCutHeight > 0xFFFF)
         return;
-    BlitSource source;
-    source.pPixels = reinterpret_cast<const BYTE*>(emitter->pCut);
-    source.nStride = emitter->nCutWidth;
-    source.nRows = emitter->nCutHeight;
-    source.nWidth = emitter->nCutWidth;
-    source.nHeight = emitter->nCutHeight;
-    BlitTarget blitTarget;
-    blitTarget.pPixels = target->pPixels;
-    blitTarget.nWidth = target->nWidth;
-    blitTarget.nHeight = target->nHeight;
-    blitTarget.rcClip.right = target->nWidth;
-    blitTarget.rcClip.bottom = target->nHeight;
-    bool withAlpha = (emitter->dwImageFlags & IMG_ALPHA) != 0;
+    // The cut as a picture of one frame; its transparent pixels (alpha 0) are
+    // the key of the keyed blitters.
+    ImageInfo cut;
+    cut.wWidth = static_cast<WORD>(emitter->nCutWidth);
+    cut.wHeight = static_cast<WORD>(emitter->nCutHeight);
+    cut.wFrames = 1;
+    cut.pPixels = reinterpret_cast<BYTE*>(emitter->pCut);
+    cut.dwSize = static_cast<DWORD>(emitter->nCutWidth) * static_cast<DWORD>(emitter->nCutHeight) * 4;
+    cut.dwFlags = (emitter->dwImageFlags & IMG_ALPHA) != 0 ? IMG_ALPHA : IMG_TRANSPARENT;
     for (const Particle* particle = emitter->pFirst; particle != nullptr; particle = particle->pNext) {
         POINT at = layer->WorldToScreen(particle->nOriginX + particle->nOffsetX,
                                         particle->nOriginY + particle->nOffsetY);
-        LONG x = at.x - (emitter->nCutWidth + 1) / 2;
-        LONG y = at.y - (emitter->nCutHeight + 1) / 2;
-        if (withAlpha)
-            BlitAlpha32(blitTarget, x, y, source, particle->dOpacity, kNoColour);
-        else
-            BlitKeyed32(blitTarget, x, y, source, particle->dOpacity, kNoColour);
+        SIZE size = ParticleEmitter::DrawnSize(*emitter, *particle);
+        struct DrawState state;
+        state.nScreenX = at.x;
+        state.nScreenY = at.y;
+        state.nX = at.x;
+        state.nY = at.y;
+        state.nWidth = size.cx;
+        state.nHeight = size.cy;
+        state.dAngle = particle->nAngle;
+        BlitImage(target, &state, &cut, 0, 0, emitter->nCutWidth, emitter->nCutHeight, particle->dOpacity,
+                  kNoColour);
     }
 }

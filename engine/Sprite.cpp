@@ -6,8 +6,8 @@
 
 namespace {
 
-int FrameCountOf(const SpriteRecord* record) {
-    return record != nullptr && record->pImage != nullptr ? record->pImage->wFrames : 0;
+int FrameCountOf(const ImageInfo* image) {
+    return image != nullptr ? image->wFrames : 0;
 }
 
 // index taken into 0 .. count - 1, negative indexes counting from the end.
@@ -25,10 +25,10 @@ DWORD ReportedDuration(const ImageInfo& image, int frame) {
     return image.pDurations != nullptr ? image.pDurations[frame] : 0;
 }
 
-void SelectFrame(SpriteRecord* record, int frame) {
+void SelectFrame(SpriteRecord* record, const ImageInfo& image, int frame) {
     record->dwFrame = static_cast<DWORD>(frame);
     record->nSrcX = 0;
-    record->nSrcY = FrameSourceY(*record->pImage, frame);
+    record->nSrcY = FrameSourceY(image, frame);
 }
 
 } // namespace
@@ -41,6 +41,12 @@ void Sprite::FreeData(void* record, DWORD) {
 
 SpriteRecord* Sprite::GetRecord(const Entity* entity) {
     return KindRecordOf<SpriteRecord>(entity, ENTITY_SPRITE);
+}
+
+const ImageInfo* Sprite::ImageOf(const SpriteRecord* record) {
+    if (record == nullptr || record->dwResId == 0)
+        return nullptr;
+    return ResourceManager::GetInstance()->GetImageInfo(record->dwResId);
 }
 
 DWORD Sprite::Set(Entity* entity, DWORD resId, LONG srcX, LONG srcY, LONG width, LONG height,
@@ -59,7 +65,9 @@ DWORD Sprite::Set(Entity* entity, DWORD resId, LONG srcX, LONG srcY, LONG width,
     record->nHeight = height;
     record->dwBackColor = backColor;
     record->dwFrame = 0;
-    record->pImage = resId != 0 ? ResourceManager::GetInstance()->GetImageInfo(resId) : nullptr;
+    // Looked up now so that a picture that cannot be loaded fails here, as a
+    // fatal resource error; the sprite keeps only the id.
+    ImageOf(record);
     EntityKindHeader* header = entity->GetKindHeader();
     header->dwResId = resId;
     header->nWidth = width;
@@ -92,54 +100,56 @@ int Sprite::GetFrame(const Entity* entity) {
 }
 
 int Sprite::GetFrameCount(const Entity* entity) {
-    return FrameCountOf(GetRecord(entity));
+    return FrameCountOf(GetImage(entity));
 }
 
 DWORD Sprite::SetFrame(Entity* entity, int index) {
     SpriteRecord* record = GetRecord(entity);
-    int count = FrameCountOf(record);
+    const ImageInfo* image = ImageOf(record);
+    int count = FrameCountOf(image);
     if (count == 0)
         return 0;
     int frame = (index & 0xFFFF) % count;
-    SelectFrame(record, frame);
+    SelectFrame(record, *image, frame);
     entity->Refresh();
-    return ReportedDuration(*record->pImage, frame);
+    return ReportedDuration(*image, frame);
 }
 
 DWORD Sprite::NextFrame(Entity* entity) {
     SpriteRecord* record = GetRecord(entity);
-    int count = FrameCountOf(record);
+    const ImageInfo* image = ImageOf(record);
+    int count = FrameCountOf(image);
     if (count == 0)
         return 0;
     int frame = static_cast<int>((record->dwFrame + 1) % static_cast<DWORD>(count));
-    SelectFrame(record, frame);
+    SelectFrame(record, *image, frame);
     if (entity->IsInView() && entity->IsVisible())
         entity->Refresh();
-    return ReportedDuration(*record->pImage, frame);
+    return ReportedDuration(*image, frame);
 }
 
 DWORD Sprite::GetFrameDuration(const Entity* entity, int index) {
-    SpriteRecord* record = GetRecord(entity);
-    int count = FrameCountOf(record);
+    const ImageInfo* image = GetImage(entity);
+    int count = FrameCountOf(image);
     if (count == 0)
         return 0;
-    return DurationOf(*record->pImage, WrapFrame(index, count));
+    return DurationOf(*image, WrapFrame(index, count));
 }
 
 DWORD Sprite::GetTotalDuration(const Entity* entity) {
-    SpriteRecord* record = GetRecord(entity);
-    int count = FrameCountOf(record);
+    const ImageInfo* image = GetImage(entity);
+    int count = FrameCountOf(image);
     if (count < 2)
         return 0;
     DWORD total = 0;
     for (int frame = 0; frame < count; ++frame)
-        total += DurationOf(*record->pImage, frame);
+        total += DurationOf(*image, frame);
     return total;
 }
 
 DWORD Sprite::GetDurationBetween(const Entity* entity, int from, int to) {
-    SpriteRecord* record = GetRecord(entity);
-    int count = FrameCountOf(record);
+    const ImageInfo* image = GetImage(entity);
+    int count = FrameCountOf(image);
     if (count < 2)
         return 0;
     // to is the end of the run, so it may be the frame count itself (frames 1
@@ -153,23 +163,24 @@ DWORD Sprite::GetDurationBetween(const Entity* entity, int from, int to) {
         to = WrapFrame(to, count);
     DWORD total = 0;
     for (int frame = from; frame < to; ++frame)
-        total += DurationOf(*record->pImage, frame);
+        total += DurationOf(*image, frame);
     return total;
 }
 
 DWORD Sprite::SetFrameAtTime(Entity* entity, DWORD t) {
     SpriteRecord* record = GetRecord(entity);
-    if (t == 0 || FrameCountOf(record) < 2)
+    const ImageInfo* image = ImageOf(record);
+    int count = FrameCountOf(image);
+    if (t == 0 || count < 2)
         return 0;
     DWORD total = GetTotalDuration(entity);
     if (total == 0)
         return 0;
     DWORD into = t % total;
-    int count = FrameCountOf(record);
     int frame = 0;
     DWORD sum = 0;
     for (; frame < count; ++frame) {
-        sum += DurationOf(*record->pImage, frame);
+        sum += DurationOf(*image, frame);
         if (sum > into)
             break;
     }

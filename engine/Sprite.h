@@ -7,6 +7,7 @@
 // Frame numbers wrap into the picture's frame range, negative ones too.
 
 #include "engine/Entity.h"
+#include "engine/ImageInfo.h"
 #include "engine/SpriteRecord.h"
 
 class Sprite : public Entity {
@@ -15,6 +16,10 @@ public:
 
     static void FreeData(void* record, DWORD size);
     static SpriteRecord* GetRecord(const Entity* entity);
+    // The sprite's picture as the resource manager holds it now (loaded on
+    // demand); null without a picture or when its id is no longer registered.
+    static const ImageInfo* ImageOf(const SpriteRecord* record);
+    static const ImageInfo* GetImage(const Entity* entity) { return ImageOf(GetRecord(entity)); }
 
     // Builds the record on first use and sets picture, source rectangle,
     // frame 0 and back colour; the picture is looked up when resId is nonzero

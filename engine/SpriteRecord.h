@@ -2,7 +2,6 @@
 // The kind record of a sprite entity (kind 1): a rectangle of a picture
 // resource, its current frame and the back colour handed to the blitter.
 
-#include "engine/ImageInfo.h"
 #include "platform/base/Types.h"
 
 // Bytes the sprite's record counts in its kind header.
@@ -18,5 +17,7 @@ struct SpriteRecord {
     LONG nHeight = 0;
     DWORD dwBackColor = 0xff00ff; // handed to the blitter; 0xff00ff = none
     DWORD dwFrame = 0;            // current frame index (a 16-bit value)
-    ImageInfo* pImage = nullptr;  // the picture; null when the id is 0 or unknown
+    // The picture is not kept here: it is looked up by dwResId wherever it is
+    // read (Sprite::ImageOf), so that registering the name again or releasing
+    // the resource never leaves a sprite holding a freed picture.
 };

@@ -67,10 +67,11 @@ constexpr DWORD kSystemBarFadeStyle = BUTTONFRAME::kStyleFade | BUTTONFRAME::kSt
 constexpr int kStyleCount = 3;
 
 // The sort animation: the sprite covers three tiles; each sparkle emits
-// this many particles; the sprite flies at this speed, growing by the ratio.
+// four particles per hand place of the last tile, one every 10 ms; the sprite
+// flies at this speed, growing by the ratio.
 constexpr int kSortSpriteTiles = 3;
-constexpr int kSortParticles = 10;
-constexpr int kSortIntervalPerTile = 4;
+constexpr int kSortParticlesPerTile = 4;
+constexpr int kSortEmissionMs = 10;
 constexpr int kSortSpeed = 3;
 constexpr double kSortSpeedRatio = 0.3;
 
@@ -302,7 +303,7 @@ void CMJGame::SortOwnHand() {
     for (Entity* sparkle : m_pHandSparkles) {
         if (sparkle == nullptr)
             continue;
-        ParticleEmitter::SetEmission(sparkle, kSortParticles, kSortIntervalPerTile * last, nullptr);
+        ParticleEmitter::SetEmission(sparkle, kSortParticlesPerTile * last, kSortEmissionMs, nullptr);
         ParticleEmitter::Start(sparkle, 1);
     }
     ApplyMoveAccel(sprite, m_dwHandEvent, area.left + first->x, area.top + first->y + h / 4, kSortSpeed, 0, 0,

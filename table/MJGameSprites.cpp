@@ -5,6 +5,7 @@
 #include "table/MJGame.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 #include "client/GameApp.h"
@@ -55,8 +56,15 @@ FrameButton* CMJGame::CreateFrameButton(const char* picture, DWORD msg, const ch
         value = text;
         button->SetText(value);
         if (ControlRecord* control = button->GetControlRecord()) {
-            // The label travels as the system command's data; the button keeps it.
-            control->SetEvent(12, 0x5b, 0, const_cast<char*>(button->GetText().Text().c_str()));
+            // The label travels as the system command's data: a block of its
+            // own that the button keeps (and frees), sent as a copy each time.
+            const std::string& label = button->GetText().Text();
+            auto* block = static_cast<char*>(AllocParamBlock(label.size() + 1));
+            if (block != nullptr) {
+                std::memcpy(block, label.c_str(), label.size());
+                button->SetUserData(block, static_cast<DWORD>(label.size() + 1));
+            }
+            control->SetEvent(12, 0x5b, 0, block);
             control->SetEvent(13, 0x5c, 0, nullptr);
         }
     }

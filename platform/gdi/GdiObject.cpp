@@ -1,5 +1,7 @@
 #include "platform/gdi/GdiObject.h"
 
+#include "platform/gdi/GdiFailure.h"
+
 #include <mutex>
 #include <unordered_map>
 
@@ -12,6 +14,10 @@ struct Table {
     std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>> objects;
     // Ids grow and are never reused, so an old handle cannot name a new object.
     uintptr_t nextId = 0x10000;
+    // A failure asked for by a test: the next object of this kind is refused.
+    bool failNext = false;
+    ObjectKind failKind = ObjectKind::Bitmap;
+    DWORD failError = 0;
 };
 
 Table& TheTable() {
@@ -21,11 +27,24 @@ Table& TheTable() {
 
 } // namespace
 
+void FailNextObjectForTests(ObjectKind kind, DWORD error) {
+    Table& table = TheTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.failNext = true;
+    table.failKind = kind;
+    table.failError = error;
+}
+
 void* HandleTable::Add(std::shared_ptr<GdiObject> object) {
     if (!object)
         return nullptr;
     Table& table = TheTable();
     std::lock_guard<std::mutex> guard(table.lock);
+    if (table.failNext && table.failKind == object->Kind()) {
+        table.failNext = false;
+        SetLastError(table.failError);
+        return nullptr;
+    }
     uintptr_t id = table.nextId;
     table.nextId += 4;
     void* handle = reinterpret_cast<void*>(id);

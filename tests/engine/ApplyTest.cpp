@@ -311,15 +311,37 @@ TEST_F(ApplyTest, RefusedStarts) {
 }
 
 TEST_F(ApplyTest, FramesStartAtTheirStartFrame) {
-    kind_test::Picture picture(4, 5, 3, {}, {100, 200, 300});
+    kind_test::RegisteredPicture picture("frames", 4, 5, 3, {100, 200, 300});
     Entity* sprite = Tile(0, 0);
-    Sprite::GetRecord(sprite)->pImage = &picture.info;
+    Sprite::Set(sprite, picture.id, 0, 0, 4, 5, 0xff00ff);
     DWORD id = engine->ApplyFrames(sprite, 1, 2, 1, 0, kMsgA, nullptr, 0);
     ASSERT_NE(id, 0u);
     EXPECT_EQ(Sprite::GetFrame(sprite), 1);
     ASSERT_TRUE(FramesUntil([&] { return !received.empty(); }));
     EXPECT_EQ(Sprite::GetFrame(sprite), 0); // 1 -> 2 -> 0
-    Sprite::GetRecord(sprite)->pImage = nullptr;
+}
+
+// Registering a picture's name again while a sprite shows it and a frames
+// behaviour turns its frames: the sprite, the behaviour and the renderer go
+// on with the new picture, never with the freed one.
+TEST_F(ApplyTest, APictureRegisteredAgainUnderAnAnimatedSpriteIsTheOneItShows) {
+    kind_test::RegisteredPicture first("re-registered", 4, 5, 3, {100, 100, 100});
+    ASSERT_NE(first.id, 0u);
+    Entity* sprite = engine->CreateSprite(1, 20, 20, first.id, 0, 0, 4, 5, "s", 0xff00ff);
+    ASSERT_NE(sprite, nullptr);
+    engine->ShowObject(sprite, 1);
+    ASSERT_NE(engine->ApplyFrames(sprite, 0, -1, 0, 0, 0, nullptr, 0), 0u); // loops without end
+    Frames(5);
+    Core().Render(engine->GetBackDC());
+
+    kind_test::RegisteredPicture second("re-registered", 4, 5, 2, {100, 100});
+    EXPECT_EQ(second.id, first.id); // the record is the second's now
+    Frames(12);
+    Core().Render(engine->GetBackDC());
+    EXPECT_EQ(Sprite::GetFrameCount(sprite), 2);
+    EXPECT_LT(Sprite::GetFrame(sprite), 2);
+    EXPECT_EQ(Sprite::GetImage(sprite), second.Info());
+    EXPECT_EQ(Sprite::GetTotalDuration(sprite), 200u);
 }
 
 TEST_F(ApplyTest, ParticlesRunUntilTheLastOneDies) {

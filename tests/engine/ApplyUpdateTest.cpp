@@ -18,7 +18,6 @@
 
 namespace {
 
-using kind_test::Picture;
 using kind_test::Scoped;
 
 struct Step {
@@ -252,8 +251,7 @@ TEST(UpdateWaitTest, EndsAtTheDurationAfterItsFirstRun) {
 class UpdateFramesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Sprite::Set(m_sprite.get(), 0, 0, 0, 4, 5, 0xff00ff);
-        Sprite::GetRecord(m_sprite.get())->pImage = &m_picture.info;
+        Sprite::Set(m_sprite.get(), m_picture.id, 0, 0, 4, 5, 0xff00ff);
     }
     ApplyDesc Desc(int mode, int n, int limit = 0) {
         ApplyDesc desc;
@@ -268,7 +266,7 @@ protected:
 
     ObjectManager m_core;
     Scoped<Sprite> m_sprite;
-    Picture m_picture{4, 5, 3, {}, {100, 200, 300}};
+    kind_test::RegisteredPicture m_picture{"frames", 4, 5, 3, {100, 200, 300}};
 };
 
 TEST_F(UpdateFramesTest, JumpToAFrame) {
@@ -334,8 +332,7 @@ TEST_F(UpdateFramesTest, TimeLimitShowsTheLastFrame) {
 }
 
 TEST_F(UpdateFramesTest, WithoutFramesEveryModeEnds) {
-    Picture empty(4, 5, 0);
-    Sprite::GetRecord(m_sprite.get())->pImage = &empty.info;
+    m_picture.Info()->wFrames = 0; // a picture that holds no frame at all
     for (int mode : {0, 1, 2, 3}) {
         ApplyDesc desc = Desc(mode, 5);
         int runs = 0;
@@ -345,7 +342,7 @@ TEST_F(UpdateFramesTest, WithoutFramesEveryModeEnds) {
             EXPECT_EQ(runs, 0) << "mode " << mode;
         }
     }
-    Sprite::GetRecord(m_sprite.get())->pImage = nullptr;
+    Sprite::Set(m_sprite.get(), 0, 0, 0, 4, 5, 0xff00ff);
     ApplyDesc desc = Desc(0, -1);
     EXPECT_EQ(Run(desc, 1000), 1);
 }

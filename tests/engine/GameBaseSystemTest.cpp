@@ -13,10 +13,12 @@
 #include "engine/GameBase.h"
 #include "engine/InputController.h"
 #include "engine/Renderer.h"
+#include "engine/Sprite.h"
 #include "engine/ResourceManager.h"
 #include "engine/ScriptHostApi.h"
 #include "engine/ScriptValue.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/engine/KindTestSupport.h"
 #include "tests/client/ChatPaneText.h"
 
 namespace {
@@ -65,6 +67,14 @@ protected:
             return nullptr;
         entity->Attach(Manager().GetRenderer(), 1);
         return Manager().CreateControlFor(entity->GetId(), 0);
+    }
+    // A plain 4 x 4 entity on the screen (behaviours run only on those); its id.
+    DWORD ScreenEntity(const char* name) {
+        Entity* entity = Manager().CreateEntity(0, name, 0, 0, 4, 4, 0.0, 1, 1, 1.0);
+        if (entity == nullptr)
+            return 0;
+        entity->Attach(Manager().GetRenderer(), 1);
+        return entity->GetId();
     }
     // A control event's block: control id in word 3, mouse in 5 and 6, the
     // movement in 7 and 8.
@@ -346,21 +356,68 @@ TEST_F(GameBaseSystemTest, KeysGoThroughTheTranslationMap) {
 
 TEST_F(GameBaseSystemTest, DisposeNowDestroysListedEntitiesAndEmptiesTheList) {
     StartDirect();
-    Entity* kept = Manager().CreateEntity(0, "kept", 0, 0, 4, 4, 0.0, 1, 1, 1.0);
-    Entity* gone = Manager().CreateEntity(0, "gone", 0, 0, 4, 4, 0.0, 1, 1, 1.0);
-    ASSERT_NE(kept, nullptr);
-    ASSERT_NE(gone, nullptr);
-    kept->Attach(Manager().GetRenderer(), 1); // behaviours run on entities on the screen
-    gone->Attach(Manager().GetRenderer(), 1);
-    const DWORD keptId = kept->GetId();
-    const DWORD goneId = gone->GetId();
+    const DWORD keptId = ScreenEntity("kept");
+    const DWORD goneId = ScreenEntity("gone");
+    ASSERT_NE(keptId, 0u);
+    ASSERT_NE(goneId, 0u);
     engine->DisposeLater(goneId);
     engine->DisposeLater(4242); // already gone: only its behaviours stop
     engine->DisposeNow();
     EXPECT_EQ(engine->GetDisposeCount(), 0u);
-    RunFrames(3); // the stop runs first, the destroy after one interval // the destroy behaviour runs after one interval
+    RunFrames(3); // the stop runs first, the destroy after one interval
     EXPECT_EQ(Manager().GetEntity(goneId), nullptr);
     EXPECT_NE(Manager().GetEntity(keptId), nullptr);
+}
+
+// The disposal is a starter destroy behaviour (level 2), which a stop of
+// level 3 reaches: the stopped behaviour is retired at the next update and
+// destroys its entity at once, while an unstopped one waits its interval.
+TEST_F(GameBaseSystemTest, AStopOfLevelThreeReachesTheDisposalsDestroyBehaviour) {
+    StartDirect();
+    const DWORD waitingId = ScreenEntity("waiting");
+    const DWORD stoppedId = ScreenEntity("stopped");
+    ASSERT_NE(waitingId, 0u);
+    ASSERT_NE(stoppedId, 0u);
+    Manager().UpdateApplies(); // the frame time the behaviours start from is now
+    engine->DisposeLater(waitingId);
+    engine->DisposeLater(stoppedId);
+    engine->DisposeNow();
+    engine->StopApplies(stoppedId, 3, 1);
+    clock->Advance(1);
+    Manager().UpdateApplies();
+    EXPECT_EQ(Manager().GetEntity(stoppedId), nullptr);
+    EXPECT_NE(Manager().GetEntity(waitingId), nullptr);
+    clock->Advance(engine->GetFrameInterval());
+    Manager().UpdateApplies();
+    EXPECT_EQ(Manager().GetEntity(waitingId), nullptr);
+}
+
+// After Shutdown the input controller is gone with the other controls: the
+// calls that would reach it do nothing, and the screen is no longer ready.
+TEST_F(GameBaseSystemTest, CallsAfterShutdownThatWouldReachTheInputControllerDoNothing) {
+    StartDirect();
+    engine->OnMouseMove(0, 10, 10);
+    engine->Shutdown();
+    EXPECT_EQ(engine->GetInputController(), nullptr);
+    EXPECT_FALSE(engine->IsScreenReady());
+
+    kind_test::Scoped<Sprite> loose; // an entity the game still holds
+    loose.entity.SetTakesInput(1);
+    engine->ShowObject(loose.get(), 1);
+    engine->ShowObject(loose.get(), 0);
+    EXPECT_EQ(engine->MoveObjectTo(loose.get(), 30, 30), 0);
+    EXPECT_EQ(engine->IsMouseOverObject(loose.get()), 0);
+    POINT mouse{7, 7};
+    engine->GetMousePos(&mouse);
+    EXPECT_EQ(mouse.x, 0);
+    EXPECT_EQ(mouse.y, 0);
+    engine->OnMouseMove(0, 12, 12);
+    engine->OnLButtonDown(0, 12, 12);
+    engine->OnLButtonUp(0, 12, 12);
+    engine->OnKeyDown('A', 1, 0);
+    engine->OnTick(0);
+    engine->OnMouseLeave();
+    engine->SetHoverTime(500);
 }
 
 TEST_F(GameBaseSystemTest, InitMakesTheInputControllerACoreObjectWithItsControl) {

@@ -53,7 +53,7 @@ constexpr DWORD kUnregistered = 0x1234567;
 TEST(UnregisteredPictureTest, KindsAnswerWithoutAPicture) {
     Scoped<Sprite> sprite;
     Sprite::Set(sprite.get(), kUnregistered, 0, 0, 4, 4, 0xff00ff);
-    EXPECT_EQ(Sprite::GetRecord(sprite.get())->pImage, nullptr);
+    EXPECT_EQ(Sprite::GetImage(sprite.get()), nullptr);
     EXPECT_EQ(Sprite::GetFrameCount(sprite.get()), 0);
     Scoped<ParticleEmitter> emitter;
     EXPECT_EQ(ParticleEmitter::Create(emitter.get(), kUnregistered, 0, 0, 4, 4), 0);

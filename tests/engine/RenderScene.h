@@ -66,7 +66,6 @@ public:
         item.sprite.nSrcY = srcY;
         item.sprite.nWidth = width;
         item.sprite.nHeight = height;
-        item.sprite.pImage = ResourceManager::GetInstance()->GetImageInfo(imageId);
         return Attach(renderer, layer, item);
     }
 

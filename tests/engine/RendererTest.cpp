@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "engine/ImageInfo.h"
 #include "engine/ObjectManager.h"
+#include "engine/ParticleEmitter.h"
 #include "engine/Plane.h"
 #include "engine/Sprite.h"
 #include "platform/gdi/Bitmap.h"
@@ -364,6 +366,74 @@ TEST_F(RendererTest, ATargetOfAnotherSizeRebuildsTheBuffersAndPresentsEverything
     SelectObject(dc, old);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+
+// The table cloth scaled to the view covers every pixel whatever the view's
+// size: odd widths keep their right column, odd heights their bottom row.
+TEST_F(RendererTest, TheScaledBackgroundCoversViewsOfOddAndEvenSizes) {
+    const SIZE sizes[] = {{11, 5}, {10, 5}, {10, 6}, {11, 6}, {1, 1}, {63, 47}};
+    for (const SIZE& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateBitmap(size.cx, size.cy, 1, 32, nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        Renderer renderer;
+        renderer.SetupScreen(dc, size.cx, size.cy);
+        ASSERT_EQ(renderer.SetBackgroundImage(m_checker, 0, 0, 16, 16, 0), kRendererOk);
+        ASSERT_EQ(renderer.Render(0, dc), 0);
+        const PixelBuffer& back = renderer.GetBackBuffer();
+        int black = 0;
+        for (LONG y = 0; y < size.cy; ++y)
+            for (LONG x = 0; x < size.cx; ++x)
+                black += (back.pPixels[y * size.cx + x] & 0xFFFFFF) == 0;
+        EXPECT_EQ(black, 0);
+        // The picture's corners at the view's corners.
+        EXPECT_EQ(back.pPixels[0] & 0xFFFFFF, 0x2040E0u);
+        EXPECT_EQ(back.pPixels[size.cx * size.cy - 1] & 0xFFFFFF, 0x2040E0u);
+        renderer.Release();
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+}
+
+// Particles show the emitter's cut at their own size and angle: a keyed
+// checker as cut, scaled and turned; a soft disc blended, stretched and turned.
+TEST_F(RendererTest, ParticlesAreDrawnAtTheirAngleAndSize) {
+    ObjectManager manager;
+    Renderer* screen = manager.GetRenderer();
+    screen->SetupScreen(m_dc, kWidth, kHeight);
+    struct Shown {
+        LONG x, y, angle, width, height;
+    };
+    auto emit = [&](DWORD picture, std::initializer_list<Shown> particles) {
+        Entity* emitter = manager.CreateEntity(ENTITY_EMITTER, "", kWidth / 2, kHeight / 2, kWidth, kHeight, 0.0,
+                                               1, 1, 1.0);
+        ASSERT_NE(emitter, nullptr);
+        ASSERT_NE(ParticleEmitter::Create(emitter, picture, 0, 0, 16, 16), 0);
+        ASSERT_NE(emitter->Attach(screen, 1), 0u);
+        EmitterRecord* record = ParticleEmitter::GetRecord(emitter);
+        record->nLayer = 1;
+        for (const Shown& shown : particles) {
+            auto* particle = new Particle;
+            particle->nOriginX = shown.x;
+            particle->nOriginY = shown.y;
+            particle->nAngle = shown.angle;
+            particle->nWidth = shown.width;
+            particle->nHeight = shown.height;
+            (record->pLast != nullptr ? record->pLast->pNext : record->pFirst) = particle;
+            record->pLast = particle;
+            ++record->nLive;
+        }
+        emitter->Refresh();
+    };
+    emit(m_checker, {{9, 10, 0, 0, 0}, {30, 10, 0, 24, 8}, {52, 12, 30, 0, 0}});
+    emit(m_disc, {{12, 34, 0, 0, 0}, {32, 34, 45, 24, 10}, {52, 36, 0, 10, 20}});
+    ASSERT_EQ(screen->Render(0, m_dc), 0);
+    EXPECT_EQ(Target().At(30 - 12, 10) & 0xFFFFFF, 0x2040E0u); // the stretched cut's left edge
+    EXPECT_EQ(Target().At(30 - 13, 10), 0xFF000000u);
+    ExpectGolden("render_particles");
 }
 
 } // namespace

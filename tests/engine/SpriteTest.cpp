@@ -5,20 +5,20 @@
 
 namespace {
 
-using kind_test::Picture;
+using kind_test::RegisteredPicture;
 using kind_test::Scoped;
 
 // A sprite showing a picture of three 4 x 5 frames.
 class SpriteTest : public ::testing::Test {
 protected:
-    void Show(Picture& picture) {
-        Sprite::Set(m_sprite.get(), 0, 0, 0, 4, 5, 0xff00ff);
-        Sprite::GetRecord(m_sprite.get())->pImage = &picture.info;
+    void Show(const RegisteredPicture& picture) {
+        ASSERT_NE(picture.id, 0u);
+        Sprite::Set(m_sprite.get(), picture.id, 0, 0, 4, 5, 0xff00ff);
     }
 
     Scoped<Sprite> m_sprite;
-    Picture m_timed{4, 5, 3, {}, {100, 200, 300}};
-    Picture m_untimed{4, 5, 3};
+    RegisteredPicture m_timed{"timed", 4, 5, 3, {100, 200, 300}};
+    RegisteredPicture m_untimed{"untimed", 4, 5, 3};
 };
 
 TEST_F(SpriteTest, SetBuildsTheHeaderAndKeepsTheBackColour) {
@@ -33,7 +33,7 @@ TEST_F(SpriteTest, SetBuildsTheHeaderAndKeepsTheBackColour) {
     const SpriteRecord* record = Sprite::GetRecord(m_sprite.get());
     EXPECT_EQ(record->nSrcX, 3);
     EXPECT_EQ(record->nSrcY, 4);
-    EXPECT_EQ(record->pImage, nullptr);
+    EXPECT_EQ(Sprite::GetImage(m_sprite.get()), nullptr);
     EXPECT_TRUE(m_sprite.entity.IsKindReady());
 
     Sprite::SetBackColor(m_sprite.get(), 0x00FF00);
@@ -121,15 +121,16 @@ TEST_F(SpriteTest, SetFrameAtTime) {
 }
 
 TEST_F(SpriteTest, FramesThatTakeNoTimeNeverDivide) {
-    Picture still(4, 5, 3, {}, {0, 0, 0});
+    RegisteredPicture still("still", 4, 5, 3, {0, 0, 0});
     Show(still);
     EXPECT_EQ(Sprite::GetTotalDuration(m_sprite.get()), 0u);
     EXPECT_EQ(Sprite::SetFrameAtTime(m_sprite.get(), 12345), 0u);
-    Picture single(4, 5, 1, {}, {40});
+    RegisteredPicture single("single", 4, 5, 1, {40});
     Show(single);
     EXPECT_EQ(Sprite::SetFrameAtTime(m_sprite.get(), 12345), 0u);
     EXPECT_EQ(Sprite::GetDurationBetween(m_sprite.get(), 0, 1), 0u);
-    Picture empty(4, 5, 0);
+    RegisteredPicture empty("empty", 4, 5, 1);
+    empty.Info()->wFrames = 0; // a picture that holds no frame at all
     Show(empty);
     EXPECT_EQ(Sprite::SetFrame(m_sprite.get(), 3), 0u);
     EXPECT_EQ(Sprite::NextFrame(m_sprite.get()), 0u);

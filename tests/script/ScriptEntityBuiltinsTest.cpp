@@ -337,7 +337,7 @@ TEST_F(ScriptEntityBuiltinsTest, SpriteLoadsAPictureAndTakesABackColour) {
     EXPECT_EQ(Call("操作图片", With(s, {"载入", "三帧", "2"})), SCRIPT_NEXT) << Logs();
     EXPECT_EQ(Sprite::GetRecord(s)->nSrcY, 6);
     EXPECT_EQ(Call("操作图片", With(s, {"载入", "单帧"})), SCRIPT_NEXT);
-    EXPECT_EQ(Sprite::GetRecord(s)->pImage, engine->GetImageRecord(engine->GetResourceManager()->FindImageIdByName("单帧")));
+    EXPECT_EQ(Sprite::GetImage(s), engine->GetImageRecord(engine->GetResourceManager()->FindImageIdByName("单帧")));
     EXPECT_EQ(Sprite::GetBackColor(s), 0xff00ffu);
     EXPECT_EQ(Call("操作图片", With(s, {"背景色", "255"})), SCRIPT_NEXT);
     EXPECT_EQ(Sprite::GetBackColor(s), 255u);

@@ -229,7 +229,9 @@ TEST_F(SortTest, SparklesFlyFromTheLastTileToTheFirstPlaceThenTheHandIsSorted) {
     for (Entity* sparkle : game.m_pHandSparkles) {
         const EmitterRecord* record = ParticleEmitter::GetRecord(sparkle);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->dwInterval, 4u * 5u);
+        // Four particles per place of the last tile, one every 10 ms.
+        EXPECT_EQ(record->nToEmit, 4 * 5);
+        EXPECT_EQ(record->dwInterval, 10u);
         EXPECT_TRUE(record->bRunning);
     }
     EXPECT_TRUE(game.IsKeyBusy(game.m_dwHandEvent));
