@@ -73,10 +73,10 @@ void Check(bool condition) {
 }
 
 constexpr DWORD kCodes[] = {
-    // Part 7.106 (and the handlers of Parts 7.112-7.114).
+    // The table's game notifications: round, draw, discard, claims, kongs, flowers, result.
     211040, 211080, 201160, 221170, 229160, 221050, 221160, 221200, 229165, 229170, 229175, 229180, 229185, 229190,
     229195, 229197, 229199, 229210, 229500, 211300, 211400, 211700,
-    // Part 8.103.
+    // The product's own notifications.
     400006, 400007, 400008, 201210, 211000, 211011, 211010, 211028,
 };
 constexpr size_t kCodeCount = sizeof kCodes / sizeof kCodes[0];
