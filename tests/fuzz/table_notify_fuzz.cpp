@@ -354,7 +354,7 @@ int Capture(const std::string& folder) {
                                                           played.begin() + static_cast<std::ptrdiff_t>(at) + 6),
                               10));
     }
-    // The codes the table's server does not send, from their Parts' layouts.
+    // The codes the table's server does not send, written from their layouts.
     const std::vector<Client::Notice> own = {
         {400006, WordsPayload({kUserBase + 2}, 80).replace(16, 8, "going!!\0", 8)},
         {400007, WordsPayload({kUserBase + 1, 0, 0, 0, kUserBase + 2, 1}, 24)},
@@ -367,7 +367,7 @@ int Capture(const std::string& folder) {
         {221160, WordsPayload({kUserBase + 1, 0, 0, 0, kUserBase, 0}, 24)},
     };
     for (size_t i = 0; i < own.size(); ++i)
-        WriteSeed(folder, "part-" + std::to_string(own[i].code) + "-" + std::to_string(i), Records({own[i]}, 5));
+        WriteSeed(folder, "own-" + std::to_string(own[i].code) + "-" + std::to_string(i), Records({own[i]}, 5));
     return 0;
 }
 
