@@ -243,8 +243,16 @@ void CMJGame::StartTurnClock() {
     CMJGameInfo* info = GetGameInfo();
     if (info == nullptr)
         return;
-    const int seat = GetRelativeSeat(info->GetStartField13());
+    const int chair = info->GetStartField13();
+    const int seat = GetRelativeSeat(chair);
     const int seconds = info->HasStartOption100() ? info->GetDiscardSeconds() : info->GetClaimSeconds();
+    if (seat < 0 || seat >= kSeats) {
+        // A start record naming no chair of the table: the hand stays on
+        // the position it shows, the countdown starts all the same.
+        WriteLog("开局的座位错误:%d", chair);
+        m_nSecondsLeft = seconds;
+        return;
+    }
     nPointTo = m_nClockFrame = 2 * seat;
     if (nPointTo == kClockAtOwnSeat)
         RebindTileControls();

@@ -202,6 +202,22 @@ TEST_F(ClockTest, StartTurnClockPointsAtTheStartingChairOnlyBeforeAnyMove) {
     EXPECT_EQ(game.GetSecondsLeft(), 4);
 }
 
+TEST_F(ClockTest, StartTurnClockKeepsTheHandForAStartChairNotAtTheTable) {
+    for (const int chair : {-1, 4, 1000, static_cast<int>(0x87878787)}) {
+        SCOPED_TRACE(chair);
+        game.SetClockPosition(2);
+        game.m_bHandMoved = 0;
+        info.startChair = chair;
+        info.option100 = FALSE;
+        game.StartTurnClock();
+        EXPECT_TRUE(view->IsClockRunning());
+        EXPECT_EQ(game.m_bClockShown, 1);
+        EXPECT_EQ(game.KW_GetPointTo(), 2);
+        EXPECT_EQ(game.m_nClockFrame, 2);
+        EXPECT_EQ(game.GetSecondsLeft(), info.claimSeconds);
+    }
+}
+
 TEST_F(ClockTest, LastSixSecondsTickAndTheZeroTickActs) {
     StartClockAt(6, 7);
     OwnHand(8, {12, 16});
