@@ -16,20 +16,6 @@ using platform::imaging::Picture;
 
 namespace {
 
-Picture Decode(const Bytes& bytes, ImageFormat format) {
-    Picture picture;
-    std::string error;
-    EXPECT_TRUE(picture.Decode(bytes.data(), bytes.size(), format, &error)) << error;
-    return picture;
-}
-
-bool Refused(const Bytes& bytes, ImageFormat format) {
-    Picture picture;
-    std::string error;
-    bool ok = picture.Decode(bytes.data(), bytes.size(), format, &error);
-    return !ok && !error.empty() && !picture.IsValid();
-}
-
 // Red, green, blue, white in a 2 x 2 picture, top row first.
 const std::vector<uint32_t> kQuad = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
 

@@ -14,20 +14,6 @@ using platform::imaging::Picture;
 
 namespace {
 
-Picture Decode(const Bytes& bytes, ImageFormat format) {
-    Picture picture;
-    std::string error;
-    EXPECT_TRUE(picture.Decode(bytes.data(), bytes.size(), format, &error)) << error;
-    return picture;
-}
-
-bool Refused(const Bytes& bytes, ImageFormat format) {
-    Picture picture;
-    std::string error;
-    bool ok = picture.Decode(bytes.data(), bytes.size(), format, &error);
-    return !ok && !error.empty() && !picture.IsValid();
-}
-
 Bytes Cut(const Bytes& bytes, size_t size) {
     return Bytes(bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(std::min(size, bytes.size())));
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/imaging/Picture.h"
+
 namespace imaging_test {
 
 using Bytes = std::vector<uint8_t>;
@@ -436,6 +438,22 @@ inline Bytes MakeWmf() {
     Put16(b, 0);
     b.insert(b.end(), records.begin(), records.end());
     return b;
+}
+
+// A picture the decoder must take; the decoder's error fails the test.
+inline platform::imaging::Picture Decode(const Bytes& bytes, platform::imaging::ImageFormat format) {
+    platform::imaging::Picture picture;
+    std::string error;
+    EXPECT_TRUE(picture.Decode(bytes.data(), bytes.size(), format, &error)) << error;
+    return picture;
+}
+
+// The decoder refuses the bytes, says why and leaves no picture.
+inline bool Refused(const Bytes& bytes, platform::imaging::ImageFormat format) {
+    platform::imaging::Picture picture;
+    std::string error;
+    const bool ok = picture.Decode(bytes.data(), bytes.size(), format, &error);
+    return !ok && !error.empty() && !picture.IsValid();
 }
 
 } // namespace imaging_test

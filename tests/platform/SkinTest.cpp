@@ -393,6 +393,20 @@ protected:
         return differing;
     }
 
+    // The pointer moved over a button's middle, or off every window.
+    static void PointAt(HWND button) {
+        POINT at{kButtonWidth / 2, kButtonHeight / 2};
+        ClientToScreen(button, &at);
+        platform::headless::MoveMouse(at.x, at.y);
+        Repaint();
+    }
+    void PointAway() {
+        RECT r{};
+        GetWindowRect(frame, &r);
+        platform::headless::MoveMouse(r.right + 200, r.bottom + 200);
+        Repaint();
+    }
+
     HWND frame = nullptr;
     HWND bar = nullptr;
     HWND buttons[4] = {};
@@ -416,14 +430,18 @@ TEST_F(FlatButtonSkinTest, BothShippedSkinsPictureTheOperateBarsFourButtonsInEve
             }
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(DiffersFromFrame(i, 0), 0) << "button " << i;
-        // The pointer over a button, a press, a disabled button.
-        SendMessage(buttons[0], WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+        // The pointer over a button and away again, a press, a disabled
+        // button: the mouse moved and pressed through the display's input.
+        PointAt(buttons[0]);
         EXPECT_EQ(DiffersFromFrame(0, 1), 0);
-        SendMessage(buttons[0], WM_MOUSELEAVE, 0, 0);
+        PointAway();
         EXPECT_EQ(DiffersFromFrame(0, 0), 0);
-        SendMessage(buttons[1], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+        PointAt(buttons[1]);
+        platform::headless::ButtonDown();
         EXPECT_EQ(DiffersFromFrame(1, 2), 0);
-        SendMessage(buttons[1], WM_LBUTTONUP, 0, MAKELPARAM(200, 200));
+        PointAway(); // released off the button: no click
+        platform::headless::ButtonUp();
+        EXPECT_EQ(DiffersFromFrame(1, 0), 0);
         EnableWindow(buttons[2], FALSE);
         EXPECT_EQ(DiffersFromFrame(2, 3), 0);
         EnableWindow(buttons[2], TRUE);
