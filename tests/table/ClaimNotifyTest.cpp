@@ -46,6 +46,31 @@ protected:
             set.emplace_back(4 + c, bits[static_cast<size_t>(c)]);
         Call(NOTIFY_GANG_CALL, set, 32);
     }
+    // A notification the table must drop: nothing is called, played or
+    // changed (a wall tile stays, the countdown stays), and the log holds
+    // the words `logged`.
+    void ExpectDropped(DWORD code, const std::vector<std::pair<int, int>>& words, int bytes,
+                       const std::string& logged) {
+        game.calls.clear();
+        game.sounds.clear();
+        game.m_wallTiles[10].shown = 1;
+        game.m_nSecondsLeft = 9;
+        const std::vector<BYTE> data = Words(words, bytes);
+        const int length = static_cast<int>(data.size());
+        switch (code) {
+        case NOTIFY_TILE_DISCARDED: game.OnTileDiscarded(data.data(), length); break;
+        case NOTIFY_TILE_DRAWN: game.OnTileDrawn(data.data(), length); break;
+        case NOTIFY_FLOWER_REPLACED: game.OnFlowerReplaced(data.data(), length); break;
+        case NOTIFY_PLAYER_LEFT_OR_BACK: game.OnPlayerLeftOrBack(data.data(), length); break;
+        case NOTIFY_HAND_RESENT: game.OnHandResent(data.data(), length); break;
+        default: Call(code, words, bytes); break;
+        }
+        EXPECT_EQ(game.calls, Calls{});
+        EXPECT_TRUE(game.sounds.empty());
+        EXPECT_EQ(game.m_wallTiles[10].shown, 1);
+        EXPECT_EQ(game.m_nSecondsLeft, 9);
+        EXPECT_NE(Log().find(logged), std::string::npos);
+    }
 };
 
 // ---- Calls.
@@ -333,24 +358,7 @@ TEST_F(ClaimNotifyTest, ANotificationNamingNoChairOfTheTableChangesNothing) {
     };
     for (const BadChairCase& c : cases) {
         SCOPED_TRACE(c.name);
-        game.calls.clear();
-        game.sounds.clear();
-        game.m_wallTiles[10].shown = 1;
-        game.m_nSecondsLeft = 9;
-        const std::vector<BYTE> data = Words(c.words, c.bytes);
-        const int length = static_cast<int>(data.size());
-        switch (c.code) {
-        case NOTIFY_TILE_DISCARDED: game.OnTileDiscarded(data.data(), length); break;
-        case NOTIFY_TILE_DRAWN: game.OnTileDrawn(data.data(), length); break;
-        case NOTIFY_FLOWER_REPLACED: game.OnFlowerReplaced(data.data(), length); break;
-        case NOTIFY_PLAYER_LEFT_OR_BACK: game.OnPlayerLeftOrBack(data.data(), length); break;
-        default: Call(c.code, c.words, c.bytes); break;
-        }
-        EXPECT_EQ(game.calls, Calls{});
-        EXPECT_TRUE(game.sounds.empty());
-        EXPECT_EQ(game.m_wallTiles[10].shown, 1);
-        EXPECT_EQ(game.m_nSecondsLeft, 9);
-        EXPECT_NE(Log().find(std::to_string(c.code)), std::string::npos);
+        ExpectDropped(c.code, c.words, c.bytes, std::to_string(c.code));
     }
     EXPECT_TRUE(chatLines.empty());
 }
@@ -396,26 +404,9 @@ TEST_F(ClaimNotifyTest, ANotificationLayingATileOutsideTheGameChangesNothing) {
     GiveHand(0, {1, 2, 3, 4}); // a hand whose faces are known
     for (const BadTileCase& c : cases) {
         SCOPED_TRACE(c.name);
-        game.calls.clear();
-        game.sounds.clear();
-        game.m_wallTiles[10].shown = 1;
-        game.m_nSecondsLeft = 9;
-        const std::vector<BYTE> data = Words(c.words, c.bytes);
-        const int length = static_cast<int>(data.size());
-        switch (c.code) {
-        case NOTIFY_TILE_DISCARDED: game.OnTileDiscarded(data.data(), length); break;
-        case NOTIFY_TILE_DRAWN: game.OnTileDrawn(data.data(), length); break;
-        case NOTIFY_FLOWER_REPLACED: game.OnFlowerReplaced(data.data(), length); break;
-        case NOTIFY_HAND_RESENT: game.OnHandResent(data.data(), length); break;
-        default: Call(c.code, c.words, c.bytes); break;
-        }
-        EXPECT_EQ(game.calls, Calls{});
-        EXPECT_TRUE(game.sounds.empty());
-        EXPECT_EQ(game.m_wallTiles[10].shown, 1);
-        EXPECT_EQ(game.m_nSecondsLeft, 9);
+        ExpectDropped(c.code, c.words, c.bytes, "通知" + std::to_string(c.code) + "的牌错误:" + std::to_string(c.tile));
         EXPECT_EQ(game.m_handTiles[0][0].shown, 0);
         EXPECT_EQ(game.m_lastDiscards[0].shown, 0);
-        EXPECT_NE(Log().find("通知" + std::to_string(c.code) + "的牌错误:" + std::to_string(c.tile)), std::string::npos);
     }
     EXPECT_TRUE(chatLines.empty());
     EXPECT_EQ(game.m_nWildDiscardRun[a], 0);
