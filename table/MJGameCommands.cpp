@@ -21,6 +21,7 @@
 #include "table/MJGameRequest.h"
 #include "table/MJGameTimers.h"
 #include "table/ScreenCapture.h"
+#include "table/TablePlaces.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ constexpr const char* kMusicFile = "default.mp3";
 // Control bar: places on the screen (W x H).
 constexpr int kLookAtCardsX = 36;
 constexpr int kLookAtCardsDy = 13;
-constexpr int kPictureButtonXs[4] = {22, 65, 108, 151}; // music, skin, auto-play, screenshot
-constexpr int kPictureButtonDy = 15;
+constexpr const int (&kPictureButtonXs)[4] = tableplaces::kPictureButtonXs; // music, skin, auto-play, screenshot
+constexpr int kPictureButtonDy = tableplaces::kPictureButtonAboveBottom;
 constexpr int kSmallPictureButtonDy = 85;
 constexpr int kSmallLookAtCardsDy = 83;
 constexpr int kSystemBarLeftGap = 50;

@@ -15,6 +15,7 @@
 #include "table/MJGameApp.h"
 #include "table/MJGameInfo.h"
 #include "table/MJSeatPanel.h"
+#include "table/TablePlaces.h"
 #include "table/TableState.h"
 
 namespace {
@@ -23,8 +24,8 @@ namespace {
 constexpr const char* kPanelFace = "宋体";
 constexpr int kPanelFontSize = 12;
 constexpr int kFontWeight = 400;
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kHighlight = 0x00A8FF;
+constexpr COLORREF kWhite = tableplaces::kPanelWhite;
+constexpr COLORREF kHighlight = tableplaces::kPanelHighlight;
 constexpr COLORREF kColourKey = 0xff00ff;
 
 // Head words of the result record.
@@ -59,19 +60,19 @@ constexpr int kCaipiaoKind = 3;
 constexpr int kGangbaoKind = 4;
 
 // Places on the panel.
-constexpr int kRowTop = 130;
-constexpr int kRowPitch = 19;
-constexpr int kNameX = 18;
+constexpr int kRowTop = tableplaces::kPanelRowTop;
+constexpr int kRowPitch = tableplaces::kPanelRowPitch;
+constexpr int kNameX = tableplaces::kPanelTextLeft;
 constexpr int kWinMarkX = 113;
 constexpr int kContractX = 158;
 constexpr int kCounterContractX = 190;
 constexpr int kPointsRight = 270;
 constexpr int kSilverRight = 345;
-constexpr int kHeadX = 18;
-constexpr int kDrawnY = 63;
-constexpr int kWinnerLineY = 54;
-constexpr int kStreakY = 72;
-constexpr int kKindsY = 72;
+constexpr int kHeadX = tableplaces::kPanelTextLeft;
+constexpr int kDrawnY = tableplaces::kPanelDrawnLineY;
+constexpr int kWinnerLineY = tableplaces::kPanelWinnerLineY;
+constexpr int kStreakY = tableplaces::kPanelKindsLineY;
+constexpr int kKindsY = tableplaces::kPanelKindsLineY;
 constexpr int kMarksRight = 300;
 constexpr int kKindsRight = 290;
 constexpr int kOkButtonBelow = 105;

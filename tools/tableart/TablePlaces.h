@@ -1,15 +1,17 @@
 #pragma once
-// Where the table puts some of the pictures and writes on them: the places
-// the table's code uses, which these pictures are drawn to fit.
+// Where the table puts some of the pictures and writes on them (its own
+// places, from the table's header), and what the art derives from them.
 
 #include <cstdint>
+
+#include "table/TablePlaces.h"
 
 // The control bar's picture buttons "音乐", "换肤", "托管" and "截图": centred
 // at these x and this far above the screen's bottom.
 namespace tableart::controlbar {
 
-constexpr int kPictureButtonXs[] = {22, 65, 108, 151};
-constexpr int kPictureButtonAboveBottom = 15;
+using tableplaces::kPictureButtonAboveBottom;
+using tableplaces::kPictureButtonXs;
 
 }  // namespace tableart::controlbar
 
@@ -25,24 +27,25 @@ constexpr int kHeight = 257;
 constexpr int kTextHeight = 12;
 // Colours as the table passes them (0x00BBGGRR): white, and the orange
 // highlight of the own row and the winner's lines.
-constexpr uint32_t kWhiteText = 0xFFFFFF;
-constexpr uint32_t kHighlightText = 0x00A8FF;
+constexpr uint32_t kWhiteText = tableplaces::kPanelWhite;
+constexpr uint32_t kHighlightText = tableplaces::kPanelHighlight;
 
 // Texts start at this x; the longest (a silver of seven digits) ends before
 // kTextRight.
-constexpr int kTextLeft = 18;
+constexpr int kTextLeft = tableplaces::kPanelTextLeft;
 constexpr int kTextRight = 384;
 
 // The head: the winner's line, the drawn hand's line and the line of the
 // dealer streak and hu kinds.
-constexpr int kHeadLineTops[] = {54, 63, 72};
+constexpr int kHeadLineTops[] = {tableplaces::kPanelWinnerLineY, tableplaces::kPanelDrawnLineY,
+                                 tableplaces::kPanelKindsLineY};
 constexpr int kHeadTop = kHeadLineTops[0];
 constexpr int kHeadBottom = kHeadLineTops[2] + kTextHeight;
 
 // One row per chair.
 constexpr int kRows = 4;
-constexpr int kRowTop = 130;
-constexpr int kRowPitch = 19;
+constexpr int kRowTop = tableplaces::kPanelRowTop;
+constexpr int kRowPitch = tableplaces::kPanelRowPitch;
 constexpr int RowTop(int row) { return kRowTop + kRowPitch * row; }
 // The rule above a row: in the middle of the gap between the rows' lines
 // (row kRows: the rule below the last row).
