@@ -171,10 +171,12 @@ void ObjectManager::RetireApply(Apply& record, bool full) {
 
 void ObjectManager::ClearApplies() {
     MergePending();
+    // Their messages are never sent: the blocks they carry are freed here,
+    // as nobody else holds them (a pointer that is no block is left alone).
     if (m_walkingApplies) {
         // Called from a handler during the walk: the walk retires them.
         for (Apply& record : m_liveApplies) {
-            MarkStopped(record, 2);
+            MarkStopped(record, 1);
             record.flags &= ~kApplyDestroyEntity;
         }
         return;
@@ -182,6 +184,7 @@ void ObjectManager::ClearApplies() {
     while (!m_liveApplies.empty()) {
         Apply record = m_liveApplies.front();
         m_liveApplies.pop_front();
+        ClearMessage(record.desc.message, true);
         RetireApply(record, false);
     }
     m_applyGroups.clear();

@@ -61,6 +61,27 @@ TEST(ParamBlockTest, ADeliveryCopyIsFreedWhateverItsHandlerAnswers) {
     ReleaseDeliveredParam(const_cast<char*>("literal"), 1); // no block: left alone
 }
 
+// Behaviours cleared before they end never send their messages: the blocks
+// those messages carry are freed with them (LeakSanitizer would report them),
+// whether the clearing comes between frames or from a handler in the walk.
+class ClearedApplyTest : public enginetest::EngineFixture {};
+
+TEST_F(ClearedApplyTest, TheBlocksOfTheirMessagesAreFreed) {
+    StartDirect();
+    ObjectManager& core = engine->GetObjectManager();
+    void* waiting = AllocParamBlock(4);
+    engine->ApplyWait(10000, 0x7001, waiting, 0, 0);
+    RunFrames(1); // live
+    core.ClearApplies();
+    EXPECT_EQ(ParamBlockCapacity(waiting), 0u);
+
+    void* literal = const_cast<char*>("literal");
+    engine->ApplyWait(10000, 0x7002, literal, 0, 0); // no block: left alone
+    RunFrames(1);
+    core.ClearApplies();
+    EXPECT_EQ(std::strcmp(static_cast<const char*>(literal), "literal"), 0);
+}
+
 // The system command of a hovered control's slot 12, as the table's frame
 // buttons send it with their label: the game object reads the text and keeps
 // nothing (the base answer, 0).
