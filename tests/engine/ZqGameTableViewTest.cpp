@@ -91,7 +91,7 @@ TEST_F(ZqGameTableViewTest, AttachingStopsWhenPreInitRefuses) {
     EXPECT_EQ(engine->GetFrameInterval(), 0); // Init did not run
 }
 
-TEST_F(ZqGameTableViewTest, FramesRunOncePerIntervalOnTheOneMillisecondTimer) {
+TEST_F(ZqGameTableViewTest, FramesRunOncePerIntervalOnTheFrameTimer) {
     ASSERT_NE(StartInView(200, 100), nullptr);
     int before = Engine().frames;
     clock->Advance(29);
@@ -101,6 +101,46 @@ TEST_F(ZqGameTableViewTest, FramesRunOncePerIntervalOnTheOneMillisecondTimer) {
     EXPECT_EQ(Engine().frames, before + 1);
     RunFrames(3);
     EXPECT_EQ(Engine().frames, before + 4);
+}
+
+TEST_F(ZqGameTableViewTest, TheFrameTimerWakesTheThreadOnlyWhenAFrameIsDue) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    usertest::PumpReady(); // what the start left for the window
+    int before = Engine().frames;
+    for (int wait = 0; wait < 2; ++wait) {
+        clock->Advance(10);
+        EXPECT_EQ(usertest::PumpReady(), 0); // not even a WM_TIMER
+    }
+    clock->Advance(10);
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 1);
+    for (int wait = 0; wait < 2; ++wait) {
+        clock->Advance(10);
+        EXPECT_EQ(usertest::PumpReady(), 0);
+    }
+    clock->Advance(10);
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 2);
+}
+
+TEST_F(ZqGameTableViewTest, AFrameTickBeforeTheFrameIsDueComesAgainSoonAfter) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    int before = Engine().frames;
+    clock->Advance(35); // the thread was busy: the frame runs 5 ms late
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 1);
+    clock->Advance(25); // the timer's next tick, 25 ms after that frame
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 1);
+    clock->Advance(10); // the timer's least period later, not a whole interval
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 2);
+    // Then one interval after that frame.
+    clock->Advance(29);
+    EXPECT_EQ(usertest::PumpReady(), 0);
+    clock->Advance(1);
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 3);
 }
 
 TEST_F(ZqGameTableViewTest, GameTimersReachTheEngineWithTheirIds) {
