@@ -100,7 +100,7 @@ LRESULT CZqGameTableView::OnStartEngine(WPARAM, LPARAM) {
         InitScreen();
     m_bEngineTimersKilled = 0;
     if (GetClockMode() == 1)
-        ArmFrameTimer(FramePeriod());
+        ArmFrameTimer(FramePeriod(), true);
     else
         ::SetTimer(m_hWnd, m_nFrameTimer, kFramePeriodOtherModesMs, &CZqGameTableView::FrameTimerProc);
     m_nTickTimer = ResourceManager::GetInstance()->NewUniqueId();
@@ -133,15 +133,16 @@ void CZqGameTableView::OnEngineTimer(UINT_PTR id) {
 void CZqGameTableView::RunFrame() {
     const UINT period = FramePeriod();
     if (RunFrameStep(0)) {
-        // The next tick one interval after this frame.
-        ArmFrameTimer(period);
+        // The next tick one interval after this frame, when the next frame is
+        // due: on the timer's own beat a frame that ran late would make the
+        // next tick come too early for a frame.
+        ArmFrameTimer(period, true);
         return;
     }
-    // A tick that came before the frame was due (the frame before it ran
-    // late, after its own tick): once more when the frame is due, not a whole
+    // A tick before the frame was due: once more when it is, not a whole
     // period later.
     const DWORD since = GetClockMs() - m_dwLastFrameStart;
-    ArmFrameTimer(since < period ? period - since : 1);
+    ArmFrameTimer(since < period ? period - since : 1, false);
 }
 
 UINT CZqGameTableView::FramePeriod() const {
@@ -149,8 +150,8 @@ UINT CZqGameTableView::FramePeriod() const {
     return interval > 0 ? static_cast<UINT>(interval) : kFramePeriodMs;
 }
 
-void CZqGameTableView::ArmFrameTimer(UINT period) {
-    if (period == m_nFrameTimerPeriod || m_bEngineTimersKilled)
+void CZqGameTableView::ArmFrameTimer(UINT period, bool restart) {
+    if (m_bEngineTimersKilled || (!restart && period == m_nFrameTimerPeriod))
         return;
     m_nFrameTimerPeriod = period;
     SetTimer(m_nFrameTimer, period, nullptr);

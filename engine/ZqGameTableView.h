@@ -79,8 +79,9 @@ protected:
     // The frame timer's period in clock mode 1: the engine's frame interval.
     UINT FramePeriod() const;
     // Sets the frame timer of clock mode 1 to tick after the given time and on
-    // that period, unless it already does or the engine timers are killed.
-    void ArmFrameTimer(UINT period);
+    // that period: from now on when restarting, otherwise only unless it
+    // already ticks on that period. Never once the engine timers are killed.
+    void ArmFrameTimer(UINT period, bool restart);
     // Invalidates the parts of the window that the engine's frames changed.
     void InvalidateChanged();
     void OnTick(UINT_PTR id);

@@ -123,19 +123,18 @@ TEST_F(ZqGameTableViewTest, TheFrameTimerWakesTheThreadOnlyWhenAFrameIsDue) {
     EXPECT_EQ(Engine().frames, before + 2);
 }
 
-TEST_F(ZqGameTableViewTest, AFrameTickBeforeTheFrameIsDueComesAgainSoonAfter) {
+TEST_F(ZqGameTableViewTest, AFrameThatRanLateHasItsNextTickOneIntervalAfterIt) {
     ASSERT_NE(StartInView(200, 100), nullptr);
+    usertest::PumpReady(); // what the start left for the window
     int before = Engine().frames;
     clock->Advance(35); // the thread was busy: the frame runs 5 ms late
     usertest::PumpReady();
     EXPECT_EQ(Engine().frames, before + 1);
-    clock->Advance(25); // the timer's next tick, 25 ms after that frame
-    usertest::PumpReady();
-    EXPECT_EQ(Engine().frames, before + 1);
-    clock->Advance(10); // the timer's least period later, not a whole interval
+    clock->Advance(29); // no tick before the next frame is due
+    EXPECT_EQ(usertest::PumpReady(), 0);
+    clock->Advance(1);
     usertest::PumpReady();
     EXPECT_EQ(Engine().frames, before + 2);
-    // Then one interval after that frame.
     clock->Advance(29);
     EXPECT_EQ(usertest::PumpReady(), 0);
     clock->Advance(1);
