@@ -60,6 +60,7 @@ void CZqGameTableView::SetStartMode(int mode) {
 void CZqGameTableView::KillEngineTimers() {
     if (m_hWnd == nullptr)
         return;
+    m_bEngineTimersKilled = 1;
     KillTimer(m_nFrameTimer);
     KillTimer(m_nTickTimer);
 }
@@ -97,8 +98,9 @@ LRESULT CZqGameTableView::OnStartEngine(WPARAM, LPARAM) {
         return 0;
     if (m_nStartMode == 0)
         InitScreen();
+    m_bEngineTimersKilled = 0;
     if (GetClockMode() == 1)
-        SetTimer(m_nFrameTimer, kFramePeriodMs, nullptr);
+        ArmFrameTimer(FramePeriod(), true);
     else
         ::SetTimer(m_hWnd, m_nFrameTimer, kFramePeriodOtherModesMs, &CZqGameTableView::FrameTimerProc);
     m_nTickTimer = ResourceManager::GetInstance()->NewUniqueId();
@@ -129,19 +131,44 @@ void CZqGameTableView::OnEngineTimer(UINT_PTR id) {
 }
 
 void CZqGameTableView::RunFrame() {
-    RunFrameStep(0);
+    const UINT period = FramePeriod();
+    if (RunFrameStep(0)) {
+        // The next tick one interval after this frame, when the next frame is
+        // due: on the timer's own beat a frame that ran late would make the
+        // next tick come too early for a frame.
+        ArmFrameTimer(period, true);
+        return;
+    }
+    // A tick before the frame was due: once more when it is, not a whole
+    // period later.
+    const DWORD since = GetClockMs() - m_dwLastFrameStart;
+    ArmFrameTimer(since < period ? period - since : 1, false);
+}
+
+UINT CZqGameTableView::FramePeriod() const {
+    const int interval = m_pEngine != nullptr ? m_pEngine->GetFrameInterval() : 0;
+    return interval > 0 ? static_cast<UINT>(interval) : kFramePeriodMs;
+}
+
+void CZqGameTableView::ArmFrameTimer(UINT period, bool restart) {
+    if (m_bEngineTimersKilled || (!restart && period == m_nFrameTimerPeriod))
+        return;
+    m_nFrameTimerPeriod = period;
+    SetTimer(m_nFrameTimer, period, nullptr);
 }
 
 void CZqGameTableView::RunFrameOtherModes() {
     RunFrameStep(1);
 }
 
-void CZqGameTableView::RunFrameStep(BOOL appliesEveryTick) {
+BOOL CZqGameTableView::RunFrameStep(BOOL appliesEveryTick) {
     DWORD start = 0;
     if (!m_pEngine->StepFrame(&start, appliesEveryTick))
-        return;
+        return 0;
+    m_dwLastFrameStart = start;
     InvalidateChanged();
     AddFrameCost(static_cast<int>(GetClockMs() - start));
+    return 1;
 }
 
 void CZqGameTableView::InvalidateChanged() {

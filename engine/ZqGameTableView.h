@@ -18,7 +18,10 @@ public:
     static constexpr int kFrameCostCount = 100;
     // Period of the tick timer (hover and double-click timing).
     static constexpr UINT kTickPeriodMs = 100;
-    // Period of the frame timer in clock mode 1, and in the other modes.
+    // Period of the frame timer in clock mode 1 while the engine has no frame
+    // interval, and in the other modes. In mode 1 the frame timer otherwise
+    // ticks once per engine frame interval: the thread wakes only when a
+    // frame is due.
     static constexpr UINT kFramePeriodMs = 1;
     static constexpr UINT kFramePeriodOtherModesMs = 5;
 
@@ -71,7 +74,14 @@ protected:
     // One engine frame in clock mode 1, and the variant of the other modes.
     void RunFrame();
     void RunFrameOtherModes();
-    void RunFrameStep(BOOL appliesEveryTick);
+    // Answers whether the frame was due and ran.
+    BOOL RunFrameStep(BOOL appliesEveryTick);
+    // The frame timer's period in clock mode 1: the engine's frame interval.
+    UINT FramePeriod() const;
+    // Sets the frame timer of clock mode 1 to tick after the given time and on
+    // that period: from now on when restarting, otherwise only unless it
+    // already ticks on that period. Never once the engine timers are killed.
+    void ArmFrameTimer(UINT period, bool restart);
     // Invalidates the parts of the window that the engine's frames changed.
     void InvalidateChanged();
     void OnTick(UINT_PTR id);
@@ -85,6 +95,11 @@ protected:
     BOOL m_bMouseInside = 0;
     UINT_PTR m_nFrameTimer = 0;
     UINT_PTR m_nTickTimer = 0;
+    // The frame timer's period as last set, and when the last frame started.
+    UINT m_nFrameTimerPeriod = 0;
+    // Set once the engine timers are killed: no frame re-arms its timer then.
+    BOOL m_bEngineTimersKilled = 0;
+    DWORD m_dwLastFrameStart = 0;
     BOOL m_bStarted = 0;
     int m_nStartMode = 0;
 

@@ -102,7 +102,8 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
     timer->proc = proc;
     timer->due = Now() + elapse;
     timer->order = queue.nextTimerOrder++;
-    platform::NotifyAll();
+    // No waiter to wake: a timer belongs to the calling thread's queue, and
+    // that thread takes the new due time into its next wait.
     return (hWnd && id == 0) ? 1 : id;
 }
 
@@ -120,6 +121,5 @@ BOOL KillTimer(HWND hWnd, UINT_PTR id) {
         return FALSE;
     }
     queue->timers.erase(queue->timers.begin() + (timer - queue->timers.data()));
-    platform::NotifyAll();
     return TRUE;
 }

@@ -91,7 +91,7 @@ TEST_F(ZqGameTableViewTest, AttachingStopsWhenPreInitRefuses) {
     EXPECT_EQ(engine->GetFrameInterval(), 0); // Init did not run
 }
 
-TEST_F(ZqGameTableViewTest, FramesRunOncePerIntervalOnTheOneMillisecondTimer) {
+TEST_F(ZqGameTableViewTest, FramesRunOncePerIntervalOnTheFrameTimer) {
     ASSERT_NE(StartInView(200, 100), nullptr);
     int before = Engine().frames;
     clock->Advance(29);
@@ -101,6 +101,45 @@ TEST_F(ZqGameTableViewTest, FramesRunOncePerIntervalOnTheOneMillisecondTimer) {
     EXPECT_EQ(Engine().frames, before + 1);
     RunFrames(3);
     EXPECT_EQ(Engine().frames, before + 4);
+}
+
+TEST_F(ZqGameTableViewTest, TheFrameTimerWakesTheThreadOnlyWhenAFrameIsDue) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    usertest::PumpReady(); // what the start left for the window
+    int before = Engine().frames;
+    for (int wait = 0; wait < 2; ++wait) {
+        clock->Advance(10);
+        EXPECT_EQ(usertest::PumpReady(), 0); // not even a WM_TIMER
+    }
+    clock->Advance(10);
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 1);
+    for (int wait = 0; wait < 2; ++wait) {
+        clock->Advance(10);
+        EXPECT_EQ(usertest::PumpReady(), 0);
+    }
+    clock->Advance(10);
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 2);
+}
+
+TEST_F(ZqGameTableViewTest, AFrameThatRanLateHasItsNextTickOneIntervalAfterIt) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    usertest::PumpReady(); // what the start left for the window
+    int before = Engine().frames;
+    clock->Advance(35); // the thread was busy: the frame runs 5 ms late
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 1);
+    clock->Advance(29); // no tick before the next frame is due
+    EXPECT_EQ(usertest::PumpReady(), 0);
+    clock->Advance(1);
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 2);
+    clock->Advance(29);
+    EXPECT_EQ(usertest::PumpReady(), 0);
+    clock->Advance(1);
+    usertest::PumpReady();
+    EXPECT_EQ(Engine().frames, before + 3);
 }
 
 TEST_F(ZqGameTableViewTest, GameTimersReachTheEngineWithTheirIds) {
