@@ -144,6 +144,8 @@ TEST(VoiceGenerator, AProgramThatFailsFailsTheRun) {
         const char* reason;
     } cases[] = {
         {{{"true"}, {"false"}, {"true"}}, "false: exited with 1"},
+        // Both fail; the first in the list is named although it ends last.
+        {{{"sh", "-c", "sleep 0.3; exit 3"}, {"false"}}, "exit 3: exited with 3"},
         {{{"sh", "-c", "kill -9 $$"}}, "ended by signal 9"},
         {{{"/nonexistent/lame", "--quiet"}}, "cannot start /nonexistent/lame"},
         {{voicegen::Command{}}, "empty command"},

@@ -60,12 +60,17 @@ bool RunCommands(const std::vector<Command>& commands, int workers, std::string*
         workers = 1;
     std::map<pid_t, size_t> running;
     std::string failure;
+    // Of the commands that failed, the one first in the list is reported, so
+    // the message does not depend on which of the running ones ended first.
+    size_t failedIndex = commands.size();
     size_t next = 0;
     while (running.size() > 0 || (failure.empty() && next < commands.size())) {
         while (failure.empty() && next < commands.size() && static_cast<int>(running.size()) < workers) {
             const pid_t pid = Start(commands[next], &failure);
             if (pid > 0)
                 running[pid] = next;
+            else
+                failedIndex = next;
             ++next;
         }
         if (running.empty())
@@ -82,8 +87,10 @@ bool RunCommands(const std::vector<Command>& commands, int workers, std::string*
         auto found = running.find(ended);
         if (found == running.end())
             continue;
-        if ((!WIFEXITED(status) || WEXITSTATUS(status) != 0) && failure.empty())
+        if ((!WIFEXITED(status) || WEXITSTATUS(status) != 0) && found->second < failedIndex) {
             failure = Describe(commands[found->second]) + ": " + ExitText(status);
+            failedIndex = found->second;
+        }
         running.erase(found);
     }
     if (!failure.empty() && error != nullptr)
