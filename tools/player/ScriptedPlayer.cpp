@@ -46,6 +46,7 @@ const char* ModeName(PlayerSettings::Mode mode) {
     switch (mode) {
     case PlayerSettings::Mode::Hand: return "hand";
     case PlayerSettings::Mode::Random: return "random";
+    case PlayerSettings::Mode::Journey: return "journey";
     default: return "autoplay";
     }
 }
@@ -61,6 +62,8 @@ PlayerSettings PlayerSettings::FromEnvironment() {
         settings.mode = Mode::Hand;
     else if (mode == "random")
         settings.mode = Mode::Random;
+    else if (mode == "journey")
+        settings.mode = Mode::Journey;
     const std::string hands = Variable(kHandsVariable);
     if (!hands.empty()) {
         char* end = nullptr;
@@ -73,6 +76,7 @@ PlayerSettings PlayerSettings::FromEnvironment() {
     const std::string seed = Variable(kSeedVariable);
     if (!seed.empty())
         settings.seed = static_cast<unsigned>(std::strtoul(seed.c_str(), nullptr, 10));
+    settings.journey = Variable(kJourneyVariable);
     return settings;
 }
 
@@ -84,7 +88,17 @@ ScriptedPlayer::ScriptedPlayer(PlayerSettings settings)
     if (m_settings.mode == PlayerSettings::Mode::Random)
         Log("start mode=random hands=%d input=%s seed=%u", m_settings.hands, m_pointer ? m_pointer->Name() : "none",
             m_settings.seed);
-    else
+    else if (m_settings.mode == PlayerSettings::Mode::Journey) {
+        m_journey = MakeJourney(m_settings.journey);
+        Log("start mode=journey journey=%s hands=%d input=%s seed=%u", m_settings.journey.c_str(),
+            m_settings.hands, m_pointer ? m_pointer->Name() : "none", m_settings.seed);
+        if (!m_journey) {
+            std::string names;
+            for (const std::string& name : JourneyNames())
+                names += (names.empty() ? "" : ",") + name;
+            Log("journey unknown name=%s journeys=%s", m_settings.journey.c_str(), names.c_str());
+        }
+    } else
         Log("start mode=%s hands=%d input=%s", ModeName(m_settings.mode), m_settings.hands,
             m_pointer ? m_pointer->Name() : "none");
 }
@@ -108,36 +122,52 @@ void ScriptedPlayer::Log(const char* format, ...) {
 // ---- The hand on the mouse.
 
 bool ScriptedPlayer::StartClick(const TableSight& sight, const std::string& what, Finder find) {
-    auto click = std::make_unique<Click>(Click{what, std::move(find), POINT{}, 0, POINT{}});
-    if (m_pointer == nullptr || !Locate(sight, *click, &click->at))
-        return false;
-    m_pointer->MoveTo(click->at);
-    m_click = std::move(click);
-    return true;
+    auto click = std::make_unique<Click>();
+    click->what = what;
+    click->find = std::move(find);
+    click->window = sight.View();
+    return BeginClick(std::move(click));
 }
 
 bool ScriptedPlayer::StartClickAt(const TableSight& sight, const std::string& what, POINT viewPoint) {
-    auto click = std::make_unique<Click>(Click{what, Finder{}, viewPoint, 0, POINT{}});
-    if (m_pointer == nullptr || !Locate(sight, *click, &click->at))
+    return StartClickOnWindow(sight.View(), viewPoint, what);
+}
+
+bool ScriptedPlayer::StartClickOnWindow(HWND window, POINT client, const std::string& what, Press press) {
+    if (window == nullptr || !::IsWindowVisible(window))
+        return false;
+    auto click = std::make_unique<Click>();
+    click->what = what;
+    click->window = window;
+    click->viewPoint = client;
+    click->press = press;
+    return BeginClick(std::move(click));
+}
+
+bool ScriptedPlayer::BeginClick(std::unique_ptr<Click> click) {
+    if (m_pointer == nullptr || !Locate(*click, &click->at))
         return false;
     m_pointer->MoveTo(click->at);
     m_click = std::move(click);
     return true;
 }
 
-bool ScriptedPlayer::Locate(const TableSight& sight, const Click& click, POINT* at) const {
+bool ScriptedPlayer::Locate(const Click& click, POINT* at) const {
     if (!click.find)
-        return ViewScreenPoint(sight.View(), click.viewPoint, at);
-    return EntityScreenPoint(sight.View(), click.find(sight), at);
+        return ViewScreenPoint(click.window, click.viewPoint, at);
+    return EntityScreenPoint(click.window, click.find(TableSight::FromApplication()), at);
 }
 
-void ScriptedPlayer::StepClick(const TableSight& sight) {
+// One step a tick: move, press, release (press and release again for a
+// double click).
+void ScriptedPlayer::StepClick() {
     Click& click = *m_click;
+    const int presses = click.press == Press::Double ? 2 : 1;
     if (click.step == 0) {
         // The target may have moved under the mouse (a tile rises when the
         // mouse enters it): press where it is now.
         POINT at{};
-        if (!Locate(sight, click, &at)) {
+        if (!Locate(click, &at)) {
             Log("click what=%s gone", click.what.c_str());
             m_click.reset();
             return;
@@ -145,14 +175,32 @@ void ScriptedPlayer::StepClick(const TableSight& sight) {
         if (at.x != click.at.x || at.y != click.at.y)
             m_pointer->MoveTo(at);
         click.at = at;
-        m_pointer->LeftDown();
-        click.step = 1;
-        return;
     }
-    m_pointer->LeftUp();
-    Log("click what=%s x=%d y=%d", click.what.c_str(), static_cast<int>(click.at.x), static_cast<int>(click.at.y));
+    const bool down = click.step % 2 == 0;
+    const bool right = click.press == Press::Right;
+    if (down)
+        right ? m_pointer->RightDown() : m_pointer->LeftDown();
+    else
+        right ? m_pointer->RightUp() : m_pointer->LeftUp();
+    if (++click.step < 2 * presses)
+        return;
+    const char* kind = click.press == Press::Right ? " button=right" : click.press == Press::Double ? " button=double" : "";
+    Log("click what=%s x=%d y=%d%s", click.what.c_str(), static_cast<int>(click.at.x), static_cast<int>(click.at.y),
+        kind);
     m_click.reset();
     m_wait = kAfterClickTicks;
+}
+
+bool ScriptedPlayer::PressKey(UINT key) {
+    const bool typed = m_pointer != nullptr && m_pointer->PressKey(key);
+    Log("key code=%u result=%s", key, typed ? "ok" : "failed");
+    return typed;
+}
+
+bool ScriptedPlayer::TypeText(const std::string& gbk) {
+    const bool typed = m_pointer != nullptr && m_pointer->TypeText(gbk);
+    Log("type bytes=%zu result=%s", gbk.size(), typed ? "ok" : "failed");
+    return typed;
 }
 
 void ScriptedPlayer::RestMouse(const TableSight& sight) {
@@ -196,7 +244,7 @@ void ScriptedPlayer::Tick() {
         m_greeted = true;
     }
     if (m_click) {
-        StepClick(sight);
+        StepClick();
         return;
     }
     if (m_wait > 0) {
@@ -213,6 +261,8 @@ void ScriptedPlayer::Tick() {
         return;
     if (m_settings.mode == PlayerSettings::Mode::AutoPlay)
         PlayAutoPlay(sight);
+    else if (m_settings.mode == PlayerSettings::Mode::Journey)
+        PlayJourney(sight);
     else if (m_settings.mode == PlayerSettings::Mode::Random)
         PlayRandom(sight);
     else
@@ -259,6 +309,19 @@ bool ScriptedPlayer::PlayAutoPlay(const TableSight& sight) {
     if (sight.AutoPlayOn())
         return false;
     return StartClick(sight, "autoplay", [](const TableSight& s) { return s.AutoPlayButton(); });
+}
+
+bool ScriptedPlayer::PlayJourney(const TableSight& sight) {
+    if (!m_journey) {
+        Leave(sight);
+        return true;
+    }
+    switch (m_journey->Step(*this, sight)) {
+    case Journey::Next::Acted: return true;
+    case Journey::Next::PlayOn: return PlayHand(sight);
+    case Journey::Next::Leave: Leave(sight); return true;
+    }
+    return false;
 }
 
 bool ScriptedPlayer::Claim(const TableSight& sight) {
@@ -355,9 +418,7 @@ bool ScriptedPlayer::PlayRandom(const TableSight& sight) {
         return true;
     if (sight.AutoPlayOn())
         return false; // the client plays for the player
-    if (Pick(sight))
-        return true;
-    if (ClaimAtRandom(sight))
+    if (Pick(sight) || ClaimAtRandom(sight))
         return true;
     if (!sight.OwnTurn()) {
         if (OneIn(kStyleOneIn) && StartClick(sight, "style", [](const TableSight& s) { return s.StyleButton(); })) {
@@ -366,6 +427,16 @@ bool ScriptedPlayer::PlayRandom(const TableSight& sight) {
         }
         return false;
     }
+    return DiscardAtRandom(sight);
+}
+
+bool ScriptedPlayer::PlayRandomHand(const TableSight& sight) {
+    if (Pick(sight) || ClaimAtRandom(sight))
+        return true;
+    return sight.OwnTurn() && DiscardAtRandom(sight);
+}
+
+bool ScriptedPlayer::DiscardAtRandom(const TableSight& sight) {
     // A person looks at the hand once it stands still.
     if (sight.HandMoving())
         return false;
@@ -383,12 +454,14 @@ bool ScriptedPlayer::PlayRandom(const TableSight& sight) {
 
 // On the own turn, before the throw: the hand (the drawn tile apart) stands
 // in the order the sort button would give it.
-void ScriptedPlayer::CheckHandOrder(const TableSight& sight) {
+bool ScriptedPlayer::CheckHandOrder(const TableSight& sight) {
     std::vector<int> faces;
     std::vector<int> sorted;
     sight.HandOrder(&faces, &sorted);
-    if (faces == sorted || faces == m_lastDisorder)
-        return;
+    if (faces == sorted)
+        return true;
+    if (faces == m_lastDisorder)
+        return false;
     m_lastDisorder = faces;
     std::string shown;
     std::string wanted;
@@ -397,6 +470,7 @@ void ScriptedPlayer::CheckHandOrder(const TableSight& sight) {
         wanted += (i ? "," : "") + std::to_string(sorted[i]);
     }
     Log("order wrong hand=%d faces=%s sorted=%s", m_panelsRead + 1, shown.c_str(), wanted.c_str());
+    return false;
 }
 
 // "托管" on now and then on an own turn; off again by a click on the table

@@ -12,7 +12,9 @@
 //  - random: a seeded random legal player for soaking the client: any tile
 //    of the hand thrown, any offered claim or 过, the tiles of a kong or chi
 //    with several choices picked, "托管" switched on and off now and then,
-//    and the table style changed now and then.
+//    and the table style changed now and then;
+//  - journey: one of a person's journeys (tools/player/Journey.h), the hand
+//    played on by the hand player whenever the journey lets it.
 // After the hands asked for (if any) it closes the main window.
 
 #include <cstdio>
@@ -23,23 +25,26 @@
 #include <string>
 #include <vector>
 
+#include "tools/player/Journey.h"
 #include "tools/player/PointerInput.h"
 #include "tools/player/TableSight.h"
 
 struct PlayerSettings {
-    enum class Mode { Off, AutoPlay, Hand, Random };
+    enum class Mode { Off, AutoPlay, Hand, Random, Journey };
     // The environment variables scripts/run sets.
-    static constexpr const char* kModeVariable = "QORV_PLAYER";        // autoplay | hand | random
+    static constexpr const char* kModeVariable = "QORV_PLAYER";        // autoplay | hand | random | journey
     static constexpr const char* kHandsVariable = "QORV_PLAYER_HANDS"; // hands to settle, 0 no end
     static constexpr const char* kLogVariable = "QORV_PLAYER_LOG";     // the player's log file
     static constexpr const char* kShotsVariable = "QORV_PLAYER_SHOTS"; // folder of the table pictures
     static constexpr const char* kSeedVariable = "QORV_PLAYER_SEED";   // the random player's seed
+    static constexpr const char* kJourneyVariable = "QORV_PLAYER_JOURNEY"; // the journey's name
 
     Mode mode = Mode::Off;
     int hands = 1;
     std::string logPath;
     std::string shotsFolder;
     unsigned seed = 1;
+    std::string journey;
 
     static PlayerSettings FromEnvironment();
 };
@@ -78,23 +83,55 @@ public:
     // The player is done and asked the window to close.
     bool Left() const { return m_left; }
 
-private:
+    // ---- The hands and eyes a journey uses (tools/player/Journey.h).
     using Finder = std::function<Entity*(const TableSight&)>;
-    struct Click {
-        std::string what;
-        Finder find; // none: the point of the table view below
-        POINT viewPoint{};
-        int step = 0; // 0 moved there, 1 pressed
-        POINT at{};
-    };
+    enum class Press { Left, Right, Double };
 
+    // One line of the player's log.
     void Log(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Starts a click on what the finder shows; false when it shows nothing.
     bool StartClick(const TableSight& sight, const std::string& what, Finder find);
     // Starts a click on a point of the table view (the bare cloth).
     bool StartClickAt(const TableSight& sight, const std::string& what, POINT viewPoint);
-    bool Locate(const TableSight& sight, const Click& click, POINT* at) const;
-    void StepClick(const TableSight& sight);
+    // Starts a click (right click, double click) on a point of a window's
+    // client area: a pane, a control, a dialog's button, a menu. False when
+    // the window is not a visible window.
+    bool StartClickOnWindow(HWND window, POINT client, const std::string& what, Press press = Press::Left);
+    // Keys and text to the focus window, at once; logged. False when the
+    // display's input cannot type them.
+    bool PressKey(UINT key);
+    bool TypeText(const std::string& gbk);
+    // The player does nothing for that many ticks (a person reads).
+    void Wait(int ticks) { m_wait = ticks; }
+    // The hand player's look: claims, the own discard (true when it acted).
+    bool PlayHand(const TableSight& sight);
+    // The random player's look without its switches of auto-play and the
+    // table style: any tile, any claim or 过, the picks of a choice.
+    bool PlayRandomHand(const TableSight& sight);
+    int Below(int n);
+    bool OneIn(int n);
+    int PanelsClosed() const { return m_panelsClosed; }
+    int Actions() const { return m_actions; }
+    // An own action clicked: counted and logged.
+    void Acted(const std::string& what, int face = -1);
+    // The own hand against the sort button's order, logged when it differs;
+    // true when it is in order.
+    bool CheckHandOrder(const TableSight& sight);
+
+private:
+    struct Click {
+        std::string what;
+        Finder find;          // none: the point of the window below
+        HWND window = nullptr; // none: the table view
+        POINT viewPoint{};
+        Press press = Press::Left;
+        int step = 0; // 0 moved there, then one step per press and release
+        POINT at{};
+    };
+
+    bool BeginClick(std::unique_ptr<Click> click);
+    bool Locate(const Click& click, POINT* at) const;
+    void StepClick();
     // The mouse off everything the table reacts to, before a picture.
     void RestMouse(const TableSight& sight);
     // A picture of the table pane named name.png once the table has rested;
@@ -103,7 +140,7 @@ private:
 
     bool LookAtPanel(const TableSight& sight);
     bool PlayAutoPlay(const TableSight& sight);
-    bool PlayHand(const TableSight& sight);
+    bool PlayJourney(const TableSight& sight);
     bool Claim(const TableSight& sight);
     // A claim button pressed again while the same offer shows.
     void CountClaimClick(const std::string& what);
@@ -111,19 +148,16 @@ private:
 
     // The random player.
     bool PlayRandom(const TableSight& sight);
+    bool DiscardAtRandom(const TableSight& sight);
     bool Pick(const TableSight& sight);
     bool ClaimAtRandom(const TableSight& sight);
     bool SwitchAutoPlay(const TableSight& sight);
-    void CheckHandOrder(const TableSight& sight);
-    bool OneIn(int n);
-    int Below(int n);
-    // An own action clicked: counted and logged.
-    void Acted(const std::string& what, int face = -1);
 
     PlayerSettings m_settings;
     std::unique_ptr<PointerInput> m_pointer;
     std::FILE* m_log = nullptr;
     std::unique_ptr<Click> m_click;
+    std::unique_ptr<Journey> m_journey;
     int m_wait = 0;
     bool m_left = false;
     bool m_greeted = false;
