@@ -294,6 +294,12 @@ public:
     virtual void OnPassButton();
     virtual void ChangeTableStyle();      // the next table style
     virtual void SortOwnHand();           // the sort button's animation
+    // The hand rests and no claim or pick is under way: the sort's sweep can run.
+    BOOL CanSortOwnHand();
+    // The own hand's records sorted (the drawn tile with them when there is
+    // one) and laid out at once: the end of the sweep, or the deal's sort
+    // when the sweep cannot run.
+    void SortOwnHandRecords();
     virtual void TakeScreenshot();        // saves the table as a picture
     virtual void ChangeTable();
     virtual void SendRequest201302();

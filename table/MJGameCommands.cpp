@@ -280,8 +280,20 @@ void CMJGame::ChangeTableStyle() {
     m_objectManager.PostEngineMessage(kEvToolTipHide, nullptr);
 }
 
+BOOL CMJGame::CanSortOwnHand() {
+    return !IsKeyBusy(m_dwHandEvent) && GetOperationMode() == 0 && !HasDimmedOwnTile();
+}
+
+void CMJGame::SortOwnHandRecords() {
+    const int first = HasDrawnTile(kOwnSeat) ? 0 : 1;
+    const int last = GetLastHandIndex(kOwnSeat);
+    if (last >= first)
+        SortHandTiles(m_handTiles[kOwnSeat], first, last);
+    LayoutHand(kOwnSeat);
+}
+
 void CMJGame::SortOwnHand() {
-    if (IsKeyBusy(m_dwHandEvent) || GetOperationMode() != 0 || HasDimmedOwnTile())
+    if (!CanSortOwnHand())
         return;
     PlaySoundRes(kSoundSort, kSortSoundFlags);
     Entity* sprite = GetSortSprite();

@@ -104,11 +104,7 @@ int CMJGameEx::OnEffectEvent(DWORD msg, void* data) {
         LayoutHand(kOwnSeat);
         break;
     case kEvSortDone: {
-        const int first = HasDrawnTile(kOwnSeat) ? 0 : 1;
-        const int last = GetLastHandIndex(kOwnSeat);
-        if (last >= first)
-            SortHandTiles(m_handTiles[kOwnSeat], first, last);
-        LayoutHand(kOwnSeat);
+        SortOwnHandRecords();
         if (Entity* sort = GetSortSprite())
             ApplyFade(sort, -0.05, 0.0, 0, 0, 0, nullptr, 0, 0);
         break;

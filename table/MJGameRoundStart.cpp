@@ -371,7 +371,14 @@ void CMJGameEx::RollDice() {
 }
 
 void CMJGameEx::OnDealFinished() {
-    SortOwnHand();
+    // The dealt hand is always sorted: with the sweep when the hand is free,
+    // else at once (a claim offered as the deal ends would leave it unsorted
+    // until the player pressed the sort button). A pick under way holds
+    // places of the hand and is left alone; its end lays the hand out.
+    if (CanSortOwnHand())
+        SortOwnHand();
+    else if (!HasDimmedOwnTile())
+        SortOwnHandRecords();
     BeginPlay();
     StartTurnClock();
     SetSecondsLeft(kFirstTurnSeconds);

@@ -32,6 +32,7 @@ public:
     using CMJGame::m_pDealerStamps;
     using CMJGameEx::m_pDealerDice;
     using CMJGame::m_spritePictures;
+    using CMJGame::SetOperationMode;
     int stampWord = 0;
     int GetStampWord() override { return stampWord; }
     // The one wild tile of the test (-1 none).

@@ -376,6 +376,29 @@ TEST_F(MergeDrawnTileTest, TheDrawnTileStandsBetweenItsNeighbours) {
     EXPECT_EQ(game.m_lastDiscards[3].nFace, 49);
 }
 
+// The deal's end sorts the dealt hand even when the sort's sweep cannot run:
+// a claim offered as the deal ends, or a hand still moving. The sweep itself
+// sorts the hand when it ends.
+TEST_F(MergeDrawnTileTest, TheDealtHandIsSortedHoweverTheDealEnds) {
+    const std::vector<int> dealt = {0, 109, 44, 1, 80, 110, 76, 2, 41, 108, 40, 77, 49};
+    const struct Case {
+        const char* name;
+        int mode;
+    } cases[] = {{"a peng offered", 1}, {"a hu offered", 4}, {"the hand free", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Stand(3, dealt);
+        game.SetOperationMode(c.mode);
+        game.OnDealFinished();
+        if (c.mode == 0) {
+            EXPECT_EQ(Standing(), dealt) << "the sweep runs first";
+            game.RouteEngineEvent(kEvSortDone, nullptr, 0);
+        }
+        EXPECT_EQ(Keys(Standing()), SortedKeys(dealt));
+    }
+}
+
 TEST_F(MergeDrawnTileTest, EveryPathKeepsTheHandInItsSortedOrder) {
     // Dealt tiles in the server's order (nine of them) and the drawn tile;
     // the paths add what they need: the discarded tile, a flower (137),
