@@ -3,7 +3,7 @@
 // hand (chat, the safe box, the looks, the player list, the bars, leaving),
 // step by step through the scripted player's hands and eyes. The player
 // calls Step on every look that is free (no click under way, no settlement
-// panel being read, no "开始" to press); the journey acts through the
+// panel being read, no wait); the journey acts through the
 // player's clicks and keys, checks what a person would see and logs it to
 // the player's log, where its test reads it.
 
@@ -18,7 +18,8 @@ class Journey {
 public:
     enum class Next {
         Acted,  // the journey started a click or waits: nothing else this look
-        PlayOn, // the player plays the hand this look (as the hand player)
+        PlayOn, // the player presses "开始" when it shows, else plays the hand
+                // this look as the hand player does
         Leave,  // the journey is over: the player closes the window
     };
 

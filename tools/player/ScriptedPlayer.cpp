@@ -257,12 +257,15 @@ void ScriptedPlayer::Tick() {
         Leave(sight);
         return;
     }
+    // A journey may act before "开始" is pressed.
+    if (m_settings.mode == PlayerSettings::Mode::Journey) {
+        PlayJourney(sight);
+        return;
+    }
     if (StartClick(sight, "start", [](const TableSight& s) { return s.StartButton(); }))
         return;
     if (m_settings.mode == PlayerSettings::Mode::AutoPlay)
         PlayAutoPlay(sight);
-    else if (m_settings.mode == PlayerSettings::Mode::Journey)
-        PlayJourney(sight);
     else if (m_settings.mode == PlayerSettings::Mode::Random)
         PlayRandom(sight);
     else
@@ -318,7 +321,8 @@ bool ScriptedPlayer::PlayJourney(const TableSight& sight) {
     }
     switch (m_journey->Step(*this, sight)) {
     case Journey::Next::Acted: return true;
-    case Journey::Next::PlayOn: return PlayHand(sight);
+    case Journey::Next::PlayOn:
+        return StartClick(sight, "start", [](const TableSight& s) { return s.StartButton(); }) || PlayHand(sight);
     case Journey::Next::Leave: Leave(sight); return true;
     }
     return false;
