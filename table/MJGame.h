@@ -298,7 +298,7 @@ public:
     BOOL CanSortOwnHand();
     // The own hand's records sorted (the drawn tile with them when there is
     // one) and laid out at once: the end of the sweep, or the deal's sort
-    // when the sweep cannot run.
+    // when the sweep cannot run. Ends a pending sort of the dealt hand.
     void SortOwnHandRecords();
     virtual void TakeScreenshot();        // saves the table as a picture
     virtual void ChangeTable();
@@ -998,6 +998,7 @@ protected:
     int m_nClassicDigitY = 0;
     int m_nOperationMode = 0;     // 0 normal, 1 peng waits, 2 kong, 3 chi, 4 hu waits
     BOOL m_bDiscardPending = 0;   // from a discard of another seat until the claims are decided
+    BOOL m_bHandSortPending = FALSE; // the dealt hand waits for its sort (see OnDealFinished)
     // Clock ticks spent at 0 seconds.
     int m_nStuckSeconds = 0;
     // Ids of the proxy draw (10), proxy discard (11) and seat-state query

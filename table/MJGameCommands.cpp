@@ -285,6 +285,7 @@ BOOL CMJGame::CanSortOwnHand() {
 }
 
 void CMJGame::SortOwnHandRecords() {
+    m_bHandSortPending = FALSE;
     const int first = HasDrawnTile(kOwnSeat) ? 0 : 1;
     const int last = GetLastHandIndex(kOwnSeat);
     if (last >= first)

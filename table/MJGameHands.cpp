@@ -472,6 +472,12 @@ void CMJGame::DropDraggedTileAtCursor() {
 void CMJGame::LayoutHand(int seat) {
     if (seat < 0 || seat >= kSeats)
         return;
+    // The dealt hand whose sort could not run at the deal's end (a claim or
+    // pick under way then) is sorted the first time it is laid out free.
+    if (seat == kOwnSeat && m_bHandSortPending && GetOperationMode() == 0 && !HasDimmedOwnTile()) {
+        SortOwnHandRecords(); // lays the hand out
+        return;
+    }
     SyncTileEntities();
     RECT area{};
     GetHandArea(seat, &area);

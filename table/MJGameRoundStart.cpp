@@ -267,6 +267,7 @@ BOOL CMJGameEx::OnRoundStart() {
     // the game's set starts nothing.
     if (!AreStateAreaTilesOfTheGame(NOTIFY_ROUND_START))
         return TRUE;
+    m_bHandSortPending = FALSE;
     CGameApp* app = CGameApp::GetApp();
     CMJGameInfo* info = GetGameInfo();
     const int chairs = GetDealChairCount();
@@ -373,12 +374,15 @@ void CMJGameEx::RollDice() {
 void CMJGameEx::OnDealFinished() {
     // The dealt hand is always sorted: with the sweep when the hand is free,
     // else at once (a claim offered as the deal ends would leave it unsorted
-    // until the player pressed the sort button). A pick under way holds
-    // places of the hand and is left alone; its end lays the hand out.
-    if (CanSortOwnHand())
+    // until the player pressed the sort button). A claim or pick under way
+    // holds places of the hand: the sort then waits for the hand's next
+    // layout without one (LayoutHand).
+    if (CanSortOwnHand()) {
         SortOwnHand();
-    else if (!HasDimmedOwnTile())
-        SortOwnHandRecords();
+    } else {
+        m_bHandSortPending = TRUE;
+        LayoutHand(kOwnSeat);
+    }
     BeginPlay();
     StartTurnClock();
     SetSecondsLeft(kFirstTurnSeconds);

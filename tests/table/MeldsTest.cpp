@@ -377,23 +377,37 @@ TEST_F(MergeDrawnTileTest, TheDrawnTileStandsBetweenItsNeighbours) {
 }
 
 // The deal's end sorts the dealt hand even when the sort's sweep cannot run:
-// a claim offered as the deal ends, or a hand still moving. The sweep itself
-// sorts the hand when it ends.
+// with a claim offered or a pick under way as the deal ends (a person may
+// press "吃" while the deal still runs) the hand is sorted at its first
+// layout once the claim is closed, before the player throws a tile.
 TEST_F(MergeDrawnTileTest, TheDealtHandIsSortedHoweverTheDealEnds) {
     const std::vector<int> dealt = {0, 109, 44, 1, 80, 110, 76, 2, 41, 108, 40, 77, 49};
     const struct Case {
         const char* name;
         int mode;
-    } cases[] = {{"a peng offered", 1}, {"a hu offered", 4}, {"the hand free", 0}};
+        bool dimmed; // a pick dims the tiles it cannot take
+    } cases[] = {
+        {"the hand free", 0, false},
+        {"a peng offered", 1, false},
+        {"a chi pick under way", 3, true},
+        {"a kong pick under way", 2, true},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fresh();
         Stand(3, dealt);
         game.SetOperationMode(c.mode);
+        if (c.dimmed)
+            Hand(3, 5).locked = 1;
         game.OnDealFinished();
+        EXPECT_EQ(Standing(), dealt) << "nothing moves under a claim or before the sweep ends";
         if (c.mode == 0) {
-            EXPECT_EQ(Standing(), dealt) << "the sweep runs first";
             game.RouteEngineEvent(kEvSortDone, nullptr, 0);
+        } else {
+            game.LayoutHand(3);
+            EXPECT_EQ(Standing(), dealt) << "still under the claim";
+            Hand(3, 5).locked = 0;
+            game.CancelClaimOptions();
         }
         EXPECT_EQ(Keys(Standing()), SortedKeys(dealt));
     }
