@@ -7,6 +7,7 @@
 // panes are child windows that delete themselves with their windows, so a
 // getter asks the splitter for the window that lives now.
 
+#include "app/MJDialogBar.h"
 #include "client/GameFrameWnd.h"
 #include "widgets/FlatSplitterWnd.h"
 
@@ -73,7 +74,7 @@ protected:
     // The skin menu below the skin button, as the skin's own menu button gives it.
     void OpenSkinMenu();
 
-    CDialogBar m_wndDialogBar;
+    CMJDialogBar m_wndDialogBar;
     CFlatSplitterWnd m_wndSplitter;
     CFlatSplitterWnd m_wndRightSplitter;
 };

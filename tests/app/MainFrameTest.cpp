@@ -17,6 +17,7 @@
 #include "app/AdvertBetViewEx.h"
 #include "app/ChatView.h"
 #include "app/MJChatView2.h"
+#include "app/MJDialogBar.h"
 #include "app/MJGameTableView2.h"
 #include "app/MJOperateView.h"
 #include "app/MJSeatPanelEx.h"
@@ -136,6 +137,45 @@ TEST_F(MainFrameTest, TheDialogBarsSkinButtonOpensTheSkinMenu) {
     frame->ShowWindow(SW_RESTORE);
     frame->MoveWindow(0, 0, 800, 600);
     EXPECT_EQ(inBar().right, barClient().right - CMJGameFrameWnd::kSkinButtonMargin);
+}
+
+// The dialog bar along the top shows the skin's bar picture, its emblem at
+// the left as it is, and changes with the skin.
+TEST_F(MainFrameTest, TheDialogBarShowsTheSkinsPictureAndFollowsTheSkin) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CDialogBar* bar = frame->GetDialogBar();
+    ASSERT_NE(bar, nullptr);
+    // A pixel of the bar's top row inside the emblem, and the skin picture's.
+    const auto shown = [&] {
+        bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        CClientDC screen(bar);
+        CDC copy;
+        copy.CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen.m_hDC, 1, 1);
+        HGDIOBJ old = ::SelectObject(copy.m_hDC, bitmap);
+        ::BitBlt(copy.m_hDC, 0, 0, 1, 1, screen.m_hDC, 10, 0, SRCCOPY);
+        const COLORREF pixel = ::GetPixel(copy.m_hDC, 0, 0);
+        ::SelectObject(copy.m_hDC, old);
+        ::DeleteObject(bitmap);
+        return pixel;
+    };
+    const auto picture = [] {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc.m_hDC, skinppGetBitmapRes(CMJDialogBar::kBackgroundBitmap));
+        const COLORREF pixel = ::GetPixel(dc.m_hDC, 10, 0);
+        ::SelectObject(dc.m_hDC, old);
+        return pixel;
+    };
+    const COLORREF first = picture();
+    EXPECT_EQ(shown(), first);
+    // As the skin menu's command does: the frame goes to the task bar, the
+    // skin is applied, the frame comes back.
+    frame->ShowWindow(SW_MINIMIZE);
+    frame->ApplySkin(SkinIni("skin2"));
+    EXPECT_NE(picture(), first);
+    EXPECT_EQ(shown(), picture());
 }
 
 TEST_F(MainFrameTest, ThePanesAreTheProductsAndTheTableHostsTheGame) {

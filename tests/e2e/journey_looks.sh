@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The looks journey through scripts/run: at the idle table the skin goes
-# A -> B -> A from the skin menu (the operate bar's picture changes and comes
-# back the same), then the table style goes through its three styles while
+# A -> B -> A from the skin menu (the operate bar's and the dialog bar's
+# pictures change and come back the same), then the table style goes through its three styles while
 # the deal runs and while the wild-tile effect shows (the cloth changes and
 # comes back), and the hand goes on; the client ends cleanly under the
 # sanitizers. The seed deals the own seat a wild tile as its first draw.
@@ -22,7 +22,8 @@ need "$player" "^click what=skin-button " "a click on the skin button"
 need "$player" "^journey looks skin-menu shown=1 .* item=1 result=ok$" "the skin menu, the second skin picked"
 need "$player" "^journey looks skin-menu shown=1 .* item=0 result=ok$" "the skin menu, the first skin picked again"
 need "$player" "^journey looks skin-switch number=1 .*result=ok$" "the second skin's operate bar differs"
-need "$player" "^journey looks skin-switch number=2 .*differing=0 result=ok$" "the first skin's operate bar again"
+need "$player" "^journey looks skin-switch number=1 .* bar-differing=[1-9][0-9]* result=ok$" "the second skin's dialog bar differs"
+need "$player" "^journey looks skin-switch number=2 .* differing=0 bar-differing=0 result=ok$" "the first skin's bars again"
 need "$player" "^journey looks skin-back operate-background=same result=ok$" "the operate bar's background after A -> B -> A"
 need "$player" "^click what=start " "a click on 开始"
 need "$player" "^journey looks style-switch number=1 during=deal .*result=ok$" "a style switch while the deal runs"

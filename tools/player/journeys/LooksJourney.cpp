@@ -1,8 +1,9 @@
 // The looks journey: a person changes how the client looks while it runs.
 // At the idle table the skin goes A -> B -> A from the skin menu (the dialog
-// bar's button, then the menu's item), with a picture of the operate bar
-// before and after each switch: B's bar differs from A's, and A's is the same
-// again afterwards (its background still there). Then "开始": the table style
+// bar's button, then the menu's item), with pictures of the operate bar and
+// the dialog bar before and after each switch: B's bars differ from A's, and
+// A's are the same again afterwards (the operate bar's background still
+// there). Then "开始": the table style
 // goes through its three styles by the control bar's "换肤" while the deal
 // runs and while the wild-tile effect ("财神动画") shows, with a picture of
 // the table before and after each switch (the cloth changes with the style
@@ -59,10 +60,22 @@ HWND MainFrame() {
     return main != nullptr ? main->GetSafeHwnd() : nullptr;
 }
 
-// The dialog bar's skin button, as a person finds it along the window's top.
+// The dialog bar along the window's top, and its skin button.
+HWND DialogBar() { return ::GetDlgItem(MainFrame(), static_cast<int>(CMJGameFrameWnd::kDialogBarId)); }
+
 HWND SkinButton() {
-    HWND bar = ::GetDlgItem(MainFrame(), static_cast<int>(CMJGameFrameWnd::kDialogBarId));
+    HWND bar = DialogBar();
     return bar != nullptr ? ::GetDlgItem(bar, static_cast<int>(CMJGameFrameWnd::kSkinButtonId)) : nullptr;
+}
+
+// The part of the dialog bar's picture left of the skin button (the button
+// keeps the focus once clicked).
+RECT BarBeforeButton() {
+    RECT bar{};
+    RECT button{};
+    ::GetWindowRect(DialogBar(), &bar);
+    ::GetWindowRect(SkinButton(), &button);
+    return RECT{0, 0, button.left - bar.left, bar.bottom - bar.top};
 }
 
 bool HoldsOperateButtons(HWND window) {
@@ -186,9 +199,11 @@ private:
     Stage m_stage = Stage::Idle;
     int m_looks = 0;
 
-    // The skins: the operate bar's pictures (first skin, second, first again).
+    // The skins: the operate bar's and the dialog bar's pictures (first
+    // skin, second, first again).
     int m_skins = 0;
     std::vector<std::string> m_skinPictures;
+    std::vector<std::string> m_barPictures;
 
     // The table styles: the table's pictures before the first switch and
     // after each, and where each switch was made.
@@ -230,19 +245,24 @@ Journey::Next LooksJourney::Step(ScriptedPlayer& player, const TableSight& sight
 Journey::Next LooksJourney::SkinPicture(ScriptedPlayer& player, const TableSight& sight) {
     const size_t number = m_skinPictures.size();
     const std::string path = Picture(player, OperateBar(), "skin-" + std::to_string(number));
-    if (path.empty())
+    const std::string bar = Picture(player, DialogBar(), "bar-" + std::to_string(number));
+    if (path.empty() || bar.empty())
         return Fail(player, "skin-picture");
     m_skinPictures.push_back(path);
+    m_barPictures.push_back(bar);
     if (number == 1) {
-        // The second skin's operate bar is not the first's.
+        // The second skin's operate bar and dialog bar are not the first's.
         const long differing = DifferingPixels(m_skinPictures[0], path);
-        player.Log("journey looks skin-switch number=1 picture=%s differing=%ld result=%s", path.c_str(), differing,
-                   differing > 0 ? "ok" : "failed");
+        const long barDiffering = DifferingPixels(m_barPictures[0], bar, BarBeforeButton());
+        player.Log("journey looks skin-switch number=1 picture=%s differing=%ld bar-differing=%ld result=%s",
+                   path.c_str(), differing, barDiffering, differing > 0 && barDiffering > 0 ? "ok" : "failed");
     } else if (number == 2) {
-        // The first skin again: the operate bar as it was, its background too.
+        // The first skin again: both bars as they were, the operate bar's
+        // background too.
         const long differing = DifferingPixels(m_skinPictures[0], path);
-        player.Log("journey looks skin-switch number=2 picture=%s differing=%ld result=%s", path.c_str(), differing,
-                   differing == 0 ? "ok" : "failed");
+        const long barDiffering = DifferingPixels(m_barPictures[0], bar, BarBeforeButton());
+        player.Log("journey looks skin-switch number=2 picture=%s differing=%ld bar-differing=%ld result=%s",
+                   path.c_str(), differing, barDiffering, differing == 0 && barDiffering == 0 ? "ok" : "failed");
         player.Log("journey looks skin-back operate-background=%s result=%s", differing == 0 ? "same" : "changed",
                    differing == 0 ? "ok" : "failed");
         player.MoveMouseAway(sight);
