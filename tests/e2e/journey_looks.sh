@@ -25,6 +25,7 @@ need "$player" "^journey looks skin-switch number=1 .*result=ok$" "the second sk
 need "$player" "^journey looks skin-switch number=1 .* bar-differing=[1-9][0-9]* result=ok$" "the second skin's dialog bar differs"
 need "$player" "^journey looks skin-switch number=2 .* differing=0 bar-differing=0 result=ok$" "the first skin's bars again"
 need "$player" "^journey looks skin-back operate-background=same result=ok$" "the operate bar's background after A -> B -> A"
+need "$player" "^journey looks skin-table differing=0 result=ok$" "the idle table as it was after the skin switches"
 need "$player" "^click what=start " "a click on 开始"
 need "$player" "^journey looks style-switch number=1 during=deal .*result=ok$" "a style switch while the deal runs"
 need "$player" "^journey looks effect shown=1 picture=ok result=ok$" "the wild-tile effect on the own draw"

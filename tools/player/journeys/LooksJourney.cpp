@@ -204,6 +204,7 @@ private:
     int m_skins = 0;
     std::vector<std::string> m_skinPictures;
     std::vector<std::string> m_barPictures;
+    std::string m_tablePicture; // the idle table before the first switch
 
     // The table styles: the table's pictures before the first switch and
     // after each, and where each switch was made.
@@ -246,10 +247,13 @@ Journey::Next LooksJourney::SkinPicture(ScriptedPlayer& player, const TableSight
     const size_t number = m_skinPictures.size();
     const std::string path = Picture(player, OperateBar(), "skin-" + std::to_string(number));
     const std::string bar = Picture(player, DialogBar(), "bar-" + std::to_string(number));
-    if (path.empty() || bar.empty())
+    const std::string table = Picture(player, sight.View(), "table-" + std::to_string(number));
+    if (path.empty() || bar.empty() || table.empty())
         return Fail(player, "skin-picture");
     m_skinPictures.push_back(path);
     m_barPictures.push_back(bar);
+    if (number == 0)
+        m_tablePicture = table;
     if (number == 1) {
         // The second skin's operate bar and dialog bar are not the first's.
         const long differing = DifferingPixels(m_skinPictures[0], path);
@@ -265,6 +269,10 @@ Journey::Next LooksJourney::SkinPicture(ScriptedPlayer& player, const TableSight
                    path.c_str(), differing, barDiffering, differing == 0 && barDiffering == 0 ? "ok" : "failed");
         player.Log("journey looks skin-back operate-background=%s result=%s", differing == 0 ? "same" : "changed",
                    differing == 0 ? "ok" : "failed");
+        // The skin leaves the table as it was: the window came back whole.
+        const long tableDiffering = DifferingPixels(m_tablePicture, table);
+        player.Log("journey looks skin-table differing=%ld result=%s", tableDiffering,
+                   tableDiffering == 0 ? "ok" : "failed");
         player.MoveMouseAway(sight);
         return Enter(Stage::Deal);
     }
