@@ -16,7 +16,8 @@ bool CMJDialogBar::PaintSkinPicture(HDC dc, const RECT& rect) {
     const int width = static_cast<int>(rect.right - rect.left);
     const int height = static_cast<int>(rect.bottom - rect.top);
     // The emblem keeps its width; a bar narrower than it shows what fits.
-    const int left = std::clamp(skins ? skins->GetDlgBarBkLeftWidth() : 0, 0, std::min(info.bmWidth - 1, width));
+    const int left =
+        std::clamp(skins ? skins->GetDlgBarBkLeftWidth() : 0, 0, std::min(info.bmWidth - 1, width));
     HDC source = ::CreateCompatibleDC(dc);
     HGDIOBJ old = ::SelectObject(source, picture);
     ::StretchBlt(dc, rect.left, rect.top, left, height, source, 0, 0, left, info.bmHeight, SRCCOPY);

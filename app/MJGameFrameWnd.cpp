@@ -31,7 +31,8 @@ int CMJGameFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 CRect CMJGameFrameWnd::SkinButtonRect(const CRect& bar) {
     const int height = std::max(0, bar.Height() - 2 * kSkinButtonMargin);
     const int left = std::max(static_cast<int>(bar.left), bar.right - kSkinButtonMargin - kSkinButtonWidth);
-    return CRect(left, bar.top + kSkinButtonMargin, left + kSkinButtonWidth, bar.top + kSkinButtonMargin + height);
+    const int top = bar.top + kSkinButtonMargin;
+    return CRect(left, top, left + kSkinButtonWidth, top + height);
 }
 
 void CMJGameFrameWnd::RecalcLayout(BOOL bNotify) {

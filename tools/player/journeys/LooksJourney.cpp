@@ -61,7 +61,9 @@ HWND MainFrame() {
 }
 
 // The dialog bar along the window's top, and its skin button.
-HWND DialogBar() { return ::GetDlgItem(MainFrame(), static_cast<int>(CMJGameFrameWnd::kDialogBarId)); }
+HWND DialogBar() {
+    return ::GetDlgItem(MainFrame(), static_cast<int>(CMJGameFrameWnd::kDialogBarId));
+}
 
 HWND SkinButton() {
     HWND bar = DialogBar();
@@ -88,7 +90,8 @@ bool HoldsOperateButtons(HWND window) {
 // The first window under the parent (depth first) that holds the operate
 // bar's four buttons, null when none does.
 HWND FindOperateBar(HWND parent) {
-    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (HoldsOperateButtons(child))
             return child;
         if (HWND found = FindOperateBar(child))
@@ -111,7 +114,8 @@ HWND ShownMenu() {
 // The skins beside the program, which the skin menu lists in folder order.
 int InstalledSkins() {
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "skins";
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path() / "skins";
     int skins = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error))
         skins += std::filesystem::is_regular_file(entry.path() / "skin.ini", error) ? 1 : 0;
@@ -137,7 +141,8 @@ POINT Middle(HWND window) {
 
 bool ReadPicture(const std::string& path, platform::imaging::Picture* picture) {
     std::ifstream file(path, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
     std::string error;
     return !bytes.empty() && platform::imaging::ReadPng(bytes.data(), bytes.size(), *picture, error);
 }
@@ -148,7 +153,8 @@ bool ReadPicture(const std::string& path, platform::imaging::Picture* picture) {
 long DifferingPixels(const std::string& first, const std::string& second, RECT region = {}) {
     platform::imaging::Picture a;
     platform::imaging::Picture b;
-    if (!ReadPicture(first, &a) || !ReadPicture(second, &b) || a.Width() != b.Width() || a.Height() != b.Height())
+    if (!ReadPicture(first, &a) || !ReadPicture(second, &b) || a.Width() != b.Width() ||
+        a.Height() != b.Height())
         return -1;
     if (region.right <= region.left || region.bottom <= region.top)
         region = RECT{0, 0, static_cast<LONG>(a.Width()), static_cast<LONG>(a.Height())};
@@ -165,14 +171,14 @@ public:
 
 private:
     enum class Stage {
-        Idle,        // waits for the idle table and its panes
-        SkinPicture, // a picture of the operate bar
-        SkinMenu,    // the skin button clicked: its menu to show
-        SkinApplied, // an item chosen: the window to come back
-        Deal,        // "开始" pressed: the deal to run
-        StylePicture,// after a switch of the table style: its picture
-        Effect,      // the wild-tile effect to show
-        PlayOn,      // the hand to go on: the next own throw
+        Idle,         // waits for the idle table and its panes
+        SkinPicture,  // pictures of the bars and the table
+        SkinMenu,     // the skin button clicked: its menu to show
+        SkinApplied,  // an item chosen: the window to come back
+        Deal,         // "开始" pressed: the deal to run
+        StylePicture, // after a switch of the table style: its picture
+        Effect,       // the wild-tile effect to show
+        PlayOn,       // the hand to go on: the next own throw
         Done,
     };
 
@@ -223,20 +229,29 @@ Journey::Next LooksJourney::Step(ScriptedPlayer& player, const TableSight& sight
         if (SkinButton() == nullptr || OperateBar() == nullptr || sight.StartButton() == nullptr)
             return m_looks > kSkinLooks ? Fail(player, "idle-table") : Next::Acted;
         m_skins = InstalledSkins();
-        player.Log("journey looks skin-button found=1 skins=%d result=%s", m_skins, m_skins >= 2 ? "ok" : "failed");
+        player.Log("journey looks skin-button found=1 skins=%d result=%s", m_skins,
+                   m_skins >= 2 ? "ok" : "failed");
         if (m_skins < 2)
             return Fail(player, "two-skins");
         player.MoveMouseAway(sight);
         player.Wait(kPaneSettleTicks);
         return Enter(Stage::SkinPicture);
-    case Stage::SkinPicture: return SkinPicture(player, sight);
-    case Stage::SkinMenu: return PickSkin(player, sight);
-    case Stage::SkinApplied: return SkinApplied(player, sight);
-    case Stage::Deal: return WatchDeal(player, sight);
-    case Stage::StylePicture: return StylePicture(player, sight);
-    case Stage::Effect: return WatchEffect(player, sight);
-    case Stage::PlayOn: return PlayOn(player, sight);
-    case Stage::Done: return Next::Leave;
+    case Stage::SkinPicture:
+        return SkinPicture(player, sight);
+    case Stage::SkinMenu:
+        return PickSkin(player, sight);
+    case Stage::SkinApplied:
+        return SkinApplied(player, sight);
+    case Stage::Deal:
+        return WatchDeal(player, sight);
+    case Stage::StylePicture:
+        return StylePicture(player, sight);
+    case Stage::Effect:
+        return WatchEffect(player, sight);
+    case Stage::PlayOn:
+        return PlayOn(player, sight);
+    case Stage::Done:
+        return Next::Leave;
     }
     return Next::Leave;
 }
@@ -259,16 +274,18 @@ Journey::Next LooksJourney::SkinPicture(ScriptedPlayer& player, const TableSight
         const long differing = DifferingPixels(m_skinPictures[0], path);
         const long barDiffering = DifferingPixels(m_barPictures[0], bar, BarBeforeButton());
         player.Log("journey looks skin-switch number=1 picture=%s differing=%ld bar-differing=%ld result=%s",
-                   path.c_str(), differing, barDiffering, differing > 0 && barDiffering > 0 ? "ok" : "failed");
+                   path.c_str(), differing, barDiffering,
+                   differing > 0 && barDiffering > 0 ? "ok" : "failed");
     } else if (number == 2) {
         // The first skin again: both bars as they were, the operate bar's
         // background too.
         const long differing = DifferingPixels(m_skinPictures[0], path);
         const long barDiffering = DifferingPixels(m_barPictures[0], bar, BarBeforeButton());
         player.Log("journey looks skin-switch number=2 picture=%s differing=%ld bar-differing=%ld result=%s",
-                   path.c_str(), differing, barDiffering, differing == 0 && barDiffering == 0 ? "ok" : "failed");
-        player.Log("journey looks skin-back operate-background=%s result=%s", differing == 0 ? "same" : "changed",
-                   differing == 0 ? "ok" : "failed");
+                   path.c_str(), differing, barDiffering,
+                   differing == 0 && barDiffering == 0 ? "ok" : "failed");
+        player.Log("journey looks skin-back operate-background=%s result=%s",
+                   differing == 0 ? "same" : "changed", differing == 0 ? "ok" : "failed");
         // The skin leaves the table as it was: the window came back whole.
         const long tableDiffering = DifferingPixels(m_tablePicture, table);
         player.Log("journey looks skin-table differing=%ld result=%s", tableDiffering,
@@ -320,7 +337,8 @@ Journey::Next LooksJourney::SkinApplied(ScriptedPlayer& player, const TableSight
 Journey::Next LooksJourney::WatchDeal(ScriptedPlayer& player, const TableSight& sight) {
     if (!m_dealSeen && sight.Dealing()) {
         m_dealSeen = true;
-        player.Log("journey looks deal shown=1 style-button=%s result=ok", sight.StyleButton() ? "shown" : "hidden");
+        player.Log("journey looks deal shown=1 style-button=%s result=ok",
+                   sight.StyleButton() ? "shown" : "hidden");
     }
     if (!m_dealSeen)
         return m_looks > kDealLooks ? Fail(player, "deal") : Next::PlayOn;
@@ -359,12 +377,14 @@ Journey::Next LooksJourney::StylePicture(ScriptedPlayer& player, const TableSigh
                       client.right - kClothCornerInset, kClothCornerInset + kClothCornerHeight};
     // The cloth is the new style's.
     const long differing = DifferingPixels(m_stylePictures[number - 1], path, corner);
-    player.Log("journey looks style-switch number=%zu during=%s picture=%s cloth-differing=%ld result=%s", number,
-               m_during.c_str(), path.c_str(), differing, differing > 0 ? "ok" : "failed");
+    player.Log("journey looks style-switch number=%zu during=%s picture=%s cloth-differing=%ld result=%s",
+               number, m_during.c_str(), path.c_str(), differing, differing > 0 ? "ok" : "failed");
     if (m_overEffect) {
         // The effect switched over still shows its picture, or has ended.
         Entity* effect = sight.WildTileEffect();
-        const char* state = effect == nullptr ? "ended" : Sprite::GetImage(effect) != nullptr ? "shown" : "blank";
+        const char* state = effect == nullptr                     ? "ended"
+                            : Sprite::GetImage(effect) != nullptr ? "shown"
+                                                                  : "blank";
         player.Log("journey looks effect-after-switch number=%zu effect=%s result=%s", number, state,
                    effect == nullptr || Sprite::GetImage(effect) != nullptr ? "ok" : "failed");
     }
@@ -416,7 +436,8 @@ Journey::Next LooksJourney::PlayOn(ScriptedPlayer& player, const TableSight& sig
     if (!m_ownTurnSeen)
         return Next::PlayOn;
     const int shown = sight.OwnTilesShown();
-    player.Log("journey looks hand-goes-on own-tiles=%d result=%s", shown, shown >= kHandTiles ? "ok" : "failed");
+    player.Log("journey looks hand-goes-on own-tiles=%d result=%s", shown,
+               shown >= kHandTiles ? "ok" : "failed");
     return Enter(Stage::Done);
 }
 
@@ -436,4 +457,6 @@ Journey::Next LooksJourney::Fail(ScriptedPlayer& player, const char* what) {
 
 } // namespace
 
-std::unique_ptr<Journey> MakeLooksJourney() { return std::make_unique<LooksJourney>(); }
+std::unique_ptr<Journey> MakeLooksJourney() {
+    return std::make_unique<LooksJourney>();
+}
