@@ -1,5 +1,7 @@
 #include "app/MJGameFrameWnd.h"
 
+#include <algorithm>
+
 #include "app/MJGameTableView2.h"
 #include "app/MJOperateView.h"
 #include "net/VxlLog.h"
@@ -19,7 +21,55 @@ int CMJGameFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         VxlLogWrite("the dialog bar could not be made\r\n");
         return -1;
     }
+    // The frame has no caption of its own to carry the skin's menu button:
+    // the bar's button is it.
+    if (CWnd* button = m_wndDialogBar.GetDlgItem(kSkinButtonId))
+        button->SetWindowText(kSkinButtonText);
     return 0;
+}
+
+CRect CMJGameFrameWnd::SkinButtonRect(const CRect& bar) {
+    const int height = std::max(0, bar.Height() - 2 * kSkinButtonMargin);
+    const int left = std::max(static_cast<int>(bar.left), bar.right - kSkinButtonMargin - kSkinButtonWidth);
+    const int top = bar.top + kSkinButtonMargin;
+    return CRect(left, top, left + kSkinButtonWidth, top + height);
+}
+
+void CMJGameFrameWnd::RecalcLayout(BOOL bNotify) {
+    CGameFrameWnd::RecalcLayout(bNotify);
+    CWnd* button = m_wndDialogBar.m_hWnd ? m_wndDialogBar.GetDlgItem(kSkinButtonId) : nullptr;
+    if (!button)
+        return;
+    CRect bar;
+    m_wndDialogBar.GetClientRect(&bar);
+    const CRect place = SkinButtonRect(bar);
+    CRect now;
+    button->GetWindowRect(&now);
+    m_wndDialogBar.ScreenToClient(&now);
+    if (now != place)
+        button->MoveWindow(&place);
+}
+
+BOOL CMJGameFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (nID == kSkinButtonId && nCode == BN_CLICKED && !pHandlerInfo) {
+        OpenSkinMenu();
+        return TRUE;
+    }
+    return CGameFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// The menu opens below the button at the window's right edge, as for the
+// skin's menu button: its rectangle goes in window coordinates.
+void CMJGameFrameWnd::OpenSkinMenu() {
+    CWnd* button = m_wndDialogBar.m_hWnd ? m_wndDialogBar.GetDlgItem(kSkinButtonId) : nullptr;
+    if (!button)
+        return;
+    CRect place;
+    button->GetWindowRect(&place);
+    CRect window;
+    GetWindowRect(&window);
+    place.OffsetRect(-window.left, -window.top);
+    OnSkinMenu(&place);
 }
 
 BOOL CMJGameFrameWnd::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

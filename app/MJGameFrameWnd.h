@@ -7,6 +7,7 @@
 // panes are child windows that delete themselves with their windows, so a
 // getter asks the splitter for the window that lives now.
 
+#include "app/MJDialogBar.h"
 #include "client/GameFrameWnd.h"
 #include "widgets/FlatSplitterWnd.h"
 
@@ -18,6 +19,12 @@ class CMJGameFrameWnd : public CGameFrameWnd {
 public:
     // The dialog bar's template and child id.
     static constexpr UINT kDialogBarId = 141;
+    // The dialog bar's button that opens the skin menu: at the bar's right
+    // end, below which the menu opens, with a text a person can find.
+    static constexpr UINT kSkinButtonId = 1046;
+    static constexpr int kSkinButtonWidth = 48;
+    static constexpr int kSkinButtonMargin = 3;
+    static constexpr const char* kSkinButtonText = "皮肤";
     // The skin's bitmaps of the bars between columns and between rows.
     static constexpr const char* kVerticalBarBitmap = "SplitterVerBK";
     static constexpr const char* kHorizontalBarBitmap = "SplitterHorBK";
@@ -44,6 +51,12 @@ public:
     virtual CWnd* GetAdvertBetView();
     // ---- end of the getters ----
 
+    // Where the skin button stands in a dialog bar of that client rectangle.
+    static CRect SkinButtonRect(const CRect& bar);
+    // The bars first, then the skin button at the dialog bar's right end.
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
     // The window of a pane, null while there is none.
     CWnd* GetTablePaneWnd() const;
     CWnd* GetRightPane(int row) const;
@@ -58,8 +71,10 @@ protected:
     BOOL OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     // A player-details record of the hall, checked for its length first.
     void OnPlayerDetails(const BYTE* record, size_t length);
+    // The skin menu below the skin button, as the skin's own menu button gives it.
+    void OpenSkinMenu();
 
-    CDialogBar m_wndDialogBar;
+    CMJDialogBar m_wndDialogBar;
     CFlatSplitterWnd m_wndSplitter;
     CFlatSplitterWnd m_wndRightSplitter;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,11 +17,13 @@
 #include "app/AdvertBetViewEx.h"
 #include "app/ChatView.h"
 #include "app/MJChatView2.h"
+#include "app/MJDialogBar.h"
 #include "app/MJGameTableView2.h"
 #include "app/MJOperateView.h"
 #include "app/MJSeatPanelEx.h"
 #include "app/PlayerView.h"
 #include "client/GamePaths.h"
+#include "platform/display/Headless.h"
 #include "platform/res/Resources.h"
 #include "platform/sound/AudioOutput.h"
 #include "tests/app/ShellFixture.h"
@@ -75,6 +78,104 @@ TEST_F(MainFrameTest, TheMainWindowIsShownMaximisedWithTheHallsTitleAndTheDialog
     const CRect outer = RectInFrame(frame, &frame->GetOuterSplitter());
     EXPECT_EQ(barRect.top, 0);
     EXPECT_LE(barRect.bottom, outer.top);
+}
+
+// A person picks the skin from the skin menu: the dialog bar's button at its
+// right end opens it, clicked through the display's input, below the button
+// at the window's right edge; it stays at the bar's end when the window's
+// size changes.
+TEST_F(MainFrameTest, TheDialogBarsSkinButtonOpensTheSkinMenu) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CDialogBar* bar = frame->GetDialogBar();
+    ASSERT_NE(bar, nullptr);
+    CWnd* button = bar->GetDlgItem(CMJGameFrameWnd::kSkinButtonId);
+    ASSERT_NE(button, nullptr);
+    char text[32] = {};
+    button->GetWindowText(text, sizeof text);
+    EXPECT_STREQ(text, CMJGameFrameWnd::kSkinButtonText);
+    EXPECT_TRUE(button->IsWindowVisible());
+    const auto inBar = [&] {
+        CRect rect;
+        button->GetWindowRect(&rect);
+        bar->ScreenToClient(&rect);
+        return rect;
+    };
+    const auto barClient = [&] {
+        CRect rect;
+        bar->GetClientRect(&rect);
+        return rect;
+    };
+    EXPECT_EQ(inBar(), CMJGameFrameWnd::SkinButtonRect(barClient()));
+    EXPECT_EQ(inBar().right, barClient().right - CMJGameFrameWnd::kSkinButtonMargin);
+    EXPECT_GT(inBar().Height(), 10);
+
+    // The menu shows while its loop runs: look at it, then let it go.
+    CRect menu;
+    std::function<void()> look = [&] {
+        if (HWND shown = ::FindWindow("#32768", nullptr)) {
+            ::GetWindowRect(shown, &menu);
+            platform::headless::PressKey(VK_ESCAPE);
+            return;
+        }
+        if (helper)
+            ::PostMessage(helper, WM_APP, 0, 0); // not up yet: look again
+    };
+    WhenModalUp([&] { look(); });
+    CRect screen;
+    button->GetWindowRect(&screen);
+    platform::headless::Click(screen.CenterPoint().x, screen.CenterPoint().y);
+    usertest::PumpReady();
+    ASSERT_FALSE(menu.IsRectEmpty()) << "no skin menu";
+    CRect window;
+    frame->GetWindowRect(&window);
+    EXPECT_EQ(menu.right, std::min(static_cast<int>(window.right), ::GetSystemMetrics(SM_CXSCREEN)));
+    EXPECT_EQ(menu.top, screen.bottom);
+    EXPECT_EQ(::FindWindow("#32768", nullptr), nullptr);
+
+    // A narrower window: the button follows the bar's end.
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 800, 600);
+    EXPECT_EQ(inBar().right, barClient().right - CMJGameFrameWnd::kSkinButtonMargin);
+}
+
+// The dialog bar along the top shows the skin's bar picture, its emblem at
+// the left as it is, and changes with the skin.
+TEST_F(MainFrameTest, TheDialogBarShowsTheSkinsPictureAndFollowsTheSkin) {
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    CDialogBar* bar = frame->GetDialogBar();
+    ASSERT_NE(bar, nullptr);
+    // A pixel of the bar's top row inside the emblem, and the skin picture's.
+    const auto shown = [&] {
+        bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        CClientDC screen(bar);
+        CDC copy;
+        copy.CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(screen.m_hDC, 1, 1);
+        HGDIOBJ old = ::SelectObject(copy.m_hDC, bitmap);
+        ::BitBlt(copy.m_hDC, 0, 0, 1, 1, screen.m_hDC, 10, 0, SRCCOPY);
+        const COLORREF pixel = ::GetPixel(copy.m_hDC, 0, 0);
+        ::SelectObject(copy.m_hDC, old);
+        ::DeleteObject(bitmap);
+        return pixel;
+    };
+    const auto picture = [] {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(dc.m_hDC, skinppGetBitmapRes(CMJDialogBar::kBackgroundBitmap));
+        const COLORREF pixel = ::GetPixel(dc.m_hDC, 10, 0);
+        ::SelectObject(dc.m_hDC, old);
+        return pixel;
+    };
+    const COLORREF first = picture();
+    EXPECT_EQ(shown(), first);
+    // As the skin menu's command does: the frame goes to the task bar, the
+    // skin is applied, the frame comes back.
+    frame->ShowWindow(SW_MINIMIZE);
+    frame->ApplySkin(SkinIni("skin2"));
+    EXPECT_NE(picture(), first);
+    EXPECT_EQ(shown(), picture());
 }
 
 TEST_F(MainFrameTest, ThePanesAreTheProductsAndTheTableHostsTheGame) {

@@ -117,6 +117,11 @@ public:
     // The own hand against the sort button's order, logged when it differs;
     // true when it is in order.
     bool CheckHandOrder(const TableSight& sight);
+    // The mouse moved off everything that reacts to it (the table's bare
+    // corner), as a person moves it away before looking.
+    void MoveMouseAway(const TableSight& sight) { RestMouse(sight); }
+    // The folder the pictures go to; empty when none was asked for.
+    const std::string& PicturesFolder() const { return m_settings.shotsFolder; }
 
 private:
     struct Click {

@@ -8,6 +8,7 @@
 #include "engine/ControlRecord.h"
 #include "engine/Entity.h"
 #include "engine/FrameButton.h"
+#include "engine/Sprite.h"
 #include "engine/ZqGameTableView.h"
 #include "table/MJGameEvents.h"
 #include "table/TableState.h"
@@ -26,6 +27,11 @@ struct Seen : CMJGameEx {
     using CMJGame::m_pStartFrameButton;
     using CMJGame::m_pSkinFrameButton;
     using CMJGame::m_dwHandEvent;
+    using CMJGame::m_bPlaying;
+    using CMJGame::m_bClockShown;
+    using CMJGame::m_pictures;
+    using GameBase::m_disposeList;
+    using CMJGame::kStyles;
 };
 constexpr auto kHandTiles = &Seen::m_handTiles;
 constexpr auto kStartButton = &Seen::m_pStartButton;
@@ -35,6 +41,10 @@ constexpr auto kAutoPlayButton = &Seen::m_pAutoPlayFrameButton;
 constexpr auto kSettlementPlane = &Seen::m_pSettlementPlane;
 constexpr auto kStyleButton = &Seen::m_pSkinFrameButton;
 constexpr auto kHandEvent = &Seen::m_dwHandEvent;
+constexpr auto kPlaying = &Seen::m_bPlaying;
+constexpr auto kClockShown = &Seen::m_bClockShown;
+constexpr auto kPictures = &Seen::m_pictures;
+constexpr auto kDisposeList = &Seen::m_disposeList;
 
 // The clock hand's position at the own seat.
 constexpr int kClockAtOwnSeat = 6;
@@ -206,3 +216,34 @@ PanelReading TableSight::ReadPanel() const {
         reading.rows.push_back(row.second);
     return reading;
 }
+
+// ---- The looks journey.
+
+bool TableSight::Dealing() const {
+    return m_game != nullptr && m_game->*kPlaying && !(m_game->*kClockShown) && OwnTilesShown() > 0;
+}
+
+// The effect's sprite is made for the moment and left to be disposed of
+// later: it is among those, showing one of the effect's two pictures.
+Entity* TableSight::WildTileEffect() const {
+    if (m_game == nullptr)
+        return nullptr;
+    const MJTablePictures& pictures = m_game->*kPictures;
+    for (DWORD id : m_game->*kDisposeList) {
+        Entity* sprite = m_game->GetEntity(id);
+        const SpriteRecord* record = sprite != nullptr ? Sprite::GetRecord(sprite) : nullptr;
+        if (record != nullptr && Shows(sprite) &&
+            (record->dwResId == pictures.jokerAnimation || record->dwResId == pictures.jokerAnimation800))
+            return sprite;
+    }
+    return nullptr;
+}
+
+int TableSight::OwnTilesShown() const {
+    int shown = 0;
+    for (int place = 0; place < kHandRecords; ++place)
+        shown += HandTile(place) != nullptr ? 1 : 0;
+    return shown;
+}
+
+int TableSight::TableStyles() { return Seen::kStyles; }

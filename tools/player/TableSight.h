@@ -77,6 +77,18 @@ public:
     // sent, composed the way the panel draws it.
     PanelReading ReadPanel() const;
 
+    // ---- The looks journey.
+    // The hand is being dealt: in play, the own hand shows tiles and the
+    // turn clock does not show yet.
+    bool Dealing() const;
+    // The wild-tile effect ("财神动画") over the own drawn tile while it
+    // shows, else null.
+    Entity* WildTileEffect() const;
+    // How many tiles of the own hand show.
+    int OwnTilesShown() const;
+    // The table styles "换肤" goes through, one after the other.
+    static int TableStyles();
+
 private:
     int DiscardIndex() const;
 
