@@ -135,7 +135,8 @@ void CMJGameEx::ShowChatBubble(const BYTE* record, int length) {
         Plane::Clear(words);
         Plane::SetFont(words, kBubbleFontSize, kBubbleFontWeight, kBubbleFace);
         Plane::SetTextColor(words, kBubbleTextColour);
-        Plane::WriteText(words, 0, seat == kTopSeat ? tableplaces::kTopBubbleTextTop : tableplaces::kBubbleTextTop,
+        Plane::WriteText(words, 0,
+                         seat == kTopSeat ? tableplaces::kTopBubbleTextTop : tableplaces::kBubbleTextTop,
                          text.c_str());
         ShowObject(words, 1);
     }

@@ -180,9 +180,9 @@ void CMJGame::CreateSprites() {
     }
 
     for (int seat = 0; seat < kSeats; ++seat) {
-        m_pChatTextPlanes[seat] = CreatePlaneNoName(kTableLayer, kFarParked, kFarParked,
-                                                    tableplaces::kBubbleTextPlaneWidth,
-                                                    tableplaces::kBubbleTextPlaneHeight, kKey);
+        m_pChatTextPlanes[seat] =
+            CreatePlaneNoName(kTableLayer, kFarParked, kFarParked, tableplaces::kBubbleTextPlaneWidth,
+                              tableplaces::kBubbleTextPlaneHeight, kKey);
         m_pChatBubblePlanes[seat] = CreatePlaneNoName(1, kFarParked, kFarParked, tableplaces::kBubbleWidth,
                                                       tableplaces::kBubbleHeight, kKey);
         for (Entity* plane : {m_pChatTextPlanes[seat], m_pChatBubblePlanes[seat]}) {

@@ -293,7 +293,8 @@ TEST_F(ChatView, TheFacePickerShowsAboveTheFaceButtonAndAClickedFaceIsSent) {
         const HWND face = ::GetDlgItem(picker->m_hWnd, 3);
         CRect faceRect;
         ::GetWindowRect(face, &faceRect);
-        EXPECT_EQ(::WindowFromPoint(faceRect.CenterPoint()), face) << "the face is what the screen shows there";
+        EXPECT_EQ(::WindowFromPoint(faceRect.CenterPoint()), face)
+            << "the face is what the screen shows there";
         platform::headless::Click(faceRect.CenterPoint().x, faceRect.CenterPoint().y);
         usertest::PumpReady();
         EXPECT_FALSE(picker->IsWindowVisible());

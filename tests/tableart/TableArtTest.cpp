@@ -336,11 +336,12 @@ TEST_F(TableArtTest, SettlementTextReadsOnThePanelInEveryStyle) {
         for (uint32_t colour : {settlement::kWhiteText, settlement::kHighlightText}) {
             const uint32_t text = KeyRgb(colour);
             for (int top : SettlementLineTops()) {
-                const LeastContrast least = LeastContrastIn(d, text, settlement::kTextLeft, top,
-                                                            settlement::kTextRight, top + settlement::kTextHeight);
-                EXPECT_GE(least.ratio, kLeastTextContrast) << "text 0x" << std::hex << text << std::dec
-                                                           << " on the line at y " << top << ", worst at x "
-                                                           << least.x;
+                const LeastContrast least =
+                    LeastContrastIn(d, text, settlement::kTextLeft, top, settlement::kTextRight,
+                                    top + settlement::kTextHeight);
+                EXPECT_GE(least.ratio, kLeastTextContrast)
+                    << "text 0x" << std::hex << text << std::dec << " on the line at y " << top
+                    << ", worst at x " << least.x;
             }
         }
         // A rule between two rows: a line across the rows' box, unlike the
@@ -365,8 +366,9 @@ TEST_F(TableArtTest, ChatTextReadsOnEveryBubble) {
         ASSERT_TRUE(d.ok);
         ASSERT_EQ(d.info.wWidth, bubble::kWidth);
         ASSERT_EQ(d.info.wHeight, bubble::kHeight);
-        const LeastContrast least = LeastContrastIn(d, KeyRgb(bubble::kText), bubble::kTextLeft, bubble::kTextTop,
-                                                    bubble::kTextRight, bubble::kTextBottom);
+        const LeastContrast least =
+            LeastContrastIn(d, KeyRgb(bubble::kText), bubble::kTextLeft, bubble::kTextTop, bubble::kTextRight,
+                            bubble::kTextBottom);
         EXPECT_GE(least.ratio, kLeastTextContrast) << "worst at " << least.x << "," << least.y;
     }
 }

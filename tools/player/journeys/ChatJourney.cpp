@@ -43,7 +43,8 @@ constexpr int kSendIntervalTicks = 50;
 
 std::string WindowText(HWND window) {
     std::string text(static_cast<size_t>(std::max(::GetWindowTextLength(window), 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(std::max(::GetWindowText(window, text.data(), static_cast<int>(text.size())), 0)));
+    text.resize(static_cast<size_t>(
+        std::max(::GetWindowText(window, text.data(), static_cast<int>(text.size())), 0)));
     return text;
 }
 
@@ -75,8 +76,8 @@ std::string DisplayText(HWND display) {
 
 // The character position of a byte offset of the GBK text (a double-byte
 // character is one position).
-long PositionOf(const std::string& text, size_t offset) {
-    long position = 0;
+LONG PositionOf(const std::string& text, size_t offset) {
+    LONG position = 0;
     for (size_t i = 0; i < offset && i < text.size(); ++position)
         i += static_cast<unsigned char>(text[i]) >= 0x81 && i + 1 < text.size() ? 2 : 1;
     return position;
@@ -96,7 +97,7 @@ struct RangeLook {
     LRESULT selectionType = SEL_EMPTY;
 };
 
-RangeLook LookAtRange(HWND display, long from, long to) {
+RangeLook LookAtRange(HWND display, LONG from, LONG to) {
     CHARRANGE saved;
     ::SendMessage(display, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&saved));
     CHARRANGE range;
@@ -117,15 +118,27 @@ POINT Centre(HWND window) {
     return POINT{(client.right - client.left) / 2, (client.bottom - client.top) / 2};
 }
 
-const char* Result(bool ok) { return ok ? "ok" : "failed"; }
+const char* Result(bool ok) {
+    return ok ? "ok" : "failed";
+}
 
 class ChatJourney : public Journey {
 public:
     Next Step(ScriptedPlayer& player, const TableSight& sight) override;
 
 private:
-    enum class Stage { FindPane, ClickInput, TypeFirst, CheckFirst, CheckSecond, OpenPicker, PickFace, CheckFace,
-                       CheckLink, Done };
+    enum class Stage {
+        FindPane,
+        ClickInput,
+        TypeFirst,
+        CheckFirst,
+        CheckSecond,
+        OpenPicker,
+        PickFace,
+        CheckFace,
+        CheckLink,
+        Done
+    };
 
     Next FindPane(ScriptedPlayer& player);
     Next ClickInput(ScriptedPlayer& player);
@@ -151,22 +164,32 @@ private:
     Stage m_stage = Stage::FindPane;
     int m_waited = 0;
     HWND m_pane = nullptr;
-    int m_face = 0;       // the face clicked
-    long m_ownLines = 0;  // the own lines shown before the face was clicked
+    int m_face = 0;     // the face clicked
+    int m_ownLines = 0; // the own emoticon lines shown before the face was clicked
 };
 
 Journey::Next ChatJourney::Step(ScriptedPlayer& player, const TableSight&) {
     switch (m_stage) {
-    case Stage::FindPane: return FindPane(player);
-    case Stage::ClickInput: return ClickInput(player);
-    case Stage::TypeFirst: return TypeFirst(player);
-    case Stage::CheckFirst: return CheckFirst(player);
-    case Stage::CheckSecond: return CheckSecond(player);
-    case Stage::OpenPicker: return OpenPicker(player);
-    case Stage::PickFace: return PickFace(player);
-    case Stage::CheckFace: return CheckFace(player);
-    case Stage::CheckLink: return CheckLink(player);
-    case Stage::Done: break;
+    case Stage::FindPane:
+        return FindPane(player);
+    case Stage::ClickInput:
+        return ClickInput(player);
+    case Stage::TypeFirst:
+        return TypeFirst(player);
+    case Stage::CheckFirst:
+        return CheckFirst(player);
+    case Stage::CheckSecond:
+        return CheckSecond(player);
+    case Stage::OpenPicker:
+        return OpenPicker(player);
+    case Stage::PickFace:
+        return PickFace(player);
+    case Stage::CheckFace:
+        return CheckFace(player);
+    case Stage::CheckLink:
+        return CheckLink(player);
+    case Stage::Done:
+        break;
     }
     return Next::Leave;
 }
@@ -223,8 +246,8 @@ Journey::Next ChatJourney::CheckFirst(ScriptedPlayer& player) {
 Journey::Next ChatJourney::CheckSecond(ScriptedPlayer& player) {
     const int shown = CountOf(DisplayText(Display()), kSecondLine);
     const std::string left = WindowText(Input());
-    player.Log("journey chat too-soon=\"%s\" shown=%d input=\"%s\" result=%s", kSecondLine, shown, left.c_str(),
-               Result(shown == 0 && left == kSecondLine));
+    player.Log("journey chat too-soon=\"%s\" shown=%d input=\"%s\" result=%s", kSecondLine, shown,
+               left.c_str(), Result(shown == 0 && left == kSecondLine));
     // The emoticon waits out the two seconds as well.
     player.Wait(kSendIntervalTicks);
     Goto(Stage::OpenPicker);
@@ -261,7 +284,8 @@ Journey::Next ChatJourney::OpenPicker(ScriptedPlayer& player) {
 Journey::Next ChatJourney::PickFace(ScriptedPlayer& player) {
     HWND picker = Picker();
     std::vector<HWND> faces;
-    for (HWND child = picker ? ::GetWindow(picker, GW_CHILD) : nullptr; child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = picker ? ::GetWindow(picker, GW_CHILD) : nullptr; child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
         const int id = ::GetDlgCtrlID(child);
         if (id >= 1 && id <= kMaxFaceNumber && ::IsWindowVisible(child))
             faces.push_back(child);
@@ -291,12 +315,13 @@ Journey::Next ChatJourney::CheckFace(ScriptedPlayer& player) {
     const bool added = CountOf(text, kOwnSaid) == m_ownLines + 1;
     bool picture = false;
     if (said != std::string::npos) {
-        const long at = PositionOf(text, said + std::string(kOwnSaid).size());
+        const LONG at = PositionOf(text, said + std::string(kOwnSaid).size());
         picture = LookAtRange(Display(), at, at + 1).selectionType == SEL_OBJECT;
     }
     const bool closed = Picker() == nullptr;
-    player.Log("journey chat face=%d picker=%s line=%s picture=%s result=%s", m_face, closed ? "closed" : "open",
-               added ? "added" : "missing", picture ? "shown" : "missing", Result(closed && added && picture));
+    player.Log("journey chat face=%d picker=%s line=%s picture=%s result=%s", m_face,
+               closed ? "closed" : "open", added ? "added" : "missing", picture ? "shown" : "missing",
+               Result(closed && added && picture));
     Goto(Stage::CheckLink);
     return Next::Acted;
 }
@@ -307,12 +332,12 @@ Journey::Next ChatJourney::CheckLink(ScriptedPlayer& player) {
     const size_t found = text.find(kAddress);
     if (found == std::string::npos)
         return Patience(player, "link");
-    const long from = PositionOf(text, found);
-    const long to = PositionOf(text, found + std::string(kAddress).size());
+    const LONG from = PositionOf(text, found);
+    const LONG to = PositionOf(text, found + std::string(kAddress).size());
     const CHARFORMATA format = LookAtRange(Display(), from, to).format;
     const bool link = (format.dwMask & CFM_LINK) && (format.dwEffects & CFE_LINK);
     const bool underline = (format.dwMask & CFM_UNDERLINE) && (format.dwEffects & CFE_UNDERLINE);
-    player.Log("journey chat link=\"%s\" at=%ld effects=%s%s colour=%06X result=%s", kAddress, from,
+    player.Log("journey chat link=\"%s\" at=%d effects=%s%s colour=%06X result=%s", kAddress, from,
                link ? "link" : "-", underline ? ",underline" : "", static_cast<unsigned>(format.crTextColor),
                Result(link && underline));
     Goto(Stage::Done);
@@ -321,4 +346,6 @@ Journey::Next ChatJourney::CheckLink(ScriptedPlayer& player) {
 
 } // namespace
 
-std::unique_ptr<Journey> MakeChatJourney() { return std::make_unique<ChatJourney>(); }
+std::unique_ptr<Journey> MakeChatJourney() {
+    return std::make_unique<ChatJourney>();
+}
