@@ -11,6 +11,7 @@
 #include "engine/LittleEndian.h"
 #include "engine/Plane.h"
 #include "table/MJGameTimers.h"
+#include "table/TablePlaces.h"
 #include "table/TableState.h"
 
 namespace {
@@ -26,12 +27,12 @@ constexpr size_t kBubbleBytes = 63;
 constexpr UINT kBubbleMilliseconds = 10000;
 
 // The bubble's rectangle and text style.
-constexpr int kBubbleWidth = 187;
-constexpr int kBubbleHeight = 144;
+using tableplaces::kBubbleHeight;
+using tableplaces::kBubbleWidth;
 constexpr const char* kBubbleFace = "楷体_GB2312";
 constexpr int kBubbleFontSize = 16;
 constexpr int kBubbleFontWeight = 400;
-constexpr COLORREF kBubbleTextColour = 0xFFFFFF;
+constexpr COLORREF kBubbleTextColour = tableplaces::kBubbleTextColour;
 constexpr COLORREF kColourKey = 0xff00ff;
 constexpr int kTopSeat = 1;
 
@@ -134,7 +135,9 @@ void CMJGameEx::ShowChatBubble(const BYTE* record, int length) {
         Plane::Clear(words);
         Plane::SetFont(words, kBubbleFontSize, kBubbleFontWeight, kBubbleFace);
         Plane::SetTextColor(words, kBubbleTextColour);
-        Plane::WriteText(words, 0, seat == kTopSeat ? 40 : 15, text.c_str());
+        Plane::WriteText(words, 0,
+                         seat == kTopSeat ? tableplaces::kTopBubbleTextTop : tableplaces::kBubbleTextTop,
+                         text.c_str());
         ShowObject(words, 1);
     }
     const POINT centres[kSeats] = {

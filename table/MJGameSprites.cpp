@@ -14,6 +14,7 @@
 #include "engine/InputController.h"
 #include "engine/ScriptValue.h"
 #include "table/MJGameEvents.h"
+#include "table/TablePlaces.h"
 
 namespace {
 
@@ -179,8 +180,11 @@ void CMJGame::CreateSprites() {
     }
 
     for (int seat = 0; seat < kSeats; ++seat) {
-        m_pChatTextPlanes[seat] = CreatePlaneNoName(kTableLayer, kFarParked, kFarParked, 115, 100, kKey);
-        m_pChatBubblePlanes[seat] = CreatePlaneNoName(1, kFarParked, kFarParked, 187, 144, kKey);
+        m_pChatTextPlanes[seat] =
+            CreatePlaneNoName(kTableLayer, kFarParked, kFarParked, tableplaces::kBubbleTextPlaneWidth,
+                              tableplaces::kBubbleTextPlaneHeight, kKey);
+        m_pChatBubblePlanes[seat] = CreatePlaneNoName(1, kFarParked, kFarParked, tableplaces::kBubbleWidth,
+                                                      tableplaces::kBubbleHeight, kKey);
         for (Entity* plane : {m_pChatTextPlanes[seat], m_pChatBubblePlanes[seat]}) {
             if (plane != nullptr) {
                 plane->SetZ(10);

@@ -1,7 +1,7 @@
 #pragma once
 // Places on the table that its pictures are drawn to fit: where the control
-// bar's picture buttons stand and where the settlement panel's lines are
-// written, in which colours. The table lays them out from here and the art
+// bar's picture buttons stand and where the settlement panel's lines and the
+// chat bubbles' texts are written, in which colours. The table lays them out from here and the art
 // generator draws the pictures around them.
 
 #include <cstdint>
@@ -26,5 +26,17 @@ constexpr int kPanelTextLeft = 18;
 // One row per chair, from kPanelRowTop down.
 constexpr int kPanelRowTop = 130;
 constexpr int kPanelRowPitch = 19;
+
+// The chat bubbles ("chatleft.png", "chatup.png", "chatright.png",
+// "chatbottom.png") and the plane their text is written on, centred on the
+// bubble: the text, in this colour, starts this far down the text plane
+// (further down on the top seat's bubble, whose tail is at its top).
+constexpr int kBubbleWidth = 187;
+constexpr int kBubbleHeight = 144;
+constexpr int kBubbleTextPlaneWidth = 115;
+constexpr int kBubbleTextPlaneHeight = 100;
+constexpr uint32_t kBubbleTextColour = 0xFFFFFF;
+constexpr int kBubbleTextTop = 15;
+constexpr int kTopBubbleTextTop = 40;
 
 } // namespace tableplaces

@@ -23,6 +23,12 @@ std::unordered_map<std::string, std::shared_ptr<ClassRecord>> g_classes;
 ATOM g_nextAtom = 0xC000;
 std::atomic<platform::WindowCreateHook> g_createHook{nullptr};
 
+// A child window has WS_CHILD without WS_POPUP; with both the window is a
+// pop-up owned by the parent given, as Windows makes it.
+bool IsChildStyle(DWORD style) {
+    return (style & (WS_CHILD | WS_POPUP)) == WS_CHILD;
+}
+
 bool IsAtom(LPCSTR name) {
     return reinterpret_cast<uintptr_t>(name) < 0x10000;
 }
@@ -240,7 +246,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
             }
         }
         const DWORD threadId = GetCurrentThreadId();
-        if (style & WS_CHILD) {
+        if (IsChildStyle(style)) {
             if (!parentRecord) {
                 SetLastError(ERROR_TLW_WITH_WSCHILD);
                 return nullptr;
@@ -264,7 +270,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         record.client = RECT{0, 0, std::max(width, 0), std::max(height, 0)};
         record.restoreRect = record.rect;
         record.title = windowName ? windowName : "";
-        if (style & WS_CHILD) {
+        if (IsChildStyle(style)) {
             record.parent = parentRecord->id;
             record.controlId = reinterpret_cast<UINT_PTR>(menu);
             parentRecord->children.push_back(id);
@@ -296,7 +302,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         DestroyTree(id);
         return nullptr;
     }
-    if (style & WS_CHILD) {
+    if (IsChildStyle(style)) {
         // The child's frame, worked out by its window procedure.
         RECT client{x, y, x + std::max(width, 0), y + std::max(height, 0)};
         CallWindowProcOf(id, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
@@ -387,7 +393,7 @@ HWND GetParent(HWND hWnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    if (record->style & WS_CHILD)
+    if (IsChildStyle(record->style))
         return HwndFromId(record->parent);
     if (record->style & WS_POPUP)
         return HwndFromId(record->owner);
@@ -401,7 +407,7 @@ int GetDlgCtrlID(HWND hWnd) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    return (record->style & WS_CHILD) ? static_cast<int>(record->controlId) : 0;
+    return IsChildStyle(record->style) ? static_cast<int>(record->controlId) : 0;
 }
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,8 +9,8 @@ ATOM RegisterClass(const WNDCLASS* windowClass);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 
 // Sends WM_NCCREATE, WM_CREATE, WM_SIZE and WM_MOVE before it returns. A child
-// window (WS_CHILD) needs a parent of the same thread and takes menu as its
-// control id; for any other window the parent is its owner. Answers null when
+// window (WS_CHILD without WS_POPUP) needs a parent of the same thread and
+// takes menu as its control id; for any other window the parent is its owner. Answers null when
 // the class is unknown, the parent is not valid, or WM_NCCREATE answers FALSE or
 // WM_CREATE answers -1 (the window is destroyed again).
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/ChatView.h"
 #include "app/MJChatView2.h"
@@ -13,6 +14,8 @@
 #include "platform/display/Headless.h"
 #include "tests/app/PanesTestSupport.h"
 #include "tests/client/ChatPaneText.h"
+#include "tests/platform/ImagingTestFiles.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 
@@ -253,6 +256,51 @@ TEST_F(ChatView, TheEmoticonButtonSitsBesideTheInputWithoutTheSafeBox) {
     usertest::PumpReady();
     ASSERT_NE(view->GetFacePicker(), nullptr);
     EXPECT_TRUE(view->GetFacePicker()->IsWindowVisible());
+}
+
+// A 20 x 20 face picture.
+std::string FaceBmp() {
+    const imaging_test::Bytes bytes =
+        imaging_test::MakeBmp(20, 20, 24, {}, std::vector<uint32_t>(20 * 20, 0x2040C0));
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Beside the input and in safe-box mode, the picker a click on the face
+// button opens shows on the screen right above the button (not clipped
+// inside the pane), and a click on a face there sends it.
+TEST_F(ChatView, TheFacePickerShowsAboveTheFaceButtonAndAClickedFaceIsSent) {
+    TempFolder faces;
+    faces.Write("3.bmp", FaceBmp());
+    view->SetFaceFolder((faces.Path() + "/").c_str());
+    for (const BOOL safeBox : {FALSE, TRUE}) {
+        SCOPED_TRACE(safeBox ? "safe-box mode" : "beside the input");
+        view->SetSafeBoxMode(safeBox);
+        clock->Advance(CGameChatView::kSendIntervalMs);
+        app.request.sent.clear();
+        usertest::PumpReady();
+        CRect button;
+        view->GetFaceButton().GetWindowRect(&button);
+        platform::headless::Click(button.CenterPoint().x, button.CenterPoint().y);
+        usertest::PumpReady();
+        CFacePicker* picker = view->GetFacePicker();
+        ASSERT_TRUE(picker->GetSafeHwnd());
+        ASSERT_TRUE(picker->IsWindowVisible());
+        const int left = safeBox ? button.left : button.right - 240;
+        CRect shown;
+        picker->GetWindowRect(&shown);
+        EXPECT_EQ(shown, CRect(left, button.top - 24, left + 240, button.top));
+
+        const HWND face = ::GetDlgItem(picker->m_hWnd, 3);
+        CRect faceRect;
+        ::GetWindowRect(face, &faceRect);
+        EXPECT_EQ(::WindowFromPoint(faceRect.CenterPoint()), face)
+            << "the face is what the screen shows there";
+        platform::headless::Click(faceRect.CenterPoint().x, faceRect.CenterPoint().y);
+        usertest::PumpReady();
+        EXPECT_FALSE(picker->IsWindowVisible());
+        ASSERT_EQ(Chats().size(), 1u);
+        EXPECT_EQ(Chats()[0].Text(48), "<><z=3>");
+    }
 }
 
 TEST_F(ChatView, TheSpareChatPaneIsWhite) {

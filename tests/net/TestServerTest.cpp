@@ -231,19 +231,26 @@ TEST_F(TestServerTest, ScriptAnswersAndPushes) {
 
 TEST_F(TestServerTest, TimedPushesGoInTheirOrderToEachClient) {
     RunningServer server("at 150 chat 9 \"later\"\n"
-                         "at 0 call 9 1 2\n");
+                         "at 0 call 9 1 2\n"
+                         "at 300 chat 9 3 \"from chair 3\"\n");
     auto a = Connect(server.Port());
     auto b = Connect(server.Port());
     for (CVxlSocket* at : {a.get(), b.get()}) {
-        Received first, second;
+        Received first, second, third;
         ASSERT_TRUE(Next(*at, first));
         ASSERT_TRUE(Next(*at, second));
+        ASSERT_TRUE(Next(*at, third));
         EXPECT_EQ(first.code, kNotifyCall);
         EXPECT_EQ(payload::Word(first.data, 16), 1);
         EXPECT_EQ(payload::Word(first.data, 20), 2);
         EXPECT_EQ(first.data.size(), kCallSize);
         EXPECT_EQ(second.code, kNotifyChat);
         EXPECT_EQ(payload::Text(second.data, kChatTextOffset), "later");
+        // A chat line may name its sender's chair.
+        EXPECT_EQ(third.code, kNotifyChat);
+        EXPECT_EQ(payload::Word(third.data, 0), 9);
+        EXPECT_EQ(payload::Word(third.data, 12), 3);
+        EXPECT_EQ(payload::Text(third.data, kChatTextOffset), "from chair 3");
     }
 }
 
@@ -296,6 +303,7 @@ TEST_F(TestServerTest, ScriptLinesItCannotRead) {
         {"\nreply abc 10", "line 2: reply needs"},
         {"at 10 shout \"x\"", "line 1: unknown action shout"},
         {"at 10 chat \"x\"", "line 1: chat needs 1 numbers and a text"},
+        {"at 10 chat 1 2 3 \"x\"", "line 1: chat needs 1 numbers and a text"},
         {"after 1 push 5 \"open", "line 1: text without its closing quote"},
         {"after 1 push 5 1 @2", "line 1: bad offset @2"},
         {"gamedata 1 x", "line 1: bad payload item x"},

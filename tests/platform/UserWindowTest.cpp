@@ -91,6 +91,24 @@ TEST_F(UserWindow, ChildrenHaveParentAndIdPopupsHaveOwner) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TLW_WITH_WSCHILD));
 }
 
+// WS_POPUP with WS_CHILD makes a pop-up, owned by the window given: a
+// top-level window at screen coordinates, not clipped by its owner.
+TEST_F(UserWindow, APopupWithTheChildBitTooIsAnOwnedTopLevelWindow) {
+    HWND top = MakeWindow(nullptr, nullptr, WS_OVERLAPPED);
+    SetWindowPos(top, nullptr, 100, 50, 200, 100, SWP_NOZORDER);
+    HWND popup = MakeWindow(nullptr, top, WS_POPUP | WS_CHILD | WS_BORDER);
+    ASSERT_TRUE(top && popup);
+    EXPECT_EQ(GetAncestor(popup, GA_PARENT), nullptr);
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), top);
+    EXPECT_EQ(GetParent(popup), top);
+    EXPECT_FALSE(IsChild(top, popup));
+    SetWindowPos(popup, nullptr, 10, 20, 30, 40, SWP_NOZORDER);
+    RECT rect{};
+    GetWindowRect(popup, &rect);
+    EXPECT_EQ(rect.left, 10);
+    EXPECT_EQ(rect.top, 20);
+}
+
 TEST_F(UserWindow, DestroyTakesOwnedWindowsThenChildrenBeforeTheParentEnds) {
     HWND top = MakeWindow(nullptr, nullptr, WS_OVERLAPPED);
     HWND child = MakeWindow(nullptr, top, WS_CHILD, 1);

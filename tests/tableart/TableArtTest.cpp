@@ -294,6 +294,28 @@ double Contrast(uint32_t a, uint32_t b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The least contrast of a text colour (0x00RRGGBB) on the pixels of a box of
+// the picture, where; every pixel there must be opaque.
+struct LeastContrast {
+    double ratio = 21;
+    int x = 0;
+    int y = 0;
+};
+LeastContrast LeastContrastIn(const Decoded& d, uint32_t text, int left, int top, int right, int bottom) {
+    LeastContrast least;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            EXPECT_EQ(d.Alpha(x, y), 255) << x << "," << y;
+            const double ratio = Contrast(text, d.Rgb(x, y));
+            if (ratio < least.ratio)
+                least = LeastContrast{ratio, x, y};
+        }
+    return least;
+}
+
+// As WCAG asks of normal text.
+constexpr double kLeastTextContrast = 4.5;
+
 namespace settlement = tableart::settlement;
 
 // The lines the table writes on the settlement panel: the head's and one per
@@ -306,8 +328,6 @@ std::vector<int> SettlementLineTops() {
 }
 
 TEST_F(TableArtTest, SettlementTextReadsOnThePanelInEveryStyle) {
-    // As WCAG asks of normal text.
-    constexpr double kLeast = 4.5;
     for (const tableart::TableStyle& style : tableart::TableStyles()) {
         SCOPED_TRACE(style.name);
         Decoded d;
@@ -316,19 +336,12 @@ TEST_F(TableArtTest, SettlementTextReadsOnThePanelInEveryStyle) {
         for (uint32_t colour : {settlement::kWhiteText, settlement::kHighlightText}) {
             const uint32_t text = KeyRgb(colour);
             for (int top : SettlementLineTops()) {
-                double least = 21;
-                int at = 0;
-                for (int y = top; y < top + settlement::kTextHeight; ++y)
-                    for (int x = settlement::kTextLeft; x < settlement::kTextRight; ++x) {
-                        ASSERT_EQ(d.Alpha(x, y), 255) << x << "," << y;
-                        double ratio = Contrast(text, d.Rgb(x, y));
-                        if (ratio < least) {
-                            least = ratio;
-                            at = x;
-                        }
-                    }
-                EXPECT_GE(least, kLeast) << "text 0x" << std::hex << text << std::dec << " on the line at y " << top
-                                         << ", worst at x " << at;
+                const LeastContrast least =
+                    LeastContrastIn(d, text, settlement::kTextLeft, top, settlement::kTextRight,
+                                    top + settlement::kTextHeight);
+                EXPECT_GE(least.ratio, kLeastTextContrast)
+                    << "text 0x" << std::hex << text << std::dec << " on the line at y " << top
+                    << ", worst at x " << least.x;
             }
         }
         // A rule between two rows: a line across the rows' box, unlike the
@@ -340,6 +353,23 @@ TEST_F(TableArtTest, SettlementTextReadsOnThePanelInEveryStyle) {
                 EXPECT_GT(Luminance(d.Rgb(x, y)), Luminance(d.Rgb(x, y + 1)) + 0.01) << x << "," << y;
             }
         }
+    }
+}
+
+// The table writes a chat line in white on each seat's bubble.
+TEST_F(TableArtTest, ChatTextReadsOnEveryBubble) {
+    namespace bubble = tableart::chatbubble;
+    for (const char* name : {"chatleft.png", "chatup.png", "chatright.png", "chatbottom.png"}) {
+        SCOPED_TRACE(name);
+        Decoded d;
+        DecodeArt(std::string("skins/Common/") + name, &d);
+        ASSERT_TRUE(d.ok);
+        ASSERT_EQ(d.info.wWidth, bubble::kWidth);
+        ASSERT_EQ(d.info.wHeight, bubble::kHeight);
+        const LeastContrast least =
+            LeastContrastIn(d, KeyRgb(bubble::kText), bubble::kTextLeft, bubble::kTextTop, bubble::kTextRight,
+                            bubble::kTextBottom);
+        EXPECT_GE(least.ratio, kLeastTextContrast) << "worst at " << least.x << "," << least.y;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 std::unique_ptr<Journey> MakeLooksJourney();
+std::unique_ptr<Journey> MakeChatJourney();
 
 namespace {
 
@@ -14,6 +15,7 @@ using Factory = std::function<std::unique_ptr<Journey>()>;
 const std::vector<std::pair<std::string, Factory>>& Registry() {
     static const std::vector<std::pair<std::string, Factory>> journeys = {
         {"looks", MakeLooksJourney},
+        {"chat", MakeChatJourney},
     };
     return journeys;
 }

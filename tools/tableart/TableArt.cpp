@@ -260,9 +260,13 @@ ArtCanvas DigitStrip(const ArtFonts& fonts, int w, int h, uint32_t colour) {
     return c;
 }
 
+// A speech bubble for a chat line, which the table writes on it in white:
+// dark slate inside a light rim.
 ArtCanvas Bubble(int direction) {
     // direction: 0 tail at the left, 1 up, 2 right, 3 down.
-    ArtCanvas c(187, 144);
+    constexpr uint32_t kRim = 0xFFE8E2D0;
+    constexpr uint32_t kInside = 0xFF2F3B4A;
+    ArtCanvas c(tableart::chatbubble::kWidth, tableart::chatbubble::kHeight);
     double l = 14, t = 14, r = 173, b = 130;
     std::vector<std::pair<double, double>> tail;
     switch (direction) {
@@ -271,14 +275,14 @@ ArtCanvas Bubble(int direction) {
     case 2: tail = {{r - 1, 60}, {186, 72}, {r - 1, 84}}; break;
     default: tail = {{80, b - 1}, {93, 143}, {106, b - 1}}; break;
     }
-    c.Fill(RoundRect(l, t, r, b, 18), 0xFF5A5A6A);
-    c.Fill(Polygon(tail), 0xFF5A5A6A);
-    c.Fill(RoundRect(l + 2, t + 2, r - 2, b - 2, 16), 0xFFFFFDF0);
+    c.Fill(RoundRect(l, t, r, b, 18), kRim);
+    c.Fill(Polygon(tail), kRim);
+    c.Fill(RoundRect(l + 2, t + 2, r - 2, b - 2, 16), kInside);
     std::vector<std::pair<double, double>> inner;
     for (auto [x, y] : tail)
         inner.push_back({x + (direction == 0 ? 2.5 : direction == 2 ? -2.5 : 0),
                          y + (direction == 1 ? 2.5 : direction == 3 ? -2.5 : 0)});
-    c.Fill(Polygon(inner), 0xFFFFFDF0);
+    c.Fill(Polygon(inner), kInside);
     return c;
 }
 

@@ -55,3 +55,17 @@ constexpr int RuleY(int row) { return RowTop(row) - (kRowPitch - kTextHeight + 1
 constexpr int kOkCentreY = kHeight / 2 + 105;
 
 }  // namespace tableart::settlement
+
+// The chat bubbles: where the table writes on them, in white (the text plane
+// centred on the bubble, from the text's top down). The bubble is dark there.
+namespace tableart::chatbubble {
+
+constexpr int kWidth = tableplaces::kBubbleWidth;
+constexpr int kHeight = tableplaces::kBubbleHeight;
+constexpr uint32_t kText = tableplaces::kBubbleTextColour;
+constexpr int kTextLeft = (kWidth - tableplaces::kBubbleTextPlaneWidth) / 2;
+constexpr int kTextRight = kTextLeft + tableplaces::kBubbleTextPlaneWidth;
+constexpr int kTextTop = (kHeight - tableplaces::kBubbleTextPlaneHeight) / 2 + tableplaces::kBubbleTextTop;
+constexpr int kTextBottom = (kHeight + tableplaces::kBubbleTextPlaneHeight) / 2;
+
+}  // namespace tableart::chatbubble

@@ -102,9 +102,11 @@ void PutHeader(std::string& data, const ServerClient& to, int userId) {
 }
 } // namespace
 
-std::string Chat(const ServerClient& to, int userId, const std::string& text) {
+std::string Chat(const ServerClient& to, int userId, const std::string& text, int chair) {
     std::string data;
     PutHeader(data, to, userId);
+    if (chair >= 0)
+        payload::PutWord(data, 12, chair);
     payload::PutText(data, kChatTextOffset, text, kChatSize - kChatTextOffset);
     return data;
 }

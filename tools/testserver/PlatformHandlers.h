@@ -23,9 +23,10 @@ struct PlatformAnswers {
 // default, and a fallback that answers 10 to every other code.
 void InstallPlatformHandlers(CTestServer& server, const PlatformAnswers& answers);
 
-// Notification payloads; the sender's room, table and chair are the client's.
+// Notification payloads; the sender's room, table and chair are the client's
+// (a chat line names its sender's chair; -1: the client's).
 namespace notify {
-std::string Chat(const ServerClient& to, int userId, const std::string& text);
+std::string Chat(const ServerClient& to, int userId, const std::string& text, int chair = -1);
 std::string SystemText(int kind, int userId, const std::string& text);
 std::string Call(const ServerClient& to, int userId, int calledId, int calledChair);
 std::string Score(int userId, int score, int silver, int level, const std::string& levelText);

@@ -93,8 +93,9 @@ bool ParseAction(const std::vector<Word>& words, size_t from, ScriptAction& acti
         ScriptAction::Kind kind;
         size_t numbers;
         bool text;
+        size_t optional = 0; // numbers that may follow the others
     } kinds[] = {
-        {"chat", ScriptAction::Chat, 1, true},      {"system", ScriptAction::System, 2, true},
+        {"chat", ScriptAction::Chat, 1, true, 1},   {"system", ScriptAction::System, 2, true},
         {"call", ScriptAction::Call, 3, false},     {"score", ScriptAction::Score, 4, true},
         {"notice", ScriptAction::Notice, 0, true},  {"end", ScriptAction::End, 0, true},
         {"disconnect", ScriptAction::Disconnect, 0, false},
@@ -118,12 +119,14 @@ bool ParseAction(const std::vector<Word>& words, size_t from, ScriptAction& acti
         if (name != kind.name)
             continue;
         action.kind = kind.kind;
-        const size_t expected = kind.numbers + (kind.text ? 1 : 0);
-        if (words.size() - from - 1 != expected) {
+        const size_t after = words.size() - from - 1;
+        const size_t texts = kind.text ? 1 : 0;
+        const size_t given = after >= texts ? after - texts : 0;
+        if (after < texts || given < kind.numbers || given > kind.numbers + kind.optional) {
             error = name + " needs " + std::to_string(kind.numbers) + " numbers" + (kind.text ? " and a text" : "");
             return false;
         }
-        for (size_t i = 0; i < kind.numbers; ++i) {
+        for (size_t i = 0; i < given; ++i) {
             if (!Number(words[from + 1 + i], INT32_MIN, INT32_MAX, value)) {
                 error = "bad number " + words[from + 1 + i].text;
                 return false;
@@ -314,7 +317,8 @@ void RunScriptAction(CTestServer& server, int clientId, const ScriptAction& acti
         server.Push(clientId, action.code, action.data);
         break;
     case ScriptAction::Chat:
-        server.Push(clientId, kNotifyChat, notify::Chat(*client, n[0], action.text));
+        server.Push(clientId, kNotifyChat,
+                    notify::Chat(*client, n[0], action.text, n.size() > 1 ? n[1] : -1));
         break;
     case ScriptAction::System:
         server.Push(clientId, kNotifySystemText, notify::SystemText(n[0], n[1], action.text));
