@@ -183,6 +183,35 @@ TEST_F(MenuTrack, MouseChoosesAndAClickElsewhereCloses) {
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, 50, 40, 0, m_owner, nullptr), 1);
 }
 
+// What a tool that reads the screen asks of a shown popup: its menu and
+// where an item is, so that it can click the item it read.
+TEST_F(MenuTrack, APopupNamesItsMenuAndWhereItsItemsAre) {
+    HMENU menu = Menu({{MF_STRING, "Alpha"}, {MF_SEPARATOR, nullptr}, {MF_STRING, "Bravo"}});
+    HMENU named = nullptr;
+    RECT bravo{};
+    BOOL found = FALSE;
+    BOOL beyond = TRUE;
+    Script({[&] {
+                const HWND popup = Popups().front();
+                named = reinterpret_cast<HMENU>(SendMessage(popup, MN_GETHMENU, 0, 0));
+                found = GetMenuItemRect(nullptr, menu, 2, &bravo);
+                RECT none{};
+                beyond = GetMenuItemRect(nullptr, menu, 3, &none);
+            },
+            [&] { ClickAt(POINT{(bravo.left + bravo.right) / 2, (bravo.top + bravo.bottom) / 2}); }});
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 40, 0, m_owner, nullptr), 3);
+    EXPECT_EQ(named, menu);
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(beyond);
+    // Below the popup's top edge and the first item, on the screen.
+    EXPECT_GT(bravo.top, 40);
+    EXPECT_GT(bravo.bottom, bravo.top);
+    // No menu up: nothing to find.
+    RECT after{};
+    EXPECT_FALSE(GetMenuItemRect(nullptr, menu, 0, &after));
+    EXPECT_EQ(SendMessage(m_owner, MN_GETHMENU, 0, 0), 0);
+}
+
 TEST_F(MenuTrack, SubmenusCascadeByKeyboardAndMouse) {
     HMENU sub = CreatePopupMenu();
     AppendMenu(sub, MF_STRING, 301, "one");
