@@ -301,6 +301,21 @@ TEST_F(MenuTrack, SelectionIsDrawnInTheHighlightColour) {
     EXPECT_EQ(other, GetSysColor(COLOR_MENU));
 }
 
+// The average character width of the menu font.
+int MenuFontAverageWidth() {
+    NONCLIENTMETRICS metrics;
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    HFONT font = CreateFontIndirect(&metrics.lfMenuFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC text;
+    const int width = GetTextMetrics(dc, &text) ? static_cast<int>(text.tmAveCharWidth) : 0;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return width;
+}
+
 // The owner's record of an owner-drawn item.
 struct Swatch {
     COLORREF color;
@@ -361,8 +376,13 @@ TEST_F(MenuTrack, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
     EXPECT_EQ(measured[1].itemData, reinterpret_cast<ULONG_PTR>(&blue));
     EXPECT_EQ(measuringMenus, (std::vector<HMENU>{menu, menu}));
     EXPECT_EQ(platform::MeasuringMenu(), nullptr);
-    // The popup is the measured size plus its frame.
-    EXPECT_EQ(frame.right - frame.left, 60 + 6);
+    // The popup is the measured size plus its frame; as on Windows, an
+    // owner-drawn item is twice the menu font's average character wider
+    // than measured (owners draw their text up to the measured width and
+    // rely on that room: without it a text's last character is cut off).
+    const int room = 2 * MenuFontAverageWidth();
+    EXPECT_GT(room, 0);
+    EXPECT_EQ(frame.right - frame.left, 60 + room + 6);
     EXPECT_EQ(frame.bottom - frame.top, 40 + 6);
 
     ASSERT_GE(drawn.size(), 2u);
@@ -371,7 +391,7 @@ TEST_F(MenuTrack, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
     EXPECT_EQ(drawn[0].itemAction, static_cast<UINT>(ODA_DRAWENTIRE));
     EXPECT_EQ(drawn[0].rcItem.top, 3);
     EXPECT_EQ(drawn[0].rcItem.bottom, 23);
-    EXPECT_EQ(drawn[0].rcItem.right - drawn[0].rcItem.left, 60);
+    EXPECT_EQ(drawn[0].rcItem.right - drawn[0].rcItem.left, 60 + room);
     EXPECT_EQ(drawn[1].itemState & ODS_GRAYED, static_cast<UINT>(ODS_GRAYED));
     const DRAWITEMSTRUCT& last = drawn.back();
     EXPECT_EQ(last.itemAction, static_cast<UINT>(ODA_SELECT));
