@@ -3,6 +3,9 @@
 #include <functional>
 #include <utility>
 
+std::unique_ptr<Journey> MakePlayerListJourney();
+std::unique_ptr<Journey> MakeLeaveJourney();
+
 namespace {
 
 // The journeys, by the name scripts/run --journey takes. A journey lives in
@@ -11,6 +14,8 @@ using Factory = std::function<std::unique_ptr<Journey>()>;
 
 const std::vector<std::pair<std::string, Factory>>& Registry() {
     static const std::vector<std::pair<std::string, Factory>> journeys = {
+        {"playerlist", MakePlayerListJourney},
+        {"leave", MakeLeaveJourney},
     };
     return journeys;
 }
