@@ -2,8 +2,9 @@
 # The player list through the display's input, before any hand: a click on
 # a row puts the name into the chat input, a click below the rows keeps what
 # the input shows, a double click asks the hall for the player's details, a
-# right click opens the player's menu with its items (closed by Escape), and
-# the own row's menu has calling greyed and puts the own name into the input.
+# right click opens the player's menu with its items (closed by Escape), a
+# right click below the rows opens none, and the own row's menu has calling
+# greyed and its name item puts the own name into the input.
 # Arguments: the script, the build folder.
 set -euo pipefail
 run=$1
@@ -39,6 +40,8 @@ need "$player" "^journey playerlist menu=shown items=10 name=ok default=ok figur
   "the player's menu with its items"
 need "$player" "^key code=27 result=ok$" "Escape pressed"
 need "$player" "^journey playerlist menu=closed by=escape result=ok$" "the menu closed by Escape"
+need "$player" "^click what=list-empty-menu .*button=right$" "a right click below the rows"
+need "$player" "^journey playerlist menu-below-rows=none result=ok$" "no menu for a right click on no row"
 need "$player" "^journey playerlist own-menu=shown call=grey result=ok$" "the own row's menu with calling greyed"
 need "$player" "^click what=menu-name " "the name item chosen"
 need "$player" "^journey playerlist menu=name input=expected .*result=ok$" "the own name in the chat input"

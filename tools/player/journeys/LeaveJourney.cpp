@@ -14,8 +14,10 @@
 
 namespace {
 
-// The own tiles thrown before the close box.
+// The own tiles thrown before the close box, and before the second close
+// (after "取消" the hand plays on).
 constexpr int kDiscards = 2;
+constexpr int kDiscardsAfterCancel = 3;
 // Looks a stage waits for what it expects before it counts as failed (the
 // close first asks the server whether the table plays: up to 5 s).
 constexpr int kPatience = 300;
@@ -56,6 +58,7 @@ private:
 
     Stage m_stage = Stage::Play;
     int m_looks = 0;
+    int m_discards = kDiscards;
     // The first box is answered "取消" (the person thinks again), the
     // second "确定".
     int m_boxes = 0;
@@ -82,7 +85,7 @@ Journey::Next LeaveJourney::Step(ScriptedPlayer& player, const TableSight& sight
 // The hand plays on until the own tiles are thrown and the turn has passed
 // on (no click of the hand under way when the close box is pressed).
 Journey::Next LeaveJourney::Play(ScriptedPlayer& player, const TableSight& sight) {
-    if (player.Discards() < kDiscards || sight.OwnTurn())
+    if (player.Discards() < m_discards || sight.OwnTurn())
         return Next::PlayOn;
     player.Log("journey leave discards=%d result=ok", player.Discards());
     Go(Stage::Close);
@@ -140,7 +143,8 @@ Journey::Next LeaveJourney::Stays(ScriptedPlayer& player) {
     player.Log("journey leave cancel window=%s result=%s", open ? "open" : "gone", open ? "ok" : "failed");
     if (!open)
         return Next::Leave;
-    Go(Stage::Close);
+    m_discards = kDiscardsAfterCancel;
+    Go(Stage::Play);
     return Next::Acted;
 }
 

@@ -4,7 +4,8 @@
 // for the player's details, and a right click opens the player's menu (its
 // name, the details as the default item, silver, level and score as the
 // columns show them, calling the player), closed by Escape the first time
-// and by choosing the name the second time.
+// and by choosing the name the second time; a right click below the rows
+// opens none.
 
 #include <functional>
 #include <string>
@@ -221,6 +222,8 @@ private:
         RightClick,
         CheckMenu,
         CheckMenuClosed,
+        RightClickEmpty,
+        CheckNoMenu,
         RightClickOwn,
         ChooseName,
         CheckName,
@@ -233,7 +236,8 @@ private:
     Next CheckInput(ScriptedPlayer& player, const std::string& check, const std::string& expected, Stage next);
     Next ClickInput(ScriptedPlayer& player);
     Next TypeInput(ScriptedPlayer& player);
-    Next ClickEmpty(ScriptedPlayer& player);
+    Next ClickBelowRows(ScriptedPlayer& player, ScriptedPlayer::Press press, const std::string& what, Stage next);
+    Next CheckNoMenu(ScriptedPlayer& player);
     Next CheckMenu(ScriptedPlayer& player);
     Next CheckMenuClosed(ScriptedPlayer& player);
     Next ChooseName(ScriptedPlayer& player);
@@ -265,7 +269,8 @@ Journey::Next PlayerListJourney::Step(ScriptedPlayer& player, const TableSight&)
     case Stage::ClickInput: return ClickInput(player);
     case Stage::TypeInput: return TypeInput(player);
     case Stage::CheckTyped: return CheckInput(player, "typed", m_expected, Stage::ClickEmpty);
-    case Stage::ClickEmpty: return ClickEmpty(player);
+    case Stage::ClickEmpty:
+        return ClickBelowRows(player, ScriptedPlayer::Press::Left, "list-empty", Stage::CheckEmpty);
     case Stage::CheckEmpty: return CheckInput(player, "click=empty", m_expected, Stage::DoubleClick);
     case Stage::DoubleClick:
         return ClickRow(player, kDoubleClickedRow, ScriptedPlayer::Press::Double, "row-double", Stage::RightClick);
@@ -273,6 +278,9 @@ Journey::Next PlayerListJourney::Step(ScriptedPlayer& player, const TableSight&)
         return ClickRow(player, kMenuRow, ScriptedPlayer::Press::Right, "row-menu", Stage::CheckMenu);
     case Stage::CheckMenu: return CheckMenu(player);
     case Stage::CheckMenuClosed: return CheckMenuClosed(player);
+    case Stage::RightClickEmpty:
+        return ClickBelowRows(player, ScriptedPlayer::Press::Right, "list-empty-menu", Stage::CheckNoMenu);
+    case Stage::CheckNoMenu: return CheckNoMenu(player);
     case Stage::RightClickOwn:
         return ClickRow(player, kOwnRow, ScriptedPlayer::Press::Right, "own-row-menu", Stage::ChooseName);
     case Stage::ChooseName: return ChooseName(player);
@@ -365,21 +373,28 @@ Journey::Next PlayerListJourney::TypeInput(ScriptedPlayer& player) {
 
 // Below the last row: nothing is there, so nothing may happen.
 
-Journey::Next PlayerListJourney::ClickEmpty(ScriptedPlayer& player) {
+Journey::Next PlayerListJourney::ClickBelowRows(ScriptedPlayer& player, ScriptedPlayer::Press press,
+                                                const std::string& what, Stage next) {
     RECT client{};
     ::GetClientRect(m_list, &client);
     const RECT last = RowRect(m_list, RowCount(m_list) - 1);
-    if (client.bottom - last.bottom < 4) {
-        player.Log("journey playerlist click=empty space=%ld result=failed", static_cast<long>(client.bottom - last.bottom));
-        Go(Stage::DoubleClick);
-        return Next::Acted;
-    }
     const POINT below{last.left + kNameX, (last.bottom + client.bottom) / 2};
-    if (!player.StartClickOnWindow(m_list, below, "list-empty")) {
-        player.Log("journey playerlist click=empty result=failed");
+    if (client.bottom - last.bottom < 4 || !player.StartClickOnWindow(m_list, below, what, press)) {
+        player.Log("journey playerlist %s space=%ld result=failed", what.c_str(),
+                   static_cast<long>(client.bottom - last.bottom));
         return Next::Leave;
     }
-    Go(Stage::CheckEmpty);
+    Go(next);
+    return Next::Acted;
+}
+
+// A right click on no row opens no menu.
+Journey::Next PlayerListJourney::CheckNoMenu(ScriptedPlayer& player) {
+    const bool shown = FindShownMenu().menu != nullptr;
+    player.Log("journey playerlist menu-below-rows=%s result=%s", shown ? "shown" : "none", Result(!shown));
+    if (shown)
+        player.PressKey(VK_ESCAPE);
+    Go(Stage::RightClickOwn);
     return Next::Acted;
 }
 
@@ -427,7 +442,7 @@ Journey::Next PlayerListJourney::CheckMenuClosed(ScriptedPlayer& player) {
         return Next::Acted;
     }
     player.Log("journey playerlist menu=closed by=escape result=ok");
-    Go(Stage::RightClickOwn);
+    Go(Stage::RightClickEmpty);
     return Next::Acted;
 }
 
