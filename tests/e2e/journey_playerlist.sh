@@ -36,7 +36,7 @@ else
   need "$logs/hall.log" "RECV message=4360 wparam=$main lparam=$user$" "the hall asked for user $user's details"
 fi
 need "$player" "^click what=row-menu .*button=right$" "a right click on a row"
-need "$player" "^journey playerlist menu=shown items=10 name=ok default=ok figures=ok order=ok call=enabled look=grey result=ok$" \
+need "$player" "^journey playerlist menu=shown items=10 at=click name=ok default=ok figures=ok order=ok call=enabled look=grey result=ok$" \
   "the player's menu with its items"
 need "$player" "^key code=27 result=ok$" "Escape pressed"
 need "$player" "^journey playerlist menu=closed by=escape result=ok$" "the menu closed by Escape"

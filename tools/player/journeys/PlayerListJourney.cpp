@@ -9,7 +9,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "app/MJGamePlayerView.h"
 #include "client/GameChatView.h"
@@ -253,6 +252,7 @@ private:
     HWND m_list = nullptr;
     HWND m_input = nullptr;
     std::string m_expected; // the chat input's text after the last action
+    POINT m_clicked{};      // where the last row was clicked, on the screen
 };
 
 Journey::Next PlayerListJourney::Step(ScriptedPlayer& player, const TableSight&) {
@@ -323,10 +323,13 @@ Journey::Next PlayerListJourney::ClickRow(ScriptedPlayer& player, int row, Scrip
         return Next::Leave;
     }
     const std::string name = CellText(m_list, row, 0);
-    if (!player.StartClickOnWindow(m_list, RowPoint(m_list, row), what, press)) {
+    const POINT point = RowPoint(m_list, row);
+    if (!player.StartClickOnWindow(m_list, point, what, press)) {
         player.Log("journey playerlist %s=%d click result=failed", what.c_str(), row);
         return Next::Leave;
     }
+    m_clicked = point;
+    ::ClientToScreen(m_list, &m_clicked);
     // The row's click (a double click's first click too) puts its name into the input.
     if (press != ScriptedPlayer::Press::Right)
         m_expected = name + ",";
@@ -422,13 +425,18 @@ Journey::Next PlayerListJourney::CheckMenu(ScriptedPlayer& player) {
     const bool orderOk = ItemPosition(menu, kCmdSilver) >= 0 &&
                          ItemPosition(menu, kCmdSilver) + 1 == ItemPosition(menu, kCmdLevel);
     const bool callOk = ItemPosition(menu, kCmdCall) >= 0 && !ItemGrey(menu, kCmdCall);
+    // At the click: a corner of the menu there (it turns where the screen ends).
+    RECT frame{};
+    ::GetWindowRect(shown.window, &frame);
+    const bool placeOk = (frame.left == m_clicked.x || frame.right == m_clicked.x) &&
+                         (frame.top == m_clicked.y || frame.bottom == m_clicked.y);
     // Only a looker-on of the own chair may be allowed to see the own hand.
     const bool lookOk = ItemPosition(menu, kCmdAllowLook) >= 0 && ItemGrey(menu, kCmdAllowLook);
-    player.Log("journey playerlist menu=shown items=%d name=%s default=%s figures=%s order=%s call=%s look=%s "
-               "result=%s",
-               ::GetMenuItemCount(menu), Result(nameOk), Result(defaultOk), Result(figuresOk), Result(orderOk),
-               callOk ? "enabled" : "grey", lookOk ? "grey" : "enabled",
-               Result(nameOk && defaultOk && figuresOk && orderOk && callOk && lookOk));
+    player.Log("journey playerlist menu=shown items=%d at=%s name=%s default=%s figures=%s order=%s call=%s "
+               "look=%s result=%s",
+               ::GetMenuItemCount(menu), placeOk ? "click" : "elsewhere", Result(nameOk), Result(defaultOk),
+               Result(figuresOk), Result(orderOk), callOk ? "enabled" : "grey", lookOk ? "grey" : "enabled",
+               Result(placeOk && nameOk && defaultOk && figuresOk && orderOk && callOk && lookOk));
     player.TakePicture(shown.window, "player-menu");
     player.PressKey(VK_ESCAPE);
     Go(Stage::CheckMenuClosed);
