@@ -47,8 +47,10 @@ MenuPainter::MenuPainter() {
     m_measureDc = CreateCompatibleDC(nullptr);
     SelectObject(m_measureDc, m_font);
     TEXTMETRIC text;
-    if (GetTextMetrics(m_measureDc, &text))
+    if (GetTextMetrics(m_measureDc, &text)) {
         m_textHeight = std::max<int>(GetSystemMetrics(SM_CYMENU), text.tmHeight + 6);
+        m_averageCharWidth = text.tmAveCharWidth;
+    }
 }
 
 MenuPainter::~MenuPainter() {
@@ -119,7 +121,9 @@ SIZE MenuPainter::Layout(const std::vector<MenuItemRecord>& items, const std::ve
         const MenuItemRecord& item = items[i];
         if (item.IsOwnerDraw()) {
             const SIZE size = i < ownerSizes.size() ? ownerSizes[i] : SIZE{0, 0};
-            width = std::max<int>(width, size.cx);
+            // Owners that draw their text up to the measured width rely on
+            // the room Windows adds behind it.
+            width = std::max<int>(width, size.cx + 2 * m_averageCharWidth);
             heights[i] = size.cy;
         } else if (item.IsSeparator()) {
             heights[i] = kSeparatorHeight;

@@ -59,6 +59,9 @@ private:
     HFONT m_boldFont = nullptr;
     HDC m_measureDc = nullptr;
     int m_textHeight = 19;
+    // The menu font's average character width: an owner-drawn item is
+    // twice that wider than its owner measured it, as on Windows.
+    int m_averageCharWidth = 0;
 };
 
 } // namespace platform::user

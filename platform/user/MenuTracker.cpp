@@ -99,6 +99,10 @@ public:
     }
     // Paints a popup of this menu; false for another window.
     bool Paint(HWND hWnd);
+    // The menu a popup of this tracker shows; null for another window.
+    HMENU MenuOf(HWND hWnd) const;
+    // The screen rectangle of an item of a menu a popup shows.
+    bool ItemRect(HMENU menu, UINT item, RECT* rect) const;
 
 private:
     bool OpenLevel(HMENU menu, int x, int y, int flippedX, int flippedY, bool alignRight, bool alignBottom);
@@ -141,6 +145,8 @@ LRESULT CALLBACK MenuWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
         if (t_tracker && t_tracker->Paint(hWnd))
             return 0;
         break;
+    case MN_GETHMENU:
+        return reinterpret_cast<LRESULT>(t_tracker ? t_tracker->MenuOf(hWnd) : nullptr);
     default:
         break;
     }
@@ -214,6 +220,26 @@ bool Tracker::Run(HMENU menu, int x, int y) {
             SendMessage(m_owner, WM_EXITMENULOOP, TRUE, 0);
     }
     return shown;
+}
+
+HMENU Tracker::MenuOf(HWND hWnd) const {
+    for (const Level& level : m_levels)
+        if (level.window == hWnd)
+            return level.menu;
+    return nullptr;
+}
+
+bool Tracker::ItemRect(HMENU menu, UINT item, RECT* rect) const {
+    for (const Level& level : m_levels) {
+        if (level.menu != menu || item >= level.rects.size())
+            continue;
+        *rect = level.rects[item];
+        POINT origin{0, 0};
+        ClientToScreen(level.window, &origin);
+        OffsetRect(rect, origin.x, origin.y);
+        return true;
+    }
+    return false;
 }
 
 bool Tracker::OpenLevel(HMENU menu, int x, int y, int flippedX, int flippedY, bool alignRight,
@@ -615,6 +641,10 @@ BOOL EndMenu() {
         return FALSE;
     t_tracker->Cancel();
     return TRUE;
+}
+
+BOOL GetMenuItemRect(HWND, HMENU menu, UINT item, LPRECT rect) {
+    return t_tracker && rect && t_tracker->ItemRect(menu, item, rect) ? TRUE : FALSE;
 }
 
 namespace platform {

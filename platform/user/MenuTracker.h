@@ -47,6 +47,14 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
 // Closes the menu that the calling thread tracks, choosing nothing.
 BOOL EndMenu();
 
+// Sent to a popup window of the menu class: the menu it shows (null when
+// the window is not a popup of the menu the calling thread tracks).
+#define MN_GETHMENU 0x01E1
+// The screen rectangle of the item at a position of a menu that a popup
+// of the calling thread's tracked menu shows; the window is not needed.
+// FALSE when no popup shows the menu or it has no such item.
+BOOL GetMenuItemRect(HWND hWnd, HMENU menu, UINT item, LPRECT rect);
+
 namespace platform {
 
 // While the owner handles WM_MEASUREITEM for a menu item: the menu that

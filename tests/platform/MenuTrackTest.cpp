@@ -183,6 +183,35 @@ TEST_F(MenuTrack, MouseChoosesAndAClickElsewhereCloses) {
     EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, 50, 40, 0, m_owner, nullptr), 1);
 }
 
+// What a tool that reads the screen asks of a shown popup: its menu and
+// where an item is, so that it can click the item it read.
+TEST_F(MenuTrack, APopupNamesItsMenuAndWhereItsItemsAre) {
+    HMENU menu = Menu({{MF_STRING, "Alpha"}, {MF_SEPARATOR, nullptr}, {MF_STRING, "Bravo"}});
+    HMENU named = nullptr;
+    RECT bravo{};
+    BOOL found = FALSE;
+    BOOL beyond = TRUE;
+    Script({[&] {
+                const HWND popup = Popups().front();
+                named = reinterpret_cast<HMENU>(SendMessage(popup, MN_GETHMENU, 0, 0));
+                found = GetMenuItemRect(nullptr, menu, 2, &bravo);
+                RECT none{};
+                beyond = GetMenuItemRect(nullptr, menu, 3, &none);
+            },
+            [&] { ClickAt(POINT{(bravo.left + bravo.right) / 2, (bravo.top + bravo.bottom) / 2}); }});
+    EXPECT_EQ(TrackPopupMenu(menu, TPM_RETURNCMD, 50, 40, 0, m_owner, nullptr), 3);
+    EXPECT_EQ(named, menu);
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(beyond);
+    // Below the popup's top edge and the first item, on the screen.
+    EXPECT_GT(bravo.top, 40);
+    EXPECT_GT(bravo.bottom, bravo.top);
+    // No menu up: nothing to find.
+    RECT after{};
+    EXPECT_FALSE(GetMenuItemRect(nullptr, menu, 0, &after));
+    EXPECT_EQ(SendMessage(m_owner, MN_GETHMENU, 0, 0), 0);
+}
+
 TEST_F(MenuTrack, SubmenusCascadeByKeyboardAndMouse) {
     HMENU sub = CreatePopupMenu();
     AppendMenu(sub, MF_STRING, 301, "one");
@@ -272,6 +301,21 @@ TEST_F(MenuTrack, SelectionIsDrawnInTheHighlightColour) {
     EXPECT_EQ(other, GetSysColor(COLOR_MENU));
 }
 
+// The average character width of the menu font.
+int MenuFontAverageWidth() {
+    NONCLIENTMETRICS metrics;
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    HFONT font = CreateFontIndirect(&metrics.lfMenuFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRIC text;
+    const int width = GetTextMetrics(dc, &text) ? static_cast<int>(text.tmAveCharWidth) : 0;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return width;
+}
+
 // The owner's record of an owner-drawn item.
 struct Swatch {
     COLORREF color;
@@ -332,8 +376,13 @@ TEST_F(MenuTrack, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
     EXPECT_EQ(measured[1].itemData, reinterpret_cast<ULONG_PTR>(&blue));
     EXPECT_EQ(measuringMenus, (std::vector<HMENU>{menu, menu}));
     EXPECT_EQ(platform::MeasuringMenu(), nullptr);
-    // The popup is the measured size plus its frame.
-    EXPECT_EQ(frame.right - frame.left, 60 + 6);
+    // The popup is the measured size plus its frame; as on Windows, an
+    // owner-drawn item is twice the menu font's average character wider
+    // than measured (owners draw their text up to the measured width and
+    // rely on that room: without it a text's last character is cut off).
+    const int room = 2 * MenuFontAverageWidth();
+    EXPECT_GT(room, 0);
+    EXPECT_EQ(frame.right - frame.left, 60 + room + 6);
     EXPECT_EQ(frame.bottom - frame.top, 40 + 6);
 
     ASSERT_GE(drawn.size(), 2u);
@@ -342,7 +391,7 @@ TEST_F(MenuTrack, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
     EXPECT_EQ(drawn[0].itemAction, static_cast<UINT>(ODA_DRAWENTIRE));
     EXPECT_EQ(drawn[0].rcItem.top, 3);
     EXPECT_EQ(drawn[0].rcItem.bottom, 23);
-    EXPECT_EQ(drawn[0].rcItem.right - drawn[0].rcItem.left, 60);
+    EXPECT_EQ(drawn[0].rcItem.right - drawn[0].rcItem.left, 60 + room);
     EXPECT_EQ(drawn[1].itemState & ODS_GRAYED, static_cast<UINT>(ODS_GRAYED));
     const DRAWITEMSTRUCT& last = drawn.back();
     EXPECT_EQ(last.itemAction, static_cast<UINT>(ODA_SELECT));

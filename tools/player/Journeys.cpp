@@ -5,6 +5,8 @@
 
 std::unique_ptr<Journey> MakeLooksJourney();
 std::unique_ptr<Journey> MakeChatJourney();
+std::unique_ptr<Journey> MakePlayerListJourney();
+std::unique_ptr<Journey> MakeLeaveJourney();
 
 namespace {
 
@@ -16,6 +18,8 @@ const std::vector<std::pair<std::string, Factory>>& Registry() {
     static const std::vector<std::pair<std::string, Factory>> journeys = {
         {"looks", MakeLooksJourney},
         {"chat", MakeChatJourney},
+        {"playerlist", MakePlayerListJourney},
+        {"leave", MakeLeaveJourney},
     };
     return journeys;
 }

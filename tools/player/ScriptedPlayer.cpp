@@ -220,12 +220,18 @@ bool ScriptedPlayer::TakePictureWhenRested(const TableSight& sight, const std::s
     }
     if (--m_restTicks > 0)
         return true;
-    const std::string path = m_settings.shotsFolder + "/" + name + ".png";
-    const bool saved = platform::headless::SaveWindowPng(sight.View(), path);
-    Log("picture name=%s file=%s result=%s", name.c_str(), path.c_str(), saved ? "ok" : "failed");
+    TakePicture(sight.View(), name);
     m_taken.insert(name);
     m_resting.clear();
     return false;
+}
+
+void ScriptedPlayer::TakePicture(HWND window, const std::string& name) {
+    if (m_settings.shotsFolder.empty())
+        return;
+    const std::string path = m_settings.shotsFolder + "/" + name + ".png";
+    const bool saved = platform::headless::SaveWindowPng(window, path);
+    Log("picture name=%s file=%s result=%s", name.c_str(), path.c_str(), saved ? "ok" : "failed");
 }
 
 // ---- The look of each tick.
@@ -393,12 +399,15 @@ bool ScriptedPlayer::PlayHand(const TableSight& sight) {
     return true;
 }
 
-void ScriptedPlayer::Leave(const TableSight& sight) {
+bool ScriptedPlayer::PostClose() {
     CWnd* main = AfxGetMainWnd();
     HWND frame = main != nullptr ? main->GetSafeHwnd() : nullptr;
+    return frame != nullptr && ::PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void ScriptedPlayer::Leave(const TableSight& sight) {
     RestMouse(sight);
-    // What the frame's close box gives the window.
-    const BOOL posted = frame != nullptr && ::PostMessage(frame, WM_SYSCOMMAND, SC_CLOSE, 0);
+    const bool posted = PostClose();
     Log("leave hands=%d close=%s", m_panelsClosed, posted ? "ok" : "failed");
     m_left = true;
 }

@@ -111,6 +111,15 @@ public:
     int Below(int n);
     bool OneIn(int n);
     int PanelsClosed() const { return m_panelsClosed; }
+    // The own tiles thrown by the hand player this hand.
+    int Discards() const { return m_discards; }
+    // What the frame's close box gives the main window (WM_SYSCOMMAND
+    // SC_CLOSE), posted; false when there is no main window. The player
+    // looks on: a journey answers what the close asks.
+    bool PostClose();
+    // A picture of a window (a box, a menu, a pane) named name.png in the
+    // run's pictures folder, logged; nothing when the run names no folder.
+    void TakePicture(HWND window, const std::string& name);
     int Actions() const { return m_actions; }
     // An own action clicked: counted and logged.
     void Acted(const std::string& what, int face = -1);
