@@ -22,6 +22,11 @@ using platform::user::MenuPainter;
 namespace {
 
 constexpr char kMenuClass[] = "#32768";
+// The room a popup adds to an owner-drawn item's measured width: a check
+// mark's width less one. Owner-drawn menus count on it: they leave it out
+// of the width they measure and draw their text into it.
+int CheckMarkRoom() { return GetSystemMetrics(SM_CXMENUCHECK) - 1; }
+
 // How far a submenu overlaps the popup it opens from.
 constexpr int kSubmenuOverlap = 3;
 
@@ -260,7 +265,8 @@ void Tracker::Measure(Level& level, SIZE* size) {
             SendMessage(m_owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
             t_measuring = outer;
         }
-        sizes[i] = SIZE{static_cast<LONG>(std::min<UINT>(measure.itemWidth, 0x7FFF)),
+        const unsigned long long width = measure.itemWidth + static_cast<unsigned long long>(CheckMarkRoom());
+        sizes[i] = SIZE{static_cast<LONG>(std::min<unsigned long long>(width, 0x7FFF)),
                         static_cast<LONG>(std::min<UINT>(measure.itemHeight, 0x7FFF))};
     }
     *size = m_painter.Layout(level.items, sizes, &level.rects);

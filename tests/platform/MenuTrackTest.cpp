@@ -332,8 +332,10 @@ TEST_F(MenuTrack, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
     EXPECT_EQ(measured[1].itemData, reinterpret_cast<ULONG_PTR>(&blue));
     EXPECT_EQ(measuringMenus, (std::vector<HMENU>{menu, menu}));
     EXPECT_EQ(platform::MeasuringMenu(), nullptr);
-    // The popup is the measured size plus its frame.
-    EXPECT_EQ(frame.right - frame.left, 60 + 6);
+    // The popup is the measured size, a check mark's room (its width less
+    // one) and its frame; the items get the room too.
+    const int room = GetSystemMetrics(SM_CXMENUCHECK) - 1;
+    EXPECT_EQ(frame.right - frame.left, 60 + room + 6);
     EXPECT_EQ(frame.bottom - frame.top, 40 + 6);
 
     ASSERT_GE(drawn.size(), 2u);
@@ -342,7 +344,7 @@ TEST_F(MenuTrack, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner) {
     EXPECT_EQ(drawn[0].itemAction, static_cast<UINT>(ODA_DRAWENTIRE));
     EXPECT_EQ(drawn[0].rcItem.top, 3);
     EXPECT_EQ(drawn[0].rcItem.bottom, 23);
-    EXPECT_EQ(drawn[0].rcItem.right - drawn[0].rcItem.left, 60);
+    EXPECT_EQ(drawn[0].rcItem.right - drawn[0].rcItem.left, 60 + room);
     EXPECT_EQ(drawn[1].itemState & ODS_GRAYED, static_cast<UINT>(ODS_GRAYED));
     const DRAWITEMSTRUCT& last = drawn.back();
     EXPECT_EQ(last.itemAction, static_cast<UINT>(ODA_SELECT));
