@@ -46,6 +46,8 @@ constexpr int kReadBoxTicks =
     (GameBoxLayout::kDefaultCountdown + 1) * 1000 / static_cast<int>(ScriptedPlayer::kTickMs);
 // Looks a window may take to show (or go) after the click that opens it.
 constexpr int kShowTicks = 30000 / static_cast<int>(ScriptedPlayer::kTickMs);
+// Closings tried after a failed step before the player leaves anyway.
+constexpr int kUnwindLimit = 20;
 
 // What a person reads on the windows.
 constexpr char kSafeBoxCaption[] = "保险箱";
@@ -251,6 +253,7 @@ private:
     void AddReadBox(const std::string& what, const std::string& textPart);
     void AddCarried(const std::string& op, int change);
 
+    bool CloseWhatIsOpen(ScriptedPlayer& player);
     // One checked thing to the player's log; counts the failures.
     void Check(ScriptedPlayer& player, bool ok, const std::string& line);
 
@@ -258,6 +261,8 @@ private:
     size_t m_next = 0;
     int m_looks = 0;
     int m_failures = 0;
+    bool m_unwinding = false; // a step failed: closing what is open
+    int m_unwound = 0;
 
     std::vector<Row> m_rows;    // the player list as last read
     std::string m_ownName;      // the row the moves change
@@ -338,6 +343,8 @@ SafeBoxJourney::SafeBoxJourney() {
 
 Journey::Next SafeBoxJourney::Step(ScriptedPlayer& player, const TableSight&) {
     if (m_next >= m_stages.size()) {
+        if (m_unwinding && ++m_unwound <= kUnwindLimit && CloseWhatIsOpen(player))
+            return Next::Acted;
         player.Log("journey safebox done failures=%d result=%s", m_failures, m_failures == 0 ? "ok" : "failed");
         return Next::Leave;
     }
@@ -350,9 +357,26 @@ Journey::Next SafeBoxJourney::Step(ScriptedPlayer& player, const TableSight&) {
     if (++m_looks <= kShowTicks)
         return Next::Acted;
     player.Log("journey safebox step=%s number=%zu waited=%d result=failed", what.c_str(), m_next + 1, m_looks);
-    player.Log("journey safebox done failures=%d result=failed", m_failures + 1);
+    ++m_failures;
     m_next = m_stages.size();
-    return Next::Leave;
+    m_unwinding = true;
+    return Next::Acted;
+}
+
+// After a failed step, what is still open is closed the way a person would,
+// the topmost first, so that the main window can close: a box by its button,
+// the menu by Escape, a dialog by its cancelling button.
+bool SafeBoxJourney::CloseWhatIsOpen(ScriptedPlayer& player) {
+    if (HWND box = MessageBoxShown()) {
+        HWND ok = Item(box, IDOK);
+        return ok != nullptr && player.StartClickOnWindow(ok, Middle(ok), "unwind-box");
+    }
+    if (Shown(::FindWindow(kMenuClass, nullptr)))
+        return player.PressKey(VK_ESCAPE);
+    for (const char* caption : {kProtectCaption, kTakeCaption, kDepositCaption, kSafeBoxCaption})
+        if (HWND cancel = Item(Dialog(caption), IDCANCEL))
+            return player.StartClickOnWindow(cancel, Middle(cancel), "unwind-dialog");
+    return false;
 }
 
 void SafeBoxJourney::Check(ScriptedPlayer& player, bool ok, const std::string& line) {
