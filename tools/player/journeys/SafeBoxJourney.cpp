@@ -60,7 +60,9 @@ constexpr char kNameColumn[] = "用户名";
 
 // ---- Windows as a person sees them.
 
-bool Shown(HWND window) { return window != nullptr && ::IsWindow(window) && ::IsWindowVisible(window); }
+bool Shown(HWND window) {
+    return window != nullptr && ::IsWindow(window) && ::IsWindowVisible(window);
+}
 
 std::string TextOf(HWND window) {
     if (window == nullptr)
@@ -71,11 +73,14 @@ std::string TextOf(HWND window) {
     return text.data();
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // The first window below root (depth first) that the test accepts.
 HWND FindBelow(HWND root, const std::function<bool(HWND)>& accept) {
-    for (HWND child = ::GetWindow(root, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(root, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (accept(child))
             return child;
         if (HWND found = FindBelow(child, accept))
@@ -129,7 +134,9 @@ HWND MessageBoxShown() {
     return nullptr;
 }
 
-std::string BoxText(HWND box) { return TextOf(::GetDlgItem(box, GameBoxLayout::kTextId)); }
+std::string BoxText(HWND box) {
+    return TextOf(::GetDlgItem(box, GameBoxLayout::kTextId));
+}
 
 POINT Middle(HWND window) {
     RECT client{};
@@ -144,7 +151,8 @@ bool AmountBox(const char* caption, UINT amountId, COMBOBOXINFO* info) {
 }
 
 POINT ArrowOf(const COMBOBOXINFO& info) {
-    return POINT{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2};
+    return POINT{(info.rcButton.left + info.rcButton.right) / 2,
+                 (info.rcButton.top + info.rcButton.bottom) / 2};
 }
 
 // The texts the drop-down list shows, comma-separated; place gets the index
@@ -251,6 +259,9 @@ private:
     void AddRemembered(const std::string& what, const char* caption, UINT amountId, int amount, bool pick);
     void AddAnswerProtection();
     void AddReadBox(const std::string& what, const std::string& textPart);
+    // The dialog of the caption goes; the safe box stays open (checked) or
+    // goes with it.
+    void AddClosed(const std::string& what, const char* caption, bool safeBoxStays);
     void AddCarried(const std::string& op, int change);
 
     bool CloseWhatIsOpen(ScriptedPlayer& player);
@@ -264,11 +275,11 @@ private:
     bool m_unwinding = false; // a step failed: closing what is open
     int m_unwound = 0;
 
-    std::vector<Row> m_rows;    // the player list as last read
-    std::string m_ownName;      // the row the moves change
-    int m_carried = -1;         // the silver it shows
-    int m_firstBox = -1;        // the safe box's silver at the first opening
-    HWND m_box = nullptr;       // the box being read
+    std::vector<Row> m_rows; // the player list as last read
+    std::string m_ownName;   // the row the moves change
+    int m_carried = -1;      // the silver it shows
+    int m_firstBox = -1;     // the safe box's silver at the first opening
+    HWND m_box = nullptr;    // the box being read
     std::string m_boxText;
 };
 
@@ -289,7 +300,7 @@ SafeBoxJourney::SafeBoxJourney() {
     AddClick("deposit-ok", kDepositCaption, IDOK);
     AddReadBox("deposit-question", "划出【" + std::to_string(kDepositAmount) + "两】");
     AddReadBox("deposit-done", "银子已经存入保险箱！");
-    Add("safebox-closed", [](ScriptedPlayer&) { return Dialog(kDepositCaption) == nullptr && Dialog(kSafeBoxCaption) == nullptr; });
+    AddClosed("deposit-closed", kDepositCaption, false);
     AddCarried("deposit", -kDepositAmount);
 
     // 2. The amount remembered, then a take.
@@ -306,19 +317,14 @@ SafeBoxJourney::SafeBoxJourney() {
         return true;
     });
     AddClick("deposit-cancel", kDepositCaption, IDCANCEL);
-    Add("deposit-closed", [this](ScriptedPlayer& player) {
-        if (Dialog(kDepositCaption) != nullptr)
-            return false;
-        Check(player, Dialog(kSafeBoxCaption) != nullptr, "journey safebox cancelled-deposit safebox=stays");
-        return true;
-    });
+    AddClosed("cancelled-deposit", kDepositCaption, true);
     AddClick("take", kSafeBoxCaption, CSafeBoxDlg::kTakeId);
     AddWaitDialog(kTakeCaption);
     AddTypeAmount(kTakeCaption, CSafeBoxTakeDlg::kAmountId, kTakeAmount);
     AddClick("take-ok", kTakeCaption, IDOK);
     AddAnswerProtection();
     AddReadBox("take-done", "银子已经成功划入");
-    Add("safebox-closed", [](ScriptedPlayer&) { return Dialog(kTakeCaption) == nullptr && Dialog(kSafeBoxCaption) == nullptr; });
+    AddClosed("take-closed", kTakeCaption, false);
     AddCarried("take", kTakeAmount);
 
     // 3. A take beyond what the box holds.
@@ -330,12 +336,7 @@ SafeBoxJourney::SafeBoxJourney() {
     AddClick("take-ok", kTakeCaption, IDOK);
     AddAnswerProtection();
     AddReadBox("take-refused", "您的保险箱里的银子不够。");
-    Add("take-closed", [this](ScriptedPlayer& player) {
-        if (Dialog(kTakeCaption) != nullptr)
-            return false;
-        Check(player, Dialog(kSafeBoxCaption) != nullptr, "journey safebox refused-take safebox=stays");
-        return true;
-    });
+    AddClosed("refused-take", kTakeCaption, true);
     AddCarried("refused", 0);
     AddClick("safebox-close", kSafeBoxCaption, IDCANCEL);
     Add("safebox-gone", [](ScriptedPlayer&) { return Dialog(kSafeBoxCaption) == nullptr; });
@@ -345,7 +346,8 @@ Journey::Next SafeBoxJourney::Step(ScriptedPlayer& player, const TableSight&) {
     if (m_next >= m_stages.size()) {
         if (m_unwinding && ++m_unwound <= kUnwindLimit && CloseWhatIsOpen(player))
             return Next::Acted;
-        player.Log("journey safebox done failures=%d result=%s", m_failures, m_failures == 0 ? "ok" : "failed");
+        player.Log("journey safebox done failures=%d result=%s", m_failures,
+                   m_failures == 0 ? "ok" : "failed");
         return Next::Leave;
     }
     auto& [what, stage] = m_stages[m_next];
@@ -356,7 +358,8 @@ Journey::Next SafeBoxJourney::Step(ScriptedPlayer& player, const TableSight&) {
     }
     if (++m_looks <= kShowTicks)
         return Next::Acted;
-    player.Log("journey safebox step=%s number=%zu waited=%d result=failed", what.c_str(), m_next + 1, m_looks);
+    player.Log("journey safebox step=%s number=%zu waited=%d result=failed", what.c_str(), m_next + 1,
+               m_looks);
     ++m_failures;
     m_next = m_stages.size();
     m_unwinding = true;
@@ -399,7 +402,8 @@ void SafeBoxJourney::AddOpenSafeBox(int number) {
         RECT client{};
         ::GetClientRect(menu, &client);
         // The last item is at the bottom; an item is at least a menu bar high.
-        const POINT last{(client.right - client.left) / 2, client.bottom - 3 - ::GetSystemMetrics(SM_CYMENU) / 2};
+        const POINT last{(client.right - client.left) / 2,
+                         client.bottom - 3 - ::GetSystemMetrics(SM_CYMENU) / 2};
         return player.StartClickOnWindow(menu, last, "safebox-menu");
     });
     Add("safebox", [this, number](ScriptedPlayer& player) {
@@ -410,7 +414,8 @@ void SafeBoxJourney::AddOpenSafeBox(int number) {
         const int box = std::atoi(text.c_str());
         if (m_firstBox < 0)
             m_firstBox = box;
-        const int expected = m_firstBox + (number >= 2 ? kDepositAmount : 0) - (number >= 3 ? kTakeAmount : 0);
+        const int expected =
+            m_firstBox + (number >= 2 ? kDepositAmount : 0) - (number >= 3 ? kTakeAmount : 0);
         Check(player, Contains(text, " 两") && box == expected,
               "journey safebox open number=" + std::to_string(number) + " box=" + std::to_string(box) +
                   " expected=" + std::to_string(expected));
@@ -421,7 +426,8 @@ void SafeBoxJourney::AddOpenSafeBox(int number) {
 void SafeBoxJourney::AddClick(const std::string& what, const char* caption, UINT id) {
     Add(what, [what, caption, id](ScriptedPlayer& player) {
         HWND button = Item(Dialog(caption), id);
-        return button != nullptr && ::IsWindowEnabled(button) && player.StartClickOnWindow(button, Middle(button), what);
+        return button != nullptr && ::IsWindowEnabled(button) &&
+               player.StartClickOnWindow(button, Middle(button), what);
     });
 }
 
@@ -465,7 +471,8 @@ void SafeBoxJourney::AddRemembered(const std::string& what, const char* caption,
         if (!pick || place < 0)
             return player.StartClickOnWindow(info.hwndCombo, ArrowOf(info), "amount-list-close");
         RECT item{};
-        ::SendMessage(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(place), reinterpret_cast<LPARAM>(&item));
+        ::SendMessage(info.hwndList, LB_GETITEMRECT, static_cast<WPARAM>(place),
+                      reinterpret_cast<LPARAM>(&item));
         const POINT middle{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
         return player.StartClickOnWindow(info.hwndList, middle, "amount-pick");
     });
@@ -481,7 +488,8 @@ void SafeBoxJourney::AddAnswerProtection() {
     Add("answer", [this](ScriptedPlayer& player) {
         if (Dialog(kProtectCaption) == nullptr)
             return false;
-        Check(player, player.TypeText(std::to_string(ProtectAnswer())), "journey safebox protect answer=typed");
+        Check(player, player.TypeText(std::to_string(ProtectAnswer())),
+              "journey safebox protect answer=typed");
         return true;
     });
     AddClick("answer-ok", kProtectCaption, IDOK);
@@ -507,6 +515,17 @@ void SafeBoxJourney::AddReadBox(const std::string& what, const std::string& text
                   " countdown=" + (countdown.empty() ? "none" : countdown));
         HWND ok = waits ? Item(m_box, IDOK) : nullptr;
         return ok == nullptr || player.StartClickOnWindow(ok, Middle(ok), what + "-ok");
+    });
+}
+
+void SafeBoxJourney::AddClosed(const std::string& what, const char* caption, bool safeBoxStays) {
+    Add(what, [this, what, caption, safeBoxStays](ScriptedPlayer& player) {
+        if (Dialog(caption) != nullptr)
+            return false;
+        if (!safeBoxStays)
+            return Dialog(kSafeBoxCaption) == nullptr;
+        Check(player, Dialog(kSafeBoxCaption) != nullptr, "journey safebox " + what + " safebox=stays");
+        return true;
     });
 }
 
@@ -537,7 +556,8 @@ void SafeBoxJourney::AddCarried(const std::string& op, int change) {
             chat = Contains(ChatText(), line + std::to_string(expected) + "两银子") ? "shown" : "missing";
         }
         Check(player, now == expected && chat != "missing",
-              "journey safebox carried op=" + op + " amount=" + std::to_string(change < 0 ? -change : change) +
+              "journey safebox carried op=" + op +
+                  " amount=" + std::to_string(change < 0 ? -change : change) +
                   " before=" + std::to_string(m_carried) + " after=" + std::to_string(now) + " chat=" + chat);
         m_carried = now;
         m_rows = rows;
@@ -547,4 +567,6 @@ void SafeBoxJourney::AddCarried(const std::string& op, int change) {
 
 } // namespace
 
-std::unique_ptr<Journey> MakeSafeBoxJourney() { return std::make_unique<SafeBoxJourney>(); }
+std::unique_ptr<Journey> MakeSafeBoxJourney() {
+    return std::make_unique<SafeBoxJourney>();
+}
