@@ -169,4 +169,19 @@ inline MEASUREITEMSTRUCT Measure(COwnerDrawMenu& menu, int position) {
     return measure;
 }
 
+// The width of a text in the menu font, measured apart from the menu.
+inline int MenuTextWidth(const char* gbk) {
+    NONCLIENTMETRICS metrics;
+    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
+    HFONT font = CreateFontIndirect(&metrics.lfMenuFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{0, 0};
+    GetTextExtentPoint32(dc, gbk, static_cast<int>(std::string(gbk).size()), &size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return size.cx;
+}
+
 }  // namespace menutest

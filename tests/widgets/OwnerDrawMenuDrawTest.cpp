@@ -2,6 +2,7 @@
 // default item, disabled items and images, the off-screen item context, and
 // a menu tracked on the screen.
 
+#include <map>
 #include <string>
 
 #include "platform/imaging/Picture.h"
@@ -11,6 +12,7 @@
 
 using gdi_test::MemoryCanvas;
 using menutest::DrawAt;
+using menutest::MenuTextWidth;
 
 namespace {
 
@@ -384,6 +386,51 @@ TEST_F(OwnerDrawMenuDraw, TrackedMenuIsMeasuredAndDrawnByItsObjects) {
     EXPECT_EQ(popup->TrackPopupMenu(TPM_RETURNCMD, 10, 10, &owner), 229);
     EXPECT_EQ(column, kFace);
     EXPECT_EQ(text, kMenu);
+    owner.DestroyWindow();
+}
+
+// The chat pane's safe-box menu with its amounts, as a person sees it: on
+// the screen every item's text fits between the icon column and the right
+// margin, so no amount and no "保 险 箱" is cut off.
+class DrawnItemsOwner : public CWnd {
+public:
+    std::map<UINT, RECT> drawn;
+
+protected:
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct) override {
+        drawn[lpDrawItemStruct->itemID] = lpDrawItemStruct->rcItem;
+        CWnd::OnDrawItem(nIDCtl, lpDrawItemStruct);
+    }
+};
+
+TEST_F(OwnerDrawMenuDraw, TrackedMenuTextsFitTheirItems) {
+    DrawnItemsOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                               nullptr));
+    owner.SetForegroundWindow();
+    COwnerDrawMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(129));
+    auto* popup = dynamic_cast<COwnerDrawMenu*>(menu.GetSubMenu(0));
+    ASSERT_NE(popup, nullptr);
+    const std::map<UINT, std::string> texts = {{222, "100 两"},   {223, "200 两"},   {224, "500 两"},
+                                               {225, "1000 两"},  {226, "10000 两"}, {227, "30000 两"},
+                                               {228, "快速设银"}, {229, "保 险 箱"}};
+    for (const auto& [id, text] : texts)
+        popup->SetItemText(id, text.c_str());
+    HWND helper = usertest::MakeWindow([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_APP + 1)
+            platform::headless::PressKey(VK_ESCAPE);
+        return std::nullopt;
+    });
+    PostMessage(helper, WM_APP + 1, 0, 0);
+    popup->TrackPopupMenu(TPM_RETURNCMD, 10, 10, &owner);
+    // The text runs from the icon column (16 wide, and 9) to 16 short of the
+    // item's right edge.
+    for (const auto& [id, text] : texts) {
+        ASSERT_EQ(owner.drawn.count(id), 1u) << text;
+        const RECT& item = owner.drawn[id];
+        EXPECT_GE((item.right - 16) - (item.left + 16 + 9), MenuTextWidth(text.c_str())) << text;
+    }
     owner.DestroyWindow();
 }
 

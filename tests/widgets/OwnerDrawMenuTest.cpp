@@ -7,6 +7,7 @@
 #include "tests/widgets/MenuTestSupport.h"
 
 using menutest::Measure;
+using menutest::MenuTextWidth;
 
 namespace {
 
@@ -17,21 +18,6 @@ protected:
         displaytest::DisplayTest::TearDown();
     }
 };
-
-// The width of a text in the menu font, measured apart from the menu.
-int MenuTextWidth(const char* gbk) {
-    NONCLIENTMETRICS metrics;
-    SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0);
-    HFONT font = CreateFontIndirect(&metrics.lfMenuFont);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{0, 0};
-    GetTextExtentPoint32(dc, gbk, static_cast<int>(std::string(gbk).size()), &size);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(font);
-    return size.cx;
-}
 
 [[maybe_unused]] std::wstring Wide(const char* gbk) {
     wchar_t buffer[512] = {};

@@ -7,6 +7,7 @@ std::unique_ptr<Journey> MakeLooksJourney();
 std::unique_ptr<Journey> MakeChatJourney();
 std::unique_ptr<Journey> MakePlayerListJourney();
 std::unique_ptr<Journey> MakeLeaveJourney();
+std::unique_ptr<Journey> MakeSafeBoxJourney();
 
 namespace {
 
@@ -20,6 +21,7 @@ const std::vector<std::pair<std::string, Factory>>& Registry() {
         {"chat", MakeChatJourney},
         {"playerlist", MakePlayerListJourney},
         {"leave", MakeLeaveJourney},
+        {"safebox", &MakeSafeBoxJourney},
     };
     return journeys;
 }
