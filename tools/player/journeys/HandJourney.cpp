@@ -101,8 +101,10 @@ private:
     // A kong, peng or chi offered: taken (the chi's tiles then picked).
     bool TakeMeld(ScriptedPlayer& player, const TableSight& sight) {
         bool shown = false;
-        for (auto [which, what] : {std::pair{ClaimButton::Gang, "gang"}, std::pair{ClaimButton::Peng, "peng"},
-                                   std::pair{ClaimButton::Chi, "chi"}}) {
+        for (const auto& offer : {std::pair{ClaimButton::Gang, "gang"}, std::pair{ClaimButton::Peng, "peng"},
+                                  std::pair{ClaimButton::Chi, "chi"}}) {
+            const ClaimButton which = offer.first;
+            const std::string what = offer.second;
             if (sight.Claim(which) == nullptr)
                 continue;
             shown = true;
