@@ -81,6 +81,11 @@ ObjectManager::~ObjectManager() {
     Clear();
     while (!m_coreObjects.empty())
         RemoveCoreObject(m_coreObjects.front());
+    // Messages never delivered (the window closed right after an input
+    // event queued them) still own their parameter blocks.
+    for (const EngineMessage& queued : m_messages)
+        FreeParamBlock(queued.param);
+    m_messages.clear();
     m_pRenderer->Release();
     delete m_pRenderer;
     m_pRenderer = nullptr;

@@ -256,6 +256,13 @@ BOOL CMJGame::OnTileDiscarded(const BYTE* payload, int length) {
     int chairBits[kSeats];
     for (int c = 0; c < kSeats; ++c)
         chairBits[c] = words.Word(kDiscardBitsWord + c);
+    // A claim offered while the deal is still shown (a quick first discard;
+    // the turn clock comes up at the deal's end): the dealt hand is sorted
+    // now, as the deal's end would sort it, so that a claim takes its tiles
+    // from a hand in the sort button's order.
+    const int ownChair = GetChairOfRelativeSeat(kOwnSeat);
+    if (!m_bClockShown && ownChair >= 0 && ownChair < kSeats && chairBits[ownChair] != 0)
+        SortOwnHandRecords();
     OfferDiscardClaims(chairBits, chair, s, n, tile);
     return TRUE;
 }

@@ -152,9 +152,15 @@ void CMJGame::Deal() {
     for (int k = 0; k < chairs; ++k) {
         if (seat < 0 || seat >= kSeats)
             break;
-        for (int place = seat == dealer ? 0 : 1; place <= kDealtPlaces; ++place) {
-            m_handTiles[seat][place].inHand = 1;
-            m_handTiles[seat][place].shown = 1;
+        // Only the places the hand still holds stand: a quick first discard
+        // may have come while the dice rolled, and a claim of it laid its
+        // meld and taken its tiles out; neither is undone. The dealer's
+        // fourteenth tile stands until the dealer throws a tile.
+        const bool fourteenth = seat == dealer && !m_lastDiscards[seat].shown;
+        for (int place = fourteenth ? 0 : 1; place <= kDealtPlaces; ++place) {
+            MJTILE& record = m_handTiles[seat][place];
+            if (record.inHand)
+                record.shown = 1;
         }
         PostSeatEvent(kEvDealSeat, seat, static_cast<DWORD>(k) * kDealStepMs);
         seat = GetNextDealSeat(seat);

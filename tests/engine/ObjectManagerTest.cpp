@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -108,6 +109,22 @@ TEST_F(ObjectManagerTest, ImmediateDeliveryFreesTheBlockOnlyWhenTheHandlerLetsGo
     EXPECT_EQ(om.SendMsgRecord(&record, 0), 0);
     EXPECT_EQ(om.SendMsgRecord(nullptr, 0), 0);
     FreeParamBlock(orphan);
+}
+
+// Messages still queued when the manager goes (the window closed right after
+// a mouse move queued its events) give back their parameter blocks.
+TEST_F(ObjectManagerTest, UndeliveredMessagesGiveBackTheirBlocksWithTheManager) {
+    auto manager = std::make_unique<ObjectManager>();
+    void* posted = AllocParamBlock(120);
+    void* sent = AllocParamBlock(120);
+    int notABlock = 0;
+    EXPECT_EQ(manager->PostEngineMessage(300, posted), 1);
+    EngineMessage record{301, sent, 0};
+    EXPECT_EQ(manager->SendMsgRecord(&record, 0), 1);
+    EXPECT_EQ(manager->PostEngineMessage(302, &notABlock), 1); // not the manager's to free
+    manager.reset();
+    EXPECT_EQ(ParamBlockCapacity(posted), 0u);
+    EXPECT_EQ(ParamBlockCapacity(sent), 0u);
 }
 
 TEST_F(ObjectManagerTest, FactoryBuildsEveryKindAndRefusesOthers) {

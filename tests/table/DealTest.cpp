@@ -129,6 +129,53 @@ TEST_F(DealTest, SeatsFollowOneAnotherInDealOrderThenTheFlowersAndTheFirstTurn) 
     }
 }
 
+// A claim answered while the dice still roll (the first discard of a quick
+// server) lays its meld and takes its tiles out of the hand before the deal
+// stands the hands: the deal stands only the places the hand still holds,
+// so the meld stays laid and no tile it took stands again, and the dealer's
+// thrown fourteenth tile does not stand either.
+TEST_F(DealTest, AMeldLaidBeforeTheDealStaysAndItsTilesStayOut) {
+    game.m_seatModel.m_nChairCount = 4;
+    info.SetStart(kWordDealer, 3); // seat 0 deals: the own seat is dealt places 1-13
+    game.InitHands();
+    const std::vector<int> dealt = {0, 9, 18, 8, 17, 26, 35, 1, 10, 3, 5, 6, 113};
+    for (int place = 1; place <= 13; ++place) {
+        MJTILE& record = game.m_handTiles[3][place];
+        record.nFace = dealt[static_cast<size_t>(place - 1)];
+        record.shown = 1;
+    }
+    // The exposed kong of the fourth 1m (27) thrown by seat 0, its
+    // replacement 114 in the drawn tile's place.
+    std::vector<int> claim(16, 0);
+    claim[4] = 3;
+    claim[5] = 27;
+    claim[6] = 0;
+    claim[7] = 9;
+    claim[8] = 18;
+    claim[10] = 114;
+    game.AddExposedKong(3, claim.data());
+    // The dealer's fourth 1m is its last discard: its fourteenth tile is gone.
+    game.m_lastDiscards[0].shown = 1;
+    game.m_lastDiscards[0].nFace = 27;
+    game.m_handTiles[0][0].shown = 0;
+
+    game.OnDiceRolled();
+    std::vector<int> standing;
+    std::vector<int> melded;
+    for (int place = 0; place < kHandRecords; ++place) {
+        const MJTILE& record = game.m_handTiles[3][place];
+        if (record.shown)
+            (record.inHand ? standing : melded).push_back(record.nFace);
+    }
+    std::sort(standing.begin(), standing.end());
+    std::sort(melded.begin(), melded.end());
+    EXPECT_EQ(standing, (std::vector<int>{1, 3, 5, 6, 8, 10, 17, 26, 35, 113, 114}));
+    EXPECT_EQ(melded, (std::vector<int>{0, 9, 18, 27}));
+    EXPECT_EQ(game.m_handTiles[0][0].shown, 0) << "the dealer's thrown fourteenth tile";
+    for (int place = 1; place <= 13; ++place)
+        EXPECT_EQ(game.m_handTiles[0][place].shown, 1) << "the dealer's place " << place;
+}
+
 TEST_F(DealTest, TheDealersFirstTurnAlwaysGetsTwentySeconds) {
     info.SetStart(kWordDiscardSeconds, 15);
     game.OnDealFinished();

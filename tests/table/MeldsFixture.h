@@ -33,6 +33,7 @@ public:
     using CMJGameEx::m_pDealerDice;
     using CMJGame::m_spritePictures;
     using CMJGame::SetOperationMode;
+    using CMJGame::m_bClockShown;
     int stampWord = 0;
     int GetStampWord() override { return stampWord; }
     // The one wild tile of the test (-1 none).

@@ -413,6 +413,27 @@ TEST_F(MergeDrawnTileTest, TheDealtHandIsSortedHoweverTheDealEnds) {
     }
 }
 
+// A claim offered while the deal is still shown (a quick first discard, the
+// turn clock not up yet): the dealt hand is sorted at once, so that the
+// claim takes its tiles from a hand in the sort button's order. Once play
+// has begun the hand stands as the player left it.
+TEST_F(MergeDrawnTileTest, AClaimOfferedWhileTheDealIsShownSortsTheDealtHand) {
+    // Two 5s (40, 49) for a peng of the third (58), thrown by chair 1.
+    const std::vector<int> dealt = {0, 109, 44, 1, 80, 110, 76, 2, 41, 108, 40, 77, 49};
+    for (const BOOL playing : {FALSE, TRUE}) {
+        SCOPED_TRACE(playing ? "play begun" : "the deal shown");
+        Fresh();
+        game.ResetLastDiscards();
+        Stand(3, dealt);
+        game.m_bClockShown = playing;
+        Notify(221170, {{1, 1}, {6, 1}, {21, 58}}, 88);
+        if (playing)
+            EXPECT_EQ(Standing(), dealt);
+        else
+            EXPECT_EQ(Keys(Standing()), SortedKeys(dealt));
+    }
+}
+
 TEST_F(MergeDrawnTileTest, EveryPathKeepsTheHandInItsSortedOrder) {
     // Dealt tiles in the server's order (nine of them) and the drawn tile;
     // the paths add what they need: the discarded tile, a flower (137),

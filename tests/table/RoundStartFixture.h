@@ -79,6 +79,7 @@ public:
     using CMJGame::m_dwDiceEvents;
     using CMJGame::m_flowerTiles;
     using CMJGame::m_handTiles;
+    using CMJGame::m_lastDiscards;
     using CMJGame::m_nSecondsLeft;
     using CMJGame::m_pClockFace;
     using CMJGame::m_pDealerStamps;

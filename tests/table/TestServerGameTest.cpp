@@ -376,6 +376,18 @@ TEST_F(StackedHand, APengOutranksAChiAndTheBankerWinsOnItsDraw) {
     EXPECT_EQ(Word(meld, 7), pengTiles[1]);
     EXPECT_TRUE(recorder.ChairsSince(mark, kNotifyChiMeld).empty());
     EXPECT_EQ(table->TurnChair(), last);
+    // The claimer, a client's chair, is to act: the log names its hand and
+    // its meld's tiles, each ascending.
+    auto list = [](std::vector<int32_t> tiles) {
+        std::sort(tiles.begin(), tiles.end());
+        std::string text;
+        for (int32_t tile : tiles)
+            text += (text.empty() ? "" : ",") + std::to_string(tile);
+        return text;
+    };
+    EXPECT_TRUE(recorder.Logged("TABLE holds chair=" + std::to_string(last) + " hand=" + list(table->HandTiles(last)) +
+                                " melds=" + list({five[0], pengTiles[0], pengTiles[1]})))
+        << "the claimer's holding";
 
     // The state area a client entering now rebuilds the table from: the peng
     // in the claimer's list, the claimed tile in no discard row.

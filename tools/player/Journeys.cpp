@@ -8,6 +8,7 @@ std::unique_ptr<Journey> MakeChatJourney();
 std::unique_ptr<Journey> MakePlayerListJourney();
 std::unique_ptr<Journey> MakeLeaveJourney();
 std::unique_ptr<Journey> MakeSafeBoxJourney();
+std::unique_ptr<Journey> MakeHandJourney();
 
 namespace {
 
@@ -22,6 +23,7 @@ const std::vector<std::pair<std::string, Factory>>& Registry() {
         {"playerlist", MakePlayerListJourney},
         {"leave", MakeLeaveJourney},
         {"safebox", &MakeSafeBoxJourney},
+        {"hand", MakeHandJourney},
     };
     return journeys;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 
 #include "app/MJGameAppEx.h"
 #include "engine/ControlRecord.h"
@@ -247,3 +248,45 @@ int TableSight::OwnTilesShown() const {
 }
 
 int TableSight::TableStyles() { return Seen::kStyles; }
+// ---- The hand journey.
+
+namespace {
+
+// The own tile records that are on the table: standing in the hand, or laid
+// in a meld.
+std::vector<const MJTILE*> OwnRecords(CMJGameEx* game, bool inHand) {
+    std::vector<const MJTILE*> records;
+    if (game == nullptr)
+        return records;
+    const MJTILE* own = (game->*kHandTiles)[kOwnSeat];
+    for (int i = 0; i < kHandRecords; ++i)
+        if (own[i].shown && (own[i].inHand != 0) == inHand)
+            records.push_back(&own[i]);
+    return records;
+}
+
+std::vector<int> AscendingFaces(const std::vector<const MJTILE*>& records) {
+    std::vector<int> faces;
+    for (const MJTILE* record : records)
+        faces.push_back(record->nFace);
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+} // namespace
+
+std::vector<int> TableSight::OwnHandFaces() const { return AscendingFaces(OwnRecords(m_game, true)); }
+
+std::vector<int> TableSight::OwnMeldFaces() const { return AscendingFaces(OwnRecords(m_game, false)); }
+
+// A meld group is four places (from place 17 down); a peng or chi fills three.
+int TableSight::OwnMeldGroups() const {
+    std::set<int> groups;
+    if (m_game == nullptr)
+        return 0;
+    const MJTILE* own = (m_game->*kHandTiles)[kOwnSeat];
+    for (int i = 2; i < kHandRecords && i <= 17; ++i)
+        if (own[i].shown && !own[i].inHand)
+            groups.insert((17 - i) / 4);
+    return static_cast<int>(groups.size());
+}

@@ -94,4 +94,14 @@ private:
 
     CMJGameEx* m_game = nullptr;
     HWND m_view = nullptr;
+
+public:
+    // ---- The hand journey: the own tiles as the table holds them.
+    // The faces of the own tiles standing in the hand (the drawn tile's
+    // place included), ascending.
+    std::vector<int> OwnHandFaces() const;
+    // The faces of the own melds laid on the table, ascending, and the
+    // number of meld groups they make.
+    std::vector<int> OwnMeldFaces() const;
+    int OwnMeldGroups() const;
 };

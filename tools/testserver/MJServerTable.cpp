@@ -404,6 +404,8 @@ void CMJServerTable::EnterTurn(int chair, Phase phase, const char* what) {
     m_turn = chair;
     const int serial = ++m_serial;
     Log("turn chair=%d to=%s", chair, what);
+    if (phase == Phase::Act && !m_robot[chair])
+        LogHolding(chair);
     if (m_robot[chair])
         RobotLater([this, chair, serial] {
             if (serial == m_serial)
@@ -411,6 +413,27 @@ void CMJServerTable::EnterTurn(int chair, Phase phase, const char* what) {
         });
     else
         ArmTimer(m_options.turnSeconds * 1000, [this, chair, serial] { TurnTimedOut(chair, serial); });
+}
+
+// What a player's chair holds when it is to act: its hand and the tiles of
+// its melds, each ascending, so that a test can hold the client's view
+// against it.
+void CMJServerTable::LogHolding(int chair) {
+    auto list = [](std::vector<int32_t> tiles) {
+        std::sort(tiles.begin(), tiles.end());
+        tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
+        std::string text;
+        for (int32_t tile : tiles)
+            text += (text.empty() ? "" : ",") + std::to_string(tile);
+        return text.empty() ? std::string("-") : text;
+    };
+    // An added kong keeps its peng's entry: the tiles are counted once.
+    std::vector<int32_t> melded;
+    for (const MeldEntry& meld : m_melds[chair])
+        for (int w = 1; w <= 4; ++w)
+            if (meld.words[w] >= 0)
+                melded.push_back(meld.words[w]);
+    Log("holds chair=%d hand=%s melds=%s", chair, list(HandTiles(chair)).c_str(), list(melded).c_str());
 }
 
 void CMJServerTable::Step() {

@@ -166,6 +166,7 @@ private:
     std::string Head(int chair) const;
     void Enqueue(std::function<void()> task);
     void Step();
+    void LogHolding(int chair);
     void ArmTimer(int ms, std::function<void()> task);
     // A robot's move: after its thinking time when there is a scheduler, else queued.
     void RobotLater(std::function<void()> task);
