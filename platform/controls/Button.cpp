@@ -284,14 +284,17 @@ private:
                 return;
         }
         const HBRUSH brush = Background(dc, IsPush() ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
-        ::FillRect(dc, &client, brush);
         const std::string text = platform::WindowText(hwnd);
-        if (IsPush()) {
-            PaintPushButton(dc, client, text);
+        // A group box frames the controls inside it and stands above them
+        // (it comes first in its dialog): it paints its frame and label only,
+        // its inside is the parent's.
+        if (Type() == BS_GROUPBOX) {
+            PaintGroupBox(dc, client, text, brush);
             return;
         }
-        if (Type() == BS_GROUPBOX) {
-            PaintGroupBox(dc, client, text);
+        ::FillRect(dc, &client, brush);
+        if (IsPush()) {
+            PaintPushButton(dc, client, text);
             return;
         }
         PaintCheckMark(dc, client, text);
@@ -320,7 +323,7 @@ private:
         }
     }
 
-    void PaintGroupBox(HDC dc, const RECT& client, const std::string& text) {
+    void PaintGroupBox(HDC dc, const RECT& client, const std::string& text, HBRUSH brush) {
         const int half = LineHeight() / 2;
         RECT frame = client;
         frame.top += half;
@@ -329,6 +332,7 @@ private:
             return;
         RECT label{client.left + 8, client.top, client.right - 8, client.top + 2 * half};
         ::DrawText(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_CALCRECT | DT_SINGLELINE);
+        ::FillRect(dc, &label, brush);
         ::SetBkMode(dc, OPAQUE);
         PaintLabel(dc, label, text, DT_SINGLELINE);
     }
