@@ -3,6 +3,8 @@
 #include <functional>
 #include <utility>
 
+std::unique_ptr<Journey> MakeBarsJourney();
+
 namespace {
 
 // The journeys, by the name scripts/run --journey takes. A journey lives in
@@ -11,6 +13,7 @@ using Factory = std::function<std::unique_ptr<Journey>()>;
 
 const std::vector<std::pair<std::string, Factory>>& Registry() {
     static const std::vector<std::pair<std::string, Factory>> journeys = {
+        {"bars", MakeBarsJourney},
     };
     return journeys;
 }

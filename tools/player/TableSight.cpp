@@ -26,6 +26,11 @@ struct Seen : CMJGameEx {
     using CMJGame::m_pStartFrameButton;
     using CMJGame::m_pSkinFrameButton;
     using CMJGame::m_dwHandEvent;
+    // The bars journey.
+    using CMJGame::m_pScreenshotFrameButton;
+    using CMJGame::m_pMusicFrameButton;
+    using CMJGame::m_discardTiles;
+    using CMJGame::m_lastDiscards;
 };
 constexpr auto kHandTiles = &Seen::m_handTiles;
 constexpr auto kStartButton = &Seen::m_pStartButton;
@@ -35,6 +40,10 @@ constexpr auto kAutoPlayButton = &Seen::m_pAutoPlayFrameButton;
 constexpr auto kSettlementPlane = &Seen::m_pSettlementPlane;
 constexpr auto kStyleButton = &Seen::m_pSkinFrameButton;
 constexpr auto kHandEvent = &Seen::m_dwHandEvent;
+constexpr auto kScreenshotButton = &Seen::m_pScreenshotFrameButton;
+constexpr auto kMusicButton = &Seen::m_pMusicFrameButton;
+constexpr auto kDiscardTiles = &Seen::m_discardTiles;
+constexpr auto kLastDiscards = &Seen::m_lastDiscards;
 
 // The clock hand's position at the own seat.
 constexpr int kClockAtOwnSeat = 6;
@@ -205,4 +214,21 @@ PanelReading TableSight::ReadPanel() const {
     for (const auto& row : rows)
         reading.rows.push_back(row.second);
     return reading;
+}
+
+// ---- The bars journey.
+
+Entity* TableSight::ScreenshotButton() const {
+    return m_game ? ShownSprite(m_game, m_game->*kScreenshotButton) : nullptr;
+}
+
+Entity* TableSight::MusicButton() const { return m_game ? ShownSprite(m_game, m_game->*kMusicButton) : nullptr; }
+
+int TableSight::OwnDiscardsShown() const {
+    if (m_game == nullptr)
+        return 0;
+    int shown = (m_game->*kLastDiscards)[kOwnSeat].shown ? 1 : 0;
+    for (const MJTILE& record : (m_game->*kDiscardTiles)[kOwnSeat])
+        shown += record.shown ? 1 : 0;
+    return shown;
 }

@@ -77,6 +77,14 @@ public:
     // sent, composed the way the panel draws it.
     PanelReading ReadPanel() const;
 
+    // ---- The bars journey: the control bar's picture buttons and the own
+    // discards a person sees thrown.
+    Entity* ScreenshotButton() const;
+    Entity* MusicButton() const;
+    // The own tiles thrown that show on the table: the discard row and the
+    // last discard.
+    int OwnDiscardsShown() const;
+
 private:
     int DiscardIndex() const;
 
