@@ -363,7 +363,7 @@ private:
         m_lines = CountIn(ChatText(), kAutoPlayOnLine);
         if (!player.StartClick(sight, "autoplay", [](const TableSight& s) { return s.AutoPlayButton(); }))
             return Next::Acted;
-        m_discards = sight.OwnDiscardsShown();
+        CountThrows(sight, true);
         Enter(Phase::AutoPlayPlays);
         return Next::Acted;
     }
@@ -374,7 +374,7 @@ private:
             player.Log("journey bars autoplay=on result=ok");
             m_toldOn = true;
         }
-        const int thrown = sight.OwnDiscardsShown() - m_discards;
+        const int thrown = CountThrows(sight, false);
         if (m_toldOn && thrown >= kAutoPlayDiscards) {
             player.Log("journey bars autoplay=plays discards=%d result=ok", thrown);
             m_lines = CountIn(ChatText(), kAutoPlayOffLine);
@@ -398,7 +398,7 @@ private:
         if (sight.AutoPlayOn() || CountIn(ChatText(), kAutoPlayOffLine) <= m_lines)
             return m_looks < kShowLooks ? Next::Acted : GiveUp(player, "autoplay=off", Phase::Done);
         player.Log("journey bars autoplay=off result=ok");
-        m_discards = sight.OwnDiscardsShown();
+        CountThrows(sight, true);
         Enter(Phase::PlayByClicks);
         return Next::Acted;
     }
@@ -407,18 +407,31 @@ private:
     Next PlayByClicks(ScriptedPlayer& player, const TableSight& sight) {
         if (sight.AutoPlayOn())
             return GiveUp(player, "play-on=autoplay-back", Phase::Done);
-        if (sight.OwnDiscardsShown() <= m_discards)
+        if (CountThrows(sight, false) == 0)
             return m_looks < kHandLooks ? Next::PlayOn : GiveUp(player, "play-on=clicks", Phase::Done);
         player.Log("journey bars play-on=clicks result=ok");
         Enter(Phase::Done);
         return Next::Leave;
     }
 
+    // The own tiles thrown since the count began (afresh when asked): each
+    // new discard that shows, a new hand's empty rows included.
+    int CountThrows(const TableSight& sight, bool afresh) {
+        const int shown = sight.OwnDiscardsShown();
+        if (afresh)
+            m_thrown = 0;
+        else if (shown > m_shown)
+            m_thrown += shown - m_shown;
+        m_shown = shown;
+        return m_thrown;
+    }
+
     Phase m_phase = Phase::OpenSettings;
     int m_looks = 0;        // looks in the current step
     int m_lines = 0;        // the chat lines of the kind awaited, before the click
     int m_musicClicks = 0;
-    int m_discards = 0;     // own tiles thrown when the step began
+    int m_shown = 0;        // own discards that showed at the last look
+    int m_thrown = 0;       // own tiles thrown since the count began
     bool m_toldOn = false;
     bool m_clickedOff = false;
 };
