@@ -115,9 +115,13 @@ public:
         case BM_SETSTATE:
             SetPushed(wParam != 0);
             return 0;
+        case WM_CREATE:
+            PassPointerThroughGroupBox();
+            return ControlWindow::Handle(message, wParam, lParam);
         case BM_SETSTYLE: {
             const DWORD style = (Style() & ~0xFFFFUL) | (static_cast<DWORD>(wParam) & 0xFFFFUL);
             ::SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style));
+            PassPointerThroughGroupBox();
             if (LOWORD(lParam))
                 Redraw();
             return 0;
@@ -152,6 +156,9 @@ private:
         return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_USERBUTTON ||
                type == BS_PUSHBOX;
     }
+
+    // A group box takes no clicks: they go to the controls it frames.
+    void PassPointerThroughGroupBox() { platform::input::SetPassThrough(hwnd, Type() == BS_GROUPBOX); }
 
     LRESULT DialogCode() const {
         switch (Type()) {

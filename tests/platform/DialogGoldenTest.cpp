@@ -109,4 +109,43 @@ TEST_F(DialogGolden, ControlsInsideAGroupBoxShowThroughIt) {
     }
 }
 
+// The pointer goes through a group box to the controls it frames, as a
+// person clicking a choice inside it expects.
+class DialogGroupBox : public dialogtest::DialogTest {};
+
+TEST_F(DialogGroupBox, ClicksReachTheControlsItFrames) {
+    platform::res::DialogTemplate t;
+    t.style = WS_POPUP | DS_MODALFRAME;
+    t.cx = 100;
+    t.cy = 60;
+    t.items = {Item("BUTTON", 6, BS_GROUPBOX, 7, 7, 86, 46),
+               Item("BUTTON", 4, BS_AUTOCHECKBOX | WS_TABSTOP, 14, 20, 60, 10),
+               Item("BUTTON", 5, BS_AUTORADIOBUTTON | WS_TABSTOP, 14, 36, 60, 10)};
+    HWND hDlg = CreateDialogIndirectParam(nullptr, &t, nullptr, nullptr, 0);
+    ASSERT_TRUE(hDlg);
+    ShowWindow(hDlg, SW_SHOW);
+    UpdateWindow(hDlg);
+    auto clickOn = [](HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        platform::headless::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        usertest::PumpReady();
+    };
+    for (int id : {4, 5}) {
+        SCOPED_TRACE(id);
+        HWND control = GetDlgItem(hDlg, id);
+        RECT r{};
+        GetWindowRect(control, &r);
+        const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        EXPECT_EQ(WindowFromPoint(centre), control);
+        clickOn(control);
+        EXPECT_EQ(IsDlgButtonChecked(hDlg, id), static_cast<UINT>(BST_CHECKED));
+    }
+    // Inside the box where no control stands the pointer is over the dialog.
+    RECT box{};
+    GetWindowRect(GetDlgItem(hDlg, 6), &box);
+    EXPECT_EQ(WindowFromPoint(POINT{box.right - 4, box.bottom - 4}), hDlg);
+    DestroyWindow(hDlg);
+}
+
 } // namespace
