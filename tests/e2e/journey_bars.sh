@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The operate and control bars, through scripts/run --journey bars on the
-# headless display: the settings dialog opened from the operate bar and
-# closed with its button, the rules page handed to the shell, a screenshot
+# headless display: the settings dialog opened from the operate bar, a voice
+# picked and the dialog cancelled, the rules page handed to the shell, a screenshot
 # that decodes where the chat line says, the music switched on and off, and
 # auto-play in the middle of a hand: on (the client throws for the player),
 # off by a click on the table, then the player throws by a click again.
@@ -23,13 +23,16 @@ client_errors="$logs/hall.err"
 need "$player" "^start mode=journey journey=bars " "the bars journey on the headless display's input"
 
 # The settings: owned by the frame, modal, every choice drawn and as the
-# game ini's defaults leave them (quick draw on, Mandarin voices), closed by
-# "确定" with the frame taking clicks again.
+# game ini's defaults leave them (quick draw on, Mandarin voices); the local
+# voices picked clear the Mandarin ones; "取消" closes it and the frame takes
+# clicks again.
 need "$player" "^click what=operate-settings " "a click on the operate bar's settings button"
 need "$player" "^journey bars settings=shown title=设置 owner=main modal=yes checks=1,0,0,1,0 drawn=5/5 result=ok$" \
   "the settings dialog with its five choices"
 need "$logs/server.log" "code=200110 .* quick=1 " "the quick draw the dialog shows, as the client entered with it"
-need "$player" "^click what=settings-ok " "a click on the dialog's 确定"
+need "$player" "^click what=settings-local-voice " "a click on 使用地方话语音"
+need "$player" "^journey bars settings-voice=local result=ok$" "the local voices picked in place of Mandarin"
+need "$player" "^click what=settings-cancel " "a click on the dialog's 取消"
 need "$player" "^journey bars settings=closed frame=enabled result=ok$" "the dialog closed"
 
 # The rules page: the shell was asked to open the game's rules page (no

@@ -1,5 +1,5 @@
 // The operate and control bars: a person opens the settings from the operate
-// bar and closes them, opens the rules page (the client hands it to the
+// bar, picks the other voices and cancels, opens the rules page (the client hands it to the
 // shell), takes a screenshot and finds it where the chat line says, switches
 // the music on and off, and in the middle of a hand hands the seat to
 // auto-play, watches the client throw for them, takes the game back with a
@@ -208,6 +208,7 @@ public:
         switch (m_phase) {
         case Phase::OpenSettings: return OpenSettings(player);
         case Phase::SettingsShown: return SettingsShown(player);
+        case Phase::SettingsVoice: return SettingsVoice(player);
         case Phase::SettingsClosed: return SettingsClosed(player);
         case Phase::OpenRules: return OpenRules(player);
         case Phase::Screenshot: return Screenshot(player, sight);
@@ -226,6 +227,7 @@ private:
     enum class Phase {
         OpenSettings,
         SettingsShown,
+        SettingsVoice,
         SettingsClosed,
         OpenRules,
         Screenshot,
@@ -282,9 +284,27 @@ private:
         player.Log("journey bars settings=shown title=%s owner=%s modal=%s checks=%s drawn=%d/%d result=%s",
                    Utf8(title).c_str(), owned ? "main" : "other", modal ? "yes" : "no", checks.c_str(), drawn,
                    choices, Result(title == kSettingsTitle && owned && modal && drawn == choices));
-        HWND ok = ::GetDlgItem(dialog, IDOK);
-        if (!player.StartClickOnWindow(ok, Centre(ok), "settings-ok"))
-            return GiveUp(player, "settings-ok=missing", Phase::OpenRules);
+        HWND local = ::GetDlgItem(dialog, CGameSettingsDlg::kDialectId);
+        if (!player.StartClickOnWindow(local, Centre(local), "settings-local-voice"))
+            return GiveUp(player, "settings-voice=missing", Phase::OpenRules);
+        Enter(Phase::SettingsVoice);
+        return Next::Acted;
+    }
+
+    // The local voices chosen clear the Mandarin ones; "取消" leaves the
+    // settings as they were.
+    Next SettingsVoice(ScriptedPlayer& player) {
+        HWND dialog = SettingsDialog();
+        if (dialog == nullptr)
+            return GiveUp(player, "settings-voice=dialog-gone", Phase::OpenRules);
+        const bool local = ::IsDlgButtonChecked(dialog, CGameSettingsDlg::kDialectId) == BST_CHECKED &&
+                           ::IsDlgButtonChecked(dialog, CGameSettingsDlg::kMandarinId) == BST_UNCHECKED;
+        if (!local && m_looks < kShowLooks)
+            return Next::Acted;
+        player.Log("journey bars settings-voice=%s result=%s", local ? "local" : "unchanged", Result(local));
+        HWND cancel = ::GetDlgItem(dialog, IDCANCEL);
+        if (!player.StartClickOnWindow(cancel, Centre(cancel), "settings-cancel"))
+            return GiveUp(player, "settings-cancel=missing", Phase::OpenRules);
         Enter(Phase::SettingsClosed);
         return Next::Acted;
     }
