@@ -5,7 +5,9 @@
 // auto-play, watches the client throw for them, takes the game back with a
 // click on the table and throws a tile by a click again. Then they leave.
 
+#include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
