@@ -1,9 +1,10 @@
 // The operate and control bars: a person opens the settings from the operate
-// bar, picks the other voices and cancels, opens the rules page (the client hands it to the
-// shell), takes a screenshot and finds it where the chat line says, switches
-// the music on and off, and in the middle of a hand hands the seat to
-// auto-play, watches the client throw for them, takes the game back with a
-// click on the table and throws a tile by a click again. Then they leave.
+// bar, picks the other voices and cancels, opens the rules page (the client
+// hands it to the shell), takes a screenshot and finds it where the chat line
+// says, switches the music on and off, and in the middle of a hand hands the
+// seat to auto-play, watches the client throw for them, takes the game back
+// with a click on the table and throws a tile by a click again. Then they
+// leave.
 
 #include <cstdint>
 #include <fstream>
