@@ -115,9 +115,13 @@ public:
         case BM_SETSTATE:
             SetPushed(wParam != 0);
             return 0;
+        case WM_CREATE:
+            PassPointerThroughGroupBox();
+            return ControlWindow::Handle(message, wParam, lParam);
         case BM_SETSTYLE: {
             const DWORD style = (Style() & ~0xFFFFUL) | (static_cast<DWORD>(wParam) & 0xFFFFUL);
             ::SetWindowLongPtr(hwnd, GWL_STYLE, static_cast<LONG_PTR>(style));
+            PassPointerThroughGroupBox();
             if (LOWORD(lParam))
                 Redraw();
             return 0;
@@ -152,6 +156,9 @@ private:
         return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_USERBUTTON ||
                type == BS_PUSHBOX;
     }
+
+    // A group box takes no clicks: they go to the controls it frames.
+    void PassPointerThroughGroupBox() { platform::input::SetPassThrough(hwnd, Type() == BS_GROUPBOX); }
 
     LRESULT DialogCode() const {
         switch (Type()) {
@@ -284,14 +291,17 @@ private:
                 return;
         }
         const HBRUSH brush = Background(dc, IsPush() ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC);
-        ::FillRect(dc, &client, brush);
         const std::string text = platform::WindowText(hwnd);
-        if (IsPush()) {
-            PaintPushButton(dc, client, text);
+        // A group box frames the controls inside it and stands above them
+        // (it comes first in its dialog): it paints its frame and label only,
+        // its inside is the parent's.
+        if (Type() == BS_GROUPBOX) {
+            PaintGroupBox(dc, client, text, brush);
             return;
         }
-        if (Type() == BS_GROUPBOX) {
-            PaintGroupBox(dc, client, text);
+        ::FillRect(dc, &client, brush);
+        if (IsPush()) {
+            PaintPushButton(dc, client, text);
             return;
         }
         PaintCheckMark(dc, client, text);
@@ -320,7 +330,7 @@ private:
         }
     }
 
-    void PaintGroupBox(HDC dc, const RECT& client, const std::string& text) {
+    void PaintGroupBox(HDC dc, const RECT& client, const std::string& text, HBRUSH brush) {
         const int half = LineHeight() / 2;
         RECT frame = client;
         frame.top += half;
@@ -329,6 +339,7 @@ private:
             return;
         RECT label{client.left + 8, client.top, client.right - 8, client.top + 2 * half};
         ::DrawText(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_CALCRECT | DT_SINGLELINE);
+        ::FillRect(dc, &label, brush);
         ::SetBkMode(dc, OPAQUE);
         PaintLabel(dc, label, text, DT_SINGLELINE);
     }

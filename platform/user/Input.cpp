@@ -375,6 +375,12 @@ BOOL TranslateMessage(const MSG* msg) {
 
 namespace platform::input {
 
+void SetPassThrough(HWND window, bool through) {
+    std::lock_guard<std::mutex> guard(WaitLock());
+    if (WindowRecord* record = LookupWindow(HwndToId(window)))
+        record->passThrough = through;
+}
+
 void MovePointer(POINT screen) {
     std::lock_guard<std::mutex> guard(WaitLock());
     Input().pointer = screen;

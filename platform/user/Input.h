@@ -105,6 +105,11 @@ void TypeText(std::string_view gbk);
 // Forgets which keys and buttons are down, the capture and the last click.
 void Reset();
 
+// Whether the pointer goes through a window to the windows below it, as
+// through a window that answers WM_NCHITTEST with HTTRANSPARENT (a group box
+// over the controls it frames): mouse input and WindowFromPoint look past it.
+void SetPassThrough(HWND window, bool through);
+
 } // namespace input
 
 } // namespace platform

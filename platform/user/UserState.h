@@ -61,6 +61,8 @@ struct WindowRecord {
     std::shared_ptr<gdi::Bitmap> surface;
     // WM_MOUSELEAVE is due when the pointer leaves the window.
     bool trackLeave = false;
+    // The pointer goes through the window to what lies below it.
+    bool passThrough = false;
 };
 
 struct TimerRecord {

@@ -32,7 +32,8 @@ bool IsTopmost(DWORD id) {
 }
 
 // The deepest shown, enabled descendant of a window under a point given in
-// the window's client coordinates.
+// the window's client coordinates, looking through the windows the pointer
+// passes through.
 DWORD ChildAt(const WindowRecord& parent, POINT point) {
     const RECT client{0, 0, parent.client.right - parent.client.left,
                       parent.client.bottom - parent.client.top};
@@ -40,7 +41,8 @@ DWORD ChildAt(const WindowRecord& parent, POINT point) {
         return parent.id;
     for (DWORD childId : parent.children) {
         const WindowRecord* child = LookupWindow(childId);
-        if (!child || !Shown(*child) || IsMinimized(*child) || (child->style & WS_DISABLED))
+        if (!child || !Shown(*child) || IsMinimized(*child) || (child->style & WS_DISABLED) ||
+            child->passThrough)
             continue;
         if (!PtInRect(&child->rect, point))
             continue;

@@ -60,4 +60,92 @@ TEST_F(DialogGolden, EveryControlOfATemplateMatchesItsGoldenImage) {
     DestroyWindow(hDlg);
 }
 
+// A group box stands first in its dialog, so above the check boxes and
+// radio buttons it frames: they show through it all the same, each exactly
+// as it shows without the box.
+TEST_F(DialogGolden, ControlsInsideAGroupBoxShowThroughIt) {
+    const std::vector<platform::res::DialogItem> inside = {
+        Item("BUTTON", 4, BS_AUTOCHECKBOX | WS_TABSTOP, 14, 20, 60, 10),
+        Item("BUTTON", 5, BS_AUTORADIOBUTTON | WS_TABSTOP, 14, 36, 60, 10)};
+    struct Shown {
+        platform::gdi::Surface picture;
+        std::vector<RECT> controls; // in the dialog's window
+    };
+    auto show = [&inside](bool withBox) {
+        platform::res::DialogTemplate t;
+        t.style = WS_POPUP | DS_MODALFRAME;
+        t.cx = 100;
+        t.cy = 60;
+        if (withBox)
+            t.items.push_back(Item("BUTTON", 6, BS_GROUPBOX, 7, 7, 86, 46));
+        t.items.insert(t.items.end(), inside.begin(), inside.end());
+        HWND hDlg = CreateDialogIndirectParam(nullptr, &t, nullptr, nullptr, 0);
+        EXPECT_TRUE(hDlg);
+        CheckDlgButton(hDlg, 4, BST_CHECKED);
+        ShowWindow(hDlg, SW_SHOWNA);
+        UpdateWindow(hDlg);
+        Shown shown{platform::CaptureWindow(hDlg), {}};
+        RECT dialog{};
+        GetWindowRect(hDlg, &dialog);
+        for (const auto& item : inside) {
+            RECT r{};
+            GetWindowRect(GetDlgItem(hDlg, item.id), &r);
+            OffsetRect(&r, -dialog.left, -dialog.top);
+            shown.controls.push_back(r);
+        }
+        DestroyWindow(hDlg);
+        return shown;
+    };
+    const Shown bare = show(false);
+    const Shown framed = show(true);
+    for (size_t i = 0; i < inside.size(); ++i) {
+        const RECT r = bare.controls[i];
+        ASSERT_GT(r.right - r.left, 0);
+        int differences = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                differences += (bare.picture.At(x, y) & 0xFFFFFF) != (framed.picture.At(x, y) & 0xFFFFFF);
+        EXPECT_EQ(differences, 0) << "control " << inside[i].id << " is covered by the group box";
+    }
+}
+
+// The pointer goes through a group box to the controls it frames, as a
+// person clicking a choice inside it expects.
+class DialogGroupBox : public dialogtest::DialogTest {};
+
+TEST_F(DialogGroupBox, ClicksReachTheControlsItFrames) {
+    platform::res::DialogTemplate t;
+    t.style = WS_POPUP | DS_MODALFRAME;
+    t.cx = 100;
+    t.cy = 60;
+    t.items = {Item("BUTTON", 6, BS_GROUPBOX, 7, 7, 86, 46),
+               Item("BUTTON", 4, BS_AUTOCHECKBOX | WS_TABSTOP, 14, 20, 60, 10),
+               Item("BUTTON", 5, BS_AUTORADIOBUTTON | WS_TABSTOP, 14, 36, 60, 10)};
+    HWND hDlg = CreateDialogIndirectParam(nullptr, &t, nullptr, nullptr, 0);
+    ASSERT_TRUE(hDlg);
+    ShowWindow(hDlg, SW_SHOW);
+    UpdateWindow(hDlg);
+    auto clickOn = [](HWND window) {
+        RECT r{};
+        GetWindowRect(window, &r);
+        platform::headless::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        usertest::PumpReady();
+    };
+    for (int id : {4, 5}) {
+        SCOPED_TRACE(id);
+        HWND control = GetDlgItem(hDlg, id);
+        RECT r{};
+        GetWindowRect(control, &r);
+        const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        EXPECT_EQ(WindowFromPoint(centre), control);
+        clickOn(control);
+        EXPECT_EQ(IsDlgButtonChecked(hDlg, id), static_cast<UINT>(BST_CHECKED));
+    }
+    // Inside the box where no control stands the pointer is over the dialog.
+    RECT box{};
+    GetWindowRect(GetDlgItem(hDlg, 6), &box);
+    EXPECT_EQ(WindowFromPoint(POINT{box.right - 4, box.bottom - 4}), hDlg);
+    DestroyWindow(hDlg);
+}
+
 } // namespace

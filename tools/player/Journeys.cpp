@@ -9,6 +9,7 @@ std::unique_ptr<Journey> MakePlayerListJourney();
 std::unique_ptr<Journey> MakeLeaveJourney();
 std::unique_ptr<Journey> MakeSafeBoxJourney();
 std::unique_ptr<Journey> MakeHandJourney();
+std::unique_ptr<Journey> MakeBarsJourney();
 
 namespace {
 
@@ -24,6 +25,7 @@ const std::vector<std::pair<std::string, Factory>>& Registry() {
         {"leave", MakeLeaveJourney},
         {"safebox", &MakeSafeBoxJourney},
         {"hand", MakeHandJourney},
+        {"bars", MakeBarsJourney},
     };
     return journeys;
 }

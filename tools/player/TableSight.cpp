@@ -33,6 +33,11 @@ struct Seen : CMJGameEx {
     using CMJGame::m_pictures;
     using GameBase::m_disposeList;
     using CMJGame::kStyles;
+    // The bars journey.
+    using CMJGame::m_pScreenshotFrameButton;
+    using CMJGame::m_pMusicFrameButton;
+    using CMJGame::m_discardTiles;
+    using CMJGame::m_lastDiscards;
 };
 constexpr auto kHandTiles = &Seen::m_handTiles;
 constexpr auto kStartButton = &Seen::m_pStartButton;
@@ -46,6 +51,10 @@ constexpr auto kPlaying = &Seen::m_bPlaying;
 constexpr auto kClockShown = &Seen::m_bClockShown;
 constexpr auto kPictures = &Seen::m_pictures;
 constexpr auto kDisposeList = &Seen::m_disposeList;
+constexpr auto kScreenshotButton = &Seen::m_pScreenshotFrameButton;
+constexpr auto kMusicButton = &Seen::m_pMusicFrameButton;
+constexpr auto kDiscardTiles = &Seen::m_discardTiles;
+constexpr auto kLastDiscards = &Seen::m_lastDiscards;
 
 // The clock hand's position at the own seat.
 constexpr int kClockAtOwnSeat = 6;
@@ -289,4 +298,19 @@ int TableSight::OwnMeldGroups() const {
         if (own[i].shown && !own[i].inHand)
             groups.insert((17 - i) / 4);
     return static_cast<int>(groups.size());
+// ---- The bars journey.
+
+Entity* TableSight::ScreenshotButton() const {
+    return m_game ? ShownSprite(m_game, m_game->*kScreenshotButton) : nullptr;
+}
+
+Entity* TableSight::MusicButton() const { return m_game ? ShownSprite(m_game, m_game->*kMusicButton) : nullptr; }
+
+int TableSight::OwnDiscardsShown() const {
+    if (m_game == nullptr)
+        return 0;
+    int shown = (m_game->*kLastDiscards)[kOwnSeat].shown ? 1 : 0;
+    for (const MJTILE& record : (m_game->*kDiscardTiles)[kOwnSeat])
+        shown += record.shown ? 1 : 0;
+    return shown;
 }

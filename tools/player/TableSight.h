@@ -88,6 +88,13 @@ public:
     int OwnTilesShown() const;
     // The table styles "换肤" goes through, one after the other.
     static int TableStyles();
+    // ---- The bars journey: the control bar's picture buttons and the own
+    // discards a person sees thrown.
+    Entity* ScreenshotButton() const;
+    Entity* MusicButton() const;
+    // The own tiles thrown that show on the table: the discard row and the
+    // last discard.
+    int OwnDiscardsShown() const;
 
 private:
     int DiscardIndex() const;
