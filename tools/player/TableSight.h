@@ -95,14 +95,6 @@ public:
     // The own tiles thrown that show on the table: the discard row and the
     // last discard.
     int OwnDiscardsShown() const;
-
-private:
-    int DiscardIndex() const;
-
-    CMJGameEx* m_game = nullptr;
-    HWND m_view = nullptr;
-
-public:
     // ---- The hand journey: the own tiles as the table holds them.
     // The faces of the own tiles standing in the hand (the drawn tile's
     // place included), ascending.
@@ -111,4 +103,10 @@ public:
     // number of meld groups they make.
     std::vector<int> OwnMeldFaces() const;
     int OwnMeldGroups() const;
+
+private:
+    int DiscardIndex() const;
+
+    CMJGameEx* m_game = nullptr;
+    HWND m_view = nullptr;
 };
