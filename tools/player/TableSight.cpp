@@ -257,6 +257,7 @@ int TableSight::OwnTilesShown() const {
 }
 
 int TableSight::TableStyles() { return Seen::kStyles; }
+
 // ---- The hand journey.
 
 namespace {
@@ -298,6 +299,8 @@ int TableSight::OwnMeldGroups() const {
         if (own[i].shown && !own[i].inHand)
             groups.insert((17 - i) / 4);
     return static_cast<int>(groups.size());
+}
+
 // ---- The bars journey.
 
 Entity* TableSight::ScreenshotButton() const {
