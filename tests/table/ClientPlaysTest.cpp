@@ -125,6 +125,7 @@ struct Clicked {
     int chisOfSeveral = 0; // chis picked among several choices
     int selfKongs = 0;     // kongs of the own tiles, by the kong button
     int winsOnDiscard = 0; // hands won by the hu button on a discard
+    int chisWithdrawn = 0; // chis called, their pick cancelled and passed
 };
 
 class ClientClicks : public ClickPlayFixture {
@@ -196,6 +197,13 @@ protected:
                 return ClickButton(game.m_pGangButton);
             if (Clickable(game.m_pPengButton))
                 return ClickButton(game.m_pPengButton);
+            if (thinkTwiceOnChi && Clickable(game.m_pChiButton)) {
+                // The chi called, its pick cancelled, the pass pressed.
+                if (!ClickButton(game.m_pChiButton) || !ClickButton(game.m_pChiButton))
+                    return false;
+                ++clicked.chisWithdrawn;
+                return ClickButton(game.m_pPassButton);
+            }
             if (Clickable(game.m_pChiButton) && ClickChi())
                 return true;
             if (game.GetOperationMode() == 3) // a chi that could not be picked: cancelled
@@ -210,6 +218,8 @@ protected:
     }
 
     Clicked clicked;
+    // The chi button pressed, pressed again and the pass pressed instead.
+    bool thinkTwiceOnChi = false;
 };
 
 TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServer) {
@@ -237,6 +247,30 @@ TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServ
     EXPECT_GT(clicked.selfKongs, 0) << "a kong of the own tiles by its button";
     EXPECT_GT(clicked.winsOnDiscard, 0) << "a hand the own player won on a discard";
     EXPECT_EQ(delivered[kNotifyTurnTimeout], 0) << "the server played for the client";
+}
+
+// A player who calls a chi, cancels its pick and passes has passed: the
+// table goes on to the own draw, and the client asks for nothing the table
+// refuses.
+TEST_F(ClientClicks, AChiCalledThenCancelledAndPassedIsAPass) {
+    thinkTwiceOnChi = true;
+    for (uint32_t seed : {3u, 4u, 17u, 29u, 31u}) {
+        SCOPED_TRACE(seed);
+        mjserver::TableOptions options;
+        options.seed = seed;
+        options.room = kRoom;
+        options.table = kTable;
+        options.claimSeconds = 3;
+        MakeTable(options);
+        ASSERT_TRUE(table->StartHand());
+        Enter();
+        EXPECT_TRUE(PlayOut());
+        request.table = nullptr;
+        table.reset();
+    }
+    ASSERT_GT(clicked.chisWithdrawn, 0) << "a chi called and withdrawn";
+    EXPECT_EQ(request.Count(gamecode::kReqChiMeld), 0);
+    EXPECT_EQ(request.refused, std::vector<DWORD>()) << "requests the table refused";
 }
 
 } // namespace
