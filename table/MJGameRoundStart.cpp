@@ -149,10 +149,18 @@ void CMJGame::Deal() {
     // so that the hand goes on to its first turn.
     int seat = dealer >= 0 ? dealer : kOwnSeat;
     const int chairs = GetDealChairCount();
+    // The own tiles were laid with the start record, before any notification
+    // of the hand: a claim made while the dice rolled has since taken some of
+    // them into a meld, and dealing the places again would bring them back.
+    const MJTILE* own = m_handTiles[kOwnSeat];
+    const bool ownLaid = std::any_of(own + 1, own + kDealtPlaces + 1,
+                                     [](const MJTILE& record) { return record.shown && record.inHand; });
     for (int k = 0; k < chairs; ++k) {
         if (seat < 0 || seat >= kSeats)
             break;
         for (int place = seat == dealer ? 0 : 1; place <= kDealtPlaces; ++place) {
+            if (seat == kOwnSeat && ownLaid && place > 0)
+                continue;
             m_handTiles[seat][place].inHand = 1;
             m_handTiles[seat][place].shown = 1;
         }

@@ -142,6 +142,16 @@ protected:
         return entry != nullptr && ClickEntity(entry->entity);
     }
     bool Clickable(ControlRecord* button) { return button != nullptr && button->IsClickable(); }
+    bool StartShown() {
+        return (game.m_pStartFrameButton != nullptr && game.m_pStartFrameButton->IsVisible()) ||
+               (game.m_pStartButton != nullptr && Clickable(game.m_pStartButton));
+    }
+    // "开始": the picture button, else the engine's button.
+    bool ClickStart() {
+        if (game.m_pStartFrameButton != nullptr && game.m_pStartFrameButton->IsVisible())
+            return ClickButton(game.m_pStartFrameButton);
+        return ClickButton(game.m_pStartButton);
+    }
 
     // Frames after a click: the control's event, the request and the
     // server's answer, the short engine waits of a kong or a flower.

@@ -249,6 +249,40 @@ TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServ
     EXPECT_EQ(delivered[kNotifyTurnTimeout], 0) << "the server played for the client";
 }
 
+// A claim clicked while the dice still roll, before the deal shows the
+// hands, leaves the own records as the same claim clicked after the deal:
+// the deal does not bring back the tiles the meld took from the hand.
+TEST_F(ClientClicks, AClaimClickedWhileTheDiceRollKeepsTheHandInStepWithTheServer) {
+    mjserver::TableOptions options;
+    options.seed = 1;
+    options.room = kRoom;
+    options.table = kTable;
+    options.claimSeconds = 3;
+    options.turnSeconds = 30;
+    MakeTable(options);
+    int claimed = 0;
+    for (int hand = 1; hand <= 12 && claimed == 0; ++hand) {
+        SCOPED_TRACE(hand);
+        ASSERT_TRUE(ClickStart());
+        ASSERT_TRUE(RunUntil([this] { return table->Playing() && game.dealing; }));
+        const int melds = request.Count(gamecode::kReqPengMeld) + request.Count(gamecode::kReqChiMeld);
+        ASSERT_TRUE(RunUntil([this] {
+            return !game.dealing || Clickable(game.m_pPengButton) || Clickable(game.m_pChiButton);
+        }));
+        if (game.dealing && Clickable(game.m_pPengButton)) {
+            ASSERT_TRUE(ClickButton(game.m_pPengButton));
+        } else if (game.dealing && Clickable(game.m_pChiButton)) {
+            ASSERT_TRUE(ClickChi());
+        }
+        claimed += request.Count(gamecode::kReqPengMeld) + request.Count(gamecode::kReqChiMeld) > melds;
+        EXPECT_TRUE(PlayOut());
+        ASSERT_TRUE(RunUntil([this] { return game.m_pOkButton != nullptr && game.m_pOkButton->IsVisible(); }));
+        ASSERT_TRUE(ClickButton(game.m_pOkButton));
+    }
+    EXPECT_GT(claimed, 0) << "a claim while the dice rolled";
+    EXPECT_EQ(request.refused, std::vector<DWORD>()) << "requests the table refused (a kong of tiles not held)";
+}
+
 // A player who calls a chi, cancels its pick and passes has passed: the
 // table goes on to the own draw, and the client asks for nothing the table
 // refuses.

@@ -175,16 +175,6 @@ protected:
     bool Move() override { return false; }
 
     bool AutoPlayOn() { return game.IsAutoPlayOn() != 0; }
-    bool StartShown() {
-        return (game.m_pStartFrameButton != nullptr && game.m_pStartFrameButton->IsVisible()) ||
-               (game.m_pStartButton != nullptr && Clickable(game.m_pStartButton));
-    }
-    // "开始": the picture button, else the engine's button.
-    bool ClickStart() {
-        if (game.m_pStartFrameButton != nullptr && game.m_pStartFrameButton->IsVisible())
-            return ClickButton(game.m_pStartFrameButton);
-        return ClickButton(game.m_pStartButton);
-    }
     bool SettlementShown() { return game.m_pOkButton != nullptr && game.m_pOkButton->IsVisible(); }
 };
 
