@@ -70,6 +70,17 @@ protected:
         view = nullptr;
     }
 
+    // A table played with the mouse: a short claim window, which the client
+    // lets run out to draw.
+    static mjserver::TableOptions ClickTableOptions(uint32_t seed) {
+        mjserver::TableOptions options;
+        options.seed = seed;
+        options.room = kRoom;
+        options.table = kTable;
+        options.claimSeconds = 3;
+        return options;
+    }
+
     // ---- Time.
     // The server's timers (its claim window and turn clock, the moves it
     // plays for a player who lets them run out) run on the virtual clock.

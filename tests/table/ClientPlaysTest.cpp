@@ -226,12 +226,7 @@ TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServ
     using namespace gamecode;
     for (uint32_t seed : {3u, 4u, 17u, 29u, 31u, 41u, 58u, 65u, 77u}) {
         SCOPED_TRACE(seed);
-        mjserver::TableOptions options;
-        options.seed = seed;
-        options.room = kRoom;
-        options.table = kTable;
-        options.claimSeconds = 3; // the client draws when the window runs out
-        MakeTable(options);
+        MakeTable(ClickTableOptions(seed)); // the client draws when the window runs out
         ASSERT_TRUE(table->StartHand());
         Enter();
         ExpectAgrees("entered");
@@ -253,11 +248,8 @@ TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServ
 // hands, leaves the own records as the same claim clicked after the deal:
 // the deal does not bring back the tiles the meld took from the hand.
 TEST_F(ClientClicks, AClaimClickedWhileTheDiceRollKeepsTheHandInStepWithTheServer) {
-    mjserver::TableOptions options;
-    options.seed = 1;
-    options.room = kRoom;
-    options.table = kTable;
-    options.claimSeconds = 3;
+    mjserver::TableOptions options = ClickTableOptions(1);
+    // The first turn counts 20 seconds from the end of the deal.
     options.turnSeconds = 30;
     MakeTable(options);
     int claimed = 0;
@@ -290,12 +282,7 @@ TEST_F(ClientClicks, AChiCalledThenCancelledAndPassedIsAPass) {
     thinkTwiceOnChi = true;
     for (uint32_t seed : {3u, 4u, 17u, 29u, 31u}) {
         SCOPED_TRACE(seed);
-        mjserver::TableOptions options;
-        options.seed = seed;
-        options.room = kRoom;
-        options.table = kTable;
-        options.claimSeconds = 3;
-        MakeTable(options);
+        MakeTable(ClickTableOptions(seed));
         ASSERT_TRUE(table->StartHand());
         Enter();
         EXPECT_TRUE(PlayOut());

@@ -179,11 +179,7 @@ protected:
 };
 
 TEST_F(AutoPlayClicks, TenHandsInARowOnOneTableOnAutoPlayEachEndInAWinOrADraw) {
-    mjserver::TableOptions options;
-    options.seed = 101;
-    options.room = kRoom;
-    options.table = kTable;
-    options.claimSeconds = 3;
+    mjserver::TableOptions options = ClickTableOptions(101);
     // The client gives the first turn of a hand 20 seconds from the end of
     // its deal, however far the robots have played meanwhile: the server
     // waits longer than that before it plays for a player.
