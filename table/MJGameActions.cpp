@@ -292,11 +292,15 @@ int CMJGame::DeclareConcealedKong(int tile) {
     if (!RequestConcealedKong(tile, copy, reply)) {
         // A refused kong ends the choice: in the pick, as the kong button's
         // second press; a kong declared at once (one candidate) would
-        // otherwise be declared again.
+        // otherwise be declared again. The offer ends with it: the button
+        // would only offer the kong the server refused, press after press;
+        // the next draw offers the kongs afresh.
         if (GetOperationMode() == 2)
             OnGangButton();
         else
             CancelKongChoice();
+        m_ClaimOffers[kClaimKong].offered = 0;
+        ShowClaimButton(kClaimKong, FALSE);
         return 0;
     }
     SetOperationMode(0);

@@ -70,6 +70,17 @@ protected:
         view = nullptr;
     }
 
+    // A table played with the mouse: a short claim window, which the client
+    // lets run out to draw.
+    static mjserver::TableOptions ClickTableOptions(uint32_t seed) {
+        mjserver::TableOptions options;
+        options.seed = seed;
+        options.room = kRoom;
+        options.table = kTable;
+        options.claimSeconds = 3;
+        return options;
+    }
+
     // ---- Time.
     // The server's timers (its claim window and turn clock, the moves it
     // plays for a player who lets them run out) run on the virtual clock.
@@ -142,6 +153,16 @@ protected:
         return entry != nullptr && ClickEntity(entry->entity);
     }
     bool Clickable(ControlRecord* button) { return button != nullptr && button->IsClickable(); }
+    bool StartShown() {
+        return (game.m_pStartFrameButton != nullptr && game.m_pStartFrameButton->IsVisible()) ||
+               (game.m_pStartButton != nullptr && Clickable(game.m_pStartButton));
+    }
+    // "开始": the picture button, else the engine's button.
+    bool ClickStart() {
+        if (game.m_pStartFrameButton != nullptr && game.m_pStartFrameButton->IsVisible())
+            return ClickButton(game.m_pStartFrameButton);
+        return ClickButton(game.m_pStartButton);
+    }
 
     // Frames after a click: the control's event, the request and the
     // server's answer, the short engine waits of a kong or a flower.

@@ -125,6 +125,7 @@ struct Clicked {
     int chisOfSeveral = 0; // chis picked among several choices
     int selfKongs = 0;     // kongs of the own tiles, by the kong button
     int winsOnDiscard = 0; // hands won by the hu button on a discard
+    int chisWithdrawn = 0; // chis called, their pick cancelled and passed
 };
 
 class ClientClicks : public ClickPlayFixture {
@@ -196,6 +197,13 @@ protected:
                 return ClickButton(game.m_pGangButton);
             if (Clickable(game.m_pPengButton))
                 return ClickButton(game.m_pPengButton);
+            if (thinkTwiceOnChi && Clickable(game.m_pChiButton)) {
+                // The chi called, its pick cancelled, the pass pressed.
+                if (!ClickButton(game.m_pChiButton) || !ClickButton(game.m_pChiButton))
+                    return false;
+                ++clicked.chisWithdrawn;
+                return ClickButton(game.m_pPassButton);
+            }
             if (Clickable(game.m_pChiButton) && ClickChi())
                 return true;
             if (game.GetOperationMode() == 3) // a chi that could not be picked: cancelled
@@ -210,18 +218,15 @@ protected:
     }
 
     Clicked clicked;
+    // The chi button pressed, pressed again and the pass pressed instead.
+    bool thinkTwiceOnChi = false;
 };
 
 TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServer) {
     using namespace gamecode;
     for (uint32_t seed : {3u, 4u, 17u, 29u, 31u, 41u, 58u, 65u, 77u}) {
         SCOPED_TRACE(seed);
-        mjserver::TableOptions options;
-        options.seed = seed;
-        options.room = kRoom;
-        options.table = kTable;
-        options.claimSeconds = 3; // the client draws when the window runs out
-        MakeTable(options);
+        MakeTable(ClickTableOptions(seed)); // the client draws when the window runs out
         ASSERT_TRUE(table->StartHand());
         Enter();
         ExpectAgrees("entered");
@@ -237,6 +242,56 @@ TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServ
     EXPECT_GT(clicked.selfKongs, 0) << "a kong of the own tiles by its button";
     EXPECT_GT(clicked.winsOnDiscard, 0) << "a hand the own player won on a discard";
     EXPECT_EQ(delivered[kNotifyTurnTimeout], 0) << "the server played for the client";
+}
+
+// A claim clicked while the dice still roll, before the deal shows the
+// hands, leaves the own records as the same claim clicked after the deal:
+// the deal does not bring back the tiles the meld took from the hand.
+TEST_F(ClientClicks, AClaimClickedWhileTheDiceRollKeepsTheHandInStepWithTheServer) {
+    mjserver::TableOptions options = ClickTableOptions(1);
+    // The first turn counts 20 seconds from the end of the deal.
+    options.turnSeconds = 30;
+    MakeTable(options);
+    int claimed = 0;
+    for (int hand = 1; hand <= 12 && claimed == 0; ++hand) {
+        SCOPED_TRACE(hand);
+        ASSERT_TRUE(ClickStart());
+        ASSERT_TRUE(RunUntil([this] { return table->Playing() && game.dealing; }));
+        const int melds = request.Count(gamecode::kReqPengMeld) + request.Count(gamecode::kReqChiMeld);
+        ASSERT_TRUE(RunUntil([this] {
+            return !game.dealing || Clickable(game.m_pPengButton) || Clickable(game.m_pChiButton);
+        }));
+        if (game.dealing && Clickable(game.m_pPengButton)) {
+            ASSERT_TRUE(ClickButton(game.m_pPengButton));
+        } else if (game.dealing && Clickable(game.m_pChiButton)) {
+            ASSERT_TRUE(ClickChi());
+        }
+        claimed += request.Count(gamecode::kReqPengMeld) + request.Count(gamecode::kReqChiMeld) > melds;
+        EXPECT_TRUE(PlayOut());
+        ASSERT_TRUE(RunUntil([this] { return game.m_pOkButton != nullptr && game.m_pOkButton->IsVisible(); }));
+        ASSERT_TRUE(ClickButton(game.m_pOkButton));
+    }
+    EXPECT_GT(claimed, 0) << "a claim while the dice rolled";
+    EXPECT_EQ(request.refused, std::vector<DWORD>()) << "requests the table refused (a kong of tiles not held)";
+}
+
+// A player who calls a chi, cancels its pick and passes has passed: the
+// table goes on to the own draw, and the client asks for nothing the table
+// refuses.
+TEST_F(ClientClicks, AChiCalledThenCancelledAndPassedIsAPass) {
+    thinkTwiceOnChi = true;
+    for (uint32_t seed : {3u, 4u, 17u, 29u, 31u}) {
+        SCOPED_TRACE(seed);
+        MakeTable(ClickTableOptions(seed));
+        ASSERT_TRUE(table->StartHand());
+        Enter();
+        EXPECT_TRUE(PlayOut());
+        request.table = nullptr;
+        table.reset();
+    }
+    ASSERT_GT(clicked.chisWithdrawn, 0) << "a chi called and withdrawn";
+    EXPECT_EQ(request.Count(gamecode::kReqChiMeld), 0);
+    EXPECT_EQ(request.refused, std::vector<DWORD>()) << "requests the table refused";
 }
 
 } // namespace

@@ -209,9 +209,12 @@ TEST_F(KongPengChiTest, TheConcealedKongsClockAndOffers) {
 
 // A refused concealed kong ends the kong choice once: in the pick as the
 // kong button's second press, a kong declared at once by cancelling it.
+// Either way the kong button goes off: pressed again it would only send the
+// kong the server refused.
 TEST_F(KongPengChiTest, ARefusedConcealedKongEndsTheChoice) {
     game.SetOwnHand({-1, 4, 13, 22, 31, 1});
     Offer(CMJGame::kClaimPeng, 1, 17, {8, 26});
+    Offer(CMJGame::kClaimKong, kChair, 13, {4, 22, 31});
     game.m_ClaimOffers[CMJGame::kClaimHu].offered = 1;
     game.Own(2).locked = 1;
     game.m_nOperationMode = 0;
@@ -225,12 +228,17 @@ TEST_F(KongPengChiTest, ARefusedConcealedKongEndsTheChoice) {
     EXPECT_FALSE(game.Called("ShowClaimButton 3,1"));
     EXPECT_EQ(game.Own(2).locked, 0);
     EXPECT_EQ(game.m_nOperationMode, 0);
+    EXPECT_TRUE(game.Called("ShowClaimButton 2,0"));
+    EXPECT_FALSE(game.Called("ShowClaimButton 2,1"));
+    EXPECT_EQ(game.m_ClaimOffers[CMJGame::kClaimKong].offered, 0);
 
+    Offer(CMJGame::kClaimKong, kChair, 13, {4, 22, 31});
     game.m_nOperationMode = 2; // the pick
     Script({1030});
     ClearRecords();
     EXPECT_EQ(game.DeclareConcealedKong(13), 0);
-    EXPECT_EQ(game.calls, (std::vector<std::string>{"OnGangButton"}));
+    EXPECT_EQ(game.calls, (std::vector<std::string>{"OnGangButton", "ShowClaimButton 2,0"}));
+    EXPECT_EQ(game.m_ClaimOffers[CMJGame::kClaimKong].offered, 0);
 }
 
 // The kong button with one possible kong declares it at once; refused, the

@@ -175,25 +175,11 @@ protected:
     bool Move() override { return false; }
 
     bool AutoPlayOn() { return game.IsAutoPlayOn() != 0; }
-    bool StartShown() {
-        return (game.m_pStartFrameButton != nullptr && game.m_pStartFrameButton->IsVisible()) ||
-               (game.m_pStartButton != nullptr && Clickable(game.m_pStartButton));
-    }
-    // "开始": the picture button, else the engine's button.
-    bool ClickStart() {
-        if (game.m_pStartFrameButton != nullptr && game.m_pStartFrameButton->IsVisible())
-            return ClickButton(game.m_pStartFrameButton);
-        return ClickButton(game.m_pStartButton);
-    }
     bool SettlementShown() { return game.m_pOkButton != nullptr && game.m_pOkButton->IsVisible(); }
 };
 
 TEST_F(AutoPlayClicks, TenHandsInARowOnOneTableOnAutoPlayEachEndInAWinOrADraw) {
-    mjserver::TableOptions options;
-    options.seed = 101;
-    options.room = kRoom;
-    options.table = kTable;
-    options.claimSeconds = 3;
+    mjserver::TableOptions options = ClickTableOptions(101);
     // The client gives the first turn of a hand 20 seconds from the end of
     // its deal, however far the robots have played meanwhile: the server
     // waits longer than that before it plays for a player.

@@ -34,6 +34,8 @@ public:
             return FALSE;
         const mjserver::TableReply answer = Answer(code, std::string(reinterpret_cast<const char*>(data), length));
         reply.code = answer.code;
+        if (answer.code == gamecode::kReplyRefused)
+            refused.push_back(code);
         reply.data.resize(4 * answer.words.size());
         for (size_t i = 0; i < answer.words.size(); ++i)
             WriteLe32(reply.data.data() + 4 * i, static_cast<DWORD>(answer.words[i]));
@@ -46,6 +48,8 @@ public:
 
     CMJServerTable* table = nullptr;
     std::vector<DWORD> codes;
+    // The requests the table refused.
+    std::vector<DWORD> refused;
 
 private:
     mjserver::TableReply Answer(DWORD code, const std::string& body) {

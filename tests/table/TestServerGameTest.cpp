@@ -434,10 +434,14 @@ TEST_F(StackedHand, APengOutranksAChiAndTheBankerWinsOnItsDraw) {
     EXPECT_FALSE(table->Playing());
 }
 
-TEST_F(StackedHand, AChiAnExposedKongAndAWinOnADiscard) {
+// The banker throws the 3 of dots, which only the next chair may take (a
+// chi with its 1 and 2 of dots); that chair's 5 of characters makes a kong
+// for the chair after it.
+struct ChiKongHand {
     std::vector<int32_t> chiTiles, kongTiles;
     int32_t threeDots = -1, fiveChars = -1, replacement = -1;
-    Start([&](const Geometry&) {
+
+    WallPlan Plan(TilePool& pool) {
         WallPlan p;
         p.hands[0] = pool.TakeAll("123m 789m 234s 678s 7z");
         threeDots = pool.Take("3p");
@@ -455,7 +459,13 @@ TEST_F(StackedHand, AChiAnExposedKongAndAWinOnADiscard) {
         p.back = {replacement};
         p.indicator = pool.Take("9s");
         return p;
-    });
+    }
+};
+
+TEST_F(StackedHand, AChiAnExposedKongAndAWinOnADiscard) {
+    ChiKongHand hand;
+    Start([&](const Geometry&) { return hand.Plan(pool); });
+    const auto& [chiTiles, kongTiles, threeDots, fiveChars, replacement] = hand;
     const int banker = Seat(0), first = Seat(1), second = Seat(2), third = Seat(3);
 
     // The chair after the banker is the only one offered the 3 of dots: its
@@ -515,6 +525,31 @@ TEST_F(StackedHand, AChiAnExposedKongAndAWinOnADiscard) {
     EXPECT_EQ(Word(result, 170), banker);
     EXPECT_EQ(Word(result, 171), replacement);
     EXPECT_LT(Word(result, 14 + second), 0) << "the feeder pays";
+}
+
+// A chi called and not yet laid is taken back by the caller's pass, or by
+// its draw (it plays next): nobody gets a chi meld and the caller draws.
+TEST_F(StackedHand, AChiCalledIsTakenBackByAPassOrADraw) {
+    for (const bool byDraw : {false, true}) {
+        SCOPED_TRACE(byDraw ? "draw" : "pass");
+        pool = TilePool();
+        ChiKongHand hand;
+        Start([&](const Geometry&) { return hand.Plan(pool); });
+        const int banker = Seat(0), first = Seat(1);
+        ASSERT_EQ(table->Discard(banker, hand.threeDots).code, kReplyDone);
+        const size_t mark = Mark();
+        ASSERT_EQ(table->ClaimDiscard(first, CMJServerTable::kChi, hand.chiTiles, true).code, kReplyDone);
+        if (byDraw) {
+            EXPECT_EQ(table->Draw(first).code, kReplyDone);
+        } else {
+            EXPECT_EQ(table->Pass(first).code, kReplyDone);
+            EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Draw);
+            EXPECT_EQ(table->Draw(first).code, kReplyDone);
+        }
+        EXPECT_TRUE(recorder.ChairsSince(mark, kNotifyChiMeld).empty()) << "no chi laid";
+        EXPECT_EQ(table->TurnChair(), first);
+        EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Act);
+    }
 }
 
 // Four 1 of characters in the banker's hand, a peng of the 5 of dots that

@@ -497,8 +497,8 @@ TableReply CMJServerTable::Draw(int chair) {
     // A draw by the chair that plays next, while the window still waits on
     // it, is its pass.
     if (m_phase == Phase::Claims && chair >= 0 && chair < kChairs &&
-        chair == m_rules->PrevChair(m_discarder) && m_decisions[chair].claim == kNone) {
-        m_decisions[chair].claim = kPass;
+        chair == m_rules->PrevChair(m_discarder) && m_decisions[chair].Undecided()) {
+        m_decisions[chair].TakePass();
         ResolveClaims();
     }
     if (m_phase != Phase::Draw || chair != m_turn) {
@@ -743,6 +743,7 @@ TableReply CMJServerTable::ClaimDiscard(int chair, Claim claim, std::span<const 
         std::fill(std::begin(decision.tiles), std::end(decision.tiles), -1);
         std::copy_n(ownTiles.begin(), std::min<size_t>(ownTiles.size(), 3), decision.tiles);
     }
+    decision.onlyCalled = call && decision.claim == claim;
     if (call) {
         if (!decision.announced)
             AnnounceCall(chair, claim);
@@ -775,9 +776,9 @@ TableReply CMJServerTable::Pass(int chair) {
     if (chair < 0 || chair >= kChairs)
         return reply;
     m_idle[chair] = 0;
-    if ((m_phase == Phase::Claims || m_phase == Phase::Robbing) && m_decisions[chair].claim == kNone) {
+    if ((m_phase == Phase::Claims || m_phase == Phase::Robbing) && m_decisions[chair].Undecided()) {
         Log("pass chair=%d", chair);
-        m_decisions[chair].claim = kPass;
+        m_decisions[chair].TakePass();
         if (m_phase == Phase::Claims)
             ResolveClaims();
         else

@@ -154,6 +154,14 @@ private:
         int32_t tiles[3] = {-1, -1, -1};
         bool offered = false;
         bool announced = false; // its call went out
+        // Called, its meld not asked for yet: the chair may still take the
+        // call back with a pass (or by drawing, when it plays next).
+        bool onlyCalled = false;
+        bool Undecided() const { return claim == kNone || onlyCalled; }
+        void TakePass() {
+            claim = kPass;
+            onlyCalled = false;
+        }
     };
     struct MeldEntry {
         int list = 0;
