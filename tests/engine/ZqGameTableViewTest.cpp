@@ -9,6 +9,7 @@
 #include "engine/ZqGameTableView.h"
 #include "platform/user/PresentedChanges.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/engine/InputControllerTestSupport.h"
 
 namespace {
 
@@ -357,6 +358,39 @@ TEST_F(ZqGameTableViewTest, DestroyingTheViewShutsTheEngineDownAndStopsItsTimers
     clock->Advance(200);
     usertest::PumpReady();
     EXPECT_EQ(Engine().frames, frames);
+}
+
+} // namespace
+
+namespace {
+
+class ZqGameTableViewTickTest : public inputtest::InputFixture {};
+
+TEST_F(ZqGameTableViewTickTest, AHoverStartingUnderARestingPointerStartsTheTickAgain) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    input = engine->GetInputController();
+    ASSERT_NE(input, nullptr);
+    POINT at{50, 50};
+    view->ClientToScreen(&at);
+    ::SetCursorPos(at.x, at.y);
+    usertest::PumpReady();
+    for (int i = 0; i < 3; ++i) {
+        clock->Advance(100);
+        usertest::PumpReady();
+    }
+    ASSERT_FALSE(input->NeedsTicks()) << "the pointer rests on nothing: the tick rests";
+    // An entity comes under the resting pointer (shown by the game, as the
+    // screen re-evaluates the hover): its hover is timed and reported.
+    Entity* target = MakeTarget(50, 50, 20, 20);
+    inputtest::RecordingControl* recorder = MakeRecorder(target, {CE_HOVER});
+    Render();
+    input->Refresh();
+    EXPECT_EQ(input->GetHoveredEntityId(), target->GetId());
+    for (int i = 0; i < 16; ++i) {
+        clock->Advance(100);
+        usertest::PumpReady();
+    }
+    EXPECT_EQ(recorder->Count(CE_HOVER), 1u);
 }
 
 } // namespace
