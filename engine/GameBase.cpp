@@ -387,6 +387,7 @@ int GameBase::BuildBackBuffers(HDC dc, int width, int height) {
     // takes it whole.
     m_bComposeWhole = true;
     m_changedRects.assign(1, RECT{0, 0, m_nDeviceWidth, m_nDeviceHeight});
+    m_objectManager.GetWorkSignal().Raise(WorkSignal::kFrames);
     return result;
 }
 
@@ -395,6 +396,7 @@ void GameBase::BuildStretchBuffer(HDC dc, int width, int height) {
     m_nDeviceHeight = height;
     m_bComposeWhole = true;
     m_changedRects.assign(1, RECT{0, 0, width, height});
+    m_objectManager.GetWorkSignal().Raise(WorkSignal::kFrames);
     if (dc == nullptr)
         return;
     if (m_hPresentDC == m_hStretchDC)
@@ -514,6 +516,21 @@ BOOL GameBase::StepFrame(DWORD* frameStart, BOOL appliesEveryTick) {
     RenderFrame();
     OnFramePresented();
     return 1;
+}
+
+DWORD GameBase::MsUntilWork(DWORD now) {
+    Renderer* renderer = m_objectManager.GetRenderer();
+    SoundPlayer& sound = m_objectManager.GetSoundPlayer();
+    // The music's status is polled on a count of pumps: its restart after
+    // the end would wait on a resting pump.
+    if ((renderer != nullptr && renderer->IsDirty()) || !m_changedRects.empty() ||
+        (sound.IsMusicPlaying() && sound.IsLooping()))
+        return 0;
+    return m_objectManager.MsUntilWork(now);
+}
+
+bool GameBase::InputNeedsTicks() const {
+    return m_pInputController != nullptr && m_pInputController->NeedsTicks();
 }
 
 void GameBase::RenderFrame() {

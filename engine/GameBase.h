@@ -87,6 +87,15 @@ public:
     // nothing was dirty leaves the window showing the previous picture at
     // no cost.
     void TakeChangedRects(std::vector<RECT>* rects);
+    // Milliseconds from now until a frame has work: 0 while a message waits,
+    // an area is dirty, changed parts wait for the window or looping music
+    // needs the pump's status polls; else until the first behaviour is due;
+    // ObjectManager::kNoWork when nothing runs. The host view rests its
+    // frame timer for that long (the engine's work signal wakes it earlier).
+    DWORD MsUntilWork(DWORD now);
+    WorkSignal& GetWorkSignal() { return m_objectManager.GetWorkSignal(); }
+    // The input controller has something for the tick to time.
+    bool InputNeedsTicks() const;
     // Orderly end at the host view's WM_DESTROY.
     void Shutdown();
     // Copies the back buffer into the overlay and draws the debug marks on it;

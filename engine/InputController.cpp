@@ -104,6 +104,11 @@ DWORD InputController::HitTest(int x, int y) {
     return screen != nullptr ? screen->HitTest(x, y) : 0;
 }
 
+bool InputController::NeedsTicks() const {
+    const bool hoverPending = m_state.hoveredId != 0 && (m_state.bits & kInputHoverShown) == 0;
+    return hoverPending || m_state.lastKeyDown != 0 || m_dwSinceClick < m_dwDoubleClickDelay;
+}
+
 void InputController::EndHover() {
     m_dwHoverElapsed = 0;
     m_state.bits &= ~kInputHoverShown;
@@ -174,6 +179,9 @@ void InputController::OnMouseMove(int x, int y) {
         return;
     m_state.hoveredId = hit;
     m_state.controlId = entity->GetControlId();
+    // The hover is timed from here, also when a shown or moved entity came
+    // under a resting pointer: a stopped tick starts again.
+    m_pCore->GetWorkSignal().Raise(WorkSignal::kTicks);
     DrawState drawState;
     entity->GetState(&drawState);
     std::memcpy(m_state.entityState, &drawState, sizeof(m_state.entityState));

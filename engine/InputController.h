@@ -82,6 +82,10 @@ public:
     // hidden or moved), unless a button is held.
     void Refresh();
     void SetHoverTime(DWORD ms);
+    // The tick has something to time: a hover not yet reported, a click
+    // recent enough for a double click, a key held. Without, a tick changes
+    // nothing but counters that no longer matter.
+    bool NeedsTicks() const;
 
     void SetCursorById(int id) override;
     // The resource manager keeps no cursors, so this sets no cursor.

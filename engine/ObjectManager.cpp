@@ -60,6 +60,7 @@ DWORD NextId(DWORD* counter) {
 } // namespace
 
 ObjectManager::ObjectManager() : m_pRenderer(new Renderer()) {
+    m_pRenderer->SetWorkSignal(&m_workSignal);
     // A fresh engine starts without the previous run's game log settings.
     DWORD needed = GetCurrentDirectory(0, nullptr);
     if (needed == 0)
@@ -98,7 +99,7 @@ ObjectManager::~ObjectManager() {
 int ObjectManager::PostEngineMessage(DWORD msg, void* param) {
     if (msg == 0)
         return 0;
-    m_messages.push_back(EngineMessage{msg, param, 0});
+    QueueMessage(EngineMessage{msg, param, 0});
     return 1;
 }
 
@@ -107,7 +108,7 @@ int ObjectManager::SendMsg(DWORD target, DWORD msg, void* param, int mode) {
         return 0;
     if (target != 0 && mode == 0)
         return DeliverNow(target, msg, param);
-    m_messages.push_back(EngineMessage{msg, param, target});
+    QueueMessage(EngineMessage{msg, param, target});
     return 1;
 }
 
@@ -115,13 +116,18 @@ int ObjectManager::SendMsgRecord(const EngineMessage* msg, int mode) {
     if (msg == nullptr || msg->msg == 0)
         return 0;
     if (msg->target == 0 || mode == 1) {
-        m_messages.push_back(*msg);
+        QueueMessage(*msg);
         return 1;
     }
     // The message may live in an event slot of a control that its handler
     // deletes: deliver a copy.
     EngineMessage copy = *msg;
     return DeliverNow(copy.target, copy.msg, copy.param);
+}
+
+void ObjectManager::QueueMessage(const EngineMessage& message) {
+    m_messages.push_back(message);
+    m_workSignal.Raise(WorkSignal::kFrames);
 }
 
 int ObjectManager::DeliverNow(DWORD target, DWORD msg, void* param) {

@@ -12,6 +12,7 @@
 #include "engine/EngineMessage.h"
 #include "engine/Entity.h"
 #include "engine/SoundPlayer.h"
+#include "engine/WorkSignal.h"
 #include "platform/base/Types.h"
 #include "platform/gdi/GdiTypes.h"
 
@@ -129,6 +130,12 @@ public:
     void GroupMemberDone(DWORD groupId);
 
     int HasPendingWork() const;
+    // Milliseconds from now until the behaviours and the queue have work:
+    // 0 while messages or pending records wait or a stopped behaviour waits
+    // to be retired, else until the earliest running behaviour is due;
+    // kNoWork when none runs.
+    static constexpr DWORD kNoWork = 0xFFFFFFFF;
+    DWORD MsUntilWork(DWORD now) const;
     int HasApplyOnEntity(DWORD entityId) const;
     // A live apply carries the key.
     int IsKeyBusy(DWORD key) const;
@@ -143,6 +150,9 @@ public:
     // ---- End of timed behaviours, groups and events.
 
     SoundPlayer& GetSoundPlayer() { return m_soundPlayer; }
+    // Raised for frames when a message is queued or a behaviour added,
+    // re-armed or stopped (and by the screen when an area becomes dirty).
+    WorkSignal& GetWorkSignal() { return m_workSignal; }
 
 private:
     // ---- Fields of messages, entities, controls, core objects and frames.
@@ -199,4 +209,7 @@ private:
     // ---- End of the fields of the timed behaviours.
 
     SoundPlayer m_soundPlayer;
+    WorkSignal m_workSignal;
+    // Appends to the queue and tells a resting host.
+    void QueueMessage(const EngineMessage& message);
 };

@@ -6,6 +6,7 @@
 #include "engine/EngineLog.h"
 #include "engine/ObjectManager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -42,12 +43,14 @@ DWORD ObjectManager::NewEventId() {
 DWORD ObjectManager::AddPendingApply(Apply record) {
     record.id = NewApplyId();
     m_pendingApplies.push_back(record);
+    m_workSignal.Raise(WorkSignal::kFrames);
     return record.id;
 }
 
 void ObjectManager::QueueEvent(const Event& event) {
     m_pendingApplies.push_back(event);
     m_pendingApplies.back().id = 0;
+    m_workSignal.Raise(WorkSignal::kFrames);
 }
 
 Apply* ObjectManager::FindLiveApply(DWORD applyId) {
@@ -197,6 +200,7 @@ void ObjectManager::RearmApply(Apply& record, DWORD now) {
     if (record.desc.startTime == record.desc.lastRun)
         record.desc.startTime = now;
     record.desc.lastRun = now;
+    m_workSignal.Raise(WorkSignal::kFrames);
 }
 
 // ---- Stops, pauses and triggers.
@@ -205,6 +209,8 @@ void ObjectManager::MarkStopped(Apply& record, int mode) {
     record.id = 0;
     if (mode != 0)
         ClearMessage(record.desc.message, mode == 1);
+    // Retired at the next update, with its message.
+    m_workSignal.Raise(WorkSignal::kFrames);
 }
 
 void ObjectManager::StopApplyById(DWORD applyId, int level, int mode) {
@@ -406,6 +412,23 @@ void ObjectManager::GroupMemberDone(DWORD groupId, bool sendMessage) {
 
 int ObjectManager::HasPendingWork() const {
     return !m_liveApplies.empty() || !m_pendingApplies.empty();
+}
+
+DWORD ObjectManager::MsUntilWork(DWORD now) const {
+    if (!m_messages.empty() || !m_pendingApplies.empty())
+        return 0;
+    DWORD soonest = kNoWork;
+    for (const Apply& record : m_liveApplies) {
+        if (record.id == 0)
+            return 0;
+        if (record.paused != 0)
+            continue;
+        // Unsigned differences, as the due test takes them.
+        const DWORD since = now - record.desc.lastRun;
+        const DWORD wait = since >= record.desc.interval ? 0 : record.desc.interval - since;
+        soonest = std::min(soonest, wait);
+    }
+    return soonest;
 }
 
 int ObjectManager::HasApplyOnEntity(DWORD entityId) const {

@@ -59,7 +59,7 @@ void Append(EmitterRecord* record, Particle* particle) {
 
 DWORD FrameTimeOf(const Entity* entity) {
     Renderer* renderer = entity->GetRenderer();
-    return renderer != nullptr ? renderer->GetFrameTime() : GetLastClockMs();
+    return renderer != nullptr ? AtLeastLastBeat(renderer->GetFrameTime()) : GetLastClockMs();
 }
 
 void Emit(Entity* entity, EmitterRecord* record, DWORD time) {

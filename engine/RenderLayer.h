@@ -10,6 +10,7 @@
 
 #include "engine/DrawItem.h"
 #include "engine/DrawState.h"
+#include "engine/WorkSignal.h"
 #include "platform/gdi/GdiTypes.h"
 
 // The eight view words of the renderer: the camera is the world point shown
@@ -56,7 +57,13 @@ public:
 
     // Frame steps.
     bool HasDirtyAreas() const { return !m_dirtyAreas.empty(); }
-    void AddDirtyArea(const struct DrawState& state) { m_dirtyAreas.push_back(state); }
+    void AddDirtyArea(const struct DrawState& state) {
+        m_dirtyAreas.push_back(state);
+        if (m_pWorkSignal != nullptr)
+            m_pWorkSignal->Raise(WorkSignal::kFrames);
+    }
+    // Told whenever an area becomes dirty: a resting host draws it.
+    void SetWorkSignal(WorkSignal* signal) { m_pWorkSignal = signal; }
     void MergeDirtyRects(std::vector<RECT>& list);
     void CollectDirtyItems(const std::vector<RECT>& list);
     void CollectAllItems();
@@ -115,6 +122,7 @@ private:
     std::map<DWORD, DrawItem> m_items;
     std::vector<ZEntry> m_zList; // lowest z first; kept sorted as items come and go
     std::vector<struct DrawState> m_dirtyAreas;
+    WorkSignal* m_pWorkSignal = nullptr;
     std::map<DWORD, DWORD> m_input; // handle -> entity id
     std::vector<DWORD> m_captureStack;
 };

@@ -451,12 +451,21 @@ void Renderer::CopyWindowBackground(HDC dc) {
 
 // ---- Frame.
 
+void Renderer::SetWorkSignal(WorkSignal* signal) {
+    for (CRenderLayer& layer : m_layers)
+        layer.SetWorkSignal(signal);
+}
+
+bool Renderer::IsDirty() const {
+    for (const CRenderLayer& layer : m_layers)
+        if (layer.HasDirtyAreas())
+            return true;
+    return false;
+}
+
 int Renderer::Render(DWORD time, HDC dc) {
     m_dwFrameTime = time;
-    bool dirty = false;
-    for (const CRenderLayer& layer : m_layers)
-        dirty = dirty || layer.HasDirtyAreas();
-    if (!dirty)
+    if (!IsDirty())
         return -1;
 
     m_dirtyRects.clear();

@@ -76,6 +76,10 @@ public:
     int SetPixelFormatMode(int mode);
     void RedrawBackground();
 
+    // Told whenever an area of a layer becomes dirty.
+    void SetWorkSignal(WorkSignal* signal);
+    // An area of a layer waits to be drawn.
+    bool IsDirty() const;
     // Frame. Render answers -1 when nothing was dirty (nothing drawn), else 0.
     int Render(DWORD time, HDC dc);
     void InvalidateRect(int left, int top, int right, int bottom);

@@ -58,6 +58,9 @@ void CZqGameTableView::SetStartMode(int mode) {
 }
 
 void CZqGameTableView::KillEngineTimers() {
+    if (m_pEngine != nullptr)
+        m_pEngine->GetWorkSignal().SetListener(nullptr);
+    SetRestBeat(0, 0);
     if (m_hWnd == nullptr)
         return;
     m_bEngineTimersKilled = 1;
@@ -67,6 +70,15 @@ void CZqGameTableView::KillEngineTimers() {
 
 bool CZqGameTableView::EngineReady() const {
     return m_pEngine != nullptr && m_pEngine->IsScreenReady();
+}
+
+bool CZqGameTableView::TakeInput() {
+    if (!EngineReady())
+        return false;
+    // What the input starts is drawn on the frames' next beat, and timed by
+    // the tick.
+    m_pEngine->GetWorkSignal().Raise(WorkSignal::kFrames | WorkSignal::kTicks);
+    return true;
 }
 
 void CZqGameTableView::StoreWindowOrigin() {
@@ -99,6 +111,7 @@ LRESULT CZqGameTableView::OnStartEngine(WPARAM, LPARAM) {
     if (m_nStartMode == 0)
         InitScreen();
     m_bEngineTimersKilled = 0;
+    m_pEngine->GetWorkSignal().SetListener([this](unsigned woken) { OnEngineWork(woken); });
     if (GetClockMode() == 1)
         ArmFrameTimer(FramePeriod(), true);
     else
@@ -132,11 +145,11 @@ void CZqGameTableView::OnEngineTimer(UINT_PTR id) {
 
 void CZqGameTableView::RunFrame() {
     const UINT period = FramePeriod();
-    if (RunFrameStep(0)) {
-        // The next tick one interval after this frame, when the next frame is
-        // due: on the timer's own beat a frame that ran late would make the
-        // next tick come too early for a frame.
-        ArmFrameTimer(period, true);
+    const BOOL ran = RunFrameStep(0);
+    // The step read the clock: whatever rested is over.
+    SetRestBeat(0, 0);
+    if (ran) {
+        ArmAfterFrame(period);
         return;
     }
     // A tick before the frame was due: once more when it is, not a whole
@@ -155,6 +168,45 @@ void CZqGameTableView::ArmFrameTimer(UINT period, bool restart) {
         return;
     m_nFrameTimerPeriod = period;
     SetTimer(m_nFrameTimer, period, nullptr);
+}
+
+void CZqGameTableView::ArmAfterFrame(UINT period) {
+    const DWORD wait = m_pEngine->MsUntilWork(::GetTickCount());
+    if (wait == 0) {
+        // The next tick one interval after this frame, when the next frame is
+        // due: on the timer's own beat a frame that ran late would make the
+        // next tick come too early for a frame.
+        ArmFrameTimer(period, true);
+        return;
+    }
+    // At rest: no frame until the first behaviour is due, in the frame in
+    // which it would have run anyway; the work signal brings the frames back
+    // at once when anything else comes.
+    m_pEngine->GetWorkSignal().Rest(WorkSignal::kFrames);
+    SetRestBeat(m_dwLastFrameStart, period);
+    if (wait == ObjectManager::kNoWork) {
+        KillTimer(m_nFrameTimer);
+        m_nFrameTimerPeriod = 0;
+        return;
+    }
+    ArmFrameTimer((wait + period - 1) / period * period, true);
+}
+
+void CZqGameTableView::OnEngineWork(unsigned woken) {
+    if ((woken & WorkSignal::kFrames) != 0)
+        WakeFrames();
+    if ((woken & WorkSignal::kTicks) != 0)
+        RestartTick();
+}
+
+void CZqGameTableView::WakeFrames() {
+    if (!m_bStarted || m_bEngineTimersKilled || GetClockMode() != 1)
+        return;
+    // The next frame on the beat the frames kept while they ran; a beat
+    // that falls on now has passed (its frame would have run already).
+    const UINT period = FramePeriod();
+    const DWORD since = ::GetTickCount() - m_dwLastFrameStart;
+    ArmFrameTimer(static_cast<UINT>((since / period + 1) * period - since), true);
 }
 
 void CZqGameTableView::RunFrameOtherModes() {
@@ -198,10 +250,40 @@ void CZqGameTableView::OnTick(UINT_PTR id) {
             m_pEngine->OnMouseEnter();
         }
         m_pEngine->OnTick(id);
+        RestTickWhenIdle();
     } else if (m_bMouseInside) {
         m_bMouseInside = 0;
         m_pEngine->OnMouseLeave();
     }
+}
+
+void CZqGameTableView::RestTickWhenIdle() {
+    if (m_pEngine->InputNeedsTicks() || m_bEngineTimersKilled)
+        return;
+    // The pointer rests over the view and nothing is timed: the tick stops
+    // until input comes, a hover starts, or the pointer leaves the view
+    // (WM_MOUSELEAVE; outside, the tick watches for its return as before).
+    TRACKMOUSEEVENT track{};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = m_hWnd;
+    if (!::TrackMouseEvent(&track))
+        return;
+    KillTimer(m_nTickTimer);
+    m_bTickResting = 1;
+    m_pEngine->GetWorkSignal().Rest(WorkSignal::kTicks);
+}
+
+void CZqGameTableView::RestartTick() {
+    if (!m_bTickResting || m_bEngineTimersKilled)
+        return;
+    m_bTickResting = 0;
+    SetTimer(m_nTickTimer, kTickPeriodMs, nullptr);
+}
+
+void CZqGameTableView::OnMouseLeave() {
+    if (m_pEngine != nullptr)
+        m_pEngine->GetWorkSignal().Raise(WorkSignal::kTicks);
 }
 
 int CZqGameTableView::AddFrameCost(int cost) {
@@ -259,30 +341,30 @@ BOOL CZqGameTableView::OnSetCursor(CWnd*, UINT, UINT) {
 }
 
 void CZqGameTableView::OnMouseMove(UINT nFlags, CPoint point) {
-    if (EngineReady())
+    if (TakeInput())
         m_pEngine->OnMouseMove(nFlags, point.x, point.y);
 }
 
 BOOL CZqGameTableView::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
-    if (EngineReady())
+    if (TakeInput())
         m_pEngine->OnMouseWheel(nFlags, zDelta, pt.x, pt.y);
     return TRUE;
 }
 
 void CZqGameTableView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (EngineReady())
+    if (TakeInput())
         m_pEngine->OnKeyDown(nChar, nRepCnt, nFlags);
     Default();
 }
 
 void CZqGameTableView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
-    if (EngineReady())
+    if (TakeInput())
         m_pEngine->OnKeyUp(nChar, nRepCnt, nFlags);
     Default();
 }
 
 void CZqGameTableView::OnLButtonDown(UINT nFlags, CPoint point) {
-    if (EngineReady())
+    if (TakeInput())
         m_pEngine->OnLButtonDown(nFlags, point.x, point.y);
 }
 
@@ -291,27 +373,27 @@ void CZqGameTableView::OnLButtonDblClk(UINT nFlags, CPoint point) {
 }
 
 void CZqGameTableView::OnLButtonUp(UINT nFlags, CPoint point) {
-    if (EngineReady())
+    if (TakeInput())
         m_pEngine->OnLButtonUp(nFlags, point.x, point.y);
 }
 
 void CZqGameTableView::OnRButtonDown(UINT nFlags, CPoint point) {
-    if (EngineReady())
+    if (TakeInput())
         m_pEngine->OnRButtonDown(nFlags, point.x, point.y);
 }
 
 void CZqGameTableView::OnRButtonUp(UINT nFlags, CPoint point) {
-    if (EngineReady())
+    if (TakeInput())
         m_pEngine->OnRButtonUp(nFlags, point.x, point.y);
 }
 
 void CZqGameTableView::OnMButtonDown(UINT nFlags, CPoint point) {
-    if (EngineReady())
+    if (TakeInput())
         m_pEngine->OnMButtonDown(nFlags, point.x, point.y);
 }
 
 void CZqGameTableView::OnMButtonUp(UINT nFlags, CPoint point) {
-    if (EngineReady())
+    if (TakeInput())
         m_pEngine->OnMButtonUp(nFlags, point.x, point.y);
 }
 

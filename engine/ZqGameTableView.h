@@ -82,11 +82,25 @@ protected:
     // that period: from now on when restarting, otherwise only unless it
     // already ticks on that period. Never once the engine timers are killed.
     void ArmFrameTimer(UINT period, bool restart);
+    // After a frame: the next tick when the next frame is due, or, while the
+    // engine has nothing to do, when its first behaviour is due (never when
+    // none runs); the engine's work signal then wakes the frames.
+    void ArmAfterFrame(UINT period);
+    // The engine's work signal: work came for what rested.
+    void OnEngineWork(unsigned woken);
+    void WakeFrames();
     // Invalidates the parts of the window that the engine's frames changed.
     void InvalidateChanged();
     void OnTick(UINT_PTR id);
+    // Stops the tick while the pointer rests over the view with nothing to
+    // time; RestartTick brings it back.
+    void RestTickWhenIdle();
+    void RestartTick();
+    void OnMouseLeave() override;
     // The engine takes input and paints only once its screen is ready.
     bool EngineReady() const;
+    // EngineReady, and resting frames wake for the input.
+    bool TakeInput();
     void StoreWindowOrigin();
 
     GameBase* m_pEngine = nullptr;
@@ -99,6 +113,8 @@ protected:
     UINT m_nFrameTimerPeriod = 0;
     // Set once the engine timers are killed: no frame re-arms its timer then.
     BOOL m_bEngineTimersKilled = 0;
+    // The tick timer is stopped while the pointer rests.
+    BOOL m_bTickResting = 0;
     DWORD m_dwLastFrameStart = 0;
     BOOL m_bStarted = 0;
     int m_nStartMode = 0;

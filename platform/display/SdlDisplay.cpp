@@ -276,6 +276,8 @@ void SdlDisplay::Stop() {
         return;
     m_stop = true;
     Wake();
+    { std::lock_guard<std::mutex> guard(m_idleLock); }
+    m_idle.notify_one();
     m_thread.join();
 }
 
@@ -307,6 +309,23 @@ void SdlDisplay::Wake() {
     event.type = type;
     if (SDL_PushEvent(&event) < 1)
         m_wakePending = false;
+    // A display thread without windows waits here, not in SDL2.
+    { std::lock_guard<std::mutex> guard(m_idleLock); }
+    m_idle.notify_one();
+}
+
+bool SdlDisplay::WaitEvent(void* out) {
+    auto* event = static_cast<SDL_Event*>(out);
+    if (!m_windows.empty())
+        return SDL_WaitEvent(event) == 1;
+    // SDL2 blocks on the window system only while it has a window; without
+    // one it would look for events every millisecond. Nothing comes from
+    // the window system for no window: sleep until there is work.
+    {
+        std::unique_lock<std::mutex> lock(m_idleLock);
+        m_idle.wait(lock, [this] { return m_wakePending.load() || m_stop.load(); });
+    }
+    return SDL_PollEvent(event) == 1;
 }
 
 void SdlDisplay::Run() {
@@ -343,8 +362,11 @@ void SdlDisplay::Run() {
     m_screenDirty = true;
     m_cursorDirty = true;
     while (!m_stop.load()) {
+        // Every change comes as an event (the window system's, or the wake
+        // event that ScreenChanged, CursorChanged, PointerMoved and Stop
+        // push): the thread sleeps until one comes.
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, 100)) {
+        if (WaitEvent(&event)) {
             do {
                 if (event.type == m_wakeEvent.load())
                     m_wakePending = false;

@@ -33,6 +33,8 @@ private:
 
     void Run();
     void Wake();
+    // Blocks until an event comes; false when none was taken after all.
+    bool WaitEvent(void* event);
     void Sync();
     void HandleEvent(const void* event);
     void ApplyCursor();
@@ -52,6 +54,9 @@ private:
     std::mutex m_startLock;
     std::condition_variable m_started;
     int m_startResult = 0; // 0 waiting, 1 running, -1 failed
+    // Where the thread sleeps while it has no window.
+    std::mutex m_idleLock;
+    std::condition_variable m_idle;
     // Owned by the display thread.
     std::map<DWORD, Shown*> m_windows;
     HWND m_lastForeground = nullptr;

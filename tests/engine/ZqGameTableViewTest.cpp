@@ -9,6 +9,7 @@
 #include "engine/ZqGameTableView.h"
 #include "platform/user/PresentedChanges.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/engine/InputControllerTestSupport.h"
 
 namespace {
 
@@ -33,6 +34,16 @@ public:
     void OnKeyDown(UINT key, UINT, UINT) override { keys.push_back(key); }
     void OnFrame() override { ++frames; }
     void OnShutdown() override { calls.push_back('D'); }
+    int OnUserMessage(EngineMessage message) override {
+        messages.push_back({message.msg, ::GetTickCount()});
+        return 1;
+    }
+    struct Arrival {
+        DWORD msg;
+        DWORD time;
+        bool operator==(const Arrival&) const = default;
+    };
+    std::vector<Arrival> messages;
     std::vector<UINT_PTR> timers;
     std::vector<char> calls;
     std::vector<UINT> keys;
@@ -45,6 +56,10 @@ protected:
     std::unique_ptr<GameBase> MakeEngine() override { return std::make_unique<RecordingEngine>(); }
     RecordingEngine& Engine() { return static_cast<RecordingEngine&>(*engine); }
     std::string Calls() { return std::string(Engine().calls.begin(), Engine().calls.end()); }
+    // A behaviour that runs in every frame for as long as a test lasts: the
+    // engine has work, so its frames keep the interval.
+    void KeepBusy() { engine->ApplyWait(kLongWait, 0, nullptr, 0, 0); }
+    static constexpr DWORD kLongWait = 1000000;
     // Runs the thread's message loop step for every message that is ready,
     // pre-translation included, as the application's loop does.
     void RunMessageLoop() {
@@ -93,6 +108,7 @@ TEST_F(ZqGameTableViewTest, AttachingStopsWhenPreInitRefuses) {
 
 TEST_F(ZqGameTableViewTest, FramesRunOncePerIntervalOnTheFrameTimer) {
     ASSERT_NE(StartInView(200, 100), nullptr);
+    KeepBusy();
     int before = Engine().frames;
     clock->Advance(29);
     usertest::PumpReady();
@@ -105,6 +121,7 @@ TEST_F(ZqGameTableViewTest, FramesRunOncePerIntervalOnTheFrameTimer) {
 
 TEST_F(ZqGameTableViewTest, TheFrameTimerWakesTheThreadOnlyWhenAFrameIsDue) {
     ASSERT_NE(StartInView(200, 100), nullptr);
+    KeepBusy();
     usertest::PumpReady(); // what the start left for the window
     int before = Engine().frames;
     for (int wait = 0; wait < 2; ++wait) {
@@ -125,6 +142,7 @@ TEST_F(ZqGameTableViewTest, TheFrameTimerWakesTheThreadOnlyWhenAFrameIsDue) {
 
 TEST_F(ZqGameTableViewTest, AFrameThatRanLateHasItsNextTickOneIntervalAfterIt) {
     ASSERT_NE(StartInView(200, 100), nullptr);
+    KeepBusy();
     usertest::PumpReady(); // what the start left for the window
     int before = Engine().frames;
     clock->Advance(35); // the thread was busy: the frame runs 5 ms late
@@ -140,6 +158,73 @@ TEST_F(ZqGameTableViewTest, AFrameThatRanLateHasItsNextTickOneIntervalAfterIt) {
     clock->Advance(1);
     usertest::PumpReady();
     EXPECT_EQ(Engine().frames, before + 3);
+}
+
+TEST_F(ZqGameTableViewTest, AtRestNoFrameRunsUntilWorkComesAndThenOnTheFramesBeat) {
+    struct Case {
+        const char* work;
+        void (*give)(GameBase* engine, CWnd* view);
+    };
+    const Case cases[] = {
+        {"an engine message", [](GameBase* e, CWnd*) { e->GetObjectManager().PostEngineMessage(7, nullptr); }},
+        {"a new behaviour", [](GameBase* e, CWnd*) { e->ApplyWait(100, 0, nullptr, 0, 0); }},
+        {"a dirty area", [](GameBase* e, CWnd*) { e->GetScreen()->InvalidateRect(0, 0, 10, 10); }},
+        {"input", [](GameBase*, CWnd* v) { v->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)); }},
+    };
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    RunFrames(2); // the first pictures
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.work);
+        // Nothing to do: no frame runs, however long.
+        const int rested = Engine().frames;
+        RunFrames(40);
+        EXPECT_EQ(Engine().frames, rested);
+        // Work comes between two beats of the frames: the frame comes on
+        // the next beat, as it would have had the frames run all along.
+        clock->Advance(15);
+        usertest::PumpReady();
+        c.give(engine.get(), view);
+        clock->Advance(14);
+        usertest::PumpReady();
+        EXPECT_EQ(Engine().frames, rested);
+        clock->Advance(1);
+        usertest::PumpReady();
+        EXPECT_EQ(Engine().frames, rested + 1);
+        // Done with it, the frames rest again.
+        RunFrames(10);
+        const int settled = Engine().frames;
+        RunFrames(10);
+        EXPECT_EQ(Engine().frames, settled);
+    }
+}
+
+TEST_F(ZqGameTableViewTest, AtRestABehaviourDueLaterRunsInTheFrameItWouldHaveRunIn) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    RunFrames(2);
+    const DWORD start = ::GetTickCount();
+    const int before = Engine().frames;
+    // Its message is sent in the first frame 200 ms on and arrives at the
+    // next frame's pump; in between the engine rests.
+    engine->ApplyTimer(200, 9, nullptr, 0, 0);
+    RunFrames(10);
+    EXPECT_EQ(Engine().messages, (std::vector<RecordingEngine::Arrival>{{9, start + 240}}));
+    // Frames: the one that took the behaviour in, the one it ran in, the one
+    // that delivered its message.
+    EXPECT_EQ(Engine().frames, before + 3);
+
+    // Started long into a rest and between two beats, a behaviour counts
+    // from the last beat, as it would with the frames running all along,
+    // not from the last frame that ran.
+    RunFrames(20);
+    const DWORD beat = ::GetTickCount();
+    clock->Advance(15);
+    usertest::PumpReady();
+    engine->ApplyTimer(100, 10, nullptr, 0, 0);
+    clock->Advance(15); // back on the beat
+    usertest::PumpReady();
+    RunFrames(10);
+    ASSERT_EQ(Engine().messages.size(), 2u);
+    EXPECT_EQ(Engine().messages[1], (RecordingEngine::Arrival{10, beat + 150}));
 }
 
 TEST_F(ZqGameTableViewTest, GameTimersReachTheEngineWithTheirIds) {
@@ -159,19 +244,24 @@ TEST_F(ZqGameTableViewTest, TheTickReportsEnterOnceTicksInsideAndLeaveOnce) {
     ::SetCursorPos(window.left + 5, window.top + 5);
     clock->Advance(100);
     usertest::PumpReady();
-    clock->Advance(100);
-    usertest::PumpReady();
-    EXPECT_EQ(Calls(), "ETT");
+    EXPECT_EQ(Calls(), "ET");
+    // The pointer rests over the view with nothing to time (no hover, no
+    // recent click, no key held): the tick rests too.
+    for (int i = 0; i < 5; ++i) {
+        clock->Advance(100);
+        usertest::PumpReady();
+    }
+    EXPECT_EQ(Calls(), "ET");
     ::SetCursorPos(window.right + 50, window.bottom + 50);
     for (int i = 0; i < 3; ++i) {
         clock->Advance(100);
         usertest::PumpReady();
     }
-    EXPECT_EQ(Calls(), "ETTL");
+    EXPECT_EQ(Calls(), "ETL");
     ::SetCursorPos(window.left + 1, window.top + 1);
     clock->Advance(100);
     usertest::PumpReady();
-    EXPECT_EQ(Calls(), "ETTLET");
+    EXPECT_EQ(Calls(), "ETLET");
 }
 
 TEST_F(ZqGameTableViewTest, TheFrameCostIsTheMeanOfTheLastHundredWithZerosAtFirst) {
@@ -268,6 +358,39 @@ TEST_F(ZqGameTableViewTest, DestroyingTheViewShutsTheEngineDownAndStopsItsTimers
     clock->Advance(200);
     usertest::PumpReady();
     EXPECT_EQ(Engine().frames, frames);
+}
+
+} // namespace
+
+namespace {
+
+class ZqGameTableViewTickTest : public inputtest::InputFixture {};
+
+TEST_F(ZqGameTableViewTickTest, AHoverStartingUnderARestingPointerStartsTheTickAgain) {
+    ASSERT_NE(StartInView(200, 100), nullptr);
+    input = engine->GetInputController();
+    ASSERT_NE(input, nullptr);
+    POINT at{50, 50};
+    view->ClientToScreen(&at);
+    ::SetCursorPos(at.x, at.y);
+    usertest::PumpReady();
+    for (int i = 0; i < 3; ++i) {
+        clock->Advance(100);
+        usertest::PumpReady();
+    }
+    ASSERT_FALSE(input->NeedsTicks()) << "the pointer rests on nothing: the tick rests";
+    // An entity comes under the resting pointer (shown by the game, as the
+    // screen re-evaluates the hover): its hover is timed and reported.
+    Entity* target = MakeTarget(50, 50, 20, 20);
+    inputtest::RecordingControl* recorder = MakeRecorder(target, {CE_HOVER});
+    Render();
+    input->Refresh();
+    EXPECT_EQ(input->GetHoveredEntityId(), target->GetId());
+    for (int i = 0; i < 16; ++i) {
+        clock->Advance(100);
+        usertest::PumpReady();
+    }
+    EXPECT_EQ(recorder->Count(CE_HOVER), 1u);
 }
 
 } // namespace
