@@ -27,6 +27,7 @@
 #include "tools/player/Journey.h"
 #include "tools/player/ScriptedPlayer.h"
 #include "tools/player/TableSight.h"
+#include "tools/player/FrameSight.h"
 
 namespace {
 
@@ -58,15 +59,6 @@ constexpr int kHandLooks = 2400;
 constexpr POINT kClothPoint{2, 2};
 
 // ---- The windows a person sees outside the table.
-
-std::string WindowText(HWND window) {
-    const int length = ::GetWindowTextLength(window);
-    if (length <= 0)
-        return {};
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    text.resize(static_cast<size_t>(::GetWindowText(window, text.data(), length + 1)));
-    return text;
-}
 
 std::string Utf8(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
 

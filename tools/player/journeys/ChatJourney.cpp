@@ -17,6 +17,7 @@
 #include "platform/classlib.h"
 #include "tools/player/Journey.h"
 #include "tools/player/ScriptedPlayer.h"
+#include "tools/player/FrameSight.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ constexpr int kMaxFaceNumber = 256;
 constexpr int kPatienceTicks = 1200;
 // Past the two seconds between two lines sent.
 constexpr int kSendIntervalTicks = 50;
-
-std::string WindowText(HWND window) {
-    std::string text(static_cast<size_t>(std::max(::GetWindowTextLength(window), 0)) + 1, '\0');
-    text.resize(static_cast<size_t>(
-        std::max(::GetWindowText(window, text.data(), static_cast<int>(text.size())), 0)));
-    return text;
-}
 
 // The window below root (root included) that holds the chat pane's display,
 // input box and face button; null when none does.

@@ -11,6 +11,7 @@
 #include "platform/user/Screen.h"
 #include "tools/player/Journey.h"
 #include "tools/player/ScriptedPlayer.h"
+#include "tools/player/FrameSight.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ constexpr int kDiscardsAfterCancel = 3;
 constexpr int kPatience = 300;
 // The question a running hand asks on closing.
 constexpr char kQuestion[] = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？";
-
-std::string WindowText(HWND window) {
-    char text[512] = {};
-    ::GetWindowText(window, text, sizeof text);
-    return text;
-}
 
 // The client's box on the screen: a shown top-level window with the box's
 // text and its OK button.

@@ -17,6 +17,7 @@
 #include "platform/user/Screen.h"
 #include "tools/player/Journey.h"
 #include "tools/player/ScriptedPlayer.h"
+#include "tools/player/FrameSight.h"
 #include "widgets/OwnerDrawMenu.h"
 
 namespace {
@@ -49,21 +50,6 @@ const char* Result(bool ok) { return ok ? "ok" : "failed"; }
 // ---- What a person sees of the panes: windows, read through their messages.
 
 // The first window below root, depth first, that the test accepts.
-HWND FindBelow(HWND root, const std::function<bool(HWND)>& accept) {
-    for (HWND child = ::GetWindow(root, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (accept(child))
-            return child;
-        if (HWND found = FindBelow(child, accept))
-            return found;
-    }
-    return nullptr;
-}
-
-HWND MainWindow() {
-    CWnd* main = AfxGetMainWnd();
-    return main != nullptr ? main->GetSafeHwnd() : nullptr;
-}
-
 bool IsListControl(HWND window) { return dynamic_cast<CListCtrl*>(CWnd::FromHandlePermanent(window)) != nullptr; }
 
 std::string ColumnTitle(HWND list, int column) {
@@ -108,12 +94,6 @@ HWND FindChatInput() {
                dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(window)) != nullptr &&
                ::GetDlgItem(::GetParent(window), CHAT_DISPLAY_ID) != nullptr;
     });
-}
-
-std::string WindowText(HWND window) {
-    char text[512] = {};
-    ::GetWindowText(window, text, sizeof text);
-    return text;
 }
 
 int RowCount(HWND list) { return static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0)); }

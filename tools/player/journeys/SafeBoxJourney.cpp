@@ -28,6 +28,7 @@
 #include "platform/classlib.h"
 #include "tools/player/Journey.h"
 #include "tools/player/ScriptedPlayer.h"
+#include "tools/player/FrameSight.h"
 #include "tools/testserver/SafeBoxHandler.h"
 
 namespace {
@@ -64,38 +65,13 @@ bool Shown(HWND window) {
     return window != nullptr && ::IsWindow(window) && ::IsWindowVisible(window);
 }
 
-std::string TextOf(HWND window) {
-    if (window == nullptr)
-        return std::string();
-    const int length = ::GetWindowTextLength(window);
-    std::vector<char> text(static_cast<size_t>(length > 0 ? length : 0) + 1, '\0');
-    ::GetWindowText(window, text.data(), static_cast<int>(text.size()));
-    return text.data();
-}
-
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
 // The first window below root (depth first) that the test accepts.
-HWND FindBelow(HWND root, const std::function<bool(HWND)>& accept) {
-    for (HWND child = ::GetWindow(root, GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (accept(child))
-            return child;
-        if (HWND found = FindBelow(child, accept))
-            return found;
-    }
-    return nullptr;
-}
-
-HWND MainFrame() {
-    CWnd* main = AfxGetMainWnd();
-    return main != nullptr ? main->GetSafeHwnd() : nullptr;
-}
-
 HWND ChatPane() {
-    HWND frame = MainFrame();
+    HWND frame = MainWindow();
     if (frame == nullptr)
         return nullptr;
     return FindBelow(frame, [](HWND w) {
@@ -111,7 +87,7 @@ HWND SafeBoxButton() {
 
 std::string ChatText() {
     HWND pane = ChatPane();
-    return pane != nullptr ? TextOf(::GetDlgItem(pane, CHAT_DISPLAY_ID)) : std::string();
+    return pane != nullptr ? WindowText(::GetDlgItem(pane, CHAT_DISPLAY_ID)) : std::string();
 }
 
 // A top-level dialog of that caption, while it shows.
@@ -135,7 +111,7 @@ HWND MessageBoxShown() {
 }
 
 std::string BoxText(HWND box) {
-    return TextOf(::GetDlgItem(box, GameBoxLayout::kTextId));
+    return WindowText(::GetDlgItem(box, GameBoxLayout::kTextId));
 }
 
 POINT Middle(HWND window) {
@@ -193,7 +169,7 @@ int ColumnOf(HWND list, const std::string& title) {
 }
 
 HWND PlayerList() {
-    HWND frame = MainFrame();
+    HWND frame = MainWindow();
     if (frame == nullptr)
         return nullptr;
     return FindBelow(frame, [](HWND w) {
@@ -312,7 +288,7 @@ SafeBoxJourney::SafeBoxJourney() {
         COMBOBOXINFO info;
         if (!AmountBox(kDepositCaption, CSafeBoxDepositDlg::kAmountId, &info) || Shown(info.hwndList))
             return false;
-        const std::string text = TextOf(info.hwndItem);
+        const std::string text = WindowText(info.hwndItem);
         Check(player, text == std::to_string(kDepositAmount), "journey safebox picked amount=" + text);
         return true;
     });
@@ -410,7 +386,7 @@ void SafeBoxJourney::AddOpenSafeBox(int number) {
         HWND silver = Item(Dialog(kSafeBoxCaption), CSafeBoxDlg::kSilverId);
         if (silver == nullptr)
             return false;
-        const std::string text = TextOf(silver);
+        const std::string text = WindowText(silver);
         const int box = std::atoi(text.c_str());
         if (m_firstBox < 0)
             m_firstBox = box;
@@ -447,7 +423,7 @@ void SafeBoxJourney::AddTypeAmount(const char* caption, UINT amountId, int amoun
     Add("amount", [amount](ScriptedPlayer& player) { return player.TypeText(std::to_string(amount)); });
     Add("amount-shown", [this, caption, amountId, amount](ScriptedPlayer& player) {
         COMBOBOXINFO info;
-        if (!AmountBox(caption, amountId, &info) || TextOf(info.hwndItem) != std::to_string(amount))
+        if (!AmountBox(caption, amountId, &info) || WindowText(info.hwndItem) != std::to_string(amount))
             return false;
         Check(player, true, "journey safebox typed amount=" + std::to_string(amount));
         return true;
@@ -509,7 +485,7 @@ void SafeBoxJourney::AddReadBox(const std::string& what, const std::string& text
     });
     Add(what + "-read", [this, what, textPart](ScriptedPlayer& player) {
         const bool waits = Shown(m_box) && BoxText(m_box) == m_boxText;
-        const std::string countdown = waits ? TextOf(::GetDlgItem(m_box, GameBoxLayout::kCountdownId)) : "-";
+        const std::string countdown = waits ? WindowText(::GetDlgItem(m_box, GameBoxLayout::kCountdownId)) : "-";
         Check(player, waits && Contains(m_boxText, textPart),
               "journey safebox box what=" + what + " text=" + m_boxText + " waits=" + (waits ? "yes" : "no") +
                   " countdown=" + (countdown.empty() ? "none" : countdown));
