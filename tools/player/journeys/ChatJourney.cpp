@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "client/GameChatView.h"
 #include "platform/classlib.h"
 #include "tools/player/Journey.h"
 #include "tools/player/ScriptedPlayer.h"
@@ -31,9 +32,9 @@ constexpr char kOwnSaid[] = "我说：";
 constexpr char kWelcome[] = "欢迎来到";
 
 // The chat pane's controls.
-constexpr int kInputId = 1;
-constexpr int kFaceButtonId = 2;
-constexpr int kDisplayId = 1005;
+constexpr int kInputId = CHAT_INPUT_ID;
+constexpr int kFaceButtonId = CHAT_FACE_ID;
+constexpr int kDisplayId = CHAT_DISPLAY_ID;
 constexpr int kMaxFaceNumber = 256;
 
 // Looks spent waiting for the pane's welcome or the other player's line
