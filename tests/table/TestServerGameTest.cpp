@@ -279,7 +279,9 @@ protected:
         TableOptions options;
         options.seed = kSeed;
         options.wall = tabletest::BuildOrder(plan(g), g, GameWalk());
-        table = std::make_unique<CMJServerTable>(options, recorder.Output());
+        TableOutput output = recorder.Output();
+        output.after = [this](DWORD, std::function<void()> task) { timers.push_back(std::move(task)); };
+        table = std::make_unique<CMJServerTable>(options, std::move(output));
         for (int c = 0; c < 4; ++c)
             table->SetPlayer(c, 1001 + c, false);
         ASSERT_TRUE(table->StartHand());
@@ -302,6 +304,8 @@ protected:
     TilePool pool;
     Geometry g;
     Recorder recorder;
+    // What the table armed to run later, in order; a test fires them.
+    std::vector<std::function<void()>> timers;
     std::unique_ptr<CMJServerTable> table;
 };
 
@@ -529,23 +533,34 @@ TEST_F(StackedHand, AChiAnExposedKongAndAWinOnADiscard) {
 
 // A chi called and not yet laid is taken back by the caller's pass, or by
 // its draw (it plays next): nobody gets a chi meld and the caller draws.
+// A chi called but never asked for (its tiles not picked) is no claim: it
+// ends as a pass by the chair's pass, its draw, or the window's end, which
+// ever comes first, as the client that called it draws at its own end.
 TEST_F(StackedHand, AChiCalledIsTakenBackByAPassOrADraw) {
-    for (const bool byDraw : {false, true}) {
-        SCOPED_TRACE(byDraw ? "draw" : "pass");
+    enum class End { Pass, Draw, Timeout };
+    for (const End end : {End::Pass, End::Draw, End::Timeout}) {
+        SCOPED_TRACE(end == End::Pass ? "pass" : end == End::Draw ? "draw" : "timeout");
         pool = TilePool();
+        timers.clear();
         ChiKongHand hand;
         Start([&](const Geometry&) { return hand.Plan(pool); });
         const int banker = Seat(0), first = Seat(1);
         ASSERT_EQ(table->Discard(banker, hand.threeDots).code, kReplyDone);
         const size_t mark = Mark();
         ASSERT_EQ(table->ClaimDiscard(first, CMJServerTable::kChi, hand.chiTiles, true).code, kReplyDone);
-        if (byDraw) {
-            EXPECT_EQ(table->Draw(first).code, kReplyDone);
-        } else {
+        if (end == End::Timeout) {
+            // The timers armed so far, the claim window's among them.
+            const std::vector<std::function<void()>> armed = timers;
+            for (const std::function<void()>& task : armed)
+                task();
+        } else if (end == End::Pass) {
             EXPECT_EQ(table->Pass(first).code, kReplyDone);
-            EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Draw);
-            EXPECT_EQ(table->Draw(first).code, kReplyDone);
         }
+        if (end != End::Draw) {
+            EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Draw);
+            EXPECT_EQ(table->TurnChair(), first);
+        }
+        EXPECT_EQ(table->Draw(first).code, kReplyDone);
         EXPECT_TRUE(recorder.ChairsSince(mark, kNotifyChiMeld).empty()) << "no chi laid";
         EXPECT_EQ(table->TurnChair(), first);
         EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Act);

@@ -341,7 +341,7 @@ bool ScriptedPlayer::Claim(const TableSight& sight) {
             continue;
         offered = true;
         const std::string what = ClaimName(which);
-        // A chi that waits for its tiles to be picked is passed.
+        // A chi is clicked once; its tiles are picked in the pick mode.
         if (m_refused.count(what) != 0 || (which == ClaimButton::Chi && m_chiTried))
             continue;
         if (which == ClaimButton::Chi)
@@ -381,6 +381,10 @@ void ScriptedPlayer::CountClaimClick(const std::string& what) {
 }
 
 bool ScriptedPlayer::PlayHand(const TableSight& sight) {
+    // A chi or kong with several choices is finished at once, before any
+    // picture: left waiting, the claim window's end would decide the hand.
+    if (Pick(sight))
+        return true;
     if (sight.OwnTurn()) {
         if (TakePictureWhenRested(sight, "deal"))
             return true;

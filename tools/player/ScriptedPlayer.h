@@ -6,8 +6,8 @@
 //  - auto-play: press "开始" when it shows, switch "托管" on, and after each
 //    hand read the settlement panel and press "确定" (which ends auto-play,
 //    so "托管" is pressed again);
-//  - hand: play by clicks: 胡 when offered, else 杠, 碰, 吃 (a chi that
-//    needs picks is passed with 过), on the own turn throw a tile; pictures
+//  - hand: play by clicks: 胡 when offered, else 杠, 碰, 吃 (the tiles of a
+//    kong or chi with several choices picked), on the own turn throw a tile; pictures
 //    of the table at the deal, mid-hand and the settlement;
 //  - random: a seeded random legal player for soaking the client: any tile
 //    of the hand thrown, any offered claim or 过, the tiles of a kong or chi

@@ -587,10 +587,12 @@ void CMJServerTable::OpenClaims(int discarder, int32_t tile) {
 void CMJServerTable::ClaimsTimedOut(int serial) {
     if (serial != m_serial || (m_phase != Phase::Claims && m_phase != Phase::Robbing))
         return;
+    // A call whose meld was never asked for ends as a pass, as the client
+    // that called it draws when its own countdown ends.
     for (int c = 0; c < kChairs; ++c) {
-        if (m_decisions[c].claim == kNone) {
+        if (m_decisions[c].Undecided()) {
             Log("claim timeout chair=%d", c);
-            m_decisions[c].claim = kPass;
+            m_decisions[c].TakePass();
             PlayedFor(c);
         }
     }
