@@ -394,7 +394,8 @@ TEST(MarkupRealFont, LabelIsSavedForALook) {
     for (DWORD pixel : target.pixels)
         inked += pixel != 0xFFF0F0F0;
     EXPECT_GT(inked, 200);
-    markup_test::SavePng(target, "markup_real_font.png"); // beside the test binary, for a look by eye
+    // For a look by eye, in the test temporary folder, never in the source tree.
+    markup_test::SavePng(target, ::testing::TempDir() + "markup_real_font.png");
 }
 
 } // namespace
