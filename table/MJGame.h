@@ -952,7 +952,9 @@ protected:
     AnimSequence* m_pDiceStrips[kDiceStrips] = {};
     Entity* m_pDice[4] = {};
     DWORD m_dwDiceEvents[2] = {};
-    // The auto-play picture and its colour-cycle behaviour.
+    // The auto-play picture and its colour-cycle behaviour, paused with
+    // this value while auto-play is off.
+    static constexpr DWORD kAutoPlayPause = 1;
     Entity* m_pAutoPlayPlane = nullptr;
     DWORD m_dwAutoPlayApply = 0;
     // The tool-tip plane.

@@ -579,7 +579,10 @@ void CMJGame::CreateEffects() {
         ApplyDesc desc;
         desc.interval = kAutoPlayInterval;
         desc.Param(7) = static_cast<int>(kAutoPlayFirstColour);
-        m_dwAutoPlayApply = AddApply(m_pAutoPlayPlane->GetId(), desc, &StepAutoPlayColour, 0, 0, 0, 2);
+        // Made paused: auto-play starts it. A running cycle would wake the
+        // engine ten times a second at a table where nothing moves.
+        m_dwAutoPlayApply =
+            AddApply(m_pAutoPlayPlane->GetId(), desc, &StepAutoPlayColour, 0, 0, kAutoPlayPause, 2);
     }
 
     ImageInfo note;

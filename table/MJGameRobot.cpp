@@ -26,8 +26,6 @@ constexpr int kMouseRightSlot = 6;
 // The chat lines' colours: the tag, then the text.
 constexpr int kChatTagColour = 255;
 constexpr int kChatTextColour = 0x4B967D;
-// The auto-play picture's animation pauses with this value.
-constexpr DWORD kAutoPlayPause = 1;
 // The own hand records the robot plays from, and the records of a seat's
 // hand it looks at (the hand and its melds).
 constexpr int kRobotHandPlaces = 14;

@@ -335,6 +335,9 @@ TEST_F(SceneSetupTest, AutoPlayPictureCyclesOnlyItsCurrentColour) {
     Apply* cycle = core.FindLiveApply(game.m_dwAutoPlayApply);
     ASSERT_NE(cycle, nullptr);
     EXPECT_EQ(cycle->desc.interval, 100u);
+    // Paused until auto-play starts it: a table at rest runs no cycle.
+    EXPECT_EQ(cycle->paused, 1u);
+    EXPECT_EQ(cycle->pauseValue, 1u);
     // Pixel (0, 0) in the current colour, pixel (1, 0) in another one.
     Plane::SetPixel(plane, 0, 0, static_cast<DWORD>(cycle->desc.Param(7)));
     Plane::SetPixel(plane, 1, 0, 0x00ff00);
