@@ -1,5 +1,5 @@
-// The table's game notifications on arbitrary payloads (the codes of Parts
-// 7.106, 7.112-7.114 and 8.103). The product's notification sink hands each
+// The table's game notifications on arbitrary payloads (the hand's start and
+// end, draws, discards, claims and melds, and the product's own codes). The product's notification sink hands each
 // to the table of a client in a running scene: the product's table view on
 // a main window drives the engine and the turn clock from its window timers
 // on a virtual clock, and the hand was dealt by the test server's table and
@@ -25,7 +25,7 @@
 // goes into seeds (single ones, the first runs of each hand and runs along
 // it). The product's own codes (400006-400008), the chat text and the other
 // platform codes the table's server does not send are written from their
-// Parts' layouts.
+// documented layouts.
 
 #include <cstddef>
 #include <cstdint>
