@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -39,6 +40,9 @@ constexpr float kPointsPerInch = 72;
 // that a file of many huge shapes cannot keep the decoder busy for long.
 constexpr double kWmfPaintsOfThePicture = 256;
 constexpr double kWmfSmallPictureBudget = 1u << 20;
+// All that libwmf may hold at once while it plays a metafile: it sizes the
+// bitmaps inside a metafile by their headers alone.
+constexpr size_t kWmfPlayerBytes = 2 * kMaxPictureBytes;
 
 // What the headers and records say of the picture before libwmf plays it.
 struct Metafile {
@@ -116,6 +120,46 @@ wmfD_Rect FrameInDeviceUnits(const Metafile& m) {
                           top + m.height * kPointsPerInch / kWmfDotsPerInch}};
 }
 
+// libwmf's memory, counted: an allocation that would take it past its
+// limit fails, which libwmf reports as an error of the play.
+class PlayerMemory {
+public:
+    void Attach(wmfAPI_Options& options) {
+        options.context = this;
+        options.malloc = [](void* c, size_t size) { return static_cast<PlayerMemory*>(c)->Resize(nullptr, size); };
+        options.realloc = [](void* c, void* block, size_t size) {
+            return static_cast<PlayerMemory*>(c)->Resize(block, size);
+        };
+        options.free = [](void* c, void* block) { static_cast<PlayerMemory*>(c)->Free(block); };
+    }
+
+private:
+    // Each block starts with its size, padded to keep the block aligned.
+    static constexpr size_t kHeader = alignof(std::max_align_t);
+
+    void* Resize(void* block, size_t size) {
+        char* start = block ? static_cast<char*>(block) - kHeader : nullptr;
+        const size_t old = start ? *reinterpret_cast<size_t*>(start) : 0;
+        if (size > kWmfPlayerBytes || m_held - old + size > kWmfPlayerBytes)
+            return nullptr;
+        auto* grown = static_cast<char*>(std::realloc(start, size + kHeader));
+        if (!grown)
+            return nullptr;
+        m_held = m_held - old + size;
+        *reinterpret_cast<size_t*>(grown) = size;
+        return grown + kHeader;
+    }
+    void Free(void* block) {
+        if (!block)
+            return;
+        char* start = static_cast<char*>(block) - kHeader;
+        m_held -= *reinterpret_cast<size_t*>(start);
+        std::free(start);
+    }
+
+    size_t m_held = 0;
+};
+
 // One play of a metafile by libwmf's gd device on a background of one
 // colour. libwmf's device functions are wrapped: the image is filled with the
 // background when it is made and its pixels kept before the device throws it
@@ -137,7 +181,9 @@ public:
     std::vector<uint32_t> Run(std::vector<uint8_t>& bytes, std::string& error) {
         wmfAPI_Options options{};
         options.function = wmf_gd_function;
-        const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        m_memory.Attach(options);
+        const unsigned long flags =
+            WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
         wmfAPI* api = nullptr;
         if (wmf_api_create(&api, flags, &options) != wmf_E_None || !api) {
             if (api)
@@ -359,6 +405,7 @@ private:
     double m_budget; // pixels
     wmfFunctionReference m_device{};
     std::vector<uint32_t> m_pixels;
+    PlayerMemory m_memory; // outlives the player, which frees into it
 };
 
 } // namespace
