@@ -306,11 +306,12 @@ TEST(ImagingWmf, TextIsDrawnInItsColour) {
     EXPECT_GE(inked, 30) << "the letters' strokes are solid red";
 }
 
-TEST(ImagingWmf, ABitmapIsDrawnWhereItsRecordPutsIt) {
-    // A 2 x 2 DIB, bottom row first: red, green; blue, white; stretched over
-    // (4,4)-(12,12).
+// A metafile of 16 x 16 units whose one record stretches a 2 x 2 24-bit DIB
+// over (4,4)-(12,12): bottom row red, green; top row blue, white. Its header
+// may claim another size.
+Bytes MakeStretchDibWmf(uint32_t claimedWidth = 2, uint32_t claimedHeight = 2) {
     Bytes dib;
-    for (uint32_t v : {40u, 2u, 2u})
+    for (uint32_t v : {40u, claimedWidth, claimedHeight})
         Put32(dib, v);
     Put16(dib, 1);
     Put16(dib, 24);
@@ -325,7 +326,11 @@ TEST(ImagingWmf, ABitmapIsDrawnWhereItsRecordPutsIt) {
     PutWmfRecord(records, 0x020C, {16, 16});
     PutWmfRecord(records, 0x0F43, params); // StretchDIB
     PutWmfRecord(records, 0x0000, {});
-    Picture p = Decode(MakePlaceableWmf(16, 16, 0, records), ImageFormat::Wmf);
+    return MakePlaceableWmf(16, 16, 0, records);
+}
+
+TEST(ImagingWmf, ABitmapIsDrawnWhereItsRecordPutsIt) {
+    Picture p = Decode(MakeStretchDibWmf(), ImageFormat::Wmf);
     ASSERT_TRUE(p.IsValid());
     struct Probe {
         uint32_t x, y, bgra;
@@ -335,6 +340,12 @@ TEST(ImagingWmf, ABitmapIsDrawnWhereItsRecordPutsIt) {
     };
     for (const Probe& probe : probes)
         EXPECT_EQ(p.PixelBgra(0, probe.x, probe.y), probe.bgra) << probe.x << "," << probe.y;
+
+    // A header that claims more pixels than memory allows loses the bitmap,
+    // not the picture.
+    Picture huge = Decode(MakeStretchDibWmf(40000, 40000), ImageFormat::Wmf);
+    ASSERT_TRUE(huge.IsValid());
+    EXPECT_EQ(huge.PixelBgra(0, 4, 4), kClear);
 }
 
 TEST(ImagingWmf, AMetafileThatDrawsTooMuchIsRefused) {
@@ -381,7 +392,7 @@ TEST(ImagingWmf, TruncatedAndCorruptFilesAreRefused) {
     }
 }
 
-TEST(ImagingWmf, RecordsThatReachForMissingObjectsOrPointsAreRefused) {
+TEST(ImagingWmf, RecordsThatReachForWhatIsNotThereAreRefused) {
     auto withRecord = [](uint16_t function, const std::vector<int>& params, int count = 1) {
         Bytes wmf = MakeWmf();
         Bytes extra;
