@@ -43,6 +43,9 @@ constexpr double kWmfSmallPictureBudget = 1u << 20;
 // All that libwmf may hold at once while it plays a metafile: it sizes the
 // bitmaps inside a metafile by their headers alone.
 constexpr size_t kWmfPlayerBytes = 2 * kMaxPictureBytes;
+// The most pixels a bitmap's byte can hold: 1 bit a pixel takes 8, and a
+// run-length code 255 in two bytes.
+constexpr uint64_t kDibPixelsPerByte = 128;
 
 // What the headers and records say of the picture before libwmf plays it.
 struct Metafile {
@@ -121,7 +124,8 @@ wmfD_Rect FrameInDeviceUnits(const Metafile& m) {
 }
 
 // libwmf's memory, counted: an allocation that would take it past its
-// limit fails, which libwmf reports as an error of the play.
+// limit fails, and libwmf leaves out what it was reading (a bitmap) or stops
+// the play with an error.
 class PlayerMemory {
 public:
     void Attach(wmfAPI_Options& options) {
@@ -254,6 +258,10 @@ private:
         f->rop_draw = Guarded<wmfROP_Draw_t, &F::rop_draw>;
         f->bmp_draw = Guarded<wmfBMP_Draw_t, &F::bmp_draw>;
         f->draw_text = Guarded<wmfDrawText_t, &F::draw_text>;
+        f->bmp_read = [](wmfAPI* a, wmfBMP_Read_t* read) {
+            if (DibSizeBelievable(*read))
+                Of(a).m_device.bmp_read(a, read);
+        };
         f->region_frame = Guarded<wmfPolyRectangle_t, &F::region_frame>;
         f->region_paint = Guarded<wmfPolyRectangle_t, &F::region_paint>;
     }
@@ -345,6 +353,23 @@ private:
         const wmfD_Coord far = {float(d.pt.x + d.crop.w * d.pixel_width), float(d.pt.y + d.crop.h * d.pixel_height)};
         return Charge(api, d.dc, {d.pt, far});
     }
+    // libwmf sizes a bitmap by its header alone and walks every pixel the
+    // header claims; a bitmap that claims more than its bytes can hold is
+    // left out (unread, it draws nothing).
+    static bool DibSizeBelievable(const wmfBMP_Read_t& read) {
+        const ByteReader dib(read.buffer, read.buffer && read.length > 0 ? size_t(read.length) : 0);
+        uint32_t headerBytes = 0;
+        int64_t width = 0, height = 0;
+        if (uint16_t w = 0, h = 0; dib.U32(0, headerBytes) && headerBytes == 12 && dib.U16(4, w) && dib.U16(6, h)) {
+            width = w;
+            height = h;
+        } else if (int32_t w32 = 0, h32 = 0; dib.U32(0, headerBytes) && dib.I32(4, w32) && dib.I32(8, h32)) {
+            width = w32;
+            height = std::abs(int64_t(h32));
+        }
+        return width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= dib.Size() * kDibPixelsPerByte;
+    }
+
     // Text is charged where it stands, unmoved.
     bool Admit(wmfAPI* api, wmfDrawText_t& d) {
         return Charge(api, d.dc, {d.pt, d.bbox.TL, d.bbox.TR, d.bbox.BL, d.bbox.BR});

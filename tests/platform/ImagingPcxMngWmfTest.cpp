@@ -341,11 +341,15 @@ TEST(ImagingWmf, ABitmapIsDrawnWhereItsRecordPutsIt) {
     for (const Probe& probe : probes)
         EXPECT_EQ(p.PixelBgra(0, probe.x, probe.y), probe.bgra) << probe.x << "," << probe.y;
 
-    // A header that claims more pixels than memory allows loses the bitmap,
-    // not the picture.
-    Picture huge = Decode(MakeStretchDibWmf(40000, 40000), ImageFormat::Wmf);
-    ASSERT_TRUE(huge.IsValid());
-    EXPECT_EQ(huge.PixelBgra(0, 4, 4), kClear);
+    // A header that claims more pixels than the bitmap's bytes can hold
+    // loses the bitmap, not the picture.
+    const std::pair<uint32_t, uint32_t> claims[] = {{40000, 40000}, {2, 1u << 20}, {0, 2}};
+    for (const auto& [width, height] : claims) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        Picture lost = Decode(MakeStretchDibWmf(width, height), ImageFormat::Wmf);
+        ASSERT_TRUE(lost.IsValid());
+        EXPECT_EQ(lost.PixelBgra(0, 4, 4), kClear);
+    }
 }
 
 TEST(ImagingWmf, AMetafileThatDrawsTooMuchIsRefused) {
