@@ -354,20 +354,28 @@ private:
         return Charge(api, d.dc, {d.pt, far});
     }
     // libwmf sizes a bitmap by its header alone and walks every pixel the
-    // header claims; a bitmap that claims more than its bytes can hold is
-    // left out (unread, it draws nothing).
+    // header claims, and it loses its way in a header of an unknown size or
+    // depth; such a bitmap, or one that claims more pixels than its bytes can
+    // hold, is left out (unread, it draws nothing).
     static bool DibSizeBelievable(const wmfBMP_Read_t& read) {
         const ByteReader dib(read.buffer, read.buffer && read.length > 0 ? size_t(read.length) : 0);
         uint32_t headerBytes = 0;
         int64_t width = 0, height = 0;
-        if (uint16_t w = 0, h = 0; dib.U32(0, headerBytes) && headerBytes == 12 && dib.U16(4, w) && dib.U16(6, h)) {
+        uint16_t bits = 0;
+        if (!dib.U32(0, headerBytes) || !dib.Has(0, headerBytes))
+            return false;
+        if (uint16_t w = 0, h = 0; headerBytes == 12 && dib.U16(4, w) && dib.U16(6, h) && dib.U16(10, bits)) {
             width = w;
             height = h;
-        } else if (int32_t w32 = 0, h32 = 0; dib.U32(0, headerBytes) && dib.I32(4, w32) && dib.I32(8, h32)) {
+        } else if (int32_t w32 = 0, h32 = 0; (headerBytes == 40 || headerBytes == 52 || headerBytes == 56 ||
+                                               headerBytes == 108 || headerBytes == 124) &&
+                                              dib.I32(4, w32) && dib.I32(8, h32) && dib.U16(14, bits)) {
             width = w32;
             height = std::abs(int64_t(h32));
         }
-        return width > 0 && height > 0 && uint64_t(width) * uint64_t(height) <= dib.Size() * kDibPixelsPerByte;
+        const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+        return knownDepth && width > 0 && height > 0 &&
+               uint64_t(width) * uint64_t(height) <= dib.Size() * kDibPixelsPerByte;
     }
 
     // Text is charged where it stands, unmoved.

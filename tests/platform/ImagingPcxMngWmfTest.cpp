@@ -308,10 +308,10 @@ TEST(ImagingWmf, TextIsDrawnInItsColour) {
 
 // A metafile of 16 x 16 units whose one record stretches a 2 x 2 24-bit DIB
 // over (4,4)-(12,12): bottom row red, green; top row blue, white. Its header
-// may claim another size.
-Bytes MakeStretchDibWmf(uint32_t claimedWidth = 2, uint32_t claimedHeight = 2) {
+// may claim another size, or be of another length.
+Bytes MakeStretchDibWmf(uint32_t claimedWidth = 2, uint32_t claimedHeight = 2, uint32_t headerBytes = 40) {
     Bytes dib;
-    for (uint32_t v : {40u, claimedWidth, claimedHeight})
+    for (uint32_t v : {headerBytes, claimedWidth, claimedHeight})
         Put32(dib, v);
     Put16(dib, 1);
     Put16(dib, 24);
@@ -341,12 +341,14 @@ TEST(ImagingWmf, ABitmapIsDrawnWhereItsRecordPutsIt) {
     for (const Probe& probe : probes)
         EXPECT_EQ(p.PixelBgra(0, probe.x, probe.y), probe.bgra) << probe.x << "," << probe.y;
 
-    // A header that claims more pixels than the bitmap's bytes can hold
-    // loses the bitmap, not the picture.
-    const std::pair<uint32_t, uint32_t> claims[] = {{40000, 40000}, {2, 1u << 20}, {0, 2}};
-    for (const auto& [width, height] : claims) {
-        SCOPED_TRACE(testing::Message() << width << " x " << height);
-        Picture lost = Decode(MakeStretchDibWmf(width, height), ImageFormat::Wmf);
+    // A header that claims more pixels than the bitmap's bytes can hold, or
+    // of a length no bitmap header has, loses the bitmap, not the picture.
+    struct Claim {
+        uint32_t width, height, headerBytes;
+    } claims[] = {{40000, 40000, 40}, {2, 1u << 20, 40}, {0, 2, 40}, {2, 2, 8}, {2, 2, 2}};
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", header " << c.headerBytes);
+        Picture lost = Decode(MakeStretchDibWmf(c.width, c.height, c.headerBytes), ImageFormat::Wmf);
         ASSERT_TRUE(lost.IsValid());
         EXPECT_EQ(lost.PixelBgra(0, 4, 4), kClear);
     }
