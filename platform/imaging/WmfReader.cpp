@@ -378,8 +378,11 @@ private:
                uint64_t(width) * uint64_t(height) <= dib.Size() * kDibPixelsPerByte;
     }
 
-    // Text is charged where it stands, unmoved.
+    // Text is charged where it stands, unmoved. Letters taller than the
+    // picture are left out: the device would render each glyph whole first.
     bool Admit(wmfAPI* api, wmfDrawText_t& d) {
+        if (!(std::abs(d.font_height) * m_scaleY <= std::max(m_metafile.width, m_metafile.height)))
+            return false;
         return Charge(api, d.dc, {d.pt, d.bbox.TL, d.bbox.TR, d.bbox.BL, d.bbox.BR});
     }
 

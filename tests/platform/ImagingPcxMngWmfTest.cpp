@@ -268,9 +268,11 @@ std::vector<int> WmfWords(Bytes bytes) {
     return words;
 }
 
-TEST(ImagingWmf, TextIsDrawnInItsColour) {
+// A metafile of 40 x 24 units that writes "Hi" in red at (4,2), in bold
+// Helvetica of this height.
+Bytes MakeTextWmf(int fontHeight) {
     Bytes logFont; // height, width, escapement, orientation, weight; italic .. pitch; face
-    for (int v : {-20, 0, 0, 0, 700})
+    for (int v : {-fontHeight, 0, 0, 0, 700})
         Put16(logFont, static_cast<uint32_t>(v) & 0xFFFF);
     logFont.insert(logFont.end(), 8, 0);
     for (char c : std::string("Helvetica"))
@@ -285,7 +287,11 @@ TEST(ImagingWmf, TextIsDrawnInItsColour) {
     PutWmfRecord(records, 0x0102, {1});              // SetBkMode: transparent
     PutWmfRecord(records, 0x0521, {2, 'H' | ('i' << 8), 2, 4}); // TextOut "Hi" at (4,2)
     PutWmfRecord(records, 0x0000, {});
-    Picture p = Decode(MakePlaceableWmf(40, 24, 1, records), ImageFormat::Wmf);
+    return MakePlaceableWmf(40, 24, 1, records);
+}
+
+TEST(ImagingWmf, TextIsDrawnInItsColour) {
+    Picture p = Decode(MakeTextWmf(20), ImageFormat::Wmf);
     ASSERT_TRUE(p.IsValid());
     ASSERT_TRUE(p.AlphaValid());
     // The glyphs' shapes depend on the font; their place and colour do not.
@@ -304,6 +310,13 @@ TEST(ImagingWmf, TextIsDrawnInItsColour) {
         }
     }
     EXPECT_GE(inked, 30) << "the letters' strokes are solid red";
+
+    // Letters far taller than the picture are left out; the picture stays.
+    Picture tall = Decode(MakeTextWmf(2000), ImageFormat::Wmf);
+    ASSERT_TRUE(tall.IsValid());
+    for (uint32_t y = 0; y < tall.Height(); ++y)
+        for (uint32_t x = 0; x < tall.Width(); ++x)
+            ASSERT_EQ(tall.PixelBgra(0, x, y), kClear) << x << "," << y;
 }
 
 // A metafile of 16 x 16 units whose one record stretches a 2 x 2 24-bit DIB
