@@ -1,11 +1,25 @@
 #include "platform/imaging/WmfReader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+#include <libwmf/ipa.h>
+// libwmf's own copy of gd, whose image its gd device draws on.
+#include <libwmf/gd/gd.h>
+// libwmf names its integer types by macros that would clash with our readers.
+#undef U8
+#undef U16
+#undef U32
+#undef S16
+#undef S32
+
 #include "platform/imaging/ByteReader.h"
-#include "platform/win.h"
 
 namespace platform::imaging {
 
@@ -16,104 +30,66 @@ constexpr size_t kPlaceableBytes = 22;
 constexpr size_t kHeaderBytes = 18;
 constexpr uint16_t kHeaderWords = 9;
 constexpr size_t kRecordHeaderWords = 3; // size (32 bits) and function
+constexpr uint16_t kEof = 0x0000;
+constexpr uint16_t kSetWindowOrg = 0x020B;
+constexpr uint16_t kSetWindowExt = 0x020C;
+// libwmf measures a placeable metafile in points.
+constexpr float kPointsPerInch = 72;
 // Each shape is charged the pixels of its box; a metafile may paint its
 // picture this many times over (and a small picture a million pixels), so
 // that a file of many huge shapes cannot keep the decoder busy for long.
-constexpr uint64_t kWmfPaintsOfThePicture = 256;
-constexpr uint64_t kWmfSmallPictureBudget = 1u << 20;
+constexpr double kWmfPaintsOfThePicture = 256;
+constexpr double kWmfSmallPictureBudget = 1u << 20;
+// All that libwmf may hold at once while it plays a metafile: it sizes the
+// bitmaps inside a metafile by their headers alone.
+constexpr size_t kWmfPlayerBytes = 2 * kMaxPictureBytes;
+// The most pixels a bitmap's byte can hold: 1 bit a pixel takes 8, and a
+// run-length code 255 in two bytes.
+constexpr uint64_t kDibPixelsPerByte = 128;
 
-// The record functions played; every other record is skipped.
-enum RecordFunction : uint16_t {
-    kEof = 0x0000,
-    kSetPolyFillMode = 0x0106,
-    kSelectObject = 0x012D,
-    kDeleteObject = 0x01F0,
-    kSetWindowOrg = 0x020B,
-    kSetWindowExt = 0x020C,
-    kLineTo = 0x0213,
-    kMoveTo = 0x0214,
-    kCreatePenIndirect = 0x02FA,
-    kCreateBrushIndirect = 0x02FC,
-    kPolygon = 0x0324,
-    kPolyline = 0x0325,
-    kEllipse = 0x0418,
-    kRectangle = 0x041B,
-};
-
-// Records that create an object we do not draw with: each still takes its
-// slot in the object table, so that later indices stay right.
-bool CreatesOtherObject(uint16_t function) {
-    switch (function) {
-    case 0x00F7: // CreatePalette
-    case 0x0142: // DibCreatePatternBrush
-    case 0x01F9: // CreatePatternBrush
-    case 0x02FB: // CreateFontIndirect
-    case 0x06FF: // CreateRegion
-        return true;
-    default:
-        return false;
-    }
-}
-
-struct WmfRecord {
-    uint16_t function = 0;
-    ByteReader params{nullptr, 0};
-
-    size_t Count() const { return params.Size() / 2; }
-    int Param(size_t index) const {
-        uint16_t v = 0;
-        params.U16(index * 2, v);
-        return static_cast<int16_t>(v);
-    }
-    COLORREF Colour(size_t index) const {
-        uint32_t v = 0;
-        params.U32(index * 2, v);
-        return v & 0x00FFFFFF;
-    }
-};
-
-// The window of logical coordinates that fills the picture.
-struct Window {
-    int orgX = 0;
-    int orgY = 0;
-    int extX = 0;
-    int extY = 0;
-};
-
+// What the headers and records say of the picture before libwmf plays it.
 struct Metafile {
+    bool placeable = false;
+    int16_t boxLeft = 0;
+    int16_t boxTop = 0;
+    uint16_t unitsPerInch = 0;
+    bool hasWindowOrg = false;
+    bool hasWindowExt = false;
+    int windowExtX = 0;
+    int windowExtY = 0;
     uint32_t width = 0;
     uint32_t height = 0;
-    Window window;
-    size_t objects = 0;
-    std::vector<WmfRecord> records;
 };
 
 // The placeable header: key, handle, bounding box, units an inch, reserved,
-// checksum.
+// checksum. The box's extent at our dots an inch is the picture's size.
 bool DecodePlaceable(const ByteReader& in, Metafile& m) {
     uint16_t l = 0, t = 0, r = 0, b = 0, inch = 0;
     if (!in.U16(6, l) || !in.U16(8, t) || !in.U16(10, r) || !in.U16(12, b) || !in.U16(14, inch) || inch == 0)
         return false;
-    m.window = {int16_t(l), int16_t(t), int16_t(r) - int16_t(l), int16_t(b) - int16_t(t)};
-    m.width = static_cast<uint32_t>(std::abs(m.window.extX)) * kWmfDotsPerInch / inch;
-    m.height = static_cast<uint32_t>(std::abs(m.window.extY)) * kWmfDotsPerInch / inch;
+    m.placeable = true;
+    m.boxLeft = static_cast<int16_t>(std::min(int16_t(l), int16_t(r)));
+    m.boxTop = static_cast<int16_t>(std::min(int16_t(t), int16_t(b)));
+    m.unitsPerInch = inch;
+    m.width = static_cast<uint32_t>(std::abs(int16_t(r) - int16_t(l))) * kWmfDotsPerInch / inch;
+    m.height = static_cast<uint32_t>(std::abs(int16_t(b) - int16_t(t))) * kWmfDotsPerInch / inch;
     return true;
 }
 
 // The metafile header: type (1 memory, 2 disk), header words, version, size,
 // number of objects, largest record, unused.
-bool DecodeHeader(const ByteReader& in, size_t offset, Metafile& m) {
-    uint16_t type = 0, words = 0, version = 0, objects = 0;
+bool DecodeHeader(const ByteReader& in, size_t offset) {
+    uint16_t type = 0, words = 0, version = 0;
     if (!in.U16(offset, type) || !in.U16(offset + 2, words) || !in.U16(offset + 4, version) ||
-        !in.U16(offset + 10, objects) || !in.Has(offset, kHeaderBytes))
+        !in.Has(offset, kHeaderBytes))
         return false;
-    m.objects = objects;
     return (type == 1 || type == 2) && words == kHeaderWords && (version == 0x0100 || version == 0x0300);
 }
 
-// Every record up to the end record; false when one runs past the data or
-// the end record is missing.
-bool SplitRecords(const ByteReader& in, size_t pos, Metafile& m) {
+// Walks every record up to the end record, noting the window records; false
+// when one runs past the data or the end record is missing. A plain
+// metafile is as large as its first window extent.
+bool WalkRecords(const ByteReader& in, size_t pos, Metafile& m) {
     while (true) {
         uint32_t words = 0;
         uint16_t function = 0;
@@ -122,276 +98,351 @@ bool SplitRecords(const ByteReader& in, size_t pos, Metafile& m) {
             return false;
         if (function == kEof)
             return true;
-        const size_t paramBytes = (size_t(words) - kRecordHeaderWords) * 2;
-        m.records.push_back({function, ByteReader(in.At(pos + 6, paramBytes), paramBytes)});
+        uint16_t y = 0, x = 0;
+        const bool twoParams = words >= kRecordHeaderWords + 2 && in.U16(pos + 6, y) && in.U16(pos + 8, x);
+        m.hasWindowOrg = m.hasWindowOrg || (function == kSetWindowOrg && twoParams);
+        if (function == kSetWindowExt && twoParams && !m.hasWindowExt) {
+            m.hasWindowExt = true;
+            m.windowExtX = std::abs(int16_t(x));
+            m.windowExtY = std::abs(int16_t(y));
+        }
         pos += size_t(words) * 2;
     }
 }
 
-// Applies a SetWindowOrg or SetWindowExt record (y before x); false for
-// any other record.
-bool ApplyWindowRecord(const WmfRecord& r, Window& window) {
-    if ((r.function != kSetWindowOrg && r.function != kSetWindowExt) || r.Count() < 2)
-        return false;
-    int& x = r.function == kSetWindowOrg ? window.orgX : window.extX;
-    int& y = r.function == kSetWindowOrg ? window.orgY : window.extY;
-    x = r.Param(1);
-    y = r.Param(0);
-    return true;
+// The picture's rectangle in libwmf's device units: points from the window's
+// origin for a placeable metafile, logical units for a plain one. A placeable
+// metafile that sets no window origin has its box's corner there.
+wmfD_Rect FrameInDeviceUnits(const Metafile& m) {
+    if (!m.placeable)
+        return {{0, 0}, {float(m.windowExtX), float(m.windowExtY)}};
+    const float scale = kPointsPerInch / m.unitsPerInch;
+    const float left = m.hasWindowOrg ? 0 : m.boxLeft * scale;
+    const float top = m.hasWindowOrg ? 0 : m.boxTop * scale;
+    return {{left, top}, {left + m.width * kPointsPerInch / kWmfDotsPerInch,
+                          top + m.height * kPointsPerInch / kWmfDotsPerInch}};
 }
 
-// A metafile without a placeable header is as large as its window's extent.
-void SizeFromWindowRecords(Metafile& m) {
-    for (const WmfRecord& r : m.records) {
-        if (ApplyWindowRecord(r, m.window) && r.function == kSetWindowExt) {
-            m.width = static_cast<uint32_t>(std::abs(m.window.extX));
-            m.height = static_cast<uint32_t>(std::abs(m.window.extY));
-            return;
-        }
-    }
-}
-
-// Plays the records on a device context whose bitmap is the picture.
-class Player {
+// libwmf's memory, counted: an allocation that would take it past its
+// limit fails, and libwmf leaves out what it was reading (a bitmap) or stops
+// the play with an error.
+class PlayerMemory {
 public:
-    Player(HDC dc, const Metafile& m)
-        : m_dc(dc), m_width(m.width), m_height(m.height), m_window(m.window),
-          m_budget(kWmfPaintsOfThePicture * m.width * m.height + kWmfSmallPictureBudget) {
-        m_objects.resize(m.objects);
-        m_oldPen = SelectObject(m_dc, GetStockObject(BLACK_PEN));
-        m_oldBrush = SelectObject(m_dc, GetStockObject(WHITE_BRUSH));
-    }
-    ~Player() {
-        SelectObject(m_dc, m_oldPen);
-        SelectObject(m_dc, m_oldBrush);
-        for (const Slot& slot : m_objects)
-            if (slot.used && slot.object)
-                DeleteObject(slot.object);
-    }
-    Player(const Player&) = delete;
-    Player& operator=(const Player&) = delete;
-
-    // False once the metafile has drawn more than its budget.
-    bool WithinBudget() const { return m_budget > 0; }
-
-    void Play(const WmfRecord& r) {
-        if (!WithinBudget() || ApplyWindowRecord(r, m_window))
-            return;
-        switch (r.function) {
-        case kSetPolyFillMode:
-            if (r.Count() >= 1)
-                SetPolyFillMode(m_dc, r.Param(0) == WINDING ? WINDING : ALTERNATE);
-            break;
-        case kCreatePenIndirect:
-            if (r.Count() >= 5) {
-                const int width = PenWidth(r.Param(1));
-                AddObject(CreatePen(PenStyle(r.Param(0)), width, r.Colour(3)), width);
-            }
-            break;
-        case kCreateBrushIndirect:
-            if (r.Count() >= 4)
-                AddObject(MakeBrush(r));
-            break;
-        case kSelectObject:
-            if (r.Count() >= 1)
-                Select(static_cast<uint16_t>(r.Param(0)));
-            break;
-        case kDeleteObject:
-            if (r.Count() >= 1)
-                Delete(static_cast<uint16_t>(r.Param(0)));
-            break;
-        case kMoveTo:
-            if (r.Count() >= 2) {
-                m_position = {MapX(r.Param(1)), MapY(r.Param(0))};
-                MoveToEx(m_dc, m_position.x, m_position.y, nullptr);
-            }
-            break;
-        case kLineTo:
-            if (r.Count() >= 2) {
-                POINT line[2] = {m_position, {MapX(r.Param(1)), MapY(r.Param(0))}};
-                if (Charge(line, 2))
-                    LineTo(m_dc, line[1].x, line[1].y);
-                m_position = line[1];
-            }
-            break;
-        case kRectangle:
-        case kEllipse:
-            if (r.Count() >= 4) {
-                POINT box[2] = {{MapX(r.Param(3)), MapY(r.Param(2))}, {MapX(r.Param(1)), MapY(r.Param(0))}};
-                if (!Charge(box, 2))
-                    break;
-                if (r.function == kRectangle)
-                    Rectangle(m_dc, box[0].x, box[0].y, box[1].x, box[1].y);
-                else
-                    Ellipse(m_dc, box[0].x, box[0].y, box[1].x, box[1].y);
-            }
-            break;
-        case kPolygon:
-        case kPolyline:
-            PlayPoly(r);
-            break;
-        default:
-            if (CreatesOtherObject(r.function))
-                AddObject(nullptr);
-            break;
-        }
+    void Attach(wmfAPI_Options& options) {
+        options.context = this;
+        options.malloc = [](void* c, size_t size) { return static_cast<PlayerMemory*>(c)->Resize(nullptr, size); };
+        options.realloc = [](void* c, void* block, size_t size) {
+            return static_cast<PlayerMemory*>(c)->Resize(block, size);
+        };
+        options.free = [](void* c, void* block) { static_cast<PlayerMemory*>(c)->Free(block); };
     }
 
 private:
-    struct Slot {
-        HGDIOBJ object = nullptr;
-        bool used = false;
-        int penWidth = 0; // pens only
-    };
+    // Each block starts with its size, padded to keep the block aligned.
+    static constexpr size_t kHeader = alignof(std::max_align_t);
 
-    // Takes the cost of a shape over these points (its box, widened by the
-    // pen) from the budget; false when the budget is spent.
-    bool Charge(const POINT* points, size_t count) {
-        int64_t left = points[0].x, right = left, top = points[0].y, bottom = top;
-        for (size_t i = 1; i < count; ++i) {
-            left = std::min<int64_t>(left, points[i].x);
-            right = std::max<int64_t>(right, points[i].x);
-            top = std::min<int64_t>(top, points[i].y);
-            bottom = std::max<int64_t>(bottom, points[i].y);
-        }
-        const int64_t cost = (right - left + 1 + m_penWidth) * (bottom - top + 1 + m_penWidth);
-        m_budget -= cost;
-        return WithinBudget();
+    void* Resize(void* block, size_t size) {
+        char* start = block ? static_cast<char*>(block) - kHeader : nullptr;
+        const size_t old = start ? *reinterpret_cast<size_t*>(start) : 0;
+        if (size > kWmfPlayerBytes || m_held - old + size > kWmfPlayerBytes)
+            return nullptr;
+        auto* grown = static_cast<char*>(std::realloc(start, size + kHeader));
+        if (!grown)
+            return nullptr;
+        m_held = m_held - old + size;
+        *reinterpret_cast<size_t*>(grown) = size;
+        return grown + kHeader;
     }
-
-    // Logical coordinates to pixels. Points far outside the picture are
-    // pulled in to a margin around it, so that no shape costs more rows than
-    // a few pictures' worth.
-    int Map(int value, int org, int ext, uint32_t size) const {
-        const int64_t margin = 2 * int64_t(std::max(m_width, m_height)) + 16;
-        int64_t v = ext == 0 ? value - org : (int64_t(value) - org) * int64_t(size) / ext;
-        return static_cast<int>(std::clamp<int64_t>(v, -margin, int64_t(size) + margin));
-    }
-    int MapX(int x) const { return Map(x, m_window.orgX, m_window.extX, m_width); }
-    int MapY(int y) const { return Map(y, m_window.orgY, m_window.extY, m_height); }
-
-    static int PenStyle(int style) {
-        int kind = style & 0x0F;
-        return kind <= PS_NULL ? kind : PS_SOLID;
-    }
-    int PenWidth(int width) const {
-        if (m_window.extX == 0)
-            return std::max(1, std::abs(width));
-        int64_t w = int64_t(std::abs(width)) * m_width / std::abs(m_window.extX);
-        return static_cast<int>(std::clamp<int64_t>(w, 1, std::max(m_width, m_height)));
-    }
-    static HGDIOBJ MakeBrush(const WmfRecord& r) {
-        LOGBRUSH brush;
-        brush.lbStyle = static_cast<UINT>(r.Param(0));
-        brush.lbColor = r.Colour(1);
-        brush.lbHatch = static_cast<uint16_t>(r.Param(3));
-        if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_HATCHED)
-            return GetStockObject(NULL_BRUSH);
-        return CreateBrushIndirect(&brush);
+    void Free(void* block) {
+        if (!block)
+            return;
+        char* start = static_cast<char*>(block) - kHeader;
+        m_held -= *reinterpret_cast<size_t*>(start);
+        std::free(start);
     }
 
-    // A new object takes the lowest free slot; with none free it is dropped.
-    void AddObject(HGDIOBJ object, int penWidth = 0) {
-        for (Slot& slot : m_objects) {
-            if (!slot.used) {
-                slot = {object, true, penWidth};
-                return;
-            }
-        }
-        if (object)
-            DeleteObject(object);
-    }
-    void Select(uint16_t index) {
-        if (index >= m_objects.size() || !m_objects[index].used || !m_objects[index].object)
-            return;
-        SelectObject(m_dc, m_objects[index].object);
-        if (GetCurrentObject(m_dc, OBJ_PEN) == m_objects[index].object)
-            m_penWidth = m_objects[index].penWidth;
-    }
-    // A selected object gives way to the stock one of its kind first, since
-    // a selected object cannot be deleted.
-    void Delete(uint16_t index) {
-        if (index >= m_objects.size() || !m_objects[index].used)
-            return;
-        HGDIOBJ object = m_objects[index].object;
-        if (object) {
-            if (GetCurrentObject(m_dc, OBJ_PEN) == object) {
-                SelectObject(m_dc, GetStockObject(BLACK_PEN));
-                m_penWidth = 1;
-            }
-            if (GetCurrentObject(m_dc, OBJ_BRUSH) == object)
-                SelectObject(m_dc, GetStockObject(WHITE_BRUSH));
-            DeleteObject(object);
-        }
-        m_objects[index] = Slot();
-    }
-    void PlayPoly(const WmfRecord& r) {
-        if (r.Count() < 1)
-            return;
-        const size_t count = static_cast<uint16_t>(r.Param(0));
-        if (count < 2 || count * 2 + 1 > r.Count())
-            return;
-        std::vector<POINT> points(count);
-        for (size_t i = 0; i < count; ++i)
-            points[i] = POINT{MapX(r.Param(1 + 2 * i)), MapY(r.Param(2 + 2 * i))};
-        if (!Charge(points.data(), count))
-            return;
-        if (r.function == kPolygon)
-            Polygon(m_dc, points.data(), static_cast<int>(count));
-        else
-            Polyline(m_dc, points.data(), static_cast<int>(count));
-    }
-
-    HDC m_dc;
-    uint32_t m_width;
-    uint32_t m_height;
-    Window m_window;
-    std::vector<Slot> m_objects;
-    HGDIOBJ m_oldPen = nullptr;
-    HGDIOBJ m_oldBrush = nullptr;
-    int64_t m_budget;
-    int m_penWidth = 1;
-    POINT m_position = {0, 0};
+    size_t m_held = 0;
 };
 
-// The metafile played on a background of one colour; 0x00RRGGBB words, top
-// row first. Empty when the bitmap cannot be made or the metafile draws more
-// than its budget.
-std::vector<uint32_t> Render(const Metafile& m, COLORREF background) {
-    BITMAPINFO info;
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = static_cast<LONG>(m.width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(m.height);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(nullptr);
-    std::vector<uint32_t> pixels;
-    if (bitmap && bits && dc) {
-        HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-        HBRUSH fill = CreateSolidBrush(background);
-        RECT all = {0, 0, static_cast<LONG>(m.width), static_cast<LONG>(m.height)};
-        FillRect(dc, &all, fill);
-        DeleteObject(fill);
-        bool withinBudget = true;
-        {
-            Player player(dc, m);
-            for (const WmfRecord& r : m.records)
-                player.Play(r);
-            withinBudget = player.WithinBudget();
+// One play of a metafile by libwmf's gd device on a background of one
+// colour. libwmf's device functions are wrapped: the image is filled with the
+// background when it is made and its pixels kept before the device throws it
+// away; every shape has its far points pulled in to a margin around the
+// picture and is charged its pixels against a budget, since the device walks
+// a shape's whole box; ellipses go to the device as polygons, since it fills
+// none itself.
+class Play {
+public:
+    Play(const Metafile& m, uint32_t background)
+        : m_metafile(m), m_background(background), m_frame(FrameInDeviceUnits(m)),
+          m_scaleX(m.width / std::max<double>(m_frame.BR.x - m_frame.TL.x, 1e-6)),
+          m_scaleY(m.height / std::max<double>(m_frame.BR.y - m_frame.TL.y, 1e-6)),
+          m_margin(2.0 * std::max(m.width, m.height) + 16),
+          m_budget(kWmfPaintsOfThePicture * m.width * m.height + kWmfSmallPictureBudget) {}
+
+    // 0x00RRGGBB words, top row first; empty with the error set when libwmf
+    // fails or the metafile draws more than its budget.
+    std::vector<uint32_t> Run(std::vector<uint8_t>& bytes, std::string& error) {
+        wmfAPI_Options options{};
+        options.function = wmf_gd_function;
+        m_memory.Attach(options);
+        const unsigned long flags =
+            WMF_OPT_ALLOC | WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+        wmfAPI* api = nullptr;
+        if (wmf_api_create(&api, flags, &options) != wmf_E_None || !api) {
+            if (api)
+                wmf_api_destroy(api);
+            error = "WMF player cannot start";
+            return {};
         }
-        const auto* p = static_cast<const uint32_t*>(bits);
-        if (withinBudget)
-            pixels.assign(p, p + size_t(m.width) * m.height);
-        SelectObject(dc, oldBitmap);
+        Wrap(api);
+        wmfD_Rect drawn{};
+        wmfD_Rect frame = m_frame;
+        wmf_gd_t* device = WMF_GD_GetData(api);
+        if (wmf_mem_open(api, bytes.data(), static_cast<long>(bytes.size())) == wmf_E_None && api->err == wmf_E_None &&
+            wmf_scan(api, 0, &drawn) == wmf_E_None && api->err == wmf_E_None) {
+            // A gd image that writes nowhere: the device frees it itself.
+            device->type = wmf_gd_png;
+            device->flags &= ~static_cast<unsigned long>(WMF_GD_OUTPUT_FILE | WMF_GD_OUTPUT_MEMORY);
+            device->width = m_metafile.width;
+            device->height = m_metafile.height;
+            device->bbox = frame;
+            wmf_play(api, 0, &frame);
+        }
+        const bool played = api->err == wmf_E_None && m_pixels.size() == size_t(m_metafile.width) * m_metafile.height;
+        wmf_api_destroy(api);
+        if (!played) {
+            error = m_budget < 0 ? "WMF draws too much" : "WMF data corrupt or not drawable";
+            return {};
+        }
+        return std::move(m_pixels);
     }
-    if (dc)
-        DeleteDC(dc);
-    if (bitmap)
-        DeleteObject(bitmap);
-    return pixels;
-}
+
+private:
+    template <typename Draw>
+    using DrawFunction = void (*)(wmfAPI*, Draw*);
+
+    static Play& Of(wmfAPI* api) { return *static_cast<Play*>(api->user_data); }
+
+    // A drawing passed on to the device once its points are pulled in and
+    // its cost is within the budget.
+    template <typename Draw, DrawFunction<Draw> wmfFunctionReference::*entry>
+    static void Guarded(wmfAPI* api, Draw* draw) {
+        Play& play = Of(api);
+        if (play.Admit(api, *draw))
+            (play.m_device.*entry)(api, draw);
+    }
+
+    void Wrap(wmfAPI* api) {
+        api->user_data = this;
+        auto* f = static_cast<wmfFunctionReference*>(api->function_reference);
+        m_device = *f;
+        using F = wmfFunctionReference;
+        f->device_begin = [](wmfAPI* a) { Of(a).Begin(a); };
+        f->device_end = [](wmfAPI* a) { Of(a).End(a); };
+        f->draw_ellipse = [](wmfAPI* a, wmfDrawArc_t* arc) {
+            if (Of(a).Admit(a, *arc))
+                Of(a).Ellipse(a, *arc);
+        };
+        f->flood_interior = Guarded<wmfFlood_t, &F::flood_interior>;
+        f->flood_exterior = Guarded<wmfFlood_t, &F::flood_exterior>;
+        f->draw_pixel = Guarded<wmfDrawPixel_t, &F::draw_pixel>;
+        f->draw_pie = Guarded<wmfDrawArc_t, &F::draw_pie>;
+        f->draw_chord = Guarded<wmfDrawArc_t, &F::draw_chord>;
+        f->draw_arc = Guarded<wmfDrawArc_t, &F::draw_arc>;
+        f->draw_line = Guarded<wmfDrawLine_t, &F::draw_line>;
+        f->poly_line = Guarded<wmfPolyLine_t, &F::poly_line>;
+        f->draw_polygon = Guarded<wmfPolyLine_t, &F::draw_polygon>;
+        f->draw_polypolygon = Guarded<wmfPolyPoly_t, &F::draw_polypolygon>;
+        f->draw_rectangle = Guarded<wmfDrawRectangle_t, &F::draw_rectangle>;
+        f->rop_draw = Guarded<wmfROP_Draw_t, &F::rop_draw>;
+        f->bmp_draw = Guarded<wmfBMP_Draw_t, &F::bmp_draw>;
+        f->draw_text = Guarded<wmfDrawText_t, &F::draw_text>;
+        f->bmp_read = [](wmfAPI* a, wmfBMP_Read_t* read) {
+            if (DibSizeBelievable(*read))
+                Of(a).m_device.bmp_read(a, read);
+        };
+        f->region_frame = Guarded<wmfPolyRectangle_t, &F::region_frame>;
+        f->region_paint = Guarded<wmfPolyRectangle_t, &F::region_paint>;
+    }
+
+    // A point far outside the picture pulled in to the margin around it.
+    void Pull(wmfD_Coord& p) const {
+        auto pull = [this](float& v, float origin, double scale, uint32_t size) {
+            const double pixels = (double(v) - origin) * scale;
+            const double pulled = pixels >= -m_margin ? std::min(pixels, size + m_margin) : -m_margin;
+            v = static_cast<float>(origin + pulled / scale);
+        };
+        pull(p.x, m_frame.TL.x, m_scaleX, m_metafile.width);
+        pull(p.y, m_frame.TL.y, m_scaleY, m_metafile.height);
+    }
+
+    // Takes the cost of a shape over these points from the budget: its box,
+    // widened by the pen, once for every pixel of the pen's width; false,
+    // with libwmf told to stop, once the budget is spent.
+    bool Charge(wmfAPI* api, const wmfDC* dc, std::initializer_list<wmfD_Coord> points, double extraUnits = 0) {
+        return Charge(api, dc, points.begin(), points.size(), extraUnits);
+    }
+    bool Charge(wmfAPI* api, const wmfDC* dc, const wmfD_Coord* points, size_t count, double extraUnits = 0) {
+        double left = HUGE_VAL, right = -HUGE_VAL, top = HUGE_VAL, bottom = -HUGE_VAL;
+        for (const wmfD_Coord* p = points; p != points + count; ++p) {
+            left = std::min<double>(left, p->x);
+            right = std::max<double>(right, p->x);
+            top = std::min<double>(top, p->y);
+            bottom = std::max<double>(bottom, p->y);
+        }
+        const double pen = dc && dc->pen ? std::abs(dc->pen->width) * m_scaleX : 0;
+        const double wide = std::min((right - left + extraUnits) * m_scaleX + pen + 1, 1e12);
+        const double high = std::min((bottom - top + extraUnits) * m_scaleY + pen + 1, 1e12);
+        const double cost = wide * high * std::max(1.0, pen);
+        if (!(cost <= m_budget)) {
+            m_budget = -1;
+            api->err = wmf_E_UserExit;
+            return false;
+        }
+        m_budget -= cost;
+        return true;
+    }
+    bool Pulled(wmfAPI* api, const wmfDC* dc, std::initializer_list<wmfD_Coord*> points) {
+        std::vector<wmfD_Coord> pulled;
+        for (wmfD_Coord* p : points) {
+            Pull(*p);
+            pulled.push_back(*p);
+        }
+        return Charge(api, dc, pulled.data(), pulled.size());
+    }
+    bool PulledRun(wmfAPI* api, const wmfDC* dc, wmfD_Coord* points, size_t count) {
+        if (count == 0 || !points)
+            return true;
+        wmfD_Coord low = points[0], high = points[0];
+        for (size_t i = 0; i < count; ++i) {
+            Pull(points[i]);
+            low = {std::min(low.x, points[i].x), std::min(low.y, points[i].y)};
+            high = {std::max(high.x, points[i].x), std::max(high.y, points[i].y)};
+        }
+        return Charge(api, dc, {low, high});
+    }
+
+    bool Admit(wmfAPI* api, wmfFlood_t& d) { return Pulled(api, d.dc, {&d.pt}) && Charge(api, d.dc, {m_frame.TL, m_frame.BR}); }
+    bool Admit(wmfAPI* api, wmfDrawPixel_t& d) {
+        Pull(d.pt);
+        return Charge(api, d.dc, {d.pt, {float(d.pt.x + d.pixel_width), float(d.pt.y + d.pixel_height)}});
+    }
+    bool Admit(wmfAPI* api, wmfDrawArc_t& d) { return Pulled(api, d.dc, {&d.TL, &d.BR, &d.start, &d.end}); }
+    bool Admit(wmfAPI* api, wmfDrawLine_t& d) { return Pulled(api, d.dc, {&d.from, &d.to}); }
+    bool Admit(wmfAPI* api, wmfPolyLine_t& d) { return PulledRun(api, d.dc, d.pt, d.count); }
+    bool Admit(wmfAPI* api, wmfPolyPoly_t& d) {
+        for (size_t i = 0; d.pt && d.count && i < d.npoly; ++i)
+            if (!PulledRun(api, d.dc, d.pt[i], d.count[i]))
+                return false;
+        return true;
+    }
+    bool Admit(wmfAPI* api, wmfDrawRectangle_t& d) { return Pulled(api, d.dc, {&d.TL, &d.BR}); }
+    bool Admit(wmfAPI* api, wmfPolyRectangle_t& d) {
+        for (size_t i = 0; d.TL && d.BR && i < d.count; ++i) {
+            Pull(d.TL[i]);
+            Pull(d.BR[i]);
+            if (!Charge(api, d.dc, {d.TL[i], d.BR[i]}, std::abs(d.width) + std::abs(d.height)))
+                return false;
+        }
+        return true;
+    }
+    bool Admit(wmfAPI* api, wmfROP_Draw_t& d) { return Pulled(api, d.dc, {&d.TL, &d.BR}); }
+    bool Admit(wmfAPI* api, wmfBMP_Draw_t& d) {
+        Pull(d.pt);
+        const wmfD_Coord far = {float(d.pt.x + d.crop.w * d.pixel_width), float(d.pt.y + d.crop.h * d.pixel_height)};
+        return Charge(api, d.dc, {d.pt, far});
+    }
+    // libwmf sizes a bitmap by its header alone and walks every pixel the
+    // header claims, and it loses its way in a header of an unknown size or
+    // depth; such a bitmap, or one that claims more pixels than its bytes can
+    // hold, is left out (unread, it draws nothing).
+    static bool DibSizeBelievable(const wmfBMP_Read_t& read) {
+        const ByteReader dib(read.buffer, read.buffer && read.length > 0 ? size_t(read.length) : 0);
+        uint32_t headerBytes = 0;
+        int64_t width = 0, height = 0;
+        uint16_t bits = 0;
+        if (!dib.U32(0, headerBytes) || !dib.Has(0, headerBytes))
+            return false;
+        if (uint16_t w = 0, h = 0; headerBytes == 12 && dib.U16(4, w) && dib.U16(6, h) && dib.U16(10, bits)) {
+            width = w;
+            height = h;
+        } else if (int32_t w32 = 0, h32 = 0; (headerBytes == 40 || headerBytes == 52 || headerBytes == 56 ||
+                                               headerBytes == 108 || headerBytes == 124) &&
+                                              dib.I32(4, w32) && dib.I32(8, h32) && dib.U16(14, bits)) {
+            width = w32;
+            height = std::abs(int64_t(h32));
+        }
+        const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+        return knownDepth && width > 0 && height > 0 &&
+               uint64_t(width) * uint64_t(height) <= dib.Size() * kDibPixelsPerByte;
+    }
+
+    // Text is charged where it stands, unmoved. Letters taller than the
+    // picture are left out: the device would render each glyph whole first.
+    bool Admit(wmfAPI* api, wmfDrawText_t& d) {
+        if (!(std::abs(d.font_height) * m_scaleY <= std::max(m_metafile.width, m_metafile.height)))
+            return false;
+        return Charge(api, d.dc, {d.pt, d.bbox.TL, d.bbox.TR, d.bbox.BL, d.bbox.BR});
+    }
+
+    // The device's image, which its private data holds first; null unless it
+    // is the true-colour picture the device was asked for.
+    gdImage* Image(wmfAPI* api) const {
+        const wmf_gd_t* device = WMF_GD_GetData(api);
+        auto* image = device->gd_data ? *static_cast<gdImage**>(device->gd_data) : nullptr;
+        if (!image || !image->trueColor || image->sx != int(m_metafile.width) || image->sy != int(m_metafile.height))
+            return nullptr;
+        return image;
+    }
+
+    void Begin(wmfAPI* api) {
+        m_device.device_begin(api);
+        gdImage* image = Image(api);
+        if (!image) {
+            api->err = wmf_E_DeviceError;
+            return;
+        }
+        int* pixels = wmf_gd_image_pixels(image);
+        std::fill(pixels, pixels + size_t(m_metafile.width) * m_metafile.height, static_cast<int>(m_background));
+    }
+
+    void End(wmfAPI* api) {
+        if (gdImage* image = Image(api); image && api->err == wmf_E_None) {
+            const int* pixels = wmf_gd_image_pixels(image);
+            m_pixels.resize(size_t(m_metafile.width) * m_metafile.height);
+            std::transform(pixels, pixels + m_pixels.size(), m_pixels.begin(),
+                           [](int p) { return static_cast<uint32_t>(p) & 0x00FFFFFF; });
+        }
+        m_device.device_end(api);
+    }
+
+    // An ellipse as a polygon of sides a few pixels long.
+    void Ellipse(wmfAPI* api, const wmfDrawArc_t& arc) {
+        const double rx = (double(arc.BR.x) - arc.TL.x) / 2, ry = (double(arc.BR.y) - arc.TL.y) / 2;
+        const double cx = arc.TL.x + rx, cy = arc.TL.y + ry;
+        const double around = 2 * M_PI * std::max(std::abs(rx) * m_scaleX, std::abs(ry) * m_scaleY);
+        const int sides = static_cast<int>(std::clamp(around / 4, 16.0, 1024.0));
+        std::vector<wmfD_Coord> points(sides);
+        for (int i = 0; i < sides; ++i) {
+            const double angle = 2 * M_PI * i / sides;
+            points[i] = {float(cx + rx * std::cos(angle)), float(cy + ry * std::sin(angle))};
+        }
+        wmfPolyLine_t polygon{arc.dc, points.data(), static_cast<unsigned short>(sides)};
+        m_device.draw_polygon(api, &polygon);
+    }
+
+    const Metafile& m_metafile;
+    uint32_t m_background;
+    wmfD_Rect m_frame;
+    double m_scaleX; // pixels a device unit
+    double m_scaleY;
+    double m_margin; // pixels
+    double m_budget; // pixels
+    wmfFunctionReference m_device{};
+    std::vector<uint32_t> m_pixels;
+    PlayerMemory m_memory; // outlives the player, which frees into it
+};
 
 } // namespace
 
@@ -401,35 +452,37 @@ bool ReadWmf(const uint8_t* data, size_t size, Picture& picture, std::string& er
     uint32_t key = 0;
     const bool placeable = in.U32(0, key) && key == kPlaceableKey;
     const size_t headerAt = placeable ? kPlaceableBytes : 0;
-    if ((placeable && !DecodePlaceable(in, m)) || !DecodeHeader(in, headerAt, m)) {
+    if ((placeable && !DecodePlaceable(in, m)) || !DecodeHeader(in, headerAt)) {
         error = "not a WMF file";
         return false;
     }
-    if (!SplitRecords(in, headerAt + kHeaderBytes, m)) {
+    if (!WalkRecords(in, headerAt + kHeaderBytes, m)) {
         error = "WMF data truncated or corrupt";
         return false;
     }
-    if (!placeable)
-        SizeFromWindowRecords(m);
+    if (!placeable) {
+        m.width = static_cast<uint32_t>(m.windowExtX);
+        m.height = static_cast<uint32_t>(m.windowExtY);
+    }
     if (!PictureSizeAllowed(m.width, m.height)) {
         error = "WMF picture has a bad size";
         return false;
     }
     // Played twice, on black and on white: a pixel the metafile paints is the
-    // same on both, one it leaves alone is not and stays transparent.
-    const std::vector<uint32_t> onBlack = Render(m, RGB(0, 0, 0));
-    const std::vector<uint32_t> onWhite = Render(m, RGB(255, 255, 255));
-    const size_t count = size_t(m.width) * m.height;
-    if (onBlack.size() != count || onWhite.size() != count) {
-        error = "WMF draws too much or its bitmap cannot be made";
+    // same on both, one it leaves alone is not and stays transparent. libwmf
+    // reads from a buffer of its own.
+    std::vector<uint8_t> bytes(data, data + size);
+    const std::vector<uint32_t> onBlack = Play(m, 0x000000).Run(bytes, error);
+    const std::vector<uint32_t> onWhite = onBlack.empty() ? onBlack : Play(m, 0xFFFFFF).Run(bytes, error);
+    if (onBlack.empty() || onWhite.empty())
         return false;
-    }
+    const size_t count = size_t(m.width) * m.height;
     PictureFrame frame;
     frame.pixels.resize(count * 4);
     frame.alpha.resize(count);
     bool anyTransparent = false;
     for (size_t i = 0; i < count; ++i) {
-        const bool painted = (onBlack[i] & 0xFFFFFF) == (onWhite[i] & 0xFFFFFF);
+        const bool painted = onBlack[i] == onWhite[i];
         frame.pixels[i * 4] = static_cast<uint8_t>(onBlack[i]);
         frame.pixels[i * 4 + 1] = static_cast<uint8_t>(onBlack[i] >> 8);
         frame.pixels[i * 4 + 2] = static_cast<uint8_t>(onBlack[i] >> 16);

@@ -1,9 +1,8 @@
 #pragma once
-// Our player of Windows metafiles (WMF), placeable or plain: the drawing
-// records (pens, brushes, lines, rectangles, ellipses, polygons, the window's
-// origin and extent) are played on a 32-bit bitmap of the picture's size
-// through our GDI; what the metafile does not paint stays transparent. Other
-// records are skipped.
+// Windows metafiles (WMF), placeable or plain, played by libwmf's gd device
+// on a 32-bit bitmap of the picture's size: shapes, text, bitmaps and
+// clipping as libwmf draws them; what the metafile does not paint stays
+// transparent.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-// Our player of WMF metafiles on arbitrary bytes: it must refuse or decode
-// without touching memory outside its input, and a decoded picture must be
-// whole.
+// The WMF reader (our header checks, then libwmf's player) on arbitrary
+// bytes: it must refuse or decode without touching memory outside its input,
+// leaking or running out of memory, and a decoded picture must be whole.
 
 #include "platform/win.h"
 #include "tests/fuzz/PictureFuzzCheck.h"

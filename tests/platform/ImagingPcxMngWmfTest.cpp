@@ -242,25 +242,129 @@ TEST(ImagingWmf, APlainMetafileTakesItsWindowsSize) {
     EXPECT_EQ(p.PixelBgra(0, 12, 8), kBlue);
 }
 
-TEST(ImagingWmf, FarCoordinatesAndStrayObjectsAreHarmless) {
+TEST(ImagingWmf, FarCoordinatesAndADeletedSelectedBrushAreHarmless) {
     Bytes wmf = MakeWmf();
     Bytes extra;
     PutWmfRecord(extra, 0x02FC, {0, 0x00FF, 0x0000, 0}); // a red brush
     PutWmfRecord(extra, 0x012D, {0});                    // into slot 0, selected
     PutWmfRecord(extra, 0x041B, {32767, 32767, -32768, -32768});
     PutWmfRecord(extra, 0x0418, {32767, 32767, -32768, -32768});
-    PutWmfRecord(extra, 0x012D, {9});      // no such object
-    PutWmfRecord(extra, 0x01F0, {1000});   // no such object
-    PutWmfRecord(extra, 0x01F0, {0});      // deleted while selected
-    PutWmfRecord(extra, 0x0324, {40, 1}); // more points than the record holds
-    PutWmfRecord(extra, 0x02FC, {0, 0, 0, 0});
-    PutWmfRecord(extra, 0x02FC, {0, 0, 0, 0});
-    PutWmfRecord(extra, 0x02FC, {0, 0, 0, 0}); // the table is full
+    PutWmfRecord(extra, 0x01F0, {0}); // deleted while selected
+    PutWmfRecord(extra, 0x041B, {2, 2, 0, 0});
     wmf.insert(wmf.end() - 6, extra.begin(), extra.end());
     Picture p = Decode(wmf, ImageFormat::Wmf);
     ASSERT_TRUE(p.IsValid());
     EXPECT_EQ(p.PixelBgra(0, 15, 0), kRed);
     EXPECT_FALSE(p.AlphaValid()) << "the far rectangle covers everything";
+}
+
+// The bytes of a record's parameters as its 16-bit words.
+std::vector<int> WmfWords(Bytes bytes) {
+    if (bytes.size() % 2)
+        bytes.push_back(0);
+    std::vector<int> words;
+    for (size_t i = 0; i < bytes.size(); i += 2)
+        words.push_back(bytes[i] | (bytes[i + 1] << 8));
+    return words;
+}
+
+// A metafile of 40 x 24 units that writes "Hi" in red at (4,2), in bold
+// Helvetica of this height.
+Bytes MakeTextWmf(int fontHeight) {
+    Bytes logFont; // height, width, escapement, orientation, weight; italic .. pitch; face
+    for (int v : {-fontHeight, 0, 0, 0, 700})
+        Put16(logFont, static_cast<uint32_t>(v) & 0xFFFF);
+    logFont.insert(logFont.end(), 8, 0);
+    for (char c : std::string("Helvetica"))
+        logFont.push_back(static_cast<uint8_t>(c));
+    logFont.push_back(0);
+    Bytes records;
+    PutWmfRecord(records, 0x020B, {0, 0});
+    PutWmfRecord(records, 0x020C, {24, 40});
+    PutWmfRecord(records, 0x02FB, WmfWords(logFont)); // CreateFontIndirect
+    PutWmfRecord(records, 0x012D, {0});
+    PutWmfRecord(records, 0x0209, {0x00FF, 0x0000}); // SetTextColor: red
+    PutWmfRecord(records, 0x0102, {1});              // SetBkMode: transparent
+    PutWmfRecord(records, 0x0521, {2, 'H' | ('i' << 8), 2, 4}); // TextOut "Hi" at (4,2)
+    PutWmfRecord(records, 0x0000, {});
+    return MakePlaceableWmf(40, 24, 1, records);
+}
+
+TEST(ImagingWmf, TextIsDrawnInItsColour) {
+    Picture p = Decode(MakeTextWmf(20), ImageFormat::Wmf);
+    ASSERT_TRUE(p.IsValid());
+    ASSERT_TRUE(p.AlphaValid());
+    // The glyphs' shapes depend on the font; their place and colour do not.
+    int inked = 0;
+    for (uint32_t y = 0; y < p.Height(); ++y) {
+        for (uint32_t x = 0; x < p.Width(); ++x) {
+            const uint32_t bgra = p.PixelBgra(0, x, y);
+            if (bgra == kClear)
+                continue;
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            EXPECT_EQ(bgra >> 16 & 0xFF, 0xFFu) << "red ink only";
+            EXPECT_GE(x, 4u);
+            EXPECT_GE(y, 2u);
+            EXPECT_LT(x, 30u);
+            inked += bgra == kRed;
+        }
+    }
+    EXPECT_GE(inked, 30) << "the letters' strokes are solid red";
+
+    // Letters far taller than the picture are left out; the picture stays.
+    Picture tall = Decode(MakeTextWmf(2000), ImageFormat::Wmf);
+    ASSERT_TRUE(tall.IsValid());
+    for (uint32_t y = 0; y < tall.Height(); ++y)
+        for (uint32_t x = 0; x < tall.Width(); ++x)
+            ASSERT_EQ(tall.PixelBgra(0, x, y), kClear) << x << "," << y;
+}
+
+// A metafile of 16 x 16 units whose one record stretches a 2 x 2 24-bit DIB
+// over (4,4)-(12,12): bottom row red, green; top row blue, white. Its header
+// may claim another size, or be of another length.
+Bytes MakeStretchDibWmf(uint32_t claimedWidth = 2, uint32_t claimedHeight = 2, uint32_t headerBytes = 40) {
+    Bytes dib;
+    for (uint32_t v : {headerBytes, claimedWidth, claimedHeight})
+        Put32(dib, v);
+    Put16(dib, 1);
+    Put16(dib, 24);
+    dib.insert(dib.end(), 24, 0);
+    for (uint8_t v : {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0})
+        dib.push_back(v);
+    std::vector<int> params = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 8, 8, 4, 4}; // SRCCOPY, colours, source, target
+    for (int w : WmfWords(dib))
+        params.push_back(w);
+    Bytes records;
+    PutWmfRecord(records, 0x020B, {0, 0});
+    PutWmfRecord(records, 0x020C, {16, 16});
+    PutWmfRecord(records, 0x0F43, params); // StretchDIB
+    PutWmfRecord(records, 0x0000, {});
+    return MakePlaceableWmf(16, 16, 0, records);
+}
+
+TEST(ImagingWmf, ABitmapIsDrawnWhereItsRecordPutsIt) {
+    Picture p = Decode(MakeStretchDibWmf(), ImageFormat::Wmf);
+    ASSERT_TRUE(p.IsValid());
+    struct Probe {
+        uint32_t x, y, bgra;
+    } probes[] = {
+        {4, 4, kBlue}, {12, 4, Opaque(0xFFFFFF)}, {4, 12, kRed}, {12, 12, kGreen},
+        {3, 4, kClear}, {13, 12, kClear}, {8, 3, kClear}, {8, 13, kClear}, {0, 0, kClear},
+    };
+    for (const Probe& probe : probes)
+        EXPECT_EQ(p.PixelBgra(0, probe.x, probe.y), probe.bgra) << probe.x << "," << probe.y;
+
+    // A header that claims more pixels than the bitmap's bytes can hold, or
+    // of a length no bitmap header has, loses the bitmap, not the picture.
+    struct Claim {
+        uint32_t width, height, headerBytes;
+    } claims[] = {{40000, 40000, 40}, {2, 1u << 20, 40}, {0, 2, 40}, {2, 2, 8}, {2, 2, 2}};
+    for (const Claim& c : claims) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", header " << c.headerBytes);
+        Picture lost = Decode(MakeStretchDibWmf(c.width, c.height, c.headerBytes), ImageFormat::Wmf);
+        ASSERT_TRUE(lost.IsValid());
+        EXPECT_EQ(lost.PixelBgra(0, 4, 4), kClear);
+    }
 }
 
 TEST(ImagingWmf, AMetafileThatDrawsTooMuchIsRefused) {
@@ -300,6 +404,30 @@ TEST(ImagingWmf, TruncatedAndCorruptFilesAreRefused) {
         {"units an inch zero", with(with(wmf, 14, 0), 15, 0)},
         {"empty bounding box", with(wmf, 10, 0)},
         {"a plain file without a window", plainWithoutWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Refused(c.bytes, ImageFormat::Wmf));
+    }
+}
+
+TEST(ImagingWmf, RecordsThatReachForWhatIsNotThereAreRefused) {
+    auto withRecord = [](uint16_t function, const std::vector<int>& params, int count = 1) {
+        Bytes wmf = MakeWmf();
+        Bytes extra;
+        for (int i = 0; i < count; ++i)
+            PutWmfRecord(extra, function, params);
+        wmf.insert(wmf.end() - 6, extra.begin(), extra.end());
+        return wmf;
+    };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"selects an object that does not exist", withRecord(0x012D, {9})},
+        {"deletes an object that does not exist", withRecord(0x01F0, {1000})},
+        {"a polygon of more points than its record holds", withRecord(0x0324, {40, 1})},
+        {"more objects than the header's table", withRecord(0x02FC, {0, 0, 0, 0}, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

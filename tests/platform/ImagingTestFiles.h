@@ -394,9 +394,40 @@ inline void PutWmfRecord(Bytes& b, uint16_t function, const std::vector<int>& pa
         Put16(b, static_cast<uint32_t>(p) & 0xFFFF);
 }
 
-// A placeable metafile of 16 x 12 units at 96 units an inch, so one unit a
-// pixel at 96 dots an inch, with no outlines (a null pen): a red rectangle,
-// a blue ellipse and a green triangle on nothing.
+// A placeable metafile of width x height units at 96 units an inch, so one
+// unit a pixel at 96 dots an inch, around these records (the end record
+// included).
+inline Bytes MakePlaceableWmf(int width, int height, int objects, const Bytes& records) {
+    Bytes b;
+    Put32(b, 0x9AC6CDD7); // placeable key
+    Put16(b, 0);
+    for (int v : {0, 0, width, height})
+        Put16(b, static_cast<uint32_t>(v));
+    Put16(b, 96); // units an inch
+    Put32(b, 0);
+    uint16_t checksum = 0;
+    for (size_t i = 0; i < 20; i += 2)
+        checksum ^= static_cast<uint16_t>(b[i] | (b[i + 1] << 8));
+    Put16(b, checksum);
+    Put16(b, 1);      // in memory
+    Put16(b, 9);      // header words
+    Put16(b, 0x0300); // version
+    Put32(b, static_cast<uint32_t>(9 + records.size() / 2));
+    Put16(b, static_cast<uint32_t>(objects));
+    uint32_t largest = 0;
+    for (size_t at = 0; at + 4 <= records.size();) {
+        const uint32_t words = records[at] | records[at + 1] << 8 | records[at + 2] << 16 | uint32_t(records[at + 3]) << 24;
+        largest = std::max(largest, words);
+        at += std::max<size_t>(words, 3) * 2;
+    }
+    Put32(b, largest); // largest record, words
+    Put16(b, 0);
+    b.insert(b.end(), records.begin(), records.end());
+    return b;
+}
+
+// A placeable metafile of 16 x 12 units with no outlines (a null pen): a red
+// rectangle, a blue ellipse and a green triangle on nothing.
 inline Bytes MakeWmf() {
     Bytes records;
     PutWmfRecord(records, 0x020B, {0, 0});   // SetWindowOrg
@@ -417,27 +448,7 @@ inline Bytes MakeWmf() {
     PutWmfRecord(records, 0x01F0, {1});
     PutWmfRecord(records, 0x01F0, {0});
     PutWmfRecord(records, 0x0000, {}); // EOF
-
-    Bytes b;
-    Put32(b, 0x9AC6CDD7); // placeable key
-    Put16(b, 0);
-    for (int v : {0, 0, 16, 12})
-        Put16(b, static_cast<uint32_t>(v));
-    Put16(b, 96); // units an inch
-    Put32(b, 0);
-    uint16_t checksum = 0;
-    for (size_t i = 0; i < 20; i += 2)
-        checksum ^= static_cast<uint16_t>(b[i] | (b[i + 1] << 8));
-    Put16(b, checksum);
-    Put16(b, 1);      // in memory
-    Put16(b, 9);      // header words
-    Put16(b, 0x0300); // version
-    Put32(b, static_cast<uint32_t>(9 + records.size() / 2));
-    Put16(b, 2); // objects
-    Put32(b, 10); // largest record, words
-    Put16(b, 0);
-    b.insert(b.end(), records.begin(), records.end());
-    return b;
+    return MakePlaceableWmf(16, 12, 2, records);
 }
 
 // A picture the decoder must take; the decoder's error fails the test.
