@@ -14,14 +14,21 @@ namespace {
 // What libmng may hold at once for one picture (its objects, rows and
 // buffers); an allocation beyond it fails and so does the picture.
 constexpr size_t kMngWorkBytes = 2 * kMaxPictureBytes;
+// The allocations libmng may make for one picture. Each frame it plays takes
+// a few; a loop of frames that draw nothing never waits on the timer, so
+// libmng would play it without end inside one call: running out of this
+// budget ends it as an allocation failure.
+constexpr size_t kMngWorkAllocations = 1u << 18;
 
-// libmng's allocator has no context argument; the decoding thread's budget
-// is kept here while a picture is read.
+// libmng's allocator has no context argument; the decoding thread's budgets
+// are kept here while a picture is read.
 thread_local size_t t_mngBytesInUse = 0;
+thread_local size_t t_mngAllocations = 0;
 
 mng_ptr MNG_DECL Allocate(mng_size_t length) {
-    if (length > kMngWorkBytes - t_mngBytesInUse)
+    if (length > kMngWorkBytes - t_mngBytesInUse || t_mngAllocations >= kMngWorkAllocations)
         return nullptr;
+    ++t_mngAllocations;
     void* p = std::calloc(1, length); // libmng expects zeroed memory
     if (p)
         t_mngBytesInUse += length;
@@ -148,6 +155,7 @@ struct HandleCloser {
         if (handle)
             mng_cleanup(&handle);
         t_mngBytesInUse = 0;
+        t_mngAllocations = 0;
     }
 };
 
@@ -172,6 +180,7 @@ bool ReadMng(const uint8_t* data, size_t size, Picture& picture, std::string& er
     s.data = data;
     s.size = size;
     t_mngBytesInUse = 0;
+    t_mngAllocations = 0;
     HandleCloser closer;
     closer.handle = mng_initialize(&s, Allocate, Free, MNG_NULL);
     mng_handle h = closer.handle;
