@@ -678,6 +678,9 @@ public:
     BOOL AreRowListTilesOfTheGame(BOOL flowers, DWORD code);
     BOOL AreMeldListTilesOfTheGame(DWORD code);
     BOOL AreDealtTilesOfTheGame(DWORD code);
+    // The tile the start record shows face up in the wall (word 36; -1 for
+    // none), which ApplyWallStartState lays.
+    BOOL IsWallFaceUpTileOfTheGame(DWORD code);
     // Takes a wall record off the table; FALSE (with a log line) for an
     // index outside the wall.
     BOOL HideWallRecord(int index);

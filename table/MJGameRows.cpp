@@ -140,6 +140,11 @@ int CMJGame::GetSeatWallOffset(int seat) {
     return offset;
 }
 
+BOOL CMJGame::IsWallFaceUpTileOfTheGame(DWORD code) {
+    CMJGameInfo* info = GetGameInfo();
+    return info == nullptr || !info->HasStartField36() || IsPayloadTile(info->GetStartField36(), code, FALSE);
+}
+
 void CMJGameScene::ApplyWallStartState() {
     CMJGameInfo* info = GetGameInfo();
     if (info == nullptr)
