@@ -28,8 +28,10 @@ if(QORV_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "QORV_FUZZ needs clang (CXX=clang++)")
   endif()
+  # Every UBSan report stops the run, so that the fuzzer counts it as a crash.
   target_compile_options(qorv_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+    -fno-omit-frame-pointer)
   target_link_options(qorv_options INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -64,6 +64,9 @@ public:
     virtual int GetConstantOne();
     virtual int GetTileTotal();      // tiles in play
     virtual int GetFlowerCount();
+    // Tile ids from the server. A tile of the game's set: 0 up to the tiles
+    // in play and the flowers (GetTileTotal + GetFlowerCount).
+    BOOL IsGameTile(int tile);
     virtual int GetHandPlaceCount(); // places of a hand array the layouts walk
     virtual int GetMaxHandTiles();   // places of a hand array holding standing tiles
 
@@ -658,9 +661,6 @@ public:
     // The relative seat of a chair word read from a notification; -1 (with
     // a log line) for a chair that is not at the table.
     int SeatOfPayloadChair(int chair, DWORD code);
-    // Tile ids from the server. A tile of the game's set: 0 up to the tiles
-    // in play and the flowers (GetTileTotal + GetFlowerCount).
-    BOOL IsGameTile(int tile);
     // A tile id that a notification (code; 0 for the restore of a running
     // hand) would lay: TRUE for a tile of the game's set and, where the
     // field may hide or leave out its tile (hiddenAccepted), for -1 and the
@@ -678,6 +678,9 @@ public:
     BOOL AreRowListTilesOfTheGame(BOOL flowers, DWORD code);
     BOOL AreMeldListTilesOfTheGame(DWORD code);
     BOOL AreDealtTilesOfTheGame(DWORD code);
+    // The tile the start record shows face up in the wall (word 36; -1 for
+    // none), which ApplyWallStartState lays.
+    BOOL IsWallFaceUpTileOfTheGame(DWORD code);
     // Takes a wall record off the table; FALSE (with a log line) for an
     // index outside the wall.
     BOOL HideWallRecord(int index);

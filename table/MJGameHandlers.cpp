@@ -89,7 +89,7 @@ int CMJGame::SeatOfPayloadChair(int chair, DWORD code) {
     return seat;
 }
 
-BOOL CMJGame::IsGameTile(int tile) {
+BOOL CMJGameScene::IsGameTile(int tile) {
     return tile >= 0 && tile < GetTileTotal() + GetFlowerCount();
 }
 

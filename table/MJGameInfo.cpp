@@ -1,5 +1,7 @@
 #include "table/MJGameInfo.h"
 
+#include <algorithm>
+
 #include "client/GameApp.h"
 #include "engine/LittleEndian.h"
 #include "platform/win.h"
@@ -38,6 +40,10 @@ int CMJGameInfo::StartWord(int word) {
     if (!record || word < 0 || word >= tablestate::kStartHeadWords)
         return 0;
     return ReadWord(record, word);
+}
+
+int CMJGameInfo::StartSeconds(int word) {
+    return std::clamp(StartWord(word), 0, kMaxStartSeconds);
 }
 
 int CMJGameInfo::ResultWord(int word) {
@@ -208,15 +214,15 @@ int CMJGameInfo::GetStartField19() {
 }
 
 int CMJGameInfo::GetDiscardSeconds() {
-    return StartWord(18);
+    return StartSeconds(18);
 }
 
 int CMJGameInfo::GetClaimSeconds() {
-    return StartWord(39);
+    return StartSeconds(39);
 }
 
 int CMJGameInfo::GetStartField40() {
-    return StartWord(40);
+    return StartSeconds(40);
 }
 
 // ---- Texts.

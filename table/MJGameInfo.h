@@ -73,6 +73,10 @@ public:
     virtual int GetChairStartValue(int chair);
 
     virtual int GetStartField19();
+    // The clock's seconds, from 0 up to kMaxStartSeconds: the timers add
+    // them up and turn them into milliseconds, so a value out of that range
+    // from the server is taken as the nearest bound.
+    static constexpr int kMaxStartSeconds = 3600;
     virtual int GetDiscardSeconds(); // 18
     virtual int GetClaimSeconds();   // 39
     virtual int GetStartField40();   // extra wait of the proxy timers
@@ -96,6 +100,8 @@ public:
 protected:
     // Start record word 0-48, 0 without a record.
     int StartWord(int word);
+    // A start record word of seconds, bounded to 0..kMaxStartSeconds.
+    int StartSeconds(int word);
     // Result head word 0-440, 0 without a record.
     int ResultWord(int word);
     static BOOL IsSmallScreen();

@@ -49,9 +49,10 @@ void CMJGame::ResetTable() {
 }
 
 BOOL CMJGame::AreStateAreaTilesOfTheGame(DWORD code) {
-    // A hand start lays the dealt tiles and the flowers; a restore (code 0)
-    // also the discard rows and the melds.
-    if (!AreDealtTilesOfTheGame(code) || !AreRowListTilesOfTheGame(TRUE, code))
+    // A hand start lays the dealt tiles, the flowers and the wall's face-up
+    // tile; a restore (code 0) also the discard rows and the melds.
+    if (!AreDealtTilesOfTheGame(code) || !AreRowListTilesOfTheGame(TRUE, code) ||
+        !IsWallFaceUpTileOfTheGame(code))
         return FALSE;
     return code != 0 || (AreRowListTilesOfTheGame(FALSE, code) && AreMeldListTilesOfTheGame(code));
 }

@@ -140,6 +140,11 @@ int CMJGame::GetSeatWallOffset(int seat) {
     return offset;
 }
 
+BOOL CMJGame::IsWallFaceUpTileOfTheGame(DWORD code) {
+    CMJGameInfo* info = GetGameInfo();
+    return info == nullptr || !info->HasStartField36() || IsPayloadTile(info->GetStartField36(), code, FALSE);
+}
+
 void CMJGameScene::ApplyWallStartState() {
     CMJGameInfo* info = GetGameInfo();
     if (info == nullptr)
@@ -149,13 +154,20 @@ void CMJGameScene::ApplyWallStartState() {
         return;
     const int front = info->GetStartField32();
     const int back = info->GetStartField33();
-    // The tile lying face up in the wall.
+    // The tile lying face up in the wall. The hand start and the restore
+    // refuse a record whose tile is outside the game's set, but the deal of
+    // an earlier hand start may still be due when such a record arrives:
+    // that tile is not laid either.
     if (info->HasStartField36()) {
-        if (MJTILE* record = GetTileRecord(kTileKindWall, 0, back); record != nullptr && back < count) {
-            record->faceUp = 1;
-            record->nFace = info->GetStartField36();
-        } else {
+        const int face = info->GetStartField36();
+        MJTILE* record = GetTileRecord(kTileKindWall, 0, back);
+        if (record == nullptr || back >= count) {
             WriteLog("牌墙状态错误，翻开的牌位置越界:%d", back);
+        } else if (!IsGameTile(face)) {
+            WriteLog("牌墙状态错误，翻开的牌错误:%d", face);
+        } else {
+            record->faceUp = 1;
+            record->nFace = face;
         }
     }
     // The tiles drawn from the back end, stepping over the face-up tile; at

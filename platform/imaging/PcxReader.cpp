@@ -159,7 +159,9 @@ bool ReadPcx(const uint8_t* data, size_t size, Picture& picture, std::string& er
         error = "PCX image has a bad size";
         return false;
     }
-    const bool trueColour = h.planes == 3;
+    // Three planes of eight bits are red, green and blue; three planes of one
+    // bit index eight colours like any other planes.
+    const bool trueColour = h.bitsPerPixel == 8 && h.planes == 3;
     std::vector<PaletteColor> palette;
     if (!trueColour) {
         palette = ReadPalette(in, h);

@@ -13,8 +13,9 @@
 //   then the payload, handed over in a block of exactly its length, so that
 //   any read past it is caught.
 // Before each input the hand is entered again. After each notification the
-// table's records may hold only tiles of the game's set, the blank face or
-// no tile (-1), and the clock must show a position of its face.
+// table's records (the hands, the rows, the last discards and the wall's
+// face-up tiles) may hold only tiles of the game's set, the blank face or no
+// tile (-1), and the clock must show a position of its face.
 //
 // Left out: 229405 (the forced exit destroys the main window by design).
 //
@@ -96,6 +97,7 @@ public:
     using CMJGame::m_handTiles;
     using CMJGame::m_lastDiscards;
     using CMJGame::m_nClockFrame;
+    using CMJGame::m_wallTiles;
 };
 
 // The client at a table of the test server, as the client benchmark sets
@@ -205,6 +207,9 @@ public:
                 Check(!r.shown || tile(r.nFace));
             Check(!m_game.m_lastDiscards[seat].shown || tile(m_game.m_lastDiscards[seat].nFace));
         }
+        // The wall shows a face only where it lies face up.
+        for (const MJTILE& r : m_game.m_wallTiles)
+            Check(!r.shown || !r.faceUp || tile(r.nFace));
         Check(m_game.m_nClockFrame >= 0 && m_game.m_nClockFrame < 8);
         Check(m_game.KW_GetPointTo() >= 0 && m_game.KW_GetPointTo() < 8);
     }

@@ -50,6 +50,7 @@ std::vector<PcxCase> PcxCases() {
          true,
          {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0xC0C0C0, 0x123456, 0x123456, 0x123456, 0x123456, 0xFF00FF,
           0, 0, 0, 0xFFFFFE, 0x010203}},
+        {"3 bits in planes", 1, 3, true, {0, 1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 5, 5, 5, 1}},
     };
 }
 
@@ -61,8 +62,12 @@ std::vector<uint32_t> Ramp() {
     return palette;
 }
 
+bool IsTrueColour(const PcxCase& c) {
+    return c.bits == 8 && c.planes == 3;
+}
+
 uint32_t ExpectedPcxPixel(const PcxCase& c, uint32_t value) {
-    if (c.planes == 3)
+    if (IsTrueColour(c))
         return Opaque(value);
     if (c.bits * c.planes == 1)
         return Opaque(value ? 0xFFFFFF : 0);
@@ -102,7 +107,7 @@ TEST(ImagingPcx, EveryDepthDecodes) {
         EXPECT_EQ(p.Depth(), c.bits * c.planes);
         EXPECT_EQ(p.FrameCount(), 1);
         EXPECT_FALSE(p.AlphaValid());
-        EXPECT_EQ(p.IsIndexed(), c.planes != 3);
+        EXPECT_EQ(p.IsIndexed(), !IsTrueColour(c));
         if (p.IsIndexed()) {
             EXPECT_EQ(p.PaletteSize(), 1 << (c.bits * c.planes));
         }

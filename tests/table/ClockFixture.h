@@ -80,14 +80,18 @@ public:
 };
 
 // The start record's numbers the clock reads, set by the test.
+// With a start record set (start), the seconds are read from its words the
+// way the client reads them.
 class ClockInfo : public CMJGameInfo {
 public:
-    int GetDiscardSeconds() override { return discardSeconds; }
-    int GetClaimSeconds() override { return claimSeconds; }
+    BYTE* GetStartRecord() override { return start.empty() ? nullptr : start.data(); }
+    int GetDiscardSeconds() override { return start.empty() ? discardSeconds : CMJGameInfo::GetDiscardSeconds(); }
+    int GetClaimSeconds() override { return start.empty() ? claimSeconds : CMJGameInfo::GetClaimSeconds(); }
     BOOL HasStartOption100() override { return option100; }
     int GetStartField13() override { return startChair; }
     int GetStartField15() override { return startHuBits; }
-    int GetStartField40() override { return proxyDelay; }
+    int GetStartField40() override { return start.empty() ? proxyDelay : CMJGameInfo::GetStartField40(); }
+    std::vector<BYTE> start;
     int GetDealerChair() override { return dealer; }
     int discardSeconds = 15;
     int claimSeconds = 8;

@@ -58,6 +58,7 @@ public:
     void ShowStartButton() override { Note("ShowStartButton"); }
     void LayoutHand(int seat) override { Note("LayoutHand", seat); }
 
+    using GameBase::m_disposeList;
     using CMJGame::m_bMusic;
     using CMJGame::m_claimBarList;
     using CMJGame::m_currentStyle;
@@ -189,7 +190,7 @@ protected:
     HDC screen = nullptr;
     platform::res::ResourceTable templates = panetest::PaneTemplates();
 
-private:
+    // Writes the pictures into the style (or common) folder of the program folder.
     void WriteArt(const std::string& folder, const std::vector<imagestest::ArtFile>& art) {
         const std::filesystem::path dir = std::filesystem::path(Folder()) / "skins" / folder;
         std::filesystem::create_directories(dir);
@@ -206,6 +207,7 @@ private:
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
     }
+private:
     static std::vector<std::string>& Fatal() {
         static std::vector<std::string> texts;
         return texts;

@@ -191,6 +191,54 @@ TEST_F(CommandsTest, StyleSwitchRebuildsTheClaimBarAndRestartsTheMusic) {
         EXPECT_FALSE(EntityOf(button)->IsVisible());
 }
 
+// A style switch while the wild-tile effect plays registers the effect's
+// picture again under its running sprite: through all three styles the
+// sprite goes on with the new style's picture, never a freed one (ASan
+// would tell), and ends as it would have.
+TEST_F(CommandsTest, TheWildTileEffectShowsTheNewStylesPictureAfterEachSwitch) {
+    // Three styles whose effect pictures differ in size and frame count (a
+    // frame lasts 100 ms: the effect runs longer than the switches).
+    const struct Style {
+        const char* name;
+        int size;
+        int frames;
+    } styles[] = {{"Classic", 8, 12}, {"Carton", 10, 16}, {"Plain", 12, 20}};
+    WriteArt("Plain", imagestest::StyleArt(12));
+    for (const Style& style : styles)
+        WriteArt(style.name, {{"财神动画.pps", style.size, style.size, style.frames}});
+    StartNormal();
+    SetStyleNames("Classic", "Carton", "Plain");
+    game.m_nStyle = 0;
+    game.LoadStyle("Classic");
+    const DWORD picture = game.m_pictures.jokerAnimation;
+    ASSERT_NE(picture, 0u);
+
+    game.ShowWildTileEffect();
+    ASSERT_EQ(game.GetDisposeCount(), 1u);
+    const DWORD effectId = game.m_disposeList.back();
+    RunEngine(100);
+    for (const int next : {1, 2, 0}) {
+        SCOPED_TRACE(styles[next].name);
+        game.ChangeTableStyle();
+        ASSERT_EQ(game.m_nStyle, next);
+        EXPECT_EQ(game.m_pictures.jokerAnimation, picture) << "the name keeps its id";
+        RunEngine(100);
+        Entity* effect = game.GetEntity(effectId);
+        ASSERT_NE(effect, nullptr);
+        EXPECT_TRUE(effect->IsVisible());
+        const ImageInfo* image = Sprite::GetImage(effect);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->wWidth, styles[next].size);
+        EXPECT_EQ(image->wFrames, styles[next].frames);
+        EXPECT_EQ(Sprite::GetFrameCount(effect), styles[next].frames);
+    }
+    // Played once through the last style's frames, it hides.
+    RunEngine(100 * styles[0].frames + 100);
+    Entity* effect = game.GetEntity(effectId);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_FALSE(effect->IsVisible());
+}
+
 // ---- Sorting.
 
 class SortTest : public CommandsTest {

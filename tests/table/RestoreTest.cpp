@@ -453,6 +453,7 @@ TEST_F(RunningHandTest, AStateAreaNamingATileOutsideTheGameRestoresNothing) {
                                                     static_cast<DWORD>(std::vector<int>{1, 2, 999}[k]));
                                       WriteLe32(info.area + kDealtTilesOffset + 12, static_cast<DWORD>(-1)); },
          999},
+        {"the wall's face-up tile", [&] { info.SetStart(36, 300); }, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -482,29 +483,47 @@ TEST_F(RunningHandTest, AStateAreaNamingATileOutsideTheGameRestoresNothing) {
     EXPECT_EQ(game.calls.back(), "LayoutHand 3");
 }
 
-// A hand start whose own dealt tiles or flowers name a tile outside the
-// game's set starts nothing.
+// A hand start whose own dealt tiles, flowers or face-up wall tile name a
+// tile outside the game's set starts nothing.
 TEST_F(RunningHandTest, AHandStartLayingATileOutsideTheGameStartsNothing) {
     using namespace tablestate;
-    for (const bool flower : {false, true}) {
-        SCOPED_TRACE(flower ? "a flower" : "a dealt tile");
+    const struct Case {
+        const char* name;
+        std::function<void()> write;
+        int tile;
+    } cases[] = {
+        {"a dealt tile", [&] { WriteLe32(info.area + kChairStartValuesOffset + 4 * kOwnChair, 13);
+                               for (int k = 0; k < 13; ++k)
+                                   WriteLe32(info.area + kDealtTilesOffset + 4 * k, static_cast<DWORD>(k == 12 ? 152 : k)); },
+         152},
+        {"a flower", [&] { WriteLe32(info.area + kStartFlowerCountsOffset + 4 * 2, 2);
+                           WriteLe32(info.area + kStartFlowersOffset + 4 * (kRowTiles * 2), 140);
+                           WriteLe32(info.area + kStartFlowersOffset + 4 * (kRowTiles * 2 + 1), 152); },
+         152},
+        {"the wall's face-up tile", [&] { info.SetStart(36, 300); }, 300},
+        {"a negative face-up tile", [&] { info.SetStart(36, -2); }, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         std::memset(info.area, 0, sizeof info.area);
         info.SetStart(18, kDiscardSeconds);
-        if (flower) {
-            WriteLe32(info.area + kStartFlowerCountsOffset + 4 * 2, 2);
-            WriteLe32(info.area + kStartFlowersOffset + 4 * (kRowTiles * 2), 140);
-            WriteLe32(info.area + kStartFlowersOffset + 4 * (kRowTiles * 2 + 1), 152);
-        } else {
-            WriteLe32(info.area + kChairStartValuesOffset + 4 * kOwnChair, 13);
-            for (int k = 0; k < 13; ++k)
-                WriteLe32(info.area + kDealtTilesOffset + 4 * k, static_cast<DWORD>(k == 12 ? 152 : k));
-        }
+        c.write();
         game.calls.clear();
         game.sounds.clear();
         game.OnRoundStart();
         EXPECT_EQ(game.calls, Calls{});
         EXPECT_TRUE(game.sounds.empty());
-        EXPECT_NE(Log().find("通知211040的牌错误:152"), std::string::npos);
+        EXPECT_NE(Log().find("通知211040的牌错误:" + std::to_string(c.tile)), std::string::npos);
+    }
+    // No face-up tile (-1) and a tile of the set start the hand.
+    for (const int faceUp : {-1, 0, 135}) {
+        SCOPED_TRACE(faceUp);
+        std::memset(info.area, 0, sizeof info.area);
+        info.SetStart(18, kDiscardSeconds);
+        info.SetStart(36, faceUp);
+        game.calls.clear();
+        game.OnRoundStart();
+        EXPECT_NE(game.calls, Calls{});
     }
 }
 

@@ -90,6 +90,7 @@ public:
     using CMJGame::m_pScoreDigits;
     using CMJGame::m_pScorePlane;
     using CMJGame::m_pSilverUnit;
+    using CMJGame::m_wallTiles;
     using CMJGame::m_pStartButton;
     using CMJGame::m_pStartFrameButton;
     using CMJGame::m_seatModel;

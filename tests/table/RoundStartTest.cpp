@@ -200,6 +200,24 @@ TEST_F(RoundStartTest, ANewHandClearsTheLastOneAndRollsTheDice) {
     EXPECT_EQ(game.GetSecondsLeft(), 20);
 }
 
+// A hand start whose face-up wall tile is outside the game's set is refused,
+// but the record it brought stays: the deal of the hand before it, due when
+// the dice stop, turns that tile up neither.
+TEST_F(RoundStartTest, TheDealAfterARefusedHandStartTurnsUpNoTileOutsideTheSet) {
+    info.SetStart(33, 100);
+    info.SetStart(36, 55);
+    SetDice(1, 2, 0, 0);
+    ASSERT_TRUE(game.OnRoundStart());
+    info.SetStart(36, 300);
+    game.OnRoundStart();
+    EXPECT_NE(Log().find("通知211040的牌错误:300"), std::string::npos);
+    RunEngine(6000);
+    ASSERT_EQ(game.ArrivalsOf(kEvDiceRolled).size(), 1u);
+    for (int i = 0; i < kWallRecords; ++i)
+        EXPECT_EQ(game.m_wallTiles[i].faceUp, 0) << i;
+    EXPECT_NE(Log().find("牌墙状态错误，翻开的牌错误:300"), std::string::npos);
+}
+
 TEST_F(RoundStartTest, TheFirstHandAtARandomTableMovesTheReadyIcons) {
     struct Case {
         int roomOptions;

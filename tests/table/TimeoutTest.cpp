@@ -2,8 +2,10 @@
 // (looker-on, clock, mode, pending claim, drawn tiles, flowers), the proxy
 // and seat-query timers it arms on the table view, and the own draw.
 
+#include <climits>
 #include <string>
 
+#include "table/TableState.h"
 #include "tests/table/ClockFixture.h"
 
 namespace clocktest {
@@ -86,6 +88,38 @@ TEST_F(TimeoutTest, StuckNeighbourWithADrawnTileIsDiscardedFor) {
     EXPECT_EQ(game.m_nProxyDrawTimer, 0u);
     EXPECT_EQ(game.m_nProxyDiscardTimer, kTimerProxyDiscard);
     EXPECT_EQ(FireAfter(5000, GR_DISCARD), (std::pair<int, int>{0, 1}));
+}
+
+// The seconds the proxy timers add up come from the start record: whatever
+// it says, they wait the bounded seconds (the sound server's stay as they are).
+TEST_F(TimeoutTest, TheStartRecordsSecondsAreBoundedForTheProxyTimers) {
+    constexpr int kMax = CMJGameInfo::kMaxStartSeconds;
+    const struct Case {
+        int claim;
+        int proxy;
+        int drawMs;
+        int discardMs;
+    } cases[] = {
+        {8, 3, 13000, 5000},
+        {INT_MAX, INT_MAX, (2 * kMax + 2) * 1000, (kMax + 2) * 1000},
+        {kMax + 1, INT_MAX - 1, (2 * kMax + 2) * 1000, (kMax + 2) * 1000},
+        {INT_MIN, INT_MIN, 2000, 2000},
+        {-1, -3, 2000, 2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.claim) + " " + std::to_string(c.proxy));
+        info.start.assign(4 * tablestate::kStartHeadWords, 0);
+        WriteLe32(&info.start[4 * 39], static_cast<DWORD>(c.claim));
+        WriteLe32(&info.start[4 * 40], static_cast<DWORD>(c.proxy));
+        session.sent.clear();
+        game.m_bDiscardPending = FALSE;
+        Seat0Drawn(FALSE);
+        RunOut(kSeat0);
+        EXPECT_EQ(FireAfter(c.drawMs, GR_DRAW), (std::pair<int, int>{0, 1}));
+        Seat0Drawn(TRUE);
+        RunOut(kSeat0);
+        EXPECT_EQ(FireAfter(c.discardMs, GR_DISCARD), (std::pair<int, int>{0, 1}));
+    }
 }
 
 TEST_F(TimeoutTest, ProxyDrawChecksTheTableAgainWhenItFires) {
