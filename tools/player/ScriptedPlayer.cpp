@@ -454,8 +454,11 @@ bool ScriptedPlayer::PlayRandomHand(const TableSight& sight) {
 }
 
 bool ScriptedPlayer::DiscardAtRandom(const TableSight& sight) {
-    // A person looks at the hand once it stands still.
-    if (sight.HandMoving())
+    // A person looks at the hand once it stands still and the deal is over:
+    // while the deal is shown the clock may still point where the last hand
+    // ended, at a banker whose fourteenth tile is already laid, and the
+    // dealt hand is sorted only as the deal ends.
+    if (sight.HandMoving() || sight.Dealing())
         return false;
     CheckHandOrder(sight);
     const std::vector<int> places = sight.ClickableHandPlaces();
