@@ -159,6 +159,31 @@ struct HandleCloser {
     }
 };
 
+// The stream without its loop chunks (TERM, LOOP, ENDL): the picture is one
+// pass of the animation, and a loop of frames that draw nothing would keep
+// libmng playing inside one call for ever, waiting on no timer. A chunk cut
+// short ends the walk; the rest goes as it is, for libmng to refuse.
+std::vector<uint8_t> OnePassStream(const uint8_t* data, size_t size) {
+    constexpr size_t kSignatureBytes = 8;
+    constexpr size_t kChunkFrameBytes = 12; // length, type, checksum
+    std::vector<uint8_t> out(data, data + std::min(size, kSignatureBytes));
+    size_t pos = out.size();
+    while (size - pos >= kChunkFrameBytes) {
+        const uint32_t length = uint32_t(data[pos]) << 24 | uint32_t(data[pos + 1]) << 16 |
+                                uint32_t(data[pos + 2]) << 8 | data[pos + 3];
+        if (length > size - pos - kChunkFrameBytes)
+            break;
+        const size_t chunk = kChunkFrameBytes + length;
+        const char* type = reinterpret_cast<const char*>(data + pos + 4);
+        if (std::memcmp(type, "TERM", 4) != 0 && std::memcmp(type, "LOOP", 4) != 0 &&
+            std::memcmp(type, "ENDL", 4) != 0)
+            out.insert(out.end(), data + pos, data + pos + chunk);
+        pos += chunk;
+    }
+    out.insert(out.end(), data + pos, data + size);
+    return out;
+}
+
 bool Install(mng_handle h) {
     return mng_setcb_openstream(h, OpenStream) == MNG_NOERROR &&
            mng_setcb_closestream(h, CloseStream) == MNG_NOERROR &&
@@ -176,9 +201,10 @@ bool Install(mng_handle h) {
 } // namespace
 
 bool ReadMng(const uint8_t* data, size_t size, Picture& picture, std::string& error) {
+    const std::vector<uint8_t> stream = OnePassStream(data, size);
     Session s;
-    s.data = data;
-    s.size = size;
+    s.data = stream.data();
+    s.size = stream.size();
     t_mngBytesInUse = 0;
     t_mngAllocations = 0;
     HandleCloser closer;
@@ -192,8 +218,8 @@ bool ReadMng(const uint8_t* data, size_t size, Picture& picture, std::string& er
         error = "MNG data truncated or corrupt";
         return false;
     }
-    // One pass: a looping animation would wait for ever, so the play stops
-    // after the frames that reading counted.
+    // One pass: the loop chunks are gone, and the play stops after the frames
+    // that reading counted.
     const uint32_t passFrames = std::max<uint32_t>(mng_get_totalframes(h), 1);
     mng_retcode rc = mng_display(h);
     while (rc == MNG_NEEDTIMERWAIT && s.frames.size() < passFrames)

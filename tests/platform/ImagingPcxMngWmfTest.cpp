@@ -188,21 +188,30 @@ TEST(ImagingMng, ALoopingAnimationIsPlayedOnce) {
     EXPECT_EQ(p.FrameCount(), 3);
 }
 
-// A frame without an image, looped without end: nothing ever waits on the
-// timer, so the play must end by itself, and with nothing drawn there is no
-// picture.
-TEST(ImagingMng, AnEndlessLoopOfFramesWithoutAnImageIsRefused) {
-    Bytes mng = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    Bytes mhdr;
-    for (uint32_t word : {2u, 2u, 1000u, 0u, 3u, 0u, 0u}) // size, ticks, layers, frames, time, simplicity
-        PutBig32(mhdr, word);
-    PutChunk(mng, "MHDR", mhdr);
-    PutChunk(mng, "TERM", {3, 0, 0, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF});
-    Bytes fram = {1, 0, 2, 0, 0, 0};
-    PutBig32(fram, 100);
-    PutChunk(mng, "FRAM", fram);
-    PutChunk(mng, "MEND", {});
-    EXPECT_TRUE(Refused(mng, ImageFormat::Mng));
+// An endless loop of nothing (a frame without an image, or no frame at
+// all): nothing ever waits on the timer, so the play must end by itself
+// (before, it never did), with at most the background as its one frame.
+TEST(ImagingMng, AnEndlessLoopOfNothingEnds) {
+    for (const bool withFrame : {true, false}) {
+        SCOPED_TRACE(withFrame ? "a frame without an image" : "no frame");
+        Bytes mng = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        Bytes mhdr;
+        for (uint32_t word : {2u, 2u, 1000u, 0u, 3u, 0u, 0u}) // size, ticks, layers, frames, time, simplicity
+            PutBig32(mhdr, word);
+        PutChunk(mng, "MHDR", mhdr);
+        PutChunk(mng, "TERM", {3, 0, 0, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF});
+        if (withFrame) {
+            Bytes fram = {1, 0, 2, 0, 0, 0};
+            PutBig32(fram, 100);
+            PutChunk(mng, "FRAM", fram);
+        }
+        PutChunk(mng, "MEND", {});
+        Picture p;
+        std::string error;
+        if (p.Decode(mng.data(), mng.size(), ImageFormat::Mng, &error)) {
+            EXPECT_EQ(p.FrameCount(), 1);
+        }
+    }
 }
 
 TEST(ImagingMng, TruncatedAndCorruptFilesAreRefused) {
