@@ -14,10 +14,9 @@ namespace {
 // What libmng may hold at once for one picture (its objects, rows and
 // buffers); an allocation beyond it fails and so does the picture.
 constexpr size_t kMngWorkBytes = 2 * kMaxPictureBytes;
-// The allocations libmng may make for one picture. Each frame it plays takes
-// a few; a loop of frames that draw nothing never waits on the timer, so
-// libmng would play it without end inside one call: running out of this
-// budget ends it as an allocation failure.
+// The allocations libmng may make for one picture, a bound on its work
+// besides its bytes: each frame it plays takes a few, and running out ends
+// the picture as an allocation failure.
 constexpr size_t kMngWorkAllocations = 1u << 18;
 
 // libmng's allocator has no context argument; the decoding thread's budgets
