@@ -461,6 +461,7 @@ bool ScriptedPlayer::DiscardAtRandom(const TableSight& sight) {
     if (sight.HandMoving() || sight.Dealing())
         return false;
     CheckHandOrder(sight);
+    CheckSeatTiles(sight);
     const std::vector<int> places = sight.ClickableHandPlaces();
     if (places.empty())
         return false;
@@ -491,6 +492,20 @@ bool ScriptedPlayer::CheckHandOrder(const TableSight& sight) {
     }
     Log("order wrong hand=%d faces=%s sorted=%s", m_panelsRead + 1, shown.c_str(), wanted.c_str());
     return false;
+}
+
+void ScriptedPlayer::CheckSeatTiles(const TableSight& sight) {
+    constexpr int kTableSeats = 4;
+    constexpr int kHeld = 13;
+    for (int seat = 0; seat < kTableSeats; ++seat) {
+        if (seat == TableSight::OwnSeat())
+            continue;
+        const int tiles = sight.SeatTiles(seat);
+        // A seat no hand was dealt to (a table of fewer players) shows none.
+        if (tiles == kHeld || tiles == 0 || !m_miscounted.insert({m_panelsRead + 1, seat}).second)
+            continue;
+        Log("tiles wrong hand=%d seat=%d tiles=%d", m_panelsRead + 1, seat, tiles);
+    }
 }
 
 // "托管" on now and then on an own turn; off again by a click on the table

@@ -23,6 +23,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/player/Journey.h"
@@ -126,6 +127,10 @@ public:
     // The own hand against the sort button's order, logged when it differs;
     // true when it is in order.
     bool CheckHandOrder(const TableSight& sight);
+    // On the own turn every other seat holds 13 tiles as a person counts
+    // them (backs, faces and melds); a seat that does not is logged once a
+    // hand.
+    void CheckSeatTiles(const TableSight& sight);
     // The mouse moved off everything that reacts to it (the table's bare
     // corner), as a person moves it away before looking.
     void MoveMouseAway(const TableSight& sight) { RestMouse(sight); }
@@ -198,4 +203,5 @@ private:
     int m_autoPlayTicks = 0; // ticks auto-play stays on
     int m_picks = 0;         // picks in the current pick mode
     std::vector<int> m_lastDisorder; // the hand last found out of order, logged once
+    std::set<std::pair<int, int>> m_miscounted; // (hand, seat) found holding a wrong count, logged once
 };

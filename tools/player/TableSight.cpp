@@ -262,16 +262,16 @@ int TableSight::TableStyles() { return Seen::kStyles; }
 
 namespace {
 
-// The own tile records that are on the table: standing in the hand, or laid
-// in a meld.
-std::vector<const MJTILE*> OwnRecords(CMJGameEx* game, bool inHand) {
+// A seat's tile records that are on the table: standing in the hand, or
+// laid in a meld.
+std::vector<const MJTILE*> SeatRecords(CMJGameEx* game, int seat, bool inHand) {
     std::vector<const MJTILE*> records;
-    if (game == nullptr)
+    if (game == nullptr || seat < 0 || seat >= kSeats)
         return records;
-    const MJTILE* own = (game->*kHandTiles)[kOwnSeat];
+    const MJTILE* hand = (game->*kHandTiles)[seat];
     for (int i = 0; i < kHandRecords; ++i)
-        if (own[i].shown && (own[i].inHand != 0) == inHand)
-            records.push_back(&own[i]);
+        if (hand[i].shown && (hand[i].inHand != 0) == inHand)
+            records.push_back(&hand[i]);
     return records;
 }
 
@@ -283,23 +283,31 @@ std::vector<int> AscendingFaces(const std::vector<const MJTILE*>& records) {
     return faces;
 }
 
-} // namespace
-
-std::vector<int> TableSight::OwnHandFaces() const { return AscendingFaces(OwnRecords(m_game, true)); }
-
-std::vector<int> TableSight::OwnMeldFaces() const { return AscendingFaces(OwnRecords(m_game, false)); }
-
 // A meld group is four places (from place 17 down); a peng or chi fills three.
-int TableSight::OwnMeldGroups() const {
+int MeldGroups(CMJGameEx* game, int seat) {
     std::set<int> groups;
-    if (m_game == nullptr)
+    if (game == nullptr || seat < 0 || seat >= kSeats)
         return 0;
-    const MJTILE* own = (m_game->*kHandTiles)[kOwnSeat];
+    const MJTILE* hand = (game->*kHandTiles)[seat];
     for (int i = 2; i < kHandRecords && i <= 17; ++i)
-        if (own[i].shown && !own[i].inHand)
+        if (hand[i].shown && !hand[i].inHand)
             groups.insert((17 - i) / 4);
     return static_cast<int>(groups.size());
 }
+
+} // namespace
+
+std::vector<int> TableSight::OwnHandFaces() const { return AscendingFaces(SeatRecords(m_game, kOwnSeat, true)); }
+
+std::vector<int> TableSight::OwnMeldFaces() const { return AscendingFaces(SeatRecords(m_game, kOwnSeat, false)); }
+
+int TableSight::OwnMeldGroups() const { return MeldGroups(m_game, kOwnSeat); }
+
+int TableSight::SeatTiles(int seat) const {
+    return static_cast<int>(SeatRecords(m_game, seat, true).size()) + 3 * MeldGroups(m_game, seat);
+}
+
+int TableSight::OwnSeat() { return kOwnSeat; }
 
 // ---- The bars journey.
 

@@ -103,6 +103,11 @@ public:
     // number of meld groups they make.
     std::vector<int> OwnMeldFaces() const;
     int OwnMeldGroups() const;
+    // The tiles a seat holds as a person counts them on the table: those
+    // standing in its hand (backs or faces) and three for each meld, a kong
+    // too. Between two turns every seat holds 13.
+    int SeatTiles(int seat) const;
+    static int OwnSeat();
 
 private:
     int DiscardIndex() const;
