@@ -21,9 +21,6 @@
 
 namespace {
 
-// Places 0-13 hold standing tiles; the layout walks 0-17 (melds from 17 down).
-constexpr int kLastHandPlace = 13;
-constexpr int kLayoutPlaces = 18;
 // Own tiles stand this far below the top of their area (room to raise one).
 constexpr int kOwnRestDrop = 10;
 // The drawn tile stands apart from the rest of the own hand.

@@ -108,7 +108,17 @@ static bool IsHandVisible(CMJGameScene& game, int seat) {
 // A hidden hand shows three backs fewer in its top places and one in the
 // drawn-tile place. Only standing places (1 and up) lose a back.
 static void TakeHiddenTiles(CMJGame& game, int seat) {
-    const int last = game.GetLastHandIndex(seat);
+    int last = game.GetLastHandIndex(seat);
+    // A claim while the dice still roll comes before the deal stands the
+    // hand: its places are held but none is shown yet, and the deal will
+    // stand every held place, so the backs are taken from the held ones.
+    if (last < 1) {
+        for (last = kLastHandPlace; last >= 1; --last) {
+            const MJTILE* place = game.GetTileRecord(kTileKindHand, seat, last);
+            if (place != nullptr && place->inHand)
+                break;
+        }
+    }
     for (int p = last; p >= 1 && p > last - 3; --p) {
         MJTILE* place = game.GetTileRecord(kTileKindHand, seat, p);
         place->shown = 0;

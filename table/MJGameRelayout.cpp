@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kLastHandPlace = 13;
-constexpr int kLayoutPlaces = 18;
 // Own tiles rest this far below the raised line.
 constexpr int kOwnRestDrop = 10;
 

@@ -16,6 +16,10 @@ constexpr int kTileKindLastDiscard = 6;
 // Array sizes of each kind.
 constexpr int kWallRecords = 168;
 constexpr int kHandRecords = 32;
+// Places 0-13 of a hand hold standing tiles (0 the drawn one); the layout
+// walks 0-17, the melds lying from 17 down.
+constexpr int kLastHandPlace = 13;
+constexpr int kLayoutPlaces = 18;
 constexpr int kRowRecords = 36;
 constexpr int kSeats = 4;
 

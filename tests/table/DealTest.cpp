@@ -176,6 +176,49 @@ TEST_F(DealTest, AMeldLaidBeforeTheDealStaysAndItsTilesStayOut) {
         EXPECT_EQ(game.m_handTiles[0][place].shown, 1) << "the dealer's place " << place;
 }
 
+// The same for a seat whose faces are hidden: its claim during the dice takes
+// three backs out of the places the deal will stand (they are held but none
+// stands yet) and stands the tile to throw, so the deal stands ten backs and
+// that tile beside the meld, not all thirteen.
+TEST_F(DealTest, AHiddenHandsMeldLaidBeforeTheDealTakesItsBacksOut) {
+    struct Case {
+        const char* name;
+        void (CMJGame::*lay)(int, const int*);
+        size_t melded;
+    };
+    const Case cases[] = {{"peng", &CMJGame::AddPengMeld, 3}, {"exposed kong", &CMJGame::AddExposedKong, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.m_seatModel.m_nChairCount = 4;
+        info.SetStart(kWordDealer, 3); // seat 0 deals
+        game.InitHands();
+        std::vector<int> claim(16, 0);
+        claim[4] = 3; // thrown by the dealer
+        claim[5] = 27;
+        claim[6] = 0;
+        claim[7] = 9;
+        claim[8] = 18;
+        claim[10] = 114;
+        (game.*c.lay)(1, claim.data());
+        game.m_lastDiscards[0].shown = 1;
+        game.m_lastDiscards[0].nFace = 27;
+        game.m_handTiles[0][0].shown = 0;
+
+        game.OnDiceRolled();
+        std::vector<int> standing;
+        size_t melded = 0;
+        for (int place = 0; place < kHandRecords; ++place) {
+            const MJTILE& record = game.m_handTiles[1][place];
+            if (record.shown && record.inHand)
+                standing.push_back(place);
+            else if (record.shown)
+                ++melded;
+        }
+        EXPECT_EQ(standing, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        EXPECT_EQ(melded, c.melded);
+    }
+}
+
 TEST_F(DealTest, TheDealersFirstTurnAlwaysGetsTwentySeconds) {
     info.SetStart(kWordDiscardSeconds, 15);
     game.OnDealFinished();
