@@ -234,7 +234,11 @@ BOOL CMJGame::OnTileDiscarded(const BYTE* payload, int length) {
         RemoveHandTile(s, tile);
         MergeDrawnTile(s);
     }
+    // The drawn-tile place holds nothing after a discard: a hidden hand's
+    // back there is thrown, and a deal still to come (a first discard
+    // while the dice roll) must not stand it again.
     m_handTiles[s][0].shown = 0;
+    m_handTiles[s][0].inHand = 0;
     LayoutHand(s);
     SettleShownLastDiscard(s, tile);
     MJTILE& last = m_lastDiscards[s];

@@ -155,9 +155,9 @@ void CMJGame::Deal() {
         // Only the places the hand still holds stand: a quick first discard
         // may have come while the dice rolled, and a claim of it laid its
         // meld and taken its tiles out; neither is undone. The dealer's
-        // fourteenth tile stands until the dealer throws a tile.
-        const bool fourteenth = seat == dealer && !m_lastDiscards[seat].shown;
-        for (int place = fourteenth ? 0 : 1; place <= kDealtPlaces; ++place) {
+        // fourteenth tile (the drawn-tile place) is held until the dealer
+        // throws a tile.
+        for (int place = seat == dealer ? 0 : 1; place <= kDealtPlaces; ++place) {
             MJTILE& record = m_handTiles[seat][place];
             if (record.inHand)
                 record.shown = 1;

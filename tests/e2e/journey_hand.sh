@@ -6,7 +6,8 @@
 # client's requests (an exposed, a concealed and an added kong, a peng, a
 # chi whose tiles were picked), the server refused none of them, after each
 # own action the hand stood in the sort button's order, and on each own turn
-# the hand and melds the table showed are those the server's table held.
+# the hand and melds the table showed are those the server's table held
+# and every other seat showed 13 tiles.
 # Arguments: the script, the build folder.
 set -euo pipefail
 run=$1
@@ -51,6 +52,10 @@ fi
 # The hand in the sort button's order after every own action.
 if grep -E "^(journey hand what=order .*result=failed|order wrong)" "$player"; then
   complain "the own hand stood out of the sort button's order (above)"
+fi
+# On each own turn every other seat showed 13 tiles.
+if grep -E "^tiles wrong " "$player"; then
+  complain "another seat showed a wrong count of tiles on an own turn (above)"
 fi
 # On each own turn the table showed what the server's table held.
 mapfile -t shown < <(sed -n 's/^journey hand what=records look=[0-9]* \(hand=.*\)$/\1/p' "$player")

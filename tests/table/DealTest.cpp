@@ -28,6 +28,13 @@ protected:
         record.nFace = 136 + seat;
         record.shown = 1;
     }
+    // The dealer (seat 0) threw its fourteenth tile as the discard
+    // notification throws it, and a claim took the tile from the table.
+    void ThrowDealersFourteenth() {
+        game.m_handTiles[0][0].shown = 0;
+        game.m_handTiles[0][0].inHand = 0;
+        game.m_lastDiscards[0].shown = 0;
+    }
     int Sounds(UINT id) const {
         return static_cast<int>(std::count_if(app.sounds.begin(), app.sounds.end(),
                                               [id](const auto& s) { return s.first == id; }));
@@ -154,10 +161,9 @@ TEST_F(DealTest, AMeldLaidBeforeTheDealStaysAndItsTilesStayOut) {
     claim[8] = 18;
     claim[10] = 114;
     game.AddExposedKong(3, claim.data());
-    // The dealer's fourth 1m is its last discard: its fourteenth tile is gone.
-    game.m_lastDiscards[0].shown = 1;
-    game.m_lastDiscards[0].nFace = 27;
-    game.m_handTiles[0][0].shown = 0;
+    // The dealer threw its fourteenth tile, the fourth 1m, and the kong
+    // took it from the table.
+    ThrowDealersFourteenth();
 
     game.OnDiceRolled();
     std::vector<int> standing;
@@ -200,9 +206,7 @@ TEST_F(DealTest, AHiddenHandsMeldLaidBeforeTheDealTakesItsBacksOut) {
         claim[8] = 18;
         claim[10] = 114;
         (game.*c.lay)(1, claim.data());
-        game.m_lastDiscards[0].shown = 1;
-        game.m_lastDiscards[0].nFace = 27;
-        game.m_handTiles[0][0].shown = 0;
+        ThrowDealersFourteenth();
 
         game.OnDiceRolled();
         std::vector<int> standing;

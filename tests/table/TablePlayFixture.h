@@ -48,6 +48,7 @@ struct Snapshot {
     std::vector<int> hand;
     std::vector<int> melds;
     std::vector<int> discards[4];
+    size_t held[4] = {}; // the tiles each chair holds in its hand
 };
 
 struct Notice {
@@ -287,8 +288,10 @@ protected:
         Snapshot now;
         now.hand = ServerHand();
         now.melds = ServerMelds();
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             now.discards[c] = ServerDiscards(c);
+            now.held[c] = table->HandTiles(c).size();
+        }
         return now;
     }
     void ExpectAgrees(const std::string& when) { ExpectAgrees(when, Server()); }
@@ -296,8 +299,16 @@ protected:
         SCOPED_TRACE(when);
         EXPECT_EQ(ClientHand(), server.hand) << "the own hand";
         EXPECT_EQ(ClientMelds(), server.melds) << "the own melds";
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             EXPECT_EQ(ClientDiscards(c), server.discards[c]) << "the discard row of chair " << c;
+            EXPECT_EQ(ClientHeld(c), server.held[c]) << "the tiles standing in the hand of chair " << c;
+        }
+    }
+    // The tiles a chair's hand shows standing (faces or backs).
+    size_t ClientHeld(int chair) {
+        const MJTILE* hand = game.m_handTiles[Seat(chair)];
+        return static_cast<size_t>(
+            std::count_if(hand, hand + kHandRecords, [](const MJTILE& r) { return r.shown && r.inHand; }));
     }
 
     // Delivers the queued notifications one by one, comparing after each.

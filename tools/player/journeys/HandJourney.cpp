@@ -87,6 +87,8 @@ private:
             player.Log("journey hand what=order look=%d result=%s", m_looks, ordered ? "ok" : "failed");
         }
         if (own)
+            player.CheckSeatTiles(sight);
+        if (own)
             player.Log("journey hand what=records look=%d hand=%s melds=%s", m_looks, List(hand).c_str(),
                        List(melds).c_str());
         if (!m_complete && static_cast<int>(melds.size()) == kWantedMeldTiles &&
