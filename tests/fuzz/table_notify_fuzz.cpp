@@ -262,6 +262,8 @@ public:
         return out;
     }
     CMJServerTable* Table() { return m_table.get(); }
+    // The folder of the table's art and files, made by Start.
+    const std::string& Folder() const { return m_folder; }
 
 private:
     platform::ScopedVirtualClock m_clock{1000};
@@ -387,6 +389,13 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     VxlLogInit(nullptr, 0x8);
     g_client = new Client;
+    // Every run writes its own copy of the art: it goes when the run ends.
+    std::atexit([] {
+        if (g_client != nullptr && !g_client->Folder().empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(g_client->Folder(), ignored);
+        }
+    });
     if (!g_client->Start()) {
         std::fprintf(stderr, "the client did not start\n");
         std::exit(1);
