@@ -232,8 +232,8 @@ TEST_F(ClaimWaitTest, AWaitingClaimEndsWithTheServersNextWord) {
     }
 }
 
-// The restore of a running hand starts from no wait either: the time-out
-// of the own turn throws the drawn tile.
+// A new table (a new hand, or the restore of a running one) starts with
+// no claim waiting and no offer of the hand before.
 TEST_F(ClaimWaitTest, ATableResetStartsWithoutAWaitingClaim) {
     OwnHand({-1, 2, 11, 50, 51, 52});
     Discard(kOtherChair, 20, 0x1 | 0x20);
