@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "client/GameApp.h"
 #include "client/GamePaths.h"
@@ -164,9 +163,14 @@ std::vector<int> CSafeBoxFlow::ParseRecentAmounts(const std::string& text) {
         size_t end = text.find('|', start);
         if (end == std::string::npos)
             end = text.size();
-        const int amount = AmountOf(text.substr(start, end - start));
-        if (amount != 0)
+        // Zero and what is no amount (a hand-edited file) are dropped; a
+        // number too large for an amount is not wrapped into another one.
+        const std::string entry = text.substr(start, end - start);
+        int amount = 0;
+        if (ParseAmount(entry, amount))
             amounts.push_back(amount);
+        else if (!entry.empty() && entry != "0")
+            VxlLogPrintf("recent amount \"%s\" is no amount; dropped\r\n", entry.c_str());
         start = end + 1;
     }
     return amounts;
@@ -215,33 +219,21 @@ void CSafeBoxFlow::LoadQuickAmounts(int userId, int amounts[kQuickAmountCount]) 
     }
     for (int i = 0; i < kQuickAmountCount; ++i) {
         GetPrivateProfileString(kQuickSection, QuickKey(i).c_str(), "", text, sizeof text, file.c_str());
-        amounts[i] = AmountOf(text);
+        // A value that is no amount would read as 0 (or wrap into another
+        // number) and make its menu item move the wrong silver: that item
+        // keeps its default.
+        if (!ParseAmount(text, amounts[i])) {
+            VxlLogPrintf("quick amount %s \"%s\" is no amount; %d used\r\n", QuickKey(i).c_str(), text,
+                         kDefaultQuickAmounts[i]);
+            amounts[i] = kDefaultQuickAmounts[i];
+        }
     }
-}
-
-BOOL CSafeBoxFlow::ParseQuickAmount(const std::string& text, int& value) {
-    size_t first = text.find_first_not_of(" \t");
-    size_t last = text.find_last_not_of(" \t");
-    if (first == std::string::npos)
-        return FALSE;
-    long long number = 0;
-    for (size_t i = first; i <= last; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return FALSE;
-        number = number * 10 + (text[i] - '0');
-        if (number > INT_MAX)
-            return FALSE;
-    }
-    if (number <= 0)
-        return FALSE;
-    value = static_cast<int>(number);
-    return TRUE;
 }
 
 BOOL CSafeBoxFlow::SaveQuickAmounts(int userId, const std::string texts[kQuickAmountCount], int& badIndex) {
     int values[kQuickAmountCount] = {};
     for (int i = 0; i < kQuickAmountCount; ++i) {
-        if (!ParseQuickAmount(texts[i], values[i])) {
+        if (!ParseAmount(texts[i], values[i])) {
             badIndex = i;
             return FALSE;
         }
@@ -276,6 +268,21 @@ std::string CSafeBoxFlow::FormatTransferLines(const BYTE* record, int length, co
     return text;
 }
 
-int CSafeBoxFlow::AmountOf(const std::string& text) {
-    return std::atoi(text.c_str());
+BOOL CSafeBoxFlow::ParseNumber(const std::string& text, int minimum, int& value) {
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return FALSE;
+    long long number = 0;
+    for (size_t i = first; i <= last; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return FALSE;
+        number = number * 10 + (text[i] - '0');
+        if (number > INT_MAX)
+            return FALSE;
+    }
+    if (number < minimum)
+        return FALSE;
+    value = static_cast<int>(number);
+    return TRUE;
 }
