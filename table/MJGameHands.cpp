@@ -512,7 +512,7 @@ void CMJGame::LayoutHand(int seat) {
                                                                          : m_pictures.jokerMiddle[picture.facePicture];
             Sprite::Set(entity, joker, picture.srcX, 0, picture.srcWidth, picture.srcHeight, back);
         }
-        MoveObjectTo(entity, area.left + record.x + picture.width / 2,
+        MoveObjectTo(entity, area.left + record.x + picture.dx + picture.width / 2,
                      area.top + record.y + picture.dy + picture.height / 2);
         // A turned tile is sized before its turn: across, then along the row.
         const bool turned = picture.angle != 0.0;

@@ -18,11 +18,13 @@ struct MJHandPicture {
     // own and the top seat) is the seat's own upright lying tile turned a
     // quarter, face and body together, as the tile lies on a real table:
     // the frame (srcWidth x srcHeight) is drawn turned by angle degrees
-    // (counter-clockwise) into width x height, dy below the record's place.
-    // Otherwise angle and dy are 0 and the frame is width x height.
+    // (counter-clockwise) into width x height, dx right of and dy below the
+    // record's place. Otherwise angle, dx and dy are 0 and the frame is
+    // width x height.
     double angle = 0.0;
     int srcWidth = 0;
     int srcHeight = 0;
+    int dx = 0;
     int dy = 0;
 };
 constexpr int kHandPictureLarge = 4;
@@ -76,17 +78,20 @@ inline bool ChooseHandPicture(const MJTablePictures& pictures, const MJTileGeome
         const int upright = (seat + 2) % 4;
         if ((seat == 1 || seat == 3) && q % 2 == 0) {
             // Sideways in a row that runs left or right: the seat's upright
-            // tile turned toward q, as long along the row as the sideways
-            // place (the crossing pose's width) and resting on the row's
-            // side nearest its player, like the upright tiles beside it.
+            // tile turned toward q, in the sideways place (the crossing
+            // pose's width) less two pixels at each end, so that two turned
+            // tiles side by side (a meld's last and the next one's first)
+            // stay two tiles, and resting on the row's side nearest its
+            // player, like the upright tiles beside it.
             int placeWidth = 0, placeHeight = 0;
             PoseSize(g, q, &placeWidth, &placeHeight);
             PoseSize(g, upright, &p.srcWidth, &p.srcHeight);
             p.image = pictures.middle[seat];
             p.srcX = frame * p.srcWidth;
             p.facePicture = seat;
-            p.width = placeWidth;
+            p.width = placeWidth - 4;
             p.height = p.srcWidth;
+            p.dx = 2;
             // Counter-clockwise quarters from the upright face's top to q:
             // seats in clockwise screen order are 1 (up), 2, 3, 0.
             p.angle = (q - upright + 4) % 4 == 1 ? -90.0 : 90.0;
