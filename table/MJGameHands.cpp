@@ -508,16 +508,20 @@ void CMJGame::LayoutHand(int seat) {
             BindOwnTileControl(n);
         const bool dimmed = seat == kOwnSeat && record.locked;
         const DWORD back = dimmed ? 0 : kHandNoColourKey;
-        Sprite::Set(entity, picture.image, picture.srcX, 0, picture.width, picture.height, back);
+        Sprite::Set(entity, picture.image, picture.srcX, 0, picture.srcWidth, picture.srcHeight, back);
         if (dimmed)
             entity->SetAlpha(0.6);
         if (picture.facePicture >= 0 && IsJoker(record.nFace)) {
             const DWORD joker = picture.facePicture == kHandPictureLarge ? m_pictures.jokerLarge
                                                                          : m_pictures.jokerMiddle[picture.facePicture];
-            Sprite::Set(entity, joker, picture.srcX, 0, picture.width, picture.height, back);
+            Sprite::Set(entity, joker, picture.srcX, 0, picture.srcWidth, picture.srcHeight, back);
         }
-        MoveObjectTo(entity, area.left + record.x + picture.width / 2, area.top + record.y + picture.height / 2);
-        entity->SetSize(picture.width, picture.height);
+        MoveObjectTo(entity, area.left + record.x + picture.dx + picture.width / 2,
+                     area.top + record.y + picture.dy + picture.height / 2);
+        // A turned tile is sized before its turn: across, then along the row.
+        const bool turned = picture.angle != 0.0;
+        entity->SetAngle(picture.angle);
+        entity->SetSize(turned ? picture.height : picture.width, turned ? picture.width : picture.height);
         ShowObject(entity, 1);
     }
     if (seat == kOwnSeat)

@@ -155,6 +155,7 @@ void CMJGame::UnbindTileEntity(MJTILE* record, MJENTITY* entry) {
     entry->nFace = kBlankFace;
     if (Entity* entity = entry->entity) {
         entity->SetAlpha(1.0);
+        entity->SetAngle(0.0); // a sideways meld tile is drawn turned
         Sprite::SetBackColor(entity, kNoColourKey);
         ShowObject(entity, 0);
     }
