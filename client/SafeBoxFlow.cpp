@@ -10,6 +10,7 @@
 #include "client/GameSession.h"
 #include "client/ProtectPwdDlg.h"
 #include "net/LittleEndian.h"
+#include "net/SaturatedInt.h"
 #include "net/VxlLog.h"
 
 namespace {
@@ -119,21 +120,25 @@ void CSafeBoxFlow::SetCarriedSilver(int target) {
         ShowInfo("当前银子等于设定值。");
         return;
     }
+    // One request moves at most what its 32-bit amount holds; the silver
+    // after it lies between the current and the target, so it fits.
     if (target < current) {
-        const int difference = current - target;
+        const int difference =
+            SaturateInt(static_cast<long long>(current) - target, "safe-box deposit to the set silver");
         if (Deposit(difference, text))
-            text = Format("设定成功。\r\n\r\n(已经存入保险箱 %d 两，\r\n%s当前有银子 %d 两)", difference, title.c_str(),
-                          target);
+            text = Format("设定成功。\r\n\r\n(已经存入保险箱 %d 两，\r\n%s当前有银子 %d 两)", difference,
+                          title.c_str(), static_cast<int>(static_cast<long long>(current) - difference));
         ShowInfo(text);
         return;
     }
-    const int difference = target - current;
+    const int difference =
+        SaturateInt(static_cast<long long>(target) - current, "safe-box take to the set silver");
     int answer = 0;
     if (AskProtection(answer) != Protection::Answered)
         return;
     if (Take(difference, answer, text))
         text = Format("设定成功。\r\n\r\n(已经从保险箱中取出 %d 两，\r\n%s当前有银子 %d 两)", difference,
-                      title.c_str(), target);
+                      title.c_str(), static_cast<int>(static_cast<long long>(current) + difference));
     ShowInfo(text);
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,56 @@ TEST_F(SafeBoxTest, SetCarriedSilverDepositsOrTakesTheDifference) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.message);
         EXPECT_EQ(boxes[0].style, CSafeBoxFlow::kInfoStyle);
+        CloseSession();
+    }
+}
+
+// Silver and targets far apart: the move is the most one 32-bit amount holds,
+// and the box tells what was moved and what the game holds after it; the
+// server's daily-limit words, however far apart, give the sign's text.
+TEST_F(SafeBoxTest, SetCarriedSilverAcrossThe32BitRange) {
+    const struct {
+        const char* name;
+        const char* script;
+        int carried, target;
+        const char* logged; // the server's SAFEBOX line holds this; null: the script answers
+        std::string message;
+    } cases[] = {
+        {"take from a debt to the most", "protect off\nsafebox 2147483647", -100, INT_MAX,
+         "op=take amount=2147483647 answer=0 result=10 box=0 carried=2147483547",
+         std::string("设定成功。\r\n\r\n(已经从保险箱中取出 2147483647 两，\r\n") + kTitle +
+             "当前有银子 2147483547 两)"},
+        {"deposit down to the least", "", kCarried, INT_MIN,
+         "op=deposit amount=2147483647 answer=0 result=60005", "您的划帐数额超过现在拥有的金额。"},
+        {"deposit everything of the most", "safebox 0", INT_MAX, -1,
+         "op=deposit amount=2147483647 answer=0 result=10",
+         std::string("设定成功。\r\n\r\n(已经存入保险箱 2147483647 两，\r\n") + kTitle + "当前有银子 0 两)"},
+        {"daily limit with a negative count", "protect off\nreply 200041 60086 -2147483648 5", kCarried, 8000,
+         nullptr,
+         std::string("系统限定每日划入【") + kTitle +
+             "】不能超过5两，\r\n今天您最多还可以划入2147483647两。"},
+        {"daily limit of the most", "protect off\nreply 200041 60086 -1 2147483647", kCarried, 8000, nullptr,
+         std::string("系统限定每日划入【") + kTitle +
+             "】不能超过2147483647两，\r\n今天您最多还可以划入2147483647两。"},
+        {"daily limit of the least", "protect off\nreply 200041 60086 2147483647 -2147483648", kCarried, 8000,
+         nullptr,
+         std::string("系统限定每日划入【") + kTitle +
+             "】不能超过-2147483648两，\r\n今天您已经超限，到明天才能划银。"},
+        {"daily limit of none", "protect off\nreply 200041 60086 0 0", kCarried, 8000, nullptr,
+         std::string("系统限定每日划入【") + kTitle + "】不能超过0两，\r\n今天您已经超限，到明天才能划银。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.m_seats[kChair].silver = c.carried;
+        RunningServer server(c.script);
+        Connect(server);
+        boxes.clear();
+        CSafeBoxFlow(app).SetCarriedSilver(c.target);
+        if (c.logged) {
+            EXPECT_NE(server.WaitLine({"SAFEBOX", c.logged}), "");
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.message);
         CloseSession();
     }
 }
