@@ -32,18 +32,15 @@ void InputController::RegisterEvents() {
 }
 
 int SendMessageCopy(ObjectManager* core, const EngineMessage& message) {
-    if (core == nullptr)
+    if (core == nullptr || message.msg == 0)
         return 0;
     // A block goes as a copy made for this delivery; any other pointer goes
     // as it is and stays with whoever put it into the message.
     EngineMessage copy = message;
     if (ParamBlockCapacity(message.param) != 0)
         copy.param = CopyParamBlock(message.param);
-    if (core->SendMsgRecord(&copy, 0) != 0)
-        return 1;
-    if (copy.param != message.param)
-        FreeParamBlock(copy.param);
-    return 0;
+    // A message that finds no control is dropped with its block.
+    return core->SendMsgRecord(&copy, 0) != 0 ? 1 : 0;
 }
 
 const InputState* InputStateOfParam(const void* param) {
@@ -78,11 +75,8 @@ bool InputController::SendSlot(DWORD controlId, DWORD k) {
     EngineMessage message = *slot;
     message.param = AllocParamBlock(sizeof(InputState));
     std::memcpy(message.param, &m_state, sizeof(InputState));
-    if (m_pCore->SendMsgRecord(&message, 0) != 0)
-        return true;
-    // Nobody took the message (its control is gone): the block is still ours.
-    FreeParamBlock(message.param);
-    return false;
+    // A message that finds no control is dropped with its block.
+    return m_pCore->SendMsgRecord(&message, 0) != 0;
 }
 
 bool InputController::SendToSystem(DWORD k) {

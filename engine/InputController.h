@@ -124,8 +124,8 @@ private:
 };
 
 // Sends the message with SendMsgRecord mode 0, its block as a copy
-// (CopyParamBlock; a pointer that is no block goes as it is); the copy is
-// freed again when nobody took the message. Answers whether it was sent.
+// (CopyParamBlock; a pointer that is no block goes as it is); a message that
+// finds no control is dropped with the copy. Answers whether it was sent.
 int SendMessageCopy(ObjectManager* core, const EngineMessage& message);
 // The input state in an event's parameter block; null when the block is
 // too small to be one.
