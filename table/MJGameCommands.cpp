@@ -202,9 +202,15 @@ std::string CMJGame::GetScreenshotName() {
     ::GetLocalTime(&now);
     // No zero padding: March 5 is "305", 08:05:09 is "80509".
     std::string name = app != nullptr ? app->GetShortName() : std::string();
-    name += "_" + Decimal(app != nullptr ? app->GetUserId() : 0);
-    name += "_" + Decimal(now.wYear) + Decimal(now.wMonth * 100L + now.wDay);
-    name += "_" + Decimal(now.wHour * 10000L + now.wMinute * 100L + now.wSecond);
+    // Appended piece by piece: a literal added to a temporary string makes
+    // g++ 12's optimiser warn of overlapping copies that cannot happen.
+    name += '_';
+    name += Decimal(app != nullptr ? app->GetUserId() : 0);
+    name += '_';
+    name += Decimal(now.wYear);
+    name += Decimal(now.wMonth * 100L + now.wDay);
+    name += '_';
+    name += Decimal(now.wHour * 10000L + now.wMinute * 100L + now.wSecond);
     return name;
 }
 

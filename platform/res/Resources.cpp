@@ -31,7 +31,9 @@ const ResourceTable& CurrentResourceTable() {
 std::string ResourceKey(LPCSTR nameOrType) {
     if (!nameOrType) return {};
     if (IS_INTRESOURCE(nameOrType)) {
-        return "#" + std::to_string(static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(nameOrType)));
+        std::string key = "#";
+        key += std::to_string(static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(nameOrType)));
+        return key;
     }
     std::string key(nameOrType);
     if (key.size() > 1 && key[0] == '#') return key;

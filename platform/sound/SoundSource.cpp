@@ -64,7 +64,11 @@ SoundId LoadSound(SoundBackend& backend, Bytes bytes, SoundUse use, const std::s
 
 std::string DescribeName(LPCSTR name) {
     if (!name) return "(null)";
-    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name));
+    if (IS_INTRESOURCE(name)) {
+        std::string text = "#";
+        text += std::to_string(reinterpret_cast<ULONG_PTR>(name));
+        return text;
+    }
     return name;
 }
 
