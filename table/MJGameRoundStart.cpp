@@ -35,7 +35,8 @@ constexpr UINT kSoundDeal = 29103;
 // The deal: one seat every 500 ms; the flower seats every 300 ms.
 constexpr DWORD kDealStepMs = 500;
 constexpr DWORD kFlowerStepMs = 300;
-// The dealer's first turn always gets this many seconds.
+// The dealer's first turn gets this many seconds when nobody played
+// before the deal had finished.
 constexpr int kFirstTurnSeconds = 20;
 // Places of a hand that the deal gives every seat; the dealer also gets
 // place 0.
@@ -401,9 +402,24 @@ void CMJGameEx::OnDealFinished() {
         m_bHandSortPending = TRUE;
         LayoutHand(kOwnSeat);
     }
+    // A quick server may have played on while the dice rolled and the deal
+    // was shown (the dealer's discard, the next seats' draws, a claim): the
+    // turn then stays where the last notification put it, with the seconds
+    // and the ticking it set, so that its time-out acts as on any turn.
+    // Only a hand nobody has touched starts on the dealer's 20 seconds.
+    const BOOL playedOn = m_bHandMoved;
+    const BOOL ticks = m_bClockTicks;
     BeginPlay();
     StartTurnClock();
-    SetSecondsLeft(kFirstTurnSeconds);
+    if (!playedOn) {
+        SetSecondsLeft(kFirstTurnSeconds);
+    } else {
+        m_bClockTicks = ticks;
+        // A turn time-out that came before the clock ran did nothing: it
+        // acts at the first tick.
+        if (GetSecondsLeft() == 0)
+            SetSecondsLeft(1);
+    }
     ShowScores();
     ShowJokerIndicator();
     CGameApp* app = CGameApp::GetApp();

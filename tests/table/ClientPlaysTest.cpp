@@ -275,6 +275,27 @@ TEST_F(ClientClicks, AClaimClickedWhileTheDiceRollKeepsTheHandInStepWithTheServe
     EXPECT_EQ(request.refused, std::vector<DWORD>()) << "requests the table refused (a kong of tiles not held)";
 }
 
+// The robots play at once: when another chair deals, the dealer's first
+// discard and every move up to the own turn come while the dice roll and the
+// deal is shown. The own seat then draws when its claim window runs out
+// after the deal, as on any other turn, and the server never has to run out
+// its turn.
+TEST_F(ClientClicks, TheOwnFirstDrawAfterADealTheOthersPlayedThroughComesInTime) {
+    MakeTable(ClickTableOptions(1));
+    int othersDealt = 0;
+    for (int hand = 1; hand <= 4; ++hand) {
+        SCOPED_TRACE(hand);
+        ASSERT_TRUE(ClickStart());
+        ASSERT_TRUE(RunUntil([this] { return table->Playing() && game.dealing; }));
+        othersDealt += info.GetDealerChair() != kOwnChair;
+        EXPECT_TRUE(PlayOut());
+        ASSERT_TRUE(RunUntil([this] { return game.m_pOkButton != nullptr && game.m_pOkButton->IsVisible(); }));
+        ASSERT_TRUE(ClickButton(game.m_pOkButton));
+    }
+    EXPECT_GT(othersDealt, 0) << "a hand another chair dealt";
+    EXPECT_EQ(delivered[gamecode::kNotifyTurnTimeout], 0) << "the server ran out the own turn";
+}
+
 // A player who calls a chi, cancels its pick and passes has passed: the
 // table goes on to the own draw, and the client asks for nothing the table
 // refuses.

@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "table/MJGameNotify.h"
 #include "tests/table/ClockFixture.h"
 
 namespace clocktest {
@@ -353,6 +354,85 @@ TEST_F(ClockTest, ResetTurnStateClearsTheBlock) {
     EXPECT_EQ(game.m_nClockFrame, 0);
     EXPECT_EQ(game.GetOperationMode(), 0);
     EXPECT_EQ(game.IsDiscardPending(), 0);
+}
+
+// ---- The turn at the end of the deal.
+
+// A notification as the server sends it: the words given, the rest 0.
+struct Notice {
+    DWORD code = 0;
+    std::vector<std::pair<int, int>> words;
+    int bytes = 0;
+};
+Notice Discarded(int chair, int tile) { return {NOTIFY_TILE_DISCARDED, {{1, chair}, {21, tile}}, 88}; }
+Notice Drawn(int chair, int wall) { return {NOTIFY_TILE_DRAWN, {{0, chair}, {1, -1}, {2, wall}}, 12}; }
+Notice Penged(int chair, int discarder, int tile, int a, int b) {
+    return {NOTIFY_PENG_MELD, {{3, chair}, {4, discarder}, {5, tile}, {6, a}, {7, b}, {8, -1}}, 64};
+}
+Notice TurnTimedOut() { return {NOTIFY_TURN_TIMEOUT, {}, 16}; }
+
+// A quick server plays on while the dice roll and the deal is shown: the
+// dealer's first discard and the next seats' moves come before the deal has
+// finished. The deal's end leaves the turn where the last notification put
+// it, with the seconds and the ticking it set, so that the own seat draws
+// when its claim window runs out, as on any other turn; only a hand that
+// nobody touched starts on the dealer's turn with its 20 seconds.
+TEST_F(ClockTest, TheDealsEndKeepsTheTurnThatMovedOnWhileTheDiceRolled) {
+    // The dealer is chair 1 (relative seat 2): chair 0 (seat 1) and chair
+    // 3 (seat 0) play after it, then the own chair 2.
+    constexpr int kDealer = 1;
+    struct Case {
+        const char* name;
+        std::vector<Notice> duringDice;
+        int pointTo;
+        int seconds;
+        BOOL ticks;
+        int drawsAfterSeconds; // own draws once the seconds ran out
+    };
+    const Case cases[] = {
+        {"nobody played: the dealer's first turn", {}, 4, 20, TRUE, 0},
+        {"the three seats before the own seat played: the own claim window",
+         {Discarded(kDealer, 40), Drawn(0, 100), Discarded(0, 41), Drawn(3, 99), Discarded(3, 42)},
+         6, info.claimSeconds, FALSE, 1},
+        {"the dealer's discard penged by the opposite seat: its turn",
+         {Discarded(kDealer, 27), Penged(0, kDealer, 27, 0, 9)}, 2, info.discardSeconds, FALSE, 0},
+        {"the turn ran out while the deal was shown: the own draw at the first tick",
+         {Discarded(kDealer, 40), Drawn(0, 100), Discarded(0, 41), Drawn(3, 99), Discarded(3, 42), TurnTimedOut()},
+         6, 1, FALSE, 1},
+    };
+    game.CreateDiceAnimations();
+    session.answers[GR_DRAW] = Reply(10, {0, 52, 98, 0, 1, 2, 3, 0});
+    CMJGameNotify sink;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        info.dealer = kDealer;
+        info.startChair = kDealer;
+        view->StopClockTimer();
+        game.ResetTable();
+        session.sent.clear();
+        game.RollDice();
+        for (const Notice& notice : c.duringDice) {
+            std::vector<BYTE> data(static_cast<size_t>(notice.bytes), 0);
+            for (const auto& [word, value] : notice.words)
+                WriteLe32(data.data() + 4 * word, static_cast<DWORD>(value));
+            EXPECT_TRUE(sink.DispatchNotification(notice.code, data.data(), notice.bytes)) << notice.code;
+        }
+        // The dice, the deal and the flowers run up to the deal's end,
+        // which starts the clock timer.
+        for (int ms = 0; ms < 6000 && !view->IsClockRunning(); ms += 10)
+            RunEngine(10);
+        ASSERT_TRUE(view->IsClockRunning()) << "the deal has finished";
+        EXPECT_EQ(game.KW_GetPointTo(), c.pointTo);
+        EXPECT_EQ(game.GetSecondsLeft(), c.seconds);
+        EXPECT_EQ(game.m_bClockTicks, c.ticks);
+
+        Advance(static_cast<uint64_t>(c.seconds) * 1000 - 500);
+        EXPECT_EQ(session.Count(GR_DRAW), 0) << "before the seconds ran out";
+        Advance(1000);
+        EXPECT_EQ(session.Count(GR_DRAW), c.drawsAfterSeconds);
+        // Whatever the time-out did, it is over before the next case.
+        Advance(6000);
+    }
 }
 
 } // namespace
