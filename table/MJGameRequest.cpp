@@ -60,9 +60,11 @@ BOOL CMJGameRequest::SendHeaderRequest(std::string& errorText, DWORD code, size_
                                        int valueWords) {
     BYTE body[kLookOnPermissionSize] = {}; // the largest of these bodies
     PutRequestHeader(body);
-    for (int i = 0; i < valueWords; ++i)
+    // The words and the size stay inside the body whatever a caller asks.
+    constexpr int kWordsAfterHeader = static_cast<int>((sizeof body - 16) / 4);
+    for (int i = 0; i < valueWords && i < kWordsAfterHeader; ++i)
         WriteLe32(body + 16 + 4 * i, static_cast<DWORD>(values[i]));
-    return SendNoWait(errorText, code, body, size);
+    return SendNoWait(errorText, code, body, std::min(size, sizeof body));
 }
 
 BOOL CMJGameRequest::SendNoWait(std::string& errorText, DWORD code, const BYTE* body, size_t size) {

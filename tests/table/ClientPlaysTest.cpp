@@ -249,7 +249,7 @@ TEST_F(ClientClicks, WholeHandsPlayedWithTheMouseKeepTheRecordsInStepWithTheServ
 // the deal does not bring back the tiles the meld took from the hand.
 TEST_F(ClientClicks, AClaimClickedWhileTheDiceRollKeepsTheHandInStepWithTheServer) {
     mjserver::TableOptions options = ClickTableOptions(1);
-    // The first turn counts 20 seconds from the end of the deal.
+    // The turn taken during the dice counts its seconds from the end of the deal.
     options.turnSeconds = 30;
     MakeTable(options);
     int claimed = 0;
