@@ -7,6 +7,7 @@
 #include "client/GameFrameWnd.h"
 #include "client/GamePaths.h"
 #include "client/GameUtil.h"
+#include "net/SaturatedInt.h"
 #include "net/VxlLog.h"
 #include "table/MJGameApp.h"
 #include "table/MJGameInfo.h"
@@ -107,7 +108,9 @@ void CAdvertBetViewEx::SetupTabs() {
     if (!app)
         return;
     const std::string ini = GetGameIniPath(app->GetShortName().c_str());
-    m_nSwitchSeconds = static_cast<int>(GetPrivateProfileInt(kIniSection, "AdvertACSencond", kDefaultSwitchSeconds, ini.c_str()));
+    m_nSwitchSeconds = SaturateInt(static_cast<int>(GetPrivateProfileInt(kIniSection, "AdvertACSencond",
+                                                                         kDefaultSwitchSeconds, ini.c_str())),
+                                   "advert pane: AdvertACSencond", 0, kMaxSwitchSeconds);
     m_nRemainingSwitches = static_cast<int>(GetPrivateProfileInt(kIniSection, "AdvertACMaxCount", kDefaultSwitchCount, ini.c_str()));
     const auto colour = [&ini](LPCSTR key, COLORREF fallback) {
         const auto value = static_cast<COLORREF>(GetPrivateProfileInt(kIniSection, key, 0, ini.c_str()));
@@ -253,7 +256,7 @@ void CAdvertBetViewEx::OnSize(UINT nType, int cx, int cy) {
 // ---- Switching between the tabs ----
 
 void CAdvertBetViewEx::StartSwitchTimer() {
-    SetTimer(kSwitchTimer, static_cast<UINT>(std::max(m_nSwitchSeconds, 0)) * 1000, nullptr);
+    SetTimer(kSwitchTimer, static_cast<UINT>(m_nSwitchSeconds) * 1000, nullptr);
 }
 
 void CAdvertBetViewEx::OnMouseMove(UINT nFlags, CPoint point) {
@@ -378,9 +381,13 @@ void CAdvertBetViewEx::ShowPlayedHands() {
                 ReadWord(area + tablestate::kHandScoresOffset + 4 * (chair * tablestate::kHandScoreRingWords + i));
         m_totals[chair] = ReadWord(area + tablestate::kTotalScoresOffset + 4 * chair);
     }
-    const int n = info->GetStartField8() - (info->IsHandInProgress() ? 1 : 0);
-    if (n < 1)
+    // The hands played: the hand number, less the one running. The server's
+    // word may be the least there is, so the difference is made wide.
+    const long long played =
+        static_cast<long long>(info->GetStartField8()) - (info->IsHandInProgress() ? 1 : 0);
+    if (played < 1)
         return;
+    const int n = static_cast<int>(played);
     const int rows = m_list.GetItemCount();
     for (int row = 0; row < rows; ++row)
         if (const int chair = RowChair(row); chair >= 0)
@@ -416,7 +423,8 @@ void CAdvertBetViewEx::OnRoundResult(const BYTE* result, int length) {
     for (int chair = 0; chair < kChairs; ++chair) {
         const int score = ReadWord(result + 4 * (firstWord + chair));
         m_handScores[chair][ring] = score;
-        m_totals[chair] += score;
+        m_totals[chair] =
+            SaturateInt(static_cast<long long>(m_totals[chair]) + score, "advert pane: total of the hands");
     }
     if (!m_list.m_hWnd)
         return;

@@ -31,6 +31,9 @@ public:
     static constexpr int kChairs = 4;
     static constexpr int kRingSize = 100;
     static constexpr int kDefaultSwitchSeconds = 10;
+    // The longest period the ini may ask for: a day, so that the period in
+    // milliseconds always fits the timer's word.
+    static constexpr int kMaxSwitchSeconds = 24 * 3600;
     static constexpr int kDefaultSwitchCount = 3;
     static constexpr COLORREF kDefaultSelColor = 0x658820;
     static constexpr COLORREF kDefaultUnselColor = 0x576F18;

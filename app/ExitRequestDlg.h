@@ -4,6 +4,7 @@
 // points), ask the other players for permission (at most twice per game,
 // with a reason of at most 30 Chinese characters) or keep playing.
 
+#include "app/MJGameInfoEx.h"
 #include "platform/classlib.h"
 
 class CExitRequestDlg : public CDialog {
@@ -14,7 +15,7 @@ public:
     static constexpr int kReasonEditId = 1101;
     static constexpr int kRequestButtonId = 1102;
     // Requests each player may make during one game.
-    static constexpr int kMaxRequests = 2;
+    static constexpr int kMaxRequests = CMJGameInfoEx::kMaxExitRequests;
     // The reason's limit in bytes: 30 two-byte characters.
     static constexpr int kReasonLimit = 60;
 
@@ -33,6 +34,7 @@ protected:
 private:
     // Moves a control to a place given in pixels at 96 DPI.
     void PlaceScaled(int id, int x, int y, int width, int height);
-    // The own chair's requests so far, 0 when the chair is not 0-3.
+    // The own chair's requests so far (0 to kMaxRequests), 0 when the chair
+    // is not 0-3.
     static int OwnRequestCount();
 };

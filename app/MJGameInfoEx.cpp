@@ -90,14 +90,25 @@ BYTE* CMJGameInfoEx::GetResultEntry(int chair) {
 int CMJGameInfoEx::GetExitRequestCount(int chair) const {
     if (chair < 0 || chair >= kSeats)
         return 0;
-    return Word(m_stateArea + kExitRequestsOffset, chair);
+    // The count comes from the server's enter and resynchronisation replies:
+    // a negative one would allow more requests than a game has (and the
+    // lowest one overflow the requests left); a larger one means none left.
+    const int count = Word(m_stateArea + kExitRequestsOffset, chair);
+    if (count < 0 || count > kMaxExitRequests) {
+        const int bounded = count < 0 ? 0 : kMaxExitRequests;
+        VxlLogPrintf("exit requests of chair %d: %d out of 0-%d; %d used\r\n", chair, count, kMaxExitRequests,
+                     bounded);
+        return bounded;
+    }
+    return count;
 }
 
 void CMJGameInfoEx::AddExitRequest(int chair) {
     if (chair < 0 || chair >= kSeats)
         return;
-    BYTE* count = m_stateArea + kExitRequestsOffset + 4 * static_cast<size_t>(chair);
-    WriteLe32(count, ReadLe32(count) + 1);
+    const int count = GetExitRequestCount(chair);
+    WriteLe32(m_stateArea + kExitRequestsOffset + 4 * static_cast<size_t>(chair),
+              static_cast<DWORD>(count < kMaxExitRequests ? count + 1 : kMaxExitRequests));
 }
 
 int CMJGameInfoEx::CopyTileList(const BYTE* words, int* tiles) {

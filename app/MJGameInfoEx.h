@@ -10,6 +10,8 @@
 class CMJGameInfoEx : public CMJGameInfo {
 public:
     static constexpr int kResultEntries = 4;
+    // Exit requests a player may make during one game.
+    static constexpr int kMaxExitRequests = 2;
 
     CMJGameInfoEx() = default;
     ~CMJGameInfoEx() override = default;
@@ -35,8 +37,9 @@ public:
     BYTE* GetResultEntry(int chair);
     // How many chair entries the last result record brought (0-4).
     int GetResultEntryCount() const { return m_nResultEntries; }
-    // The exit requests a chair's player has made during this game; 0 for a
-    // chair outside 0-3.
+    // The exit requests a chair's player has made during this game, 0 to
+    // kMaxExitRequests (the server's count is bounded here, with a log line
+    // when it is out of that range); 0 for a chair outside 0-3.
     int GetExitRequestCount(int chair) const;
     // Counts one more exit request of the chair (nothing for a chair outside
     // 0-3).

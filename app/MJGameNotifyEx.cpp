@@ -12,6 +12,7 @@
 #include "app/PlayerView.h"
 #include "client/GamePanes.h"
 #include "client/PayloadReader.h"
+#include "net/SaturatedInt.h"
 #include "net/VxlLog.h"
 #include "table/MJGame.h"
 #include "table/MJGameApp.h"
@@ -47,9 +48,10 @@ bool ValidSeat(int chair) {
     return chair >= 0 && chair < kChairs;
 }
 
-// -value without overflow: the smallest int stays as it is.
-int Negated(int value) {
-    return static_cast<int>(0u - static_cast<unsigned>(value));
+// The loss a change stands for; the least change is the most loss a
+// 32-bit figure shows.
+int Loss(int change, const char* what) {
+    return SaturateInt(-static_cast<long long>(change), what);
 }
 
 CMJGameEx* Game() {
@@ -161,7 +163,8 @@ BOOL CMJGameNotifyEx::OnPlayerQuit(const BYTE* payload, int length) {
     char text[512];
     if (reader.Word(2))
         std::snprintf(text, sizeof text, "%s 已经强行退出，游戏结束。(扣除%d两,%d分)", name.c_str(),
-                      Negated(reader.Word(6)), Negated(reader.Word(5)));
+                      Loss(reader.Word(6), "forced quit: silver"),
+                      Loss(reader.Word(5), "forced quit: points"));
     else
         std::snprintf(text, sizeof text, "%s 已经离开，游戏结束。", name.c_str());
     if (mainWnd)

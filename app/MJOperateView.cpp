@@ -7,6 +7,7 @@
 #include "client/GameTableView.h"
 #include "client/GameUtil.h"
 #include "client/SkinManager.h"
+#include "net/SaturatedInt.h"
 #include "platform/skin/Skin.h"
 #include "table/MJGameApp.h"
 #include "table/MJGameInfo.h"
@@ -46,11 +47,11 @@ void CMJOperateView::LoadSkin() {
     if (!skin)
         return;
     // A skin without the keys keeps the default size rather than buttons of
-    // no size.
+    // no size; a side larger than a window can be is that largest side.
     if (const int width = skin->GetButtonWidth(); width > 0)
-        m_nButtonWidth = width;
+        m_nButtonWidth = SaturateInt(width, "skin: DLGBAR BTNWidth", 1, kMaxButtonSide);
     if (const int height = skin->GetButtonHeight(); height > 0)
-        m_nButtonHeight = height;
+        m_nButtonHeight = SaturateInt(height, "skin: DLGBAR BTNHeight", 1, kMaxButtonSide);
 }
 
 // ---- Layout ----

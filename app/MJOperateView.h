@@ -16,6 +16,9 @@ public:
     // The button size while the skin has none.
     static constexpr int kDefaultButtonWidth = 50;
     static constexpr int kDefaultButtonHeight = 36;
+    // The largest side a skin may give a button: the largest coordinate a
+    // window takes. Four sides and the gaps of the row then stay in range.
+    static constexpr int kMaxButtonSide = 32767;
 
     CMJOperateView();
 

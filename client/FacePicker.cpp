@@ -13,9 +13,17 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The number a face file's name starts with; 0 when it starts otherwise.
+// The number a face file's name starts with; 0 when it starts otherwise or
+// the number is beyond every face (a plain conversion would wrap
+// "4294967305.bmp" into face 9).
 int FaceNumberOf(const char* fileName) {
-    return std::atoi(fileName);
+    int number = 0;
+    for (const char* c = fileName; *c >= '0' && *c <= '9'; ++c) {
+        number = number * 10 + (*c - '0');
+        if (number > CFacePicker::kMaxFaces)
+            return 0;
+    }
+    return number;
 }
 
 } // namespace

@@ -5,25 +5,36 @@
 #include <memory>
 
 #include "client/UrlListFile.h"
+#include "platform/web/HttpRequest.h"
 
 namespace {
 
-constexpr char kHttpPrefix[] = "http://";
-constexpr char kScriptPrefix[] = "javascript:";
+constexpr char kHttpScheme[] = "http";
+constexpr char kScriptScheme[] = "javascript";
 
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-    const size_t length = std::strlen(prefix);
-    return text.size() >= length && platform::GbkEqualsNoCase(std::string_view(text).substr(0, length), prefix);
-}
-
-// The host part of a URL as the allow-list compares it: the text after
-// "http://" (any other scheme stays) up to the first '/'.
-std::string HostPart(const std::string& url) {
-    std::string host = StartsWithNoCase(url, kHttpPrefix) ? url.substr(std::strlen(kHttpPrefix)) : url;
-    const size_t slash = platform::GbkFind(host, '/');
-    if (slash != std::string::npos)
-        host.resize(slash);
-    return host;
+// The host part of a URL as the allow-list compares it, lower case; FALSE
+// when there is none. An http URL's is the host (with ":port" when the URL
+// names a port) that the fetcher connects to, read by the same URL parser:
+// a '?', '#', '@' or '\\' before the first '/' does not make another host
+// look listed. Any other scheme keeps its text up to the first '/' (nothing
+// of it is fetched, and a secure page's text is its bare scheme).
+BOOL HostPart(const std::string& url, std::string& host) {
+    if (platform::web::UrlScheme(url) != kHttpScheme) {
+        host = platform::GbkFoldCase(url.substr(0, platform::GbkFind(url, '/')));
+        return !host.empty();
+    }
+    platform::web::UrlHost place;
+    if (!platform::web::WebUrlHost(url, place))
+        return FALSE;
+    host = platform::GbkFoldCase(place.host);
+    // "good.test." names the host "good.test".
+    if (host.size() > 1 && host.back() == '.')
+        host.pop_back();
+    if (host.empty() || host.back() == '.')
+        return FALSE;
+    if (!place.port.empty())
+        host += ":" + place.port;
+    return TRUE;
 }
 
 bool Listed(const std::vector<std::string>& list, const std::string& host) {
@@ -55,15 +66,17 @@ void CFixHtmlView::OnBeforeNavigate2(LPCSTR lpszURL, DWORD nFlags, LPCSTR lpszTa
 }
 
 BOOL CFixHtmlView::IsUrlAllowed(LPCSTR lpszURL) {
-    std::string host = HostPart(lpszURL ? lpszURL : "");
-    if (host.empty())
-        return FALSE;
-    if (StartsWithNoCase(host, kScriptPrefix))
+    const std::string url = lpszURL ? lpszURL : "";
+    if (platform::web::UrlScheme(url) == kScriptScheme)
         return TRUE;
+    std::string host;
+    if (!HostPart(url, host))
+        return FALSE;
     std::vector<std::string> list;
     if (LoadUrlList(list) == 0)
         return FALSE;
-    host = platform::GbkFoldCase(host);
+    // The host itself, the host less its first label, or its last two
+    // labels: each a listed name or a name under it.
     if (Listed(list, host))
         return TRUE;
     const size_t firstDot = platform::GbkFind(host, '.');

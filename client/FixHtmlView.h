@@ -25,8 +25,10 @@ public:
     const std::string& GetUrlListFile() const { return m_strUrlListFile; }
 
     // Whether the allow-list lets the URL through: its host, the host less
-    // its first label or its last two labels must be listed; "javascript:"
-    // links always pass, anything without a host never does.
+    // its first label or its last two labels must be listed; an http URL's
+    // host is the one the fetcher connects to (with ":port" when the URL
+    // names one), any other scheme's its text up to the first '/';
+    // "javascript:" links always pass, anything without a host never does.
     virtual BOOL IsUrlAllowed(LPCSTR lpszURL);
     // Appends the host names of the allow-list file (lower case) to the list;
     // answers the list's size, 0 when the file cannot be opened.

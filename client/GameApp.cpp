@@ -14,6 +14,7 @@
 #include "client/SkinManager.h"
 #include "client/RoomSnapshot.h"
 #include "net/LittleEndian.h"
+#include "net/SaturatedInt.h"
 #include "net/VxlLog.h"
 #include "net/VxlSocket.h"
 #include "platform/base/Gbk.h"
@@ -558,15 +559,17 @@ void CGameApp::OfferSafeBox(const BYTE* reply, int length, bool tooLow) {
                    kCancel, kSilverBoxSeconds, kNoticeStyle);
         return;
     }
+    // The two words may lie further apart than a 32-bit figure goes.
+    const long long apart = static_cast<long long>(limit) - carried;
     char text[256];
     if (tooLow)
         std::snprintf(text, sizeof text,
                       "本房间最少需携带银子%d两\r\n您只携带了%d两\r\n仍少了%d两,是否从保险箱划银？", limit,
-                      carried, limit - carried);
+                      carried, SaturateInt(apart, "silver below the room's least"));
     else
         std::snprintf(text, sizeof text,
                       "本房间最多可携带银子%d两\r\n您携带了%d两\r\n仍超了%d两,是否将银子存入保险箱？", limit,
-                      carried, carried - limit);
+                      carried, SaturateInt(-apart, "silver above the room's most"));
     int countdown = kSilverBoxSeconds;
     if (ShowMessageBox(text, kOk, kCancel, &countdown, kQuestionStyle) == IDOK && PaneSeams().setCarriedSilver)
         PaneSeams().setCarriedSilver(limit);

@@ -13,6 +13,7 @@
 #include "client/GameSession.h"
 #include "client/PayloadReader.h"
 #include "client/SkinManager.h"
+#include "net/SaturatedInt.h"
 #include "platform/base/File.h"
 #include "platform/base/Gbk.h"
 
@@ -58,6 +59,12 @@ std::string Format(const char* format, ...) {
     std::vsnprintf(text.data(), text.size() + 1, format, args);
     va_end(args);
     return text;
+}
+
+// The server numbers tables from 0, the lines from 1; the server's word may
+// be the largest there is.
+int ShownTableNumber(int table) {
+    return SaturateInt(static_cast<long long>(table) + 1, "chat line: table number");
 }
 
 // The colour tag of the markup for a 0x00BBGGRR colour.
@@ -343,7 +350,7 @@ void CGameChatView::OnServerText(const BYTE* record, int length) {
 
 void CGameChatView::OnTableChanged() {
     if (CGameApp* app = GetApp())
-        AppendText(Format(" <c=255>您已经被换到第%d桌\r\n", app->GetTableNo() + 1));
+        AppendText(Format(" <c=255>您已经被换到第%d桌\r\n", ShownTableNumber(app->GetTableNo())));
 }
 
 void CGameChatView::OnCallUser(const BYTE* record, int length) {
@@ -360,7 +367,7 @@ void CGameChatView::OnPlayerSatDown(const UserRecord& record) {
     if (!app)
         return;
     AppendText(Format(" <c=%d>%s进入第%d桌 \r\n", static_cast<int>(kSeatColor),
-                      app->GetUserName(record.userId).c_str(), record.tableNo + 1));
+                      app->GetUserName(record.userId).c_str(), ShownTableNumber(record.tableNo)));
 }
 
 void CGameChatView::OnPlayerLeftTable(const UserRecord& record) {
@@ -368,12 +375,13 @@ void CGameChatView::OnPlayerLeftTable(const UserRecord& record) {
     if (!app)
         return;
     const std::string name = record.userId == app->GetUserId() ? std::string("您") : app->GetUserName(record.userId);
-    AppendText(Format(" <c=%d>%s离开第%d桌 \r\n", static_cast<int>(kSeatColor), name.c_str(), record.tableNo + 1));
+    AppendText(Format(" <c=%d>%s离开第%d桌 \r\n", static_cast<int>(kSeatColor), name.c_str(),
+                      ShownTableNumber(record.tableNo)));
 }
 
 void CGameChatView::OnRandomTable() {
     if (CGameApp* app = GetApp())
-        AppendText(Format(" <c=255>您已经被随机分配到第%d桌\r\n", app->GetTableNo() + 1));
+        AppendText(Format(" <c=255>您已经被随机分配到第%d桌\r\n", ShownTableNumber(app->GetTableNo())));
 }
 
 void CGameChatView::OnAmuletSkill(const BYTE* record, int length) {
@@ -428,8 +436,9 @@ void CGameChatView::OnWelcome() {
         return;
     if (m_inputBox.m_hWnd)
         m_inputBox.ShowWindow(SW_SHOW);
-    AppendText(Format(" 欢迎来到<s=180,c=%d,e=b>%s\r\n<> 您的位置：%s 第%d桌\r\n", static_cast<int>(kWelcomeColor),
-                      app->GetRoomTitle().c_str(), app->GetRoomLocation().c_str(), app->GetTableNo() + 1));
+    AppendText(Format(" 欢迎来到<s=180,c=%d,e=b>%s\r\n<> 您的位置：%s 第%d桌\r\n",
+                      static_cast<int>(kWelcomeColor), app->GetRoomTitle().c_str(),
+                      app->GetRoomLocation().c_str(), ShownTableNumber(app->GetTableNo())));
     // The frame polls the notice board on its timer; the welcome starts the
     // first poll at once.
     if (auto* frame = dynamic_cast<CGameFrameWnd*>(AfxGetMainWnd()))

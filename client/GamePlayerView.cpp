@@ -12,6 +12,7 @@
 #include "client/HallLink.h"
 #include "client/PayloadReader.h"
 #include "client/PlayerCardPopup.h"
+#include "net/SaturatedInt.h"
 #include "net/VxlLog.h"
 #include "widgets/OwnerDrawMenu.h"
 
@@ -287,8 +288,14 @@ void CGamePlayerView::ApplyGameResult(const BYTE* record, int length) {
             continue;
         seat->level = reader.Word(result::kLevelsAt / 4 + chair);
         seat->levelText = reader.Text(result::kLevelTextsAt + chair * result::kLevelTextSize, result::kLevelTextSize);
-        seat->score = reader.Word(result::kOldScoresAt / 4 + chair) + reader.Word(result::kScoreChangesAt / 4 + chair);
-        seat->silver = reader.Word(result::kOldSilverAt / 4 + chair) + reader.Word(result::kSilverChangesAt / 4 + chair);
+        // A rich player meets the edge of the field at every hand's end: the
+        // sums are made wide and shown as far as the field goes.
+        seat->score = SaturateInt(static_cast<long long>(reader.Word(result::kOldScoresAt / 4 + chair)) +
+                                      reader.Word(result::kScoreChangesAt / 4 + chair),
+                                  "game result: score");
+        seat->silver = SaturateInt(static_cast<long long>(reader.Word(result::kOldSilverAt / 4 + chair)) +
+                                       reader.Word(result::kSilverChangesAt / 4 + chair),
+                                   "game result: silver");
         // Rows are not in chair order when a chair is empty: find the row by its user.
         ShowFigures(FindUserRow(seat->userId), *seat);
     }

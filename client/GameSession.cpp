@@ -11,6 +11,7 @@
 #include "client/MachineId.h"
 #include "net/AesCipher.h"
 #include "net/LittleEndian.h"
+#include "net/SaturatedInt.h"
 #include "net/VxlLog.h"
 #include "platform/base/Gbk.h"
 #include "platform/classlib.h"
@@ -705,7 +706,8 @@ BOOL CGameSession::GetSafeBoxMoveText(std::string& text, const GameReply& reply,
             return TRUE;
         case 60086: {
             const int limit = reply.WordOr0(1);
-            const int left = limit - reply.WordOr0(0);
+            const int left = SaturateInt(static_cast<long long>(limit) - reply.WordOr0(0),
+                                         "daily safe-box limit: silver left");
             if (left > 0)
                 std::snprintf(buffer, sizeof buffer, "系统限定每日划入【%s】不能超过%d两，\r\n今天您最多还可以划入%d两。",
                               title.c_str(), limit, left);

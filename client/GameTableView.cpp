@@ -213,11 +213,12 @@ void TableViewPaneSeams(GamePaneSeams& seams) {
         CGameTableView* view = FoundTableView();
         return view ? view->IsClockRunning() : FALSE;
     };
+    // Arming sets the time-out only: the countdown runs while the start
+    // button shows (the game starts it with the button). A player who enters
+    // a running hand, or a looker-on, has no button to press.
     seams.armTableIdleTimer = [] {
-        if (CGameTableView* view = FoundTableView()) {
+        if (CGameTableView* view = FoundTableView())
             view->InitIdleTimeout();
-            view->StartIdleTimer();
-        }
     };
     seams.stopTableIdleTimer = [] {
         if (CGameTableView* view = FoundTableView())

@@ -82,7 +82,13 @@ std::shared_ptr<NoticeBoardJob> MakeNoticeBoardJob(HWND window, const std::strin
 }
 
 void RunNoticeBoardJob(NoticeBoardJob& job) {
-    std::string url = job.host + "/" + job.path;
+    // One slash between the host and the path, however either is written:
+    // the path starts with its own and a room's host may end with one.
+    std::string host = job.host;
+    while (!host.empty() && host.back() == '/')
+        host.pop_back();
+    size_t pathStart = job.path.find_first_not_of('/');
+    std::string url = host + "/" + (pathStart == std::string::npos ? std::string() : job.path.substr(pathStart));
     EnsureHttpPrefix(url);
     // The board is checked whole before a file is written, so that a page
     // which is not a board (a server's error page) leaves nothing behind.

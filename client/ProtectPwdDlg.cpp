@@ -1,11 +1,11 @@
 #include "client/ProtectPwdDlg.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "client/GameApp.h"
 #include "client/GamePaths.h"
+#include "client/SafeBoxFlow.h"
 #include "platform/win.h"
 
 IMPLEMENT_DYNAMIC(CProtectPwdDlg, CSafeBoxDialogBase)
@@ -96,7 +96,15 @@ void CProtectPwdDlg::OnOK() {
     m_answerEdit.AllowRead(TRUE);
     m_answerEdit.GetWindowText(text, sizeof text);
     m_answerEdit.AllowRead(FALSE);
-    m_nAnswer = std::atoi(text);
+    // The card's answer is a number; anything else, or a number too large to
+    // send, would go out as another number: the player is asked again.
+    int answer = 0;
+    if (!CSafeBoxFlow::ParseNumber(text, 0, answer)) {
+        CSafeBoxFlow::ShowInfo(kAskAnswerText);
+        GotoDlgCtrl(&m_answerEdit);
+        return;
+    }
+    m_nAnswer = answer;
     EndDialog(IDOK);
 }
 

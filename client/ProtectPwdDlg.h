@@ -21,6 +21,8 @@ public:
     static constexpr UINT kChallengeId = 211;
     static constexpr int kAnswerFontHeight = 28;
     static constexpr int kMaxAnswerChars = 15;
+    // What an answer that is no number is answered with.
+    static constexpr char kAskAnswerText[] = "请输入保护密码计算结果。";
 
     // The glyphs: 14 x 18 pixels, one bit per pixel (set = black), two bytes a
     // row, most significant bit leftmost; ten digits and the separator drawn

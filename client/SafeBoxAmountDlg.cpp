@@ -30,14 +30,13 @@ BOOL CSafeBoxAmountDlg::OnInitDialog() {
     return TRUE;
 }
 
-int CSafeBoxAmountDlg::ReadAmount() const {
-    return CSafeBoxFlow::AmountOf(ControlText(m_nAmountId, CSafeBoxFlow::kMaxAmountChars));
-}
-
-void CSafeBoxAmountDlg::AskForAmount() {
-    CSafeBoxFlow::ShowInfo("请输入银子数额。");
+BOOL CSafeBoxAmountDlg::ReadAmount(int& amount) {
+    if (CSafeBoxFlow::ParseAmount(ControlText(m_nAmountId, CSafeBoxFlow::kMaxAmountChars), amount))
+        return TRUE;
+    CSafeBoxFlow::ShowInfo(CSafeBoxFlow::kAskAmountText);
     if (CWnd* box = GetDlgItem(m_nAmountId))
         GotoDlgCtrl(box);
+    return FALSE;
 }
 
 void CSafeBoxAmountDlg::RememberAmount(int amount) {

@@ -30,10 +30,10 @@ protected:
 
     BOOL OnInitDialog() override;
 
-    // The integer of the amount box's text; 0 for no number.
-    int ReadAmount() const;
-    // "请输入银子数额。" and the focus back to the amount box.
-    void AskForAmount();
+    // TRUE with the amount in the amount box; otherwise (no number, 0 or
+    // less, or too large for an amount) asks for an amount and puts the
+    // focus back to the box.
+    BOOL ReadAmount(int& amount);
     // Remembers an amount that went through, in the list and in the game ini.
     void RememberAmount(int amount);
     // Adds an amount to the amount box's list (item data = the amount).

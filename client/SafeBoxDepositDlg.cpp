@@ -8,11 +8,9 @@
 IMPLEMENT_DYNAMIC(CSafeBoxDepositDlg, CSafeBoxAmountDlg)
 
 void CSafeBoxDepositDlg::OnOK() {
-    const int amount = ReadAmount();
-    if (amount <= 0) {
-        AskForAmount();
+    int amount = 0;
+    if (!ReadAmount(amount))
         return;
-    }
     char question[512];
     std::snprintf(question, sizeof question, "确定要从【%s】划出【%d两】银子到保险箱?", m_strGameName.c_str(), amount);
     int countdown = CSafeBoxFlow::kNoCountdown;

@@ -4,13 +4,13 @@
 #include <cstdarg>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 
 #include "client/GameApp.h"
 #include "client/GamePaths.h"
 #include "client/GameSession.h"
 #include "client/ProtectPwdDlg.h"
 #include "net/LittleEndian.h"
+#include "net/SaturatedInt.h"
 #include "net/VxlLog.h"
 
 namespace {
@@ -120,21 +120,25 @@ void CSafeBoxFlow::SetCarriedSilver(int target) {
         ShowInfo("当前银子等于设定值。");
         return;
     }
+    // One request moves at most what its 32-bit amount holds; the silver
+    // after it lies between the current and the target, so it fits.
     if (target < current) {
-        const int difference = current - target;
+        const int difference =
+            SaturateInt(static_cast<long long>(current) - target, "safe-box deposit to the set silver");
         if (Deposit(difference, text))
-            text = Format("设定成功。\r\n\r\n(已经存入保险箱 %d 两，\r\n%s当前有银子 %d 两)", difference, title.c_str(),
-                          target);
+            text = Format("设定成功。\r\n\r\n(已经存入保险箱 %d 两，\r\n%s当前有银子 %d 两)", difference,
+                          title.c_str(), static_cast<int>(static_cast<long long>(current) - difference));
         ShowInfo(text);
         return;
     }
-    const int difference = target - current;
+    const int difference =
+        SaturateInt(static_cast<long long>(target) - current, "safe-box take to the set silver");
     int answer = 0;
     if (AskProtection(answer) != Protection::Answered)
         return;
     if (Take(difference, answer, text))
         text = Format("设定成功。\r\n\r\n(已经从保险箱中取出 %d 两，\r\n%s当前有银子 %d 两)", difference,
-                      title.c_str(), target);
+                      title.c_str(), static_cast<int>(static_cast<long long>(current) + difference));
     ShowInfo(text);
 }
 
@@ -164,9 +168,14 @@ std::vector<int> CSafeBoxFlow::ParseRecentAmounts(const std::string& text) {
         size_t end = text.find('|', start);
         if (end == std::string::npos)
             end = text.size();
-        const int amount = AmountOf(text.substr(start, end - start));
-        if (amount != 0)
+        // Zero and what is no amount (a hand-edited file) are dropped; a
+        // number too large for an amount is not wrapped into another one.
+        const std::string entry = text.substr(start, end - start);
+        int amount = 0;
+        if (ParseAmount(entry, amount))
             amounts.push_back(amount);
+        else if (!entry.empty() && entry != "0")
+            VxlLogPrintf("recent amount \"%s\" is no amount; dropped\r\n", entry.c_str());
         start = end + 1;
     }
     return amounts;
@@ -215,33 +224,21 @@ void CSafeBoxFlow::LoadQuickAmounts(int userId, int amounts[kQuickAmountCount]) 
     }
     for (int i = 0; i < kQuickAmountCount; ++i) {
         GetPrivateProfileString(kQuickSection, QuickKey(i).c_str(), "", text, sizeof text, file.c_str());
-        amounts[i] = AmountOf(text);
+        // A value that is no amount would read as 0 (or wrap into another
+        // number) and make its menu item move the wrong silver: that item
+        // keeps its default.
+        if (!ParseAmount(text, amounts[i])) {
+            VxlLogPrintf("quick amount %s \"%s\" is no amount; %d used\r\n", QuickKey(i).c_str(), text,
+                         kDefaultQuickAmounts[i]);
+            amounts[i] = kDefaultQuickAmounts[i];
+        }
     }
-}
-
-BOOL CSafeBoxFlow::ParseQuickAmount(const std::string& text, int& value) {
-    size_t first = text.find_first_not_of(" \t");
-    size_t last = text.find_last_not_of(" \t");
-    if (first == std::string::npos)
-        return FALSE;
-    long long number = 0;
-    for (size_t i = first; i <= last; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return FALSE;
-        number = number * 10 + (text[i] - '0');
-        if (number > INT_MAX)
-            return FALSE;
-    }
-    if (number <= 0)
-        return FALSE;
-    value = static_cast<int>(number);
-    return TRUE;
 }
 
 BOOL CSafeBoxFlow::SaveQuickAmounts(int userId, const std::string texts[kQuickAmountCount], int& badIndex) {
     int values[kQuickAmountCount] = {};
     for (int i = 0; i < kQuickAmountCount; ++i) {
-        if (!ParseQuickAmount(texts[i], values[i])) {
+        if (!ParseAmount(texts[i], values[i])) {
             badIndex = i;
             return FALSE;
         }
@@ -276,6 +273,21 @@ std::string CSafeBoxFlow::FormatTransferLines(const BYTE* record, int length, co
     return text;
 }
 
-int CSafeBoxFlow::AmountOf(const std::string& text) {
-    return std::atoi(text.c_str());
+BOOL CSafeBoxFlow::ParseNumber(const std::string& text, int minimum, int& value) {
+    const size_t first = text.find_first_not_of(" \t");
+    const size_t last = text.find_last_not_of(" \t");
+    if (first == std::string::npos)
+        return FALSE;
+    long long number = 0;
+    for (size_t i = first; i <= last; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return FALSE;
+        number = number * 10 + (text[i] - '0');
+        if (number > INT_MAX)
+            return FALSE;
+    }
+    if (number < minimum)
+        return FALSE;
+    value = static_cast<int>(number);
+    return TRUE;
 }

@@ -66,9 +66,8 @@ public:
 
     // ---- Quick-set amounts: user file [FIXDEPOSIT] Fix0-Fix5 ----
     static void LoadQuickAmounts(int userId, int amounts[kQuickAmountCount]);
-    // TRUE with the value for a positive decimal integer (blanks around it
-    // allowed); FALSE for anything else, which would read back as 0.
-    static BOOL ParseQuickAmount(const std::string& text, int& value);
+    // What a field that holds no amount of silver is answered with.
+    static constexpr char kAskAmountText[] = "请输入银子数额。";
     // Writes the six texts; FALSE with the index of the first bad one and
     // nothing written when one is not a positive integer.
     static BOOL SaveQuickAmounts(int userId, const std::string texts[kQuickAmountCount], int& badIndex);
@@ -83,8 +82,14 @@ public:
     // short record or an unknown kind.
     static std::string FormatTransferLines(const BYTE* record, int length, const std::string& userName);
 
-    // The integer of an amount field's text (as atoi reads it).
-    static int AmountOf(const std::string& text);
+    // TRUE with the value for a decimal number from minimum up to INT_MAX
+    // (blanks around it allowed); FALSE for anything else: no digits, a sign,
+    // other characters, or a number out of that range, which a plain
+    // conversion would wrap into another number.
+    static BOOL ParseNumber(const std::string& text, int minimum, int& value);
+    // An amount of silver typed into a field or kept in a file: a number
+    // from 1 up.
+    static BOOL ParseAmount(const std::string& text, int& value) { return ParseNumber(text, 1, value); }
 
     // How the protection challenge is answered: the protection-password
     // dialog by default; tests replace it. TRUE with the answer, FALSE on Cancel.

@@ -28,7 +28,7 @@ void CSafeBoxQuickSetDlg::OnOK() {
     // item deposit all the carried silver: nothing is written then.
     int bad = 0;
     if (!CSafeBoxFlow::SaveQuickAmounts(m_nUserId, texts, bad)) {
-        CSafeBoxFlow::ShowInfo("请输入银子数额。");
+        CSafeBoxFlow::ShowInfo(CSafeBoxFlow::kAskAmountText);
         if (CWnd* field = GetDlgItem(static_cast<int>(kFirstFieldId) + bad))
             GotoDlgCtrl(field);
         return;

@@ -6,11 +6,9 @@
 IMPLEMENT_DYNAMIC(CSafeBoxTakeDlg, CSafeBoxAmountDlg)
 
 void CSafeBoxTakeDlg::OnOK() {
-    const int amount = ReadAmount();
-    if (amount < 1) {
-        AskForAmount();
+    int amount = 0;
+    if (!ReadAmount(amount))
         return;
-    }
     CGameApp* app = CGameApp::GetApp();
     if (!app)
         return;

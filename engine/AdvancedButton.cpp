@@ -257,7 +257,9 @@ int AdvancedButton::OnMessage(EngineMessage* msg) {
         return 1;
     case CE_LBUTTONUP:
         m_state.state = kButtonNormal;
-        SetPlaneAlpha(kButtonAlphaHot);
+        // Released away from the button (pressed, dragged off): it looks as
+        // it did when the pointer left it.
+        SetPlaneAlpha(PointerOverEntity(msg->param, m_dwPlaneId) ? kButtonAlphaHot : kButtonAlphaNormal);
         return 1;
     case CE_CLICK:
         SendClick();

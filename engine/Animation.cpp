@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/EngineLog.h"
 #include "engine/ResourceManager.h"
 #include "engine/SpriteKindData.h"
 
@@ -72,13 +73,19 @@ AnimPlayer* Animation::GetRecord(const Entity* entity) {
 }
 
 DWORD Animation::ComputeTotal(AnimSequence* sequence) {
-    DWORD total = 0;
+    // Summed in 64 bits: frame times of a picture or a caller that add up
+    // past the 32-bit range make the longest sequence, not a short one.
+    uint64_t total = 0;
     if (sequence->pFrames != nullptr) {
         for (LONG i = 0; i < sequence->nFrameCount; ++i)
             total += sequence->pFrames[i].dwDuration;
     }
-    sequence->dwTotal = total;
-    return total;
+    if (total > UINT32_MAX) {
+        WriteLog("动画帧时长之和%llu超出范围，按%u处理", static_cast<unsigned long long>(total), UINT32_MAX);
+        total = UINT32_MAX;
+    }
+    sequence->dwTotal = static_cast<DWORD>(total);
+    return sequence->dwTotal;
 }
 
 int Animation::Create(Entity* entity, AnimSequence* sequence, double speed, DWORD flags) {

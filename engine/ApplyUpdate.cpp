@@ -6,6 +6,7 @@
 
 #include "engine/AnimationRecord.h"
 #include "engine/EngineClock.h"
+#include "engine/EngineUtil.h"
 #include "engine/Entity.h"
 #include "engine/ObjectManager.h"
 #include "engine/ParticleEmitter.h"
@@ -59,7 +60,7 @@ int ClampToward(int value, int target, int step) {
 void UpdateSpeed(ApplyDesc* desc) {
     long long speed = desc->Param(7);
     if (desc->Param(9) != 0)
-        speed += desc->Param(9);
+        speed = SaturateToInt(speed + desc->Param(9)); // so the growth below fits 64 bits
     if (desc->Param(10) != 0)
         speed = (desc->Param(10) + 1000LL) * speed / 1000;
     long long limit = desc->Param(8);
@@ -70,7 +71,9 @@ void UpdateSpeed(ApplyDesc* desc) {
         else if (speed < -magnitude)
             speed = -magnitude;
     }
-    desc->Param(7) = static_cast<int>(speed);
+    // Held, not wrapped, once it grows past the range (quietly: this runs
+    // every step).
+    desc->Param(7) = SaturateToInt(speed);
 }
 } // namespace
 
@@ -160,8 +163,8 @@ int UpdateResize(Entity* entity, ApplyDesc* desc, ObjectManager*, DWORD) {
         return 1;
     // Each side steps toward its target and stops on it, whatever the sign
     // of the step: a resize always ends.
-    w = ClampToward(w + desc->Param(9), tw, desc->Param(9));
-    h = ClampToward(h + desc->Param(10), th, desc->Param(10));
+    w = ClampToward(SaturateToInt(static_cast<long long>(w) + desc->Param(9)), tw, desc->Param(9));
+    h = ClampToward(SaturateToInt(static_cast<long long>(h) + desc->Param(10)), th, desc->Param(10));
     entity->SetSize(w, h);
     entity->Refresh();
     return 0;

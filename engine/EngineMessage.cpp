@@ -1,4 +1,5 @@
 #include "engine/EngineMessage.h"
+#include "engine/ParamBlockCount.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,10 @@ public:
     bool Remove(const void* block) {
         std::lock_guard<std::mutex> guard(m_lock);
         return m_blocks.erase(Key(block)) != 0;
+    }
+    size_t Count() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_blocks.size();
     }
     BlockEntry Find(const void* block) {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -65,6 +70,10 @@ void FreeParamBlock(void* block) {
 
 size_t ParamBlockCapacity(const void* block) {
     return block != nullptr ? Blocks().Find(block).size : 0;
+}
+
+size_t LiveParamBlockCount() {
+    return Blocks().Count();
 }
 
 void* CopyParamBlock(const void* block) {

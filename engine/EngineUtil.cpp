@@ -1,5 +1,6 @@
 #include "engine/EngineUtil.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -138,6 +139,34 @@ std::string GetFileTitle(const char* path) {
     const char* name = path + FileNameStart(path);
     size_t dot = LastDot(name);
     return dot == std::string::npos ? std::string(name) : std::string(name, dot);
+}
+
+int SaturateToInt(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+int SaturateToInt(double value) {
+    if (value != value)
+        return 0;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(value);
+}
+
+int SaturateToInt(long long value, const char* what) {
+    const int held = SaturateToInt(value);
+    if (held != value)
+        WriteLog("数值越界：%s为%lld，按%d处理", what, value, held);
+    return held;
+}
+
+int SaturateToInt(double value, const char* what) {
+    const int held = SaturateToInt(value);
+    if (!(value >= static_cast<double>(INT_MIN) && value <= static_cast<double>(INT_MAX)))
+        WriteLog("数值越界：%s为%g，按%d处理", what, value, held);
+    return held;
 }
 
 int ParseInt(const char* str) {

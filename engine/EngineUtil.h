@@ -34,6 +34,16 @@ std::string GetFileExtLower(const char* path);
 // The file name of path without its folder and its extension.
 std::string GetFileTitle(const char* path);
 
+// A number that came from a script, a picture, a file or a caller, held in
+// the int range before the engine stores or steps with it: beyond the range
+// it becomes the nearest end (a NaN becomes 0). The logged forms write a line
+// naming what the value was when it had to be held; the quiet ones serve
+// steps that run every frame.
+int SaturateToInt(long long value);
+int SaturateToInt(double value);
+int SaturateToInt(long long value, const char* what);
+int SaturateToInt(double value, const char* what);
+
 // The value of a decimal number as atoi reads it (leading blanks, a sign,
 // digits); values beyond the 32-bit range are held at its ends.
 int ParseInt(const char* str);

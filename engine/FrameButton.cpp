@@ -131,7 +131,8 @@ int FrameButton::OnMessage(EngineMessage* msg) {
         SetFrame(kFramePressed);
         break;
     case CE_LBUTTONUP:
-        SetFrame(kFrameHot);
+        // Released away from the button: the frame its leave showed.
+        SetFrame(PointerOverEntity(msg->param, GetSpriteId()) ? kFrameHot : kFrameNormal);
         break;
     case CE_CLICK:
         SendClick();

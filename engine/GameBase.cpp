@@ -476,7 +476,11 @@ void GameBase::SetFrameInterval(int ms) {
 }
 
 void GameBase::PumpMessages() {
-    for (;;) {
+    // A pump delivers at most the messages queued when it began; what their
+    // handlers post waits for the next pump. A handler that posts again on
+    // every delivery (a script that starts itself in parallel) would
+    // otherwise keep the pump, and the interface thread, from ever returning.
+    for (DWORD left = m_objectManager.GetMessageCount(); left > 0; --left) {
         EngineMessage message;
         m_objectManager.PopMessage(&message);
         if (message.msg == 0)

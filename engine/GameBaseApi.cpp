@@ -54,10 +54,19 @@ int FrameLoopTimeLimit(const Entity* sprite, int n, int startFrame) {
         int start = ((startFrame % frames) + frames) % frames;
         before = Sprite::GetDurationBetween(sprite, 0, start);
     }
-    long long limit = total * n - before;
+    // n rounds of a long strip may pass any bound: held at the longest wait.
+    long long rounds = 0;
+    if (__builtin_mul_overflow(total, static_cast<long long>(n), &rounds))
+        return INT_MAX;
+    long long limit = rounds - before;
     if (total == 0 || limit <= 0)
         return 0;
     return static_cast<int>(std::min<long long>(limit, INT_MAX));
+}
+
+// A move's speed in the units the move steps with (hundredths).
+int ScaledSpeed(int speed) {
+    return SaturateToInt(static_cast<long long>(speed) * kSpeedScale, "移动速度");
 }
 } // namespace
 
@@ -131,7 +140,7 @@ DWORD GameBase::ApplyMove(Entity* entity, DWORD key, int x, int y, int speed, in
     InitApplyDesc(&desc, StarterInterval(interval), msg, param, target);
     desc.targetX = x;
     desc.targetY = y;
-    desc.Param(7) = speed * kSpeedScale;
+    desc.Param(7) = ScaledSpeed(speed);
     return AddStarterApply(entity, desc, UpdateMove, key, 0);
 }
 
@@ -143,10 +152,10 @@ DWORD GameBase::ApplyMoveAccel(Entity* entity, DWORD key, int x, int y, int spee
     InitApplyDesc(&desc, StarterInterval(interval), msg, param, target);
     desc.targetX = x;
     desc.targetY = y;
-    desc.Param(7) = speed * kSpeedScale;
+    desc.Param(7) = ScaledSpeed(speed);
     desc.Param(8) = limit;
     desc.Param(9) = acceleration;
-    desc.Param(10) = static_cast<int>(ratio * 1000);
+    desc.Param(10) = SaturateToInt(ratio * 1000, "移动加速比例");
     // Without a key the new move replaces whatever moves the entity now:
     // those end without their messages (their blocks are freed).
     if (key == 0)
@@ -161,8 +170,8 @@ DWORD GameBase::ApplyFade(Entity* entity, double step, double targetAlpha, DWORD
     ApplyDesc desc;
     InitApplyDesc(&desc, StarterInterval(interval), msg, param, target);
     // Rounded, not truncated: 0.29 is 29 hundredths, not 28.
-    desc.Param(7) = static_cast<int>(std::lround(step * kAlphaScale));
-    desc.Param(8) = static_cast<int>(std::lround(targetAlpha * kAlphaScale));
+    desc.Param(7) = SaturateToInt(std::round(step * kAlphaScale), "渐变步长");
+    desc.Param(8) = SaturateToInt(std::round(targetAlpha * kAlphaScale), "渐变目标");
     return AddStarterApply(entity, desc, UpdateFade, key, destroy != 0 ? kApplyDestroyEntity : 0);
 }
 

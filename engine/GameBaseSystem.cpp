@@ -57,6 +57,17 @@ bool HoldsEventWords(const void* param) {
     return param != nullptr && ParamBlockCapacity(param) >= (kWordMoveY + 1) * sizeof(LONG);
 }
 
+// A button released over the entity shows it lit; released away from it
+// (pressed, then dragged off) it shows as its leave feedback left it, or lit
+// when it has none.
+double ReleasedAlpha(ObjectManager& core, const void* param, const Entity& entity) {
+    if (PointerOverEntity(param, entity.GetId()))
+        return kAlphaNormal;
+    ControlRecord* control = core.GetControl(static_cast<DWORD>(ParamWord(param, kWordControl)));
+    const EngineMessage* leave = control != nullptr ? control->GetEvent(CE_LEAVE) : nullptr;
+    return leave != nullptr && leave->msg == kFeedbackLeave && leave->target == 0 ? kAlphaLeft : kAlphaNormal;
+}
+
 const char kSystemPanelFormat[] =
     "<rightmargin=20;leftmargin=20> 实体：<color=%d>%d<color=%d;break> 控件：<color=%d>%d<color=%d;break> "
     "动画申请：<color=%d>%d<color=%d;break> 资源：<color=%d>%d<color=%d;break> "
@@ -204,8 +215,10 @@ int GameBase::OnFeedbackCommand(DWORD msg, const void* param) {
         return 1;
     switch (msg) {
     case kFeedbackEnter:
-    case kFeedbackButtonUp:
         entity->SetAlpha(kAlphaNormal);
+        break;
+    case kFeedbackButtonUp:
+        entity->SetAlpha(ReleasedAlpha(m_objectManager, param, *entity));
         break;
     case kFeedbackLeave:
         entity->SetAlpha(kAlphaLeft);

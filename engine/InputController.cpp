@@ -29,27 +29,30 @@ InputController* InputController::CreateFor(ObjectManager* core) {
 
 void InputController::RegisterEvents() {
     m_state = InputState{};
+    m_dwPressButton = 0;
 }
 
 int SendMessageCopy(ObjectManager* core, const EngineMessage& message) {
-    if (core == nullptr)
+    if (core == nullptr || message.msg == 0)
         return 0;
     // A block goes as a copy made for this delivery; any other pointer goes
     // as it is and stays with whoever put it into the message.
     EngineMessage copy = message;
     if (ParamBlockCapacity(message.param) != 0)
         copy.param = CopyParamBlock(message.param);
-    if (core->SendMsgRecord(&copy, 0) != 0)
-        return 1;
-    if (copy.param != message.param)
-        FreeParamBlock(copy.param);
-    return 0;
+    // A message that finds no control is dropped with its block.
+    return core->SendMsgRecord(&copy, 0) != 0 ? 1 : 0;
 }
 
 const InputState* InputStateOfParam(const void* param) {
     if (ParamBlockCapacity(param) < sizeof(InputState))
         return nullptr;
     return static_cast<const InputState*>(param);
+}
+
+bool PointerOverEntity(const void* param, DWORD entityId) {
+    const InputState* state = InputStateOfParam(param);
+    return state == nullptr || state->hoveredId == entityId;
 }
 
 InputController* FindInputController(ObjectManager* core) {
@@ -78,11 +81,8 @@ bool InputController::SendSlot(DWORD controlId, DWORD k) {
     EngineMessage message = *slot;
     message.param = AllocParamBlock(sizeof(InputState));
     std::memcpy(message.param, &m_state, sizeof(InputState));
-    if (m_pCore->SendMsgRecord(&message, 0) != 0)
-        return true;
-    // Nobody took the message (its control is gone): the block is still ours.
-    FreeParamBlock(message.param);
-    return false;
+    // A message that finds no control is dropped with its block.
+    return m_pCore->SendMsgRecord(&message, 0) != 0;
 }
 
 bool InputController::SendToSystem(DWORD k) {
@@ -214,6 +214,7 @@ void InputController::OnLButtonDown(int, int, UINT) {
         // The handler may have destroyed the entity; a pressed id that names
         // nothing only blocks events until the button is released.
         m_state.pressedId = m_state.hoveredId;
+        m_dwPressButton = kInputLeftDown;
     }
 }
 
@@ -222,15 +223,34 @@ void InputController::OnLButtonUp(int, int, UINT) {
     SendToSystem(CE_LBUTTONUP);
     SendToSystem(CE_CLICK);
     if (m_state.hoveredId != m_state.pressedId) {
-        ForgetHovered();
-        m_state.pressedId = 0;
-        Refresh();
+        ReleaseElsewhere(CE_LBUTTONUP);
         return;
     }
     m_state.pressedId = 0;
+    m_dwPressButton = 0;
     // Each event looks the control up again: a click handler may destroy it.
     SendToControl(HoveredControl(), CE_LBUTTONUP);
     SendToControl(HoveredControl(), CE_CLICK);
+}
+
+void InputController::ReleaseElsewhere(DWORD upCode) {
+    // The entity pressed, if any: it hears of the release (without a click)
+    // so that it no longer shows pressed. Until the press ends, every other
+    // control is deaf to the pointer and the keys.
+    Entity* pressed =
+        m_state.pressedId != 0 && m_pCore != nullptr ? m_pCore->GetEntity(m_state.pressedId) : nullptr;
+    const DWORD pressedControl = pressed != nullptr ? pressed->GetControlId() : 0;
+    ForgetHovered();
+    m_state.pressedId = 0;
+    m_dwPressButton = 0;
+    if (pressedControl != 0) {
+        // The block names the control it is about (word 3), as every
+        // control event's does; no entity is hovered.
+        m_state.controlId = pressedControl;
+        SendSlot(pressedControl, upCode);
+        m_state.controlId = 0;
+    }
+    Refresh();
 }
 
 void InputController::OnRButtonDown(int, int, UINT) {
@@ -253,13 +273,28 @@ void InputController::OnMButtonDown(int, int, UINT) {
     SendToSystem(CE_MBUTTONDOWN);
     if (HoveredControl() != 0 && !(m_state.bits & kInputMoved)) {
         SendToControl(HoveredControl(), CE_MBUTTONDOWN);
-        m_state.pressedId = m_state.hoveredId;
+        // A press of the left button stays the left button's: its release
+        // decides the click.
+        if (m_dwPressButton != kInputLeftDown) {
+            m_state.pressedId = m_state.hoveredId;
+            m_dwPressButton = kInputMiddleDown;
+        }
     }
 }
 
 void InputController::OnMButtonUp(int, int, UINT) {
     m_state.bits &= ~(kInputMiddleDown | kInputHoverShown);
     SendToSystem(CE_MBUTTONUP);
+    // The middle release ends the middle button's press as the left release
+    // ends the left one's.
+    if (m_dwPressButton == kInputMiddleDown) {
+        if (m_state.hoveredId != m_state.pressedId) {
+            ReleaseElsewhere(CE_MBUTTONUP);
+            return;
+        }
+        m_state.pressedId = 0;
+        m_dwPressButton = 0;
+    }
     SendToControl(HoveredControl(), CE_MBUTTONUP);
 }
 
@@ -277,6 +312,8 @@ void InputController::OnMouseLeave() {
         OnRButtonUp(kPointerOutside, kPointerOutside, 0);
     if (m_state.bits & kInputLeftDown)
         OnLButtonUp(kPointerOutside, kPointerOutside, 0);
+    if (m_state.bits & kInputMiddleDown)
+        OnMButtonUp(kPointerOutside, kPointerOutside, 0);
     OnMouseMove(kPointerOutside, kPointerOutside);
 }
 

@@ -112,6 +112,10 @@ private:
     DWORD HitTest(int x, int y);
     void EndHover();
     void ForgetHovered();
+    // A button released away from the entity it pressed: the press ends,
+    // the pressed entity's control gets upCode (no click), and the hover is
+    // found again.
+    void ReleaseElsewhere(DWORD upCode);
 
     InputState m_state;
     DWORD m_dwHoverDelay = kDefaultHoverDelay;
@@ -121,15 +125,22 @@ private:
     DWORD m_dwHoverElapsed = 0;
     DWORD m_dwSinceClick = 0;
     DWORD m_dwKeyHeld = 0;
+    // The button whose press made the pressed entity (kInputLeftDown or
+    // kInputMiddleDown; 0 without a press).
+    DWORD m_dwPressButton = 0;
 };
 
 // Sends the message with SendMsgRecord mode 0, its block as a copy
-// (CopyParamBlock; a pointer that is no block goes as it is); the copy is
-// freed again when nobody took the message. Answers whether it was sent.
+// (CopyParamBlock; a pointer that is no block goes as it is); a message that
+// finds no control is dropped with the copy. Answers whether it was sent.
 int SendMessageCopy(ObjectManager* core, const EngineMessage& message);
 // The input state in an event's parameter block; null when the block is
 // too small to be one.
 const InputState* InputStateOfParam(const void* param);
+// Whether an event's block says the pointer is over the entity: a button
+// released away from what it pressed is not. A block that is no input state
+// tells nothing, and counts as over.
+bool PointerOverEntity(const void* param, DWORD entityId);
 
 // The engine's input controller: the handler of the manager's input control
 // (null before the engine started).

@@ -132,8 +132,14 @@ void ObjectManager::QueueMessage(const EngineMessage& message) {
 
 int ObjectManager::DeliverNow(DWORD target, DWORD msg, void* param) {
     ControlRecord* record = GetControl(target);
-    if (record == nullptr)
+    if (record == nullptr) {
+        // The control went while its message waited (in the queue, in a
+        // behaviour): the message is dropped, and its block with it, since
+        // nobody else will free it. Pointers that are no block stay with
+        // whoever put them into the message.
+        FreeParamBlock(param);
         return 0;
+    }
     // The handler may delete its own control: the record is not touched again.
     ReleaseDeliveredParam(param, record->Dispatch(msg, param));
     return 1;

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/EngineClock.h"
+#include "engine/EngineUtil.h"
 #include "engine/ImageInfo.h"
 #include "engine/PixelLib.h"
 #include "engine/Renderer.h"
@@ -73,8 +74,8 @@ void Emit(Entity* entity, EmitterRecord* record, DWORD time) {
         Particle* particle = record->pfnCreate(record->pUserData);
         if (particle == nullptr)
             break;
-        particle->nOriginX += entity->GetX();
-        particle->nOriginY += entity->GetCenterY();
+        particle->nOriginX = SaturateToInt(static_cast<long long>(particle->nOriginX) + entity->GetX());
+        particle->nOriginY = SaturateToInt(static_cast<long long>(particle->nOriginY) + entity->GetCenterY());
         Append(record, particle);
         ++record->nLive;
         --record->nToEmit;
@@ -96,8 +97,8 @@ RECT MoveParticles(EmitterRecord* record) {
             delete particle;
             --record->nLive;
         } else {
-            RECT drawn = ParticleEmitter::DrawnBox(*record, *particle, particle->nOriginX + particle->nOffsetX,
-                                                   particle->nOriginY + particle->nOffsetY);
+            const POINT at = ParticleEmitter::Position(*particle);
+            RECT drawn = ParticleEmitter::DrawnBox(*record, *particle, at.x, at.y);
             box = RECT{std::min(box.left, drawn.left), std::min(box.top, drawn.top),
                        std::max(box.right, drawn.right), std::max(box.bottom, drawn.bottom)};
             previous = particle;
@@ -254,14 +255,23 @@ SIZE ParticleEmitter::DrawnSize(const EmitterRecord& record, const Particle& par
 }
 
 RECT ParticleEmitter::DrawnBox(const EmitterRecord& record, const Particle& particle, LONG x, LONG y) {
+    // In 64 bits: a particle far out, or of a caller's huge size, gives the
+    // box held at the range's ends.
     SIZE size = DrawnSize(record, particle);
     if (particle.nAngle != 0) {
-        LONG r = BoundingRadius(size.cx, size.cy);
-        return RECT{x - r, y - r, x + r + 1, y + r + 1};
+        const long long r = BoundingRadius(size.cx, size.cy);
+        return RECT{SaturateToInt(x - r), SaturateToInt(y - r), SaturateToInt(x + r + 1),
+                    SaturateToInt(y + r + 1)};
     }
-    LONG left = x - (size.cx + 1) / 2;
-    LONG top = y - (size.cy + 1) / 2;
-    return RECT{left, top, left + size.cx + 1, top + size.cy + 1};
+    const long long left = x - (static_cast<long long>(size.cx) + 1) / 2;
+    const long long top = y - (static_cast<long long>(size.cy) + 1) / 2;
+    return RECT{SaturateToInt(left), SaturateToInt(top), SaturateToInt(left + size.cx + 1),
+                SaturateToInt(top + size.cy + 1)};
+}
+
+POINT ParticleEmitter::Position(const Particle& particle) {
+    return POINT{SaturateToInt(static_cast<long long>(particle.nOriginX) + particle.nOffsetX),
+                 SaturateToInt(static_cast<long long>(particle.nOriginY) + particle.nOffsetY)};
 }
 
 LONG ParticleEmitter::RandomTerm(LONG bound) {
@@ -303,8 +313,9 @@ Particle* ParticleEmitter::CreateRising(EmitterParams* params) {
 
 int ParticleEmitter::UpdateRising(Particle* particle, EmitterParams* params) {
     LONG longest = params != nullptr ? params->nLongestLife : kDefaultLife;
-    particle->nVelocityY += particle->nParam;
-    particle->nOffsetY -= particle->nVelocityY;
+    // A caller's speed and acceleration may be any: held, never wrapped.
+    particle->nVelocityY = SaturateToInt(static_cast<long long>(particle->nVelocityY) + particle->nParam);
+    particle->nOffsetY = SaturateToInt(static_cast<long long>(particle->nOffsetY) - particle->nVelocityY);
     particle->dOpacity =
         std::clamp(particle->nLife / static_cast<double>(std::max<LONG>(longest, 1)), 0.0, 1.0);
     --particle->nLife;

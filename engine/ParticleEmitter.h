@@ -52,5 +52,7 @@ public:
     // The rectangle a particle drawn at (x, y) covers: the box of its size,
     // or the square of its bounding radius when it is turned.
     static RECT DrawnBox(const EmitterRecord& record, const Particle& particle, LONG x, LONG y);
+    // Where a particle is drawn: its origin plus its offset, held in range.
+    static POINT Position(const Particle& particle);
     static void FreeParticles(EmitterRecord* record);
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/EngineUtil.h"
 #include "engine/PixelLib.h"
 #include "engine/RenderGeometry.h"
 
@@ -102,15 +103,17 @@ void CRenderLayer::SetWorldRect(const RECT& rect) {
 
 POINT CRenderLayer::ScreenToWorld(LONG x, LONG y) const {
     POINT p;
-    p.x = x + m_nCameraX - m_nHalfWidth;
-    p.y = y + m_nCameraY - m_nHalfHeight;
+    p.x = SaturateToInt(static_cast<long long>(x) + m_nCameraX - m_nHalfWidth);
+    p.y = SaturateToInt(static_cast<long long>(y) + m_nCameraY - m_nHalfHeight);
     return p;
 }
 
 POINT CRenderLayer::WorldToScreen(LONG x, LONG y) const {
+    // Far-out points (parked entities, a caller's extreme coordinates) are
+    // held at the range's ends instead of wrapping into view.
     POINT p;
-    p.x = x - m_nCameraX + m_nHalfWidth;
-    p.y = y - m_nCameraY + m_nHalfHeight;
+    p.x = SaturateToInt(static_cast<long long>(x) - m_nCameraX + m_nHalfWidth);
+    p.y = SaturateToInt(static_cast<long long>(y) - m_nCameraY + m_nHalfHeight);
     return p;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/Blitters.h"
+#include "engine/EngineUtil.h"
 #include "engine/PixelLib.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
@@ -216,8 +217,9 @@ void Renderer::SetCamera(int x, int y, int redraw) {
 }
 
 void Renderer::MoveCamera(int dx, int dy) {
-    m_view.nCameraX += dx;
-    m_view.nCameraY += dy;
+    // A caller's step may be any: held, then clamped to the world.
+    m_view.nCameraX = SaturateToInt(static_cast<long long>(m_view.nCameraX) + dx);
+    m_view.nCameraY = SaturateToInt(static_cast<long long>(m_view.nCameraY) + dy);
     ClampCamera();
     if (m_backgroundState.dwFlags & BGFLAG_PRERENDER)
         PrerenderBackground();

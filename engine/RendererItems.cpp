@@ -142,8 +142,8 @@ void Renderer::DrawParticles(const EntityKindHeader& header, const DrawItem&, Pi
     cut.dwSize = static_cast<DWORD>(emitter->nCutWidth) * static_cast<DWORD>(emitter->nCutHeight) * 4;
     cut.dwFlags = (emitter->dwImageFlags & IMG_ALPHA) != 0 ? IMG_ALPHA : IMG_TRANSPARENT;
     for (const Particle* particle = emitter->pFirst; particle != nullptr; particle = particle->pNext) {
-        POINT at = layer->WorldToScreen(particle->nOriginX + particle->nOffsetX,
-                                        particle->nOriginY + particle->nOffsetY);
+        const POINT position = ParticleEmitter::Position(*particle);
+        POINT at = layer->WorldToScreen(position.x, position.y);
         SIZE size = ParticleEmitter::DrawnSize(*emitter, *particle);
         struct DrawState state;
         state.nScreenX = at.x;

@@ -1,7 +1,12 @@
 #include "net/Crc32.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -33,6 +38,37 @@ DWORD CCrc32::Compute(const BYTE* bytes, size_t length) const {
     return ~crc;
 }
 
+namespace {
+
+// Starts the worker on a filled job; the job is freed when no thread starts.
+HANDLE StartJob(Crc32Job* job) {
+    HANDLE thread = CreateThread(nullptr, 0, Crc32ThreadProc, job, CREATE_SUSPENDED, nullptr);
+    if (!thread) {
+        delete[] job->data;
+        delete job;
+        return nullptr;
+    }
+    job->thread = thread;
+    ResumeThread(thread);
+    return thread;
+}
+
+void PostProgress(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && IsWindow(window))
+        PostMessage(window, message, wParam, lParam);
+}
+
+// Percent of total done so far; 100 for an empty total.
+WPARAM Percent(uint64_t done, uint64_t total) {
+    return static_cast<WPARAM>(total == 0 ? 100 : std::min<uint64_t>(done, total) * 100 / total);
+}
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+
+} // namespace
+
 HANDLE CCrc32::Compute(const BYTE* bytes, size_t length, HWND progressWindow) const {
     auto* job = new (std::nothrow) Crc32Job;
     if (!job)
@@ -48,31 +84,56 @@ HANDLE CCrc32::Compute(const BYTE* bytes, size_t length, HWND progressWindow) co
         job->length = length;
     }
     job->window = progressWindow;
-    HANDLE thread = CreateThread(nullptr, 0, Crc32ThreadProc, job, CREATE_SUSPENDED, nullptr);
-    if (!thread) {
-        delete[] job->data;
-        delete job;
+    return StartJob(job);
+}
+
+HANDLE CCrc32::ComputeFile(const char* path, HWND progressWindow) const {
+    if (!path || path[0] == '\0' || std::strlen(path) >= MAX_PATH)
         return nullptr;
-    }
-    job->thread = thread;
-    ResumeThread(thread);
-    return thread;
+    auto* job = new (std::nothrow) Crc32Job;
+    if (!job)
+        return nullptr;
+    job->crc = *this;
+    std::strcpy(job->path, path);
+    job->window = progressWindow;
+    return StartJob(job);
 }
 
 DWORD Crc32ThreadProc(LPVOID parameter) {
     Crc32Job* job = static_cast<Crc32Job*>(parameter);
     const HWND window = job->window;
-    if (window && IsWindow(window)) {
-        PostMessage(window, kProgressSetPos, 0, 0);
-        PostMessage(window, kProgressSetRange32, 0, 100);
-    }
+    PostProgress(window, kProgressSetPos, 0, 0);
+    PostProgress(window, kProgressSetRange32, 0, 100);
     DWORD crc = 0xFFFFFFFFu;
-    for (size_t done = 0; done < job->length;) {
-        const size_t block = std::min(CRC32_BLOCK_SIZE, job->length - done);
-        job->crc.Update(job->data + done, block, crc);
-        done += block;
-        if (window && IsWindow(window))
-            PostMessage(window, kProgressSetPos, static_cast<WPARAM>(done * 100 / job->length), 0);
+    if (job->path[0] != '\0') {
+        // Read to the first short read; the size only scales the progress.
+        std::unique_ptr<FILE, FileCloser> file(platform::OpenFile(job->path, "rb"));
+        if (file) {
+            uint64_t size = 0;
+            if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+                const long end = std::ftell(file.get());
+                size = end > 0 ? static_cast<uint64_t>(end) : 0;
+            }
+            std::rewind(file.get());
+            std::vector<BYTE> block(CRC32_BLOCK_SIZE);
+            uint64_t done = 0;
+            for (;;) {
+                const size_t got = std::fread(block.data(), 1, block.size(), file.get());
+                job->crc.Update(block.data(), got, crc);
+                done += got;
+                if (got > 0)
+                    PostProgress(window, kProgressSetPos, Percent(done, size), 0);
+                if (got < block.size())
+                    break;
+            }
+        }
+    } else {
+        for (size_t done = 0; done < job->length;) {
+            const size_t block = std::min(CRC32_BLOCK_SIZE, job->length - done);
+            job->crc.Update(job->data + done, block, crc);
+            done += block;
+            PostProgress(window, kProgressSetPos, Percent(done, job->length), 0);
+        }
     }
     crc = ~crc;
     if (window && IsWindow(window)) {

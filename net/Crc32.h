@@ -25,14 +25,21 @@ public:
     // the end. The CRC is the thread's exit code. Answers the thread's handle
     // (the caller closes it), or null when the thread cannot be made.
     HANDLE Compute(const BYTE* bytes, size_t length, HWND progressWindow) const;
+    // The same over a file, read in blocks on the worker thread; progress is
+    // the share of the file's size read so far. A file that cannot be opened
+    // gives the CRC of nothing (0). Null for a path of MAX_PATH bytes or more,
+    // or when the thread cannot be made.
+    HANDLE ComputeFile(const char* path, HWND progressWindow) const;
 
 private:
     DWORD m_table[256] = {};
 };
 
-// The record handed to the worker thread; the thread frees it.
+// The record handed to the worker thread; the thread frees it. A job names
+// either a file (path not empty) or data.
 struct Crc32Job {
     CCrc32 crc; // a copy: the caller's object may go first
+    char path[MAX_PATH] = {};
     BYTE* data = nullptr;
     size_t length = 0;
     HWND window = nullptr;

@@ -1,8 +1,13 @@
 #include "net/VxlCodec.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "net/AesCipher.h"
+#include "net/VxlLog.h"
 #include "net/LittleEndian.h"
 #include "net/VxlMessage.h"
 #include "net/ZlibCompressor.h"
@@ -135,4 +140,89 @@ BOOL CVxlCodec::EncryptStep(CByteBuffer& buffer, DWORD flags) {
         return FALSE;
     buffer.Truncate(envelope.plainLength);
     return TRUE;
+}
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+// Reads exactly count bytes; false for a short read.
+bool ReadExactly(FILE* file, BYTE* out, size_t count) {
+    return count == 0 || std::fread(out, 1, count, file) == count;
+}
+
+bool WriteAll(FILE* file, const CByteBuffer& buffer) {
+    return buffer.Length() == 0 || std::fwrite(buffer.Data(), 1, buffer.Length(), file) == buffer.Length();
+}
+
+} // namespace
+
+BOOL CVxlCodec::ProcessFile(const char* source, const char* destination, DWORD blockSize, DWORD flags) {
+    if (!source || !destination || blockSize == 0 || blockSize > VXL_MAX_MESSAGE_SIZE ||
+        (flags != AES_ENCODE && flags != AES_DECODE))
+        return FALSE;
+    const DWORD existing = GetFileAttributes(destination);
+    if (existing != INVALID_FILE_ATTRIBUTES && (existing & FILE_ATTRIBUTE_DIRECTORY)) {
+        VxlLogPrintf("codec: %s is a folder", destination);
+        return FALSE;
+    }
+    FilePtr in(platform::OpenFile(source, "rb"));
+    if (!in) {
+        VxlLogPrintf("codec: cannot read %s", source);
+        return FALSE;
+    }
+    const std::string partial = std::string(destination) + ".part";
+    FilePtr out(platform::OpenFile(partial.c_str(), "wb"));
+    if (!out) {
+        VxlLogPrintf("codec: cannot write %s", partial.c_str());
+        return FALSE;
+    }
+
+    // An enciphered block is at most one cipher block longer than the plain one.
+    const size_t largestCipher = blockSize - blockSize % 16 + 16;
+    std::vector<BYTE> block(std::max<size_t>(blockSize, VxlEnvelope::kSize));
+    bool ok = true;
+    for (;;) {
+        CByteBuffer buffer;
+        if (flags == AES_ENCODE) {
+            const size_t got = std::fread(block.data(), 1, blockSize, in.get());
+            if (got == 0)
+                break;
+            ok = buffer.Append(block.data(), got) && EncryptStep(buffer, AES_ENCODE);
+        } else {
+            BYTE head[VxlEnvelope::kSize];
+            const size_t got = std::fread(head, 1, sizeof head, in.get());
+            if (got == 0)
+                break;
+            const VxlEnvelope envelope = VxlEnvelope::Decode(head);
+            // The envelope's lengths are the file's word: bounded before any read.
+            ok = got == sizeof head && envelope.plainLength <= blockSize && envelope.length <= largestCipher;
+            if (ok) {
+                block.resize(std::max<size_t>(block.size(), envelope.length));
+                ok = ReadExactly(in.get(), block.data(), envelope.length) && buffer.Append(head, sizeof head) &&
+                     buffer.Append(block.data(), envelope.length) && EncryptStep(buffer, AES_DECODE);
+            }
+            if (!ok)
+                VxlLogPrintf("codec: a block of %s does not decode", source);
+        }
+        if (ok && !WriteAll(out.get(), buffer)) {
+            VxlLogPrintf("codec: cannot write %s", partial.c_str());
+            ok = false;
+        }
+        if (!ok)
+            break;
+    }
+    ok = ok && !std::ferror(in.get());
+    in.reset();
+    ok = std::fclose(out.release()) == 0 && ok;
+    if (ok && existing != INVALID_FILE_ATTRIBUTES && !DeleteFile(destination))
+        ok = false;
+    if (ok && !MoveFile(partial.c_str(), destination))
+        ok = false;
+    if (!ok)
+        DeleteFile(partial.c_str());
+    return ok;
 }

@@ -11,6 +11,7 @@
 #include "platform/base/Process.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Random.h"
+#include "platform/base/Registry.h"
 #include "platform/base/ShortPath.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"

@@ -1,6 +1,7 @@
 #include "rules/CardTable.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -26,7 +27,16 @@ std::vector<int32_t> SplitTotal(const char* text) {
         const char* end = start;
         while (*end && *end != '|')
             ++end;
-        fields.push_back(std::atoi(std::string(start, end).c_str()));
+        // A number outside the 32-bit range is no card; it must not wrap
+        // into one.
+        const std::string field(start, end);
+        const long long value = std::strtoll(field.c_str(), nullptr, 10);
+        if (value < INT32_MIN || value > INT32_MAX) {
+            VxlLogPrintf("test deal: %s is no card", field.c_str());
+            fields.push_back(-1);
+        } else {
+            fields.push_back(static_cast<int32_t>(value));
+        }
         if (!*end)
             break;
         start = end + 1;
@@ -198,8 +208,13 @@ int CCardTable::FillGameOver(std::span<uint8_t> record, int decidingChair) {
 
 int CCardTable::GetRoundCount(std::span<const uint8_t> record) {
     const int32_t rounds = GetInt32(record, 560);
-    if (rounds != 0)
-        m_nRoundCount += rounds;
+    if (rounds != 0) {
+        const int64_t total = int64_t{m_nRoundCount} + rounds;
+        if (total != ClampToInt32(total))
+            VxlLogPrintf("table %d: %d rounds added to %d leave the counter's range", m_nTableId, rounds,
+                         m_nRoundCount);
+        m_nRoundCount = ClampToInt32(total);
+    }
     return m_nRoundCount;
 }
 
@@ -689,12 +704,12 @@ int CCardTable::IsEnabledG() {
 }
 
 int CCardTable::SumCardPoints(std::span<const int32_t> cards) {
-    int sum = 0;
+    int64_t sum = 0;
     for (int32_t card : HandList(cards)) {
         if (card >= 0)
             sum += CardPoints(card);
     }
-    return sum;
+    return ClampToInt32(sum);
 }
 
 int CCardTable::NothingA(int, int, int) {
@@ -702,7 +717,7 @@ int CCardTable::NothingA(int, int, int) {
 }
 
 int CCardTable::AddPoints(int, int, std::span<const int32_t> cards) {
-    m_nPoints += SumCardPoints(cards);
+    m_nPoints = ClampToInt32(int64_t{m_nPoints} + SumCardPoints(cards));
     return 0;
 }
 

@@ -16,10 +16,6 @@ namespace mj {
 
 namespace {
 
-int32_t ClampToInt(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 // A level name of up to 32 bytes cut to the 16-byte field, keeping the
 // terminator and never splitting a character.
 void CopyLevelName(char* field, const char* name) {
@@ -314,7 +310,13 @@ int CGameTable::StartGame(int* outChair, const StartParams& params) {
         }
     }
     for (int c = 0; c < m_nChairs; ++c) {
-        if (++m_pPlayers[c]->nGames > params.nPlayerGameLimit) {
+        // The count comes with the user's record: it stops at its edge.
+        int32_t& games = m_pPlayers[c]->nGames;
+        if (games < INT32_MAX)
+            ++games;
+        else
+            VxlLogPrintf("table %d: user %d has played %d games", m_nTableId, m_pPlayers[c]->nUserId, games);
+        if (games > params.nPlayerGameLimit) {
             chairOut = c;
             return kStartPlayerGameLimit;
         }
@@ -462,8 +464,8 @@ int CGameTable::FillGameOver(std::span<uint8_t> record, int decidingChair) {
     over.nDepositStake = m_nDepositStake;
     FillScores(over);
     for (int c = 0; c < m_nChairs; ++c) {
-        over.nBaseResults[c] = ClampToInt(static_cast<int64_t>(m_nBaseStake) * m_nMultipliers[c]);
-        over.nDepositResults[c] = ClampToInt(static_cast<int64_t>(m_nMultipliers[c]) * m_nDepositStake);
+        over.nBaseResults[c] = ClampToInt32(static_cast<int64_t>(m_nBaseStake) * m_nMultipliers[c]);
+        over.nDepositResults[c] = ClampToInt32(static_cast<int64_t>(m_nMultipliers[c]) * m_nDepositStake);
     }
 
     AddBaseResults(over.nBaseResults, over.nDepositResults, over.nScoreChanges, over.nDepositChanges);
@@ -483,7 +485,7 @@ int CGameTable::FillGameOver(std::span<uint8_t> record, int decidingChair) {
             LimitDepositLosses(work, over.nDepositChanges);
             for (int c = 0; c < m_nChairs; ++c)
                 over.nDepositChanges[c] =
-                    ClampToInt(static_cast<int64_t>(over.nDepositChanges[c]) - over.nFees[c]);
+                    ClampToInt32(static_cast<int64_t>(over.nDepositChanges[c]) - over.nFees[c]);
         }
         CheckBalance(over.nDepositChanges, over.nFees, total);
     }
@@ -573,7 +575,7 @@ int CGameTable::SetTurnChair(int chair) {
     if (chair != m_nTurnChair) {
         const DWORD now = GetTickCount();
         if (m_nTurnChair >= 0 && m_dwTurnTick)
-            m_nTurnTime[m_nTurnChair] = ClampToInt(static_cast<int64_t>(m_nTurnTime[m_nTurnChair]) +
+            m_nTurnTime[m_nTurnChair] = ClampToInt32(static_cast<int64_t>(m_nTurnTime[m_nTurnChair]) +
                                                    static_cast<DWORD>(now - m_dwTurnTick));
         m_nTurnChair = chair;
         m_dwTurnTick = m_dwTurnBeganTick = now;
@@ -698,7 +700,7 @@ int CGameTable::DepositStake(int input) {
     int32_t deposits[kMaxChairs];
     CollectScores(nullptr, deposits);
     const int x = m_bAllOption2 ? 0 : m_nRoom;
-    const int32_t r = ClampToInt(static_cast<int64_t>(DepositStakeOfMinimum(deposits, x)) * input);
+    const int32_t r = ClampToInt32(static_cast<int64_t>(DepositStakeOfMinimum(deposits, x)) * input);
     const int mode = m_start.nSettleMode;
     const int cap = m_start.nStakeCap;
     if ((mode == 0 || mode == 1) && cap != 0 && cap < r)
@@ -714,7 +716,7 @@ int CGameTable::LevelOf(int score, int scale) {
 
 void CGameTable::NewLevels(const int32_t* scores, const int32_t* changes, int32_t* out) {
     for (int c = 0; c < m_nChairs; ++c)
-        out[c] = LevelOfScore(ClampToInt(static_cast<int64_t>(scores[c]) + changes[c]), m_nLevelScale);
+        out[c] = LevelOfScore(ClampToInt32(static_cast<int64_t>(scores[c]) + changes[c]), m_nLevelScale);
 }
 
 int CGameTable::LevelStake(const int32_t* scores, int x) {
@@ -743,7 +745,7 @@ int CGameTable::SumOverChairs(const int32_t* values) {
     int64_t sum = 0;
     for (int c = 0; c < m_nChairs; ++c)
         sum += values[c];
-    return ClampToInt(sum);
+    return ClampToInt32(sum);
 }
 
 void CGameTable::LimitDepositLosses(const int32_t* deposits, int32_t* changes) {
@@ -763,14 +765,14 @@ void CGameTable::LimitDepositLosses(const int32_t* deposits, int32_t* changes) {
         if (change >= 0 || -change <= bound)
             continue;
         const int64_t unpaid = -(change + bound);
-        changes[c] = ClampToInt(-bound);
+        changes[c] = ClampToInt32(-bound);
         if (positiveTotal <= 0)
             continue;
         for (int j = 0; j < m_nChairs; ++j) {
             if (entering[j] <= 0)
                 continue;
             const int64_t cut = CeilDiv(unpaid * entering[j], positiveTotal);
-            changes[j] = ClampToInt(std::max<int64_t>(0, changes[j] - cut));
+            changes[j] = ClampToInt32(std::max<int64_t>(0, changes[j] - cut));
         }
     }
 }
@@ -793,8 +795,8 @@ int CGameTable::TakeFees(int32_t* changes, int32_t* fees) {
             else
                 fee = 5 * b;
             fee = std::min<int64_t>(fee, static_cast<int64_t>(FeeCapFactor()) * (change / 100));
-            changes[c] = ClampToInt(change - fee);
-            fees[c] = ClampToInt(fees[c] + fee);
+            changes[c] = ClampToInt32(change - fee);
+            fees[c] = ClampToInt32(fees[c] + fee);
             total += fee;
         }
     } else if (m_start.nSettleMode == 1) {
@@ -806,8 +808,8 @@ int CGameTable::TakeFees(int32_t* changes, int32_t* fees) {
             const int64_t flat = std::max(0, m_start.nFlatFee);
             const int64_t available = std::max<int64_t>(0, static_cast<int64_t>(deposits[c]) + changes[c]);
             const int64_t paid = std::min(flat, available);
-            changes[c] = ClampToInt(changes[c] - paid);
-            fees[c] = ClampToInt(fees[c] + paid);
+            changes[c] = ClampToInt32(changes[c] - paid);
+            fees[c] = ClampToInt32(fees[c] + paid);
             total += paid;
             // The shortfall comes out of the winners' gains, in chair order.
             int64_t shortfall = flat - paid;
@@ -815,14 +817,14 @@ int CGameTable::TakeFees(int32_t* changes, int32_t* fees) {
                 if (changes[j] <= 0)
                     continue;
                 const int64_t taken = std::min<int64_t>(shortfall, changes[j]);
-                changes[j] = ClampToInt(changes[j] - taken);
-                fees[j] = ClampToInt(fees[j] + taken);
+                changes[j] = ClampToInt32(changes[j] - taken);
+                fees[j] = ClampToInt32(fees[j] + taken);
                 total += taken;
                 shortfall -= taken;
             }
         }
     }
-    return ClampToInt(total);
+    return ClampToInt32(total);
 }
 
 int CGameTable::CapAndFee(const int32_t* deposits, int32_t* work, int32_t*, int32_t* fees) {
@@ -831,8 +833,8 @@ int CGameTable::CapAndFee(const int32_t* deposits, int32_t* work, int32_t*, int3
         work[c] = deposits[c];
     auto charge = [&](int c, int64_t fee) {
         fee = std::clamp<int64_t>(fee, 0, std::max(0, deposits[c]));
-        fees[c] = ClampToInt(fee);
-        work[c] = ClampToInt(static_cast<int64_t>(deposits[c]) - fee);
+        fees[c] = ClampToInt32(fee);
+        work[c] = ClampToInt32(static_cast<int64_t>(deposits[c]) - fee);
         total += fee;
     };
     const int mode = m_start.nSettleMode;
@@ -860,7 +862,7 @@ int CGameTable::CapAndFee(const int32_t* deposits, int32_t* work, int32_t*, int3
             charge(c, std::min<int64_t>(deposits[c], fee));
         }
     }
-    return ClampToInt(total);
+    return ClampToInt32(total);
 }
 
 int CGameTable::FeeCapFactor() {
@@ -884,10 +886,10 @@ void CGameTable::ApplyResults(GameOverRecord& record) {
         CGameUser* user = m_pPlayers[c];
         if (!user)
             continue;
-        user->nScore = ClampToInt(static_cast<int64_t>(record.nScores[c]) + record.nScoreChanges[c]);
+        user->nScore = ClampToInt32(static_cast<int64_t>(record.nScores[c]) + record.nScoreChanges[c]);
         user->nLevel = record.nNewLevels[c];
         if (m_bAllDeposit && m_nDepositStake)
-            user->nDeposit = ClampToInt(
+            user->nDeposit = ClampToInt32(
                 std::max<int64_t>(0, static_cast<int64_t>(record.nDeposits[c]) + record.nDepositChanges[c]));
     }
 }
@@ -964,9 +966,9 @@ int CGameTable::RunRobotHook(GameOverRecord&, int32_t* scoreChanges, int32_t*) {
 void CGameTable::AddBaseResults(const int32_t* base, const int32_t* deposit, int32_t* scoreChanges,
                                 int32_t* depositChanges) {
     for (int c = 0; c < m_nChairs; ++c) {
-        scoreChanges[c] = ClampToInt(static_cast<int64_t>(scoreChanges[c]) + base[c]);
+        scoreChanges[c] = ClampToInt32(static_cast<int64_t>(scoreChanges[c]) + base[c]);
         if (m_bAllDeposit)
-            depositChanges[c] = ClampToInt(static_cast<int64_t>(depositChanges[c]) + deposit[c]);
+            depositChanges[c] = ClampToInt32(static_cast<int64_t>(depositChanges[c]) + deposit[c]);
     }
 }
 
@@ -1021,8 +1023,8 @@ int CGameTable::DepositLoss(int chair, int amount, int* outFee) {
     if (m_start.nLossCap > 0)
         loss = std::min<int64_t>(loss, m_start.nLossCap);
     if (outFee)
-        *outFee = ClampToInt(-(static_cast<int64_t>(m_start.nLossFeePercent) * amount) / 100);
-    return ClampToInt(loss);
+        *outFee = ClampToInt32(-(static_cast<int64_t>(m_start.nLossFeePercent) * amount) / 100);
+    return ClampToInt32(loss);
 }
 
 int CGameTable::SplitAmong(int winner, int loser, int amount) {
@@ -1158,7 +1160,7 @@ int CGameTable::AccumulateRows(std::span<const uint8_t> rows) {
             continue;
         ResultRow row;
         row.Decode(rows.subspan(ResultRow::kSize * c));
-        m_pPlayers[c]->nMinutes = ClampToInt(static_cast<int64_t>(m_pPlayers[c]->nMinutes) + row.nMinutes);
+        m_pPlayers[c]->nMinutes = ClampToInt32(static_cast<int64_t>(m_pPlayers[c]->nMinutes) + row.nMinutes);
     }
     return 1;
 }
@@ -1251,7 +1253,7 @@ int CGameTable::EaseRobotLoss(int loss) {
         cumulative += weights[i];
         if (roll < cumulative) {
             const int64_t ease = std::max<int64_t>(1, -static_cast<int64_t>(loss) * percents[i] / 100);
-            return ClampToInt(std::min<int64_t>(0, loss + ease));
+            return ClampToInt32(std::min<int64_t>(0, loss + ease));
         }
     }
     return loss;

@@ -282,6 +282,8 @@ protected:
     // Whether less than `seconds` less `marginMs` have passed since tick (the claim windows).
     static bool Younger(DWORD tick, int seconds, int marginMs);
     bool RequestInTable(const ClaimRequest& request) const;
+    // Whether each of the n tiles is a tile of the given tile's kind.
+    bool AllOfKind(const TileId* tiles, int n, TileId tile);
     // Moves the listed hand tiles into a meld: each gets the state and leaves the hand.
     void TakeIntoMeld(int chair, const int32_t* tiles, int n, int32_t state);
     void RemoveFromDiscards(int discarder, TileId tile);
@@ -294,6 +296,11 @@ protected:
     bool ClaimDiscardAsTriple(const ClaimRequest& request, int32_t handState, int32_t claimedState,
                               std::vector<MeldRecord>* melds, int32_t (*fed)[kMJChairs]);
     int CountPositiveWinners() const;
+    // Evaluates every chair but `from` and `alsoSkipped` on the tile; without
+    // rule flag 0x40000 only the first winner after `from` in play keeps its
+    // win. With a winner, the result fields are set (the loser as given).
+    // Answers the winner count.
+    int EvaluateOthersOnTile(TileId tile, int how, int from, int alsoSkipped, int loser);
     int LowestWinner() const;
     int MeldCountOf(int chair) const;
     template <class Fn> void ForEachMeld(int chair, Fn fn) const;

@@ -333,7 +333,8 @@ int CMJTable::ValidateAddedKong(const ClaimRequest& request) {
         return 0;
     if (chair != m_nTurnChair || !(m_dwStatus & kStatusOwnTurn) || request.nSecond != chair)
         return 0;
-    if (!MatchesPeng(chair, request.nTiles, 3))
+    // The fourth tile goes onto the peng of its own kind, not any peng.
+    if (!MatchesPeng(chair, request.nTiles, 3) || !AllOfKind(request.nTiles, 3, tile))
         return 0;
     if (OwnerOf(tile) != chair || StateOf(tile) != kCardInHand)
         return 0;
@@ -348,14 +349,15 @@ int CMJTable::ValidateKong(const ClaimRequest& request) {
     if (request.nKongKind == 1) {
         if (!RequestInTable(request) || !ValidMJ(owner) || !(m_dwStatus & kStatusClaimWindow))
             return 0;
-        if (!ValidateCards(request.nChair, std::span<const int32_t>(request.nTiles, 3)))
+        if (!ValidateCards(request.nChair, std::span<const int32_t>(request.nTiles, 3)) ||
+            !AllOfKind(request.nTiles, 3, tile))
             return 0;
         return OwnerOf(tile) == owner && StateOf(tile) == kCardRemoved;
     }
     if (request.nKongKind == 2) {
         if (!RequestInTable(request) || !ValidMJ(owner) || !(m_dwStatus & kStatusOwnTurn))
             return 0;
-        if (!MatchesPeng(request.nChair, request.nTiles, 3))
+        if (!MatchesPeng(request.nChair, request.nTiles, 3) || !AllOfKind(request.nTiles, 3, tile))
             return 0;
         return OwnerOf(tile) == owner && StateOf(tile) == kCardInHand;
     }
@@ -682,18 +684,30 @@ int CMJTable::EvaluateClaimsOnAction(const ClaimRequest& request) {
 int CMJTable::EvaluateWinsOnDiscard(int, int discarder, TileId tile) {
     if (!ValidMJ(discarder) || !IsTileId(tile))
         return 0;
+    return EvaluateOthersOnTile(tile, kHowDiscard, discarder, discarder, discarder);
+}
+
+int CMJTable::EvaluateRobbing(int, int second, TileId tile) {
+    if (!ValidMJ(second) || !IsTileId(tile))
+        return 0;
+    // Neither the chair the tile came from nor the kong's declarer can rob it.
+    const int declarer = m_nPendingKongChair;
+    return EvaluateOthersOnTile(tile, kHowRobbing, second, declarer, declarer);
+}
+
+int CMJTable::EvaluateOthersOnTile(TileId tile, int how, int from, int alsoSkipped, int loser) {
     int winners = 0;
-    for (int c = 0; c < m_nChairs; ++c) {
-        if (c == discarder)
+    for (int c = 0; c < m_nChairs && c < kMJChairs; ++c) {
+        if (c == from || c == alsoSkipped)
             continue;
-        m_nWinValue[c] = EvaluateWin(c, tile, &m_Results[c], kHowDiscard);
+        m_nWinValue[c] = EvaluateWin(c, tile, &m_Results[c], how);
         winners += m_nWinValue[c] > 0;
     }
     if (winners > 1 && !(m_dwRuleFlags & 0x40000)) {
-        // Only the first winner after the discarder in play keeps the win.
+        // Only the first winner after `from` in play keeps the win.
         bool kept = false;
-        for (int c = PrevChair(discarder); c != discarder; c = PrevChair(c)) {
-            if (m_nWinValue[c] <= 0)
+        for (int c = PrevChair(from); c != from; c = PrevChair(c)) {
+            if (c == alsoSkipped || m_nWinValue[c] <= 0)
                 continue;
             if (kept)
                 m_nWinValue[c] = 0;
@@ -703,38 +717,7 @@ int CMJTable::EvaluateWinsOnDiscard(int, int discarder, TileId tile) {
     }
     if (winners > 0) {
         m_nWinTile = tile;
-        m_nLoser = discarder;
-        m_nWinnerCount = winners;
-        m_nFirstWinner = LowestWinner();
-    }
-    return winners;
-}
-
-int CMJTable::EvaluateRobbing(int, int, TileId tile) {
-    const int declarer = m_nPendingKongChair;
-    if (!IsTileId(tile))
-        return 0;
-    int winners = 0;
-    for (int c = 0; c < m_nChairs; ++c) {
-        if (c == declarer)
-            continue;
-        m_nWinValue[c] = EvaluateWin(c, tile, &m_Results[c], kHowRobbing);
-        winners += m_nWinValue[c] > 0;
-    }
-    if (winners > 1 && !(m_dwRuleFlags & 0x40000) && ValidMJ(declarer)) {
-        bool kept = false;
-        for (int c = PrevChair(declarer); c != declarer; c = PrevChair(c)) {
-            if (m_nWinValue[c] <= 0)
-                continue;
-            if (kept)
-                m_nWinValue[c] = 0;
-            kept = true;
-        }
-        winners = 1;
-    }
-    if (winners > 0) {
-        m_nWinTile = tile;
-        m_nLoser = declarer;
+        m_nLoser = loser;
         m_nWinnerCount = winners;
         m_nFirstWinner = LowestWinner();
     }
@@ -1039,6 +1022,16 @@ int CMJTable::MatchesAddedKong(int chair, const TileId* tiles, int n) {
 
 int CMJTable::SameIndex(TileId a, TileId b) {
     return IsSameTileIndex(a, b, m_dwRuleFlags);
+}
+
+bool CMJTable::AllOfKind(const TileId* tiles, int n, TileId tile) {
+    if (!tiles || !IsTileId(tile))
+        return false;
+    for (int i = 0; i < n; ++i) {
+        if (!IsTileId(tiles[i]) || !SameIndex(tiles[i], tile))
+            return false;
+    }
+    return true;
 }
 
 int CMJTable::FindInArray(const std::vector<TileId>& array, TileId value) {

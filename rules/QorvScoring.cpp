@@ -25,12 +25,8 @@ int64_t Doubled(int64_t value, int32_t entry) {
     return std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
 }
 
-int32_t Clamped(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 int32_t Times2ToThe(int32_t value, int power) {
-    return Clamped(static_cast<int64_t>(value) * (int64_t{1} << std::clamp(power, 0, 30)));
+    return ClampToInt32(static_cast<int64_t>(value) * (int64_t{1} << std::clamp(power, 0, 30)));
 }
 
 bool IsJokerSlot(int32_t slot, TileIndex joker) {
@@ -203,13 +199,13 @@ int CQorvTable::SettleScores(std::span<uint8_t> record, int chair, int32_t* delt
                 if (c == winner)
                     continue;
                 if (winner == banker || c == banker)
-                    deltas[c] = Times2ToThe(Clamped(int64_t{deltas[c]} - 2 * int64_t{value}), level);
+                    deltas[c] = Times2ToThe(ClampToInt32(int64_t{deltas[c]} - 2 * int64_t{value}), level);
                 else
-                    deltas[c] = Clamped(int64_t{deltas[c]} - value);
+                    deltas[c] = ClampToInt32(int64_t{deltas[c]} - value);
             }
             for (int c = 0; c < m_nChairs; ++c) {
                 if (c != winner)
-                    deltas[winner] = Clamped(int64_t{deltas[winner]} - deltas[c]);
+                    deltas[winner] = ClampToInt32(int64_t{deltas[winner]} - deltas[c]);
             }
         };
         if (!ValidMJ(winner)) {
@@ -220,8 +216,8 @@ int CQorvTable::SettleScores(std::span<uint8_t> record, int chair, int32_t* delt
             if (m_dwEndWord & kResultSelfDrawn) {
                 selfDrawn(value);
             } else if (ValidMJ(m_nLoser)) {
-                deltas[winner] = Clamped(int64_t{deltas[winner]} + 2 * int64_t{value});
-                deltas[m_nLoser] = Clamped(int64_t{deltas[m_nLoser]} - 2 * int64_t{value});
+                deltas[winner] = ClampToInt32(int64_t{deltas[winner]} + 2 * int64_t{value});
+                deltas[m_nLoser] = ClampToInt32(int64_t{deltas[m_nLoser]} - 2 * int64_t{value});
                 for (int c = 0; c < m_nChairs; ++c)
                     deltas[c] = Times2ToThe(deltas[c], level);
             } else if (m_Results[winner].dwShape & kHowSelfDrawn) {
@@ -245,7 +241,7 @@ int CQorvTable::SettleScores(std::span<uint8_t> record, int chair, int32_t* delt
 
     if (m_bFollowedBanker && ValidMJ(banker)) {
         for (int c = 0; c < m_nChairs; ++c)
-            deltas[c] = Clamped(int64_t{deltas[c]} + (c == banker ? -3 : 1));
+            deltas[c] = ClampToInt32(int64_t{deltas[c]} + (c == banker ? -3 : 1));
     }
     int64_t sum = 0;
     for (int c = 0; c < m_nChairs; ++c)
@@ -277,8 +273,8 @@ int CQorvTable::ApplyContract(std::span<uint8_t> record, int, int32_t* deltas) {
             PutInt32(record, at, 1);
     };
     auto pays = [&](int c, int64_t amount) {
-        deltas[c] = Clamped(deltas[c] + amount);
-        deltas[winner] = Clamped(deltas[winner] - amount);
+        deltas[c] = ClampToInt32(deltas[c] + amount);
+        deltas[winner] = ClampToInt32(deltas[winner] - amount);
     };
     for (int c = 0; c < m_nChairs; ++c) {
         // c fed the winner three melds: c pays everything.
@@ -331,8 +327,8 @@ int CQorvTable::DepositLoss(int chair, int amount, int* outFee) {
     if (m_start.nLossCap > 0)
         loss = std::min<int64_t>(loss, m_start.nLossCap);
     if (outFee)
-        *outFee = Clamped(static_cast<int64_t>(m_start.nLossFeePercent) * loss / 100);
-    return Clamped(loss);
+        *outFee = ClampToInt32(static_cast<int64_t>(m_start.nLossFeePercent) * loss / 100);
+    return ClampToInt32(loss);
 }
 
 void CQorvTable::SetResultFlags() {

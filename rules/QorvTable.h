@@ -225,6 +225,11 @@ protected:
     static TileIndex MemoryIndex(TileId tile);
     // Another chair than this one is on a joker-discard run.
     bool OtherChairOnJokerRun(int chair) const;
+    // The tile the chair must discard while another chair is on a
+    // joker-discard run: the one it has just drawn. kNoTile when nothing is
+    // demanded: no run, a turn that began with a chi or a peng (nothing was
+    // drawn), or a drawn tile that the chair no longer holds.
+    TileId DrawnTileThatMustGo(int chair);
     void AppendEvent(int chair, int32_t event);
     // The common part of the claim holds: a waiting claim records its
     // priority and its chair's decision until the window ends.

@@ -37,6 +37,17 @@ bool CQorvTable::OtherChairOnJokerRun(int chair) const {
     return false;
 }
 
+TileId CQorvTable::DrawnTileThatMustGo(int chair) {
+    if (!ValidMJ(chair) || !OtherChairOnJokerRun(chair))
+        return kNoTile;
+    const TileId drawn = m_nLastDrawn[chair];
+    const bool afterClaim =
+        chair == m_nTurnChair && (m_dwStatus & (kStatusAfterChi | kStatusAfterPeng)) != 0;
+    if (drawn < 0 || afterClaim || !HoldsCard(chair, drawn))
+        return kNoTile;
+    return drawn;
+}
+
 void CQorvTable::AppendEvent(int chair, int32_t event) {
     // The events since the last non-joker discard; more than eight are not kept.
     if (m_nEventCount[chair] >= 0 && m_nEventCount[chair] < 8)
@@ -412,7 +423,8 @@ int CQorvTable::CopyCounts(int chair, std::span<const int32_t> tiles, int x, int
     if (!tiles.empty()) {
         const TileId tile = tiles[0];
         // While another chair is on a joker-discard run, the tile just drawn goes.
-        if (OtherChairOnJokerRun(chair) && m_nLastDrawn[chair] >= 0 && tile != m_nLastDrawn[chair])
+        const TileId mustGo = DrawnTileThatMustGo(chair);
+        if (mustGo >= 0 && tile != mustGo)
             return 0;
         const TileIndex index = MemoryIndex(tile);
         if (index != 0 && (index == m_nLockedIndex[chair][0] || index == m_nLockedIndex[chair][1]))
@@ -428,8 +440,8 @@ int CQorvTable::AutomaticAction(int chair, AutoActionRecord* record) {
         const TileIndex index = MemoryIndex(tile);
         return index != 0 && (index == m_nLockedIndex[chair][0] || index == m_nLockedIndex[chair][1]);
     };
-    const TileId drawn = m_nLastDrawn[chair];
-    const bool drawnMustGo = OtherChairOnJokerRun(chair) && drawn >= 0;
+    const TileId drawn = DrawnTileThatMustGo(chair);
+    const bool drawnMustGo = drawn >= 0;
     if (drawnMustGo)
         record->nTiles[0] = drawn;
     // With a lock, the last tile of the hand that is not locked; but the tile

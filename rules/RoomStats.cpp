@@ -8,6 +8,7 @@
 #include "net/VxlLog.h"
 #include "platform/base/Time.h"
 #include "rules/RecordBytes.h"
+#include "rules/RuleHelpers.h"
 #include "rules/TableRecords.h"
 
 namespace mj {
@@ -43,10 +44,6 @@ RoomStatistics& Statistics() {
 // Built with the program, so that the marks are those of the start-up time.
 [[maybe_unused]] const RoomStatistics& g_startUp = Statistics();
 
-int32_t ClampToInt(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 void AddGame(TallyMap& map, int room, int oldFee, int newFee) {
     auto found = map.find(room);
     if (found == map.end()) {
@@ -54,9 +51,9 @@ void AddGame(TallyMap& map, int room, int oldFee, int newFee) {
         return;
     }
     RoomTally& tally = found->second;
-    tally.nGames = ClampToInt(static_cast<int64_t>(tally.nGames) + 1);
-    tally.nOldFee = ClampToInt(static_cast<int64_t>(tally.nOldFee) + oldFee);
-    tally.nNewFee = ClampToInt(static_cast<int64_t>(tally.nNewFee) + newFee);
+    tally.nGames = ClampToInt32(static_cast<int64_t>(tally.nGames) + 1);
+    tally.nOldFee = ClampToInt32(static_cast<int64_t>(tally.nOldFee) + oldFee);
+    tally.nNewFee = ClampToInt32(static_cast<int64_t>(tally.nNewFee) + newFee);
 }
 
 void Report(TallyMap& map, const SYSTEMTIME& now) {
@@ -84,7 +81,7 @@ int NewFeeTotal(int n, const int32_t* values) {
     int64_t total = 0;
     for (int i = 0; i < n; ++i)
         total += std::min<int64_t>(values[i], cap);
-    return ClampToInt(total);
+    return ClampToInt32(total);
 }
 
 void RecordGameFees(std::span<const uint8_t> record, int roomKey, int chairs) {
@@ -95,7 +92,7 @@ void RecordGameFees(std::span<const uint8_t> record, int roomKey, int chairs) {
         oldFee += GetInt32(record, kFeesOffset + 4 * c);
         deposits[c] = GetInt32(record, kDepositsOffset + 4 * c);
     }
-    RecordRoomGame(roomKey, ClampToInt(oldFee), NewFeeTotal(chairs, deposits));
+    RecordRoomGame(roomKey, ClampToInt32(oldFee), NewFeeTotal(chairs, deposits));
 }
 
 void RecordRoomGame(int room, int oldFee, int newFee) {

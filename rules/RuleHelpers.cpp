@@ -1,5 +1,6 @@
 #include "rules/RuleHelpers.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -50,6 +51,10 @@ const int32_t LevelThresholds[20] = {0,    10,   30,   60,    100,   200,   400,
                                      2140, 4640, 7390, 10390, 13640, 20640, 35640, 51640, 68640, 86640};
 const int32_t LevelValues[20] = {1,  2,  3,  4,  5,  10,  12,  14,  16,  18,
                                  50, 55, 60, 65, 70, 150, 160, 170, 180, 190};
+
+int32_t ClampToInt32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
 
 int RandomBelow(int n) {
     if (n < 1)

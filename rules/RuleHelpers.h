@@ -27,6 +27,10 @@ int RollDice(int* outDie1, int* outDie2, int seed);
 int RandomPermutation(std::vector<int32_t>& out, int n, int seed);
 constexpr int kMaxPermutation = 1 << 20;
 
+// A sum or product taken in 64 bits, brought back into the 32-bit range: a
+// value outside it stays at its edge.
+int32_t ClampToInt32(int64_t value);
+
 // Whole seconds (and whole minutes) since startTick; seconds above maxSeconds
 // count as 0. Answers 0 with both outputs 0 when startTick is 0, else 1.
 int ElapsedTime(DWORD startTick, int* outSeconds, int* outMinutes, int maxSeconds);

@@ -369,6 +369,10 @@ public:
     void TogglePickedTile(MJTILE* record, MJENTITY* entry);
     // A drag may start, move or drop: seated, mode 0, tile not locked.
     bool MayDrag(const MJTILE* record, const MJENTITY* entry);
+    // The dragged tile's sprite back at its depth.
+    void RestoreDraggedDepth();
+    // Ends a drag that may not move its tile: every own tile back in place.
+    void PutDraggedTileBack();
 
     // Turn state and hand operations the tile handlers use.
     virtual int GetOperationMode();       // 0 normal, 1 peng, 2 kong, 3 chi, 4 hu
@@ -613,6 +617,14 @@ public:
     // Hides both bars and shows or hides the four picture buttons.
     virtual void SetToolButtonsShown(BOOL on);
     virtual void CancelClaimOptions();    // closes a claim decision, leaves a pick mode
+    // The claim window of the last discard is over: no own claim waits any
+    // longer and no offer of that window can be taken up again.
+    void EndClaimWindow();
+    // Every claim offer withdrawn (the buttons are switched by the caller).
+    void WithdrawClaimOffers();
+    // An own claim answered "wait": the mode of the claim, and the own tiles
+    // and the kong button send nothing until the wait ends.
+    void EnterClaimWait(int mode);
     virtual void BeginPlay();             // start of play after the deal or a restore
     // Sends request 229505 (the header only) unless looking on; answers
     // the send result. Nothing in the client calls it.
@@ -632,6 +644,11 @@ public:
     // After a cancelled kong pick on the own turn: the locks of a wild-tile
     // run and of forbidden tiles again.
     void ReapplyOwnTurnLocks();
+    // Another chair's run of wild-tile discards is on.
+    bool IsWildRunOn();
+    // Only the tile drawn last may go: it comes to place 0 (when the hand
+    // holds it), places 1 to last are sorted and locked.
+    void KeepOnlyDrawnTilePlayable(int last);
     // The robot starts counting its steps afresh.
     virtual void RestartRobotSteps();
     // The hu action of the hu button, the robot and the time-out: answers

@@ -2,6 +2,7 @@
 // sends its request, waits for the reply and on the server's acceptance
 // changes the table at once (hand, melds, last discards, clock, mode and the
 // rule state). A request that was not sent or was refused changes nothing.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -85,6 +86,12 @@ void CMJGameEx::ResetRuleState() {
 }
 
 BOOL CMJGame::MayOfferKong(int a, int b, int c) {
+    // The two values count tiles taken from the wall: values no wall can
+    // hold say nothing of the room left in it, and no kong is offered.
+    if (a < 0 || a > kWallRecords || b < 0 || b > kWallRecords) {
+        WriteLog("杠牌的墙余数超出范围:%d,%d", a, b);
+        return FALSE;
+    }
     CGameApp* app = CGameApp::GetApp();
     const int bits = app != nullptr ? app->GetOptionBits() : 0;
     if ((bits & ~kWallLeftPlainBits) == 0 || c != 0)
@@ -122,7 +129,8 @@ void CMJGame::TakeKongReplacement(const int* reply, int a, int b, int c) {
     }
     const int wall = reply[2];
     MJTILE* first = GetTileRecord(kTileKindWall, 0, wall);
-    MJTILE* second = GetTileRecord(kTileKindWall, 0, wall - 1);
+    // The record before it, for a wall index from the server that has one.
+    MJTILE* second = first != nullptr && wall > 0 ? GetTileRecord(kTileKindWall, 0, wall - 1) : nullptr;
     if (first != nullptr && second != nullptr) {
         first->shown = 0;
         second->shown = 0;
@@ -139,14 +147,11 @@ void CMJGame::TakeKongReplacement(const int* reply, int a, int b, int c) {
 
 void CMJGame::ApplyOwnTurnLocks(int replacement) {
     m_nLastDrawnTile = replacement;
-    const int own = OwnChair();
-    for (int chair = 0; chair < kSeats; ++chair) {
-        if (chair != own && m_nWildDiscardRun[chair] > 0) {
-            const int last = GetLastHandIndex(kOwnSeat);
-            for (int i = 1; i <= last; ++i)
-                m_handTiles[kOwnSeat][i].locked = 1;
-            break;
-        }
+    // Without a replacement tile nothing was drawn: no lock of a wild run.
+    if (replacement >= 0 && IsWildRunOn()) {
+        const int last = std::min(GetLastHandIndex(kOwnSeat), kHandRecords - 1);
+        for (int i = 1; i <= last; ++i)
+            m_handTiles[kOwnSeat][i].locked = 1;
     }
     const int index = replacement >= 0 ? GetTileIndex(replacement) : 0;
     for (int& forbidden : m_nForbiddenIndex) {
@@ -205,6 +210,8 @@ int CMJGame::DiscardTile(int index) {
     else
         PlayTileVoice(kOwnSeat, tile);
     ShowClaimButtons(FALSE);
+    // The own turn's kong and hu are gone with the discard.
+    WithdrawClaimOffers();
     PlaySoundRes(kSoundDiscard, kSndAsync);
 
     if (m_pDiscardSprite != nullptr) {
@@ -338,8 +345,7 @@ int CMJGame::DeclareAddedKong(int tile) {
         // The others may still rob the kong.
         if (info != nullptr)
             m_nSecondsLeft = info->GetClaimSeconds();
-        m_bClaimPending = 1;
-        m_nOperationMode = 2;
+        EnterClaimWait(2);
         LayoutHand(kOwnSeat);
         return 0;
     }
@@ -370,8 +376,7 @@ int CMJGame::MeldExposedKong() {
     int reply[kTileReplyWords] = {};
     const DWORD code = RequestExposedKong(copy, reply);
     if (code == GS_WAIT) {
-        m_bClaimPending = 1;
-        m_nOperationMode = 2;
+        EnterClaimWait(2);
         LayoutHand(kOwnSeat);
         return 0;
     }
@@ -380,6 +385,8 @@ int CMJGame::MeldExposedKong() {
     const int chair = m_ClaimOffers[kClaimKong].chair;
     if (IsChair(chair))
         ++m_nClaimsFromChair[chair];
+    // The discard is taken: its claim window is over.
+    WithdrawClaimOffers();
     m_nHonourDiscardRun = 0;
     m_bClaimPending = 0;
     SetOperationMode(0);
@@ -404,8 +411,7 @@ int CMJGame::MeldPeng() {
     int copy[kClaimBodyWords] = {};
     const DWORD code = RequestPengMeld(copy);
     if (code == GS_WAIT) {
-        m_bClaimPending = 1;
-        m_nOperationMode = 1;
+        EnterClaimWait(1);
         return 0;
     }
     if (code != GS_OK)
@@ -414,8 +420,10 @@ int CMJGame::MeldPeng() {
     const int chair = offer.chair;
     if (IsChair(chair))
         ++m_nClaimsFromChair[chair];
-    m_ClaimOffers[kClaimPeng].offered = 0;
-    m_ClaimOffers[kClaimChi].offered = 0;
+    // The discard is taken: its claim window is over.
+    WithdrawClaimOffers();
+    // This turn begins without a draw.
+    m_nLastDrawnTile = -1;
     m_nHonourDiscardRun = 0;
     m_bClaimPending = 0;
     m_nOperationMode = 0;
@@ -466,8 +474,7 @@ int CMJGame::MeldChi() {
     int copy[kClaimBodyWords] = {};
     const DWORD code = RequestChiMeld(pair, copy);
     if (code == GS_WAIT) {
-        m_bClaimPending = 1;
-        m_nOperationMode = 3;
+        EnterClaimWait(3);
         return 0;
     }
     if (code != GS_OK)
@@ -477,6 +484,9 @@ int CMJGame::MeldChi() {
         ++m_nClaimsFromChair[chair];
     m_nHonourDiscardRun = 0;
     ShowClaimButtons(FALSE);
+    WithdrawClaimOffers();
+    // This turn begins without a draw.
+    m_nLastDrawnTile = -1;
     m_bClaimPending = 0;
     m_nOperationMode = 0;
     m_bClockTicks = 0;

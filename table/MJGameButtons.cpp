@@ -2,6 +2,7 @@
 // kong, chi, hu and pass.
 #include "table/MJGame.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -95,7 +96,31 @@ void CMJGame::ShowClaimButtons(BOOL on) {
         ShowClaimButton(k, on);
 }
 
+void CMJGame::WithdrawClaimOffers() {
+    for (ClaimOffer& offer : m_ClaimOffers)
+        offer.offered = 0;
+}
+
+void CMJGame::EndClaimWindow() {
+    WithdrawClaimOffers();
+    if (!m_bClaimPending)
+        return;
+    // The server has moved on: the tiles and the kong button act again by
+    // the mode the caller leaves.
+    m_bClaimPending = 0;
+    RebindTileControls();
+}
+
+void CMJGame::EnterClaimWait(int mode) {
+    m_bClaimPending = 1;
+    // Written directly (no rebinding by the mode's setter): the controls
+    // are rebound below, with the wait in force.
+    m_nOperationMode = mode;
+    RebindTileControls();
+}
+
 void CMJGame::CancelClaimOptions() {
+    EndClaimWindow();
     if (IsLookingOn())
         return;
     for (int k : {kClaimPeng, kClaimKong, kClaimChi, kClaimPass, kClaimHu})
@@ -202,7 +227,9 @@ void CMJGame::OnPengButton() {
 void CMJGame::OnGangButton() {}
 
 void CMJGameEx::OnGangButton() {
-    if (IsLookingOn())
+    // While an own claim waits for the others, a press neither sends the
+    // kong again nor takes it back.
+    if (IsLookingOn() || m_bClaimPending)
         return;
     if (KW_GetPointTo() == kClockAtOwnSeat && HasDrawnTile(kOwnSeat)) {
         const int face = GetClaimButtonFace(m_pGangButton);
@@ -212,9 +239,6 @@ void CMJGameEx::OnGangButton() {
             PrepareKongChoice();
             LayoutHand(kOwnSeat);
         } else if (face == kClaimFaceCancel) {
-            // An added kong that waits for the others cannot be taken back.
-            if (m_bClaimPending && GetOperationMode() == 2)
-                return;
             ShowOfferedClaimButtons({kClaimPeng, kClaimChi, kClaimHu, kClaimPass}, 1);
             ResetHandMarks();
             LayoutHand(kOwnSeat);
@@ -231,24 +255,36 @@ void CMJGameEx::OnGangButton() {
         MeldExposedKong();
 }
 
+bool CMJGame::IsWildRunOn() {
+    const int ownChair = GetChairOfRelativeSeat(kOwnSeat);
+    for (int chair = 0; chair < kSeats; ++chair)
+        if (chair != ownChair && m_nWildDiscardRun[chair] > 0)
+            return true;
+    return false;
+}
+
+void CMJGame::KeepOnlyDrawnTilePlayable(int last) {
+    MJTILE* hand = m_handTiles[kOwnSeat];
+    last = std::min(last, kHandRecords - 1);
+    // The drawn tile comes back to place 0.
+    for (int i = 1; i <= last; ++i) {
+        if (hand[i].shown && hand[i].inHand && hand[i].nFace == m_nLastDrawnTile) {
+            std::swap(hand[0].nFace, hand[i].nFace);
+            break;
+        }
+    }
+    SortHandTiles(hand, 1, last);
+    for (int i = 1; i <= last; ++i)
+        hand[i].locked = 1;
+}
+
 void CMJGame::ReapplyOwnTurnLocks() {
     MJTILE* hand = m_handTiles[kOwnSeat];
     const int last = GetLastHandIndex(kOwnSeat);
-    bool wildRun = false;
-    const int ownChair = GetChairOfRelativeSeat(kOwnSeat);
-    for (int chair = 0; chair < kSeats; ++chair)
-        wildRun = wildRun || (chair != ownChair && m_nWildDiscardRun[chair] > 0);
-    if (wildRun) {
-        // Only the drawn tile may go: it comes back to place 0.
-        for (int i = 1; i <= last && i < kHandRecords; ++i) {
-            if (hand[i].shown && hand[i].inHand && hand[i].nFace == m_nLastDrawnTile) {
-                std::swap(hand[0].nFace, hand[i].nFace);
-                break;
-            }
-        }
-        SortHandTiles(hand, 1, last);
-        for (int i = 1; i <= last && i < kHandRecords; ++i)
-            hand[i].locked = 1;
+    // A turn begun with a peng or a chi drew no tile: nothing is locked for
+    // a run of wild discards then.
+    if (IsWildRunOn() && m_nLastDrawnTile >= 0) {
+        KeepOnlyDrawnTilePlayable(last);
         LayoutHand(kOwnSeat);
     }
     if (m_nForbiddenIndex[0] != 0 || m_nForbiddenIndex[1] != 0) {
@@ -272,7 +308,8 @@ void CMJGame::AllowChiChoices() {
 }
 
 void CMJGame::OnChiButton() {
-    if (IsLookingOn() || KW_GetPointTo() != kClockAtOwnSeat)
+    // A chi that waits for the others is not taken back either.
+    if (IsLookingOn() || m_bClaimPending || KW_GetPointTo() != kClockAtOwnSeat)
         return;
     if (GetClaimButtonFace(m_pChiButton) == kClaimFaceChi) {
         PlayVoice(kOwnSeat, GetVoiceName(kVoiceChi));
@@ -305,8 +342,7 @@ int CMJGameEx::OnHuAction() {
         return 0;
     const DWORD reply = HasDrawnTile(kOwnSeat) ? RequestSelfDrawnHu() : RequestHu();
     if (reply == kReplyWait) {
-        m_bClaimPending = 1;
-        m_nOperationMode = 4; // written directly: the hand is laid out next
+        EnterClaimWait(4);
         LayoutHand(kOwnSeat);
         return 0;
     }
@@ -319,4 +355,6 @@ void CMJGame::OnPassButton() {
         return;
     ShowClaimButtons(0);
     RequestPass();
+    // Passed: nothing of this discard can be claimed any more.
+    WithdrawClaimOffers();
 }

@@ -330,11 +330,18 @@ void CMJGameEx::OnTimer(UINT_PTR timerId) {
     } else if (m_nSecondsLeft == 0) {
         ++m_nStuckSeconds;
         CMJGameInfo* info = GetGameInfo();
-        const int chairs = GetSeatModel().m_nChairCount;
+        const int chairs = GetDealChairCount();
         if (info != nullptr && app != nullptr && chairs > 0 && m_nStuckSeconds >= kStuckReportFirst &&
             m_nStuckSeconds % kStuckReportEvery == 0) {
-            const int chair = (info->GetDealerChair() + (m_nStuckSeconds - kStuckReportFirst) / kStuckReportEvery) %
-                              chairs;
+            // The dealer is the server's word: one that names no chair of the
+            // table starts the round of reports at chair 0, so that the
+            // clock is still reported.
+            int dealer = info->GetDealerChair();
+            if (dealer < 0 || dealer >= chairs) {
+                WriteLog("时钟停止报告的庄家错误:%d", dealer);
+                dealer = 0;
+            }
+            const int chair = (dealer + (m_nStuckSeconds - kStuckReportFirst) / kStuckReportEvery) % chairs;
             if (chair == app->GetChairNo()) {
                 if (auto* session = dynamic_cast<CMJGameRequest*>(app->GetSession())) {
                     std::string errorText;

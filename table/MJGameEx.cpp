@@ -153,7 +153,9 @@ void CMJGameEx::BindTileControl(MJENTITY* entry) {
         return;
     }
     SetTileHoverAndDragEvents(control);
-    if (KW_GetPointTo() != kClockAtOwnSeat) {
+    // While an own claim waits for the others a click on the hand sends
+    // nothing: the claim is the server's to decide.
+    if (KW_GetPointTo() != kClockAtOwnSeat || m_bClaimPending) {
         SetControlEvent(control, CE_CLICK, 0);
         return;
     }

@@ -210,6 +210,8 @@ BOOL CMJGame::OnTileDiscarded(const BYTE* payload, int length) {
         RevealConcealedKongs(chair);
     KillAutoTimers();
     m_nWildDiscardRun[chair] = IsJoker(tile) ? m_nWildDiscardRun[chair] + 1 : 0;
+    // A new discard: whatever the last one's claim window left is over.
+    EndClaimWindow();
 
     // The own discard is on the table once the server took it: its last
     // discard holds this tile (tile ids name one tile each). A discard the
@@ -594,6 +596,7 @@ BOOL CMJGame::OnRoundResult(const BYTE* payload, int length) {
     if (words.Word(kResultQuietWord) == 0)
         PlaySoundRes(kSoundHandEnd, 0);
     ShowClaimButtons(FALSE);
+    EndClaimWindow();
     ResetHandMarks();
     const int winTile = words.Word(kResultWinTileWord);
     for (int c = 0; c < m_seatModel.m_nChairCount && c < kSeats; ++c) {

@@ -360,13 +360,13 @@ void CMJGameEx::PrepareKongChoice() {
     for (int place = 0; place <= kLastHandPlace; ++place)
         if (hand[place].shown && hand[place].inHand)
             hand[place].locked = 1;
-    // Concealed tiles and the tiles of exposed pengs, by tile index; an index
-    // outside the counts is not counted.
+    // Concealed tiles and the tiles of exposed pengs, by the rule library's
+    // own tile index: the table's index counts the tile that stands for the
+    // wild tile's face as a wild tile, and a kong is four tiles of one face.
+    // An index outside the counts is not counted.
     int counts[mj::kTileCountsSize] = {};
-    auto slot = [this](int face) {
-        const int index = GetTileIndex(face);
-        return index >= 1 && index < mj::kTileCountsSize ? index : 0;
-    };
+    const mj::RuleFlags flags = GetRuleFlags();
+    auto slot = [flags](int face) { return mj::CountsIndexOfTile(face, flags); };
     for (int place = 0; place < kLayoutPlaces; ++place) {
         const MJTILE& record = hand[place];
         if (record.shown && record.meldState != 2 && record.meldState != 3 && slot(record.nFace) != 0)
@@ -418,8 +418,11 @@ void CMJGame::MoveDraggedTile(int target) {
         return;
     MJTILE* hand = m_handTiles[kOwnSeat];
     const MJTILE& dragged = hand[from];
-    if (!dragged.shown || dragged.locked || !dragged.inHand || dragged.nFace != m_drag.nFace)
+    if (!dragged.shown || dragged.locked || !dragged.inHand || dragged.nFace != m_drag.nFace) {
+        // The tile may not move any more: it goes back to its place.
+        ReplaceOwnHandTiles();
         return;
+    }
     if (target == -1)
         target = GetLastHandIndex(kOwnSeat);
     if (target == 0 && !(hand[0].inHand && hand[0].shown))
@@ -445,6 +448,7 @@ void CMJGame::MoveDraggedTile(int target) {
 
 void CMJGame::DropDraggedTile(int, int x, int y) {
     if (m_drag.active) {
+        RestoreDraggedDepth();
         RECT area{};
         GetHandArea(kOwnSeat, &area);
         MoveDraggedTile(HitTestOwnColumn(x - m_drag.grabOffset - area.left - 1, y - area.top));
@@ -504,16 +508,20 @@ void CMJGame::LayoutHand(int seat) {
             BindOwnTileControl(n);
         const bool dimmed = seat == kOwnSeat && record.locked;
         const DWORD back = dimmed ? 0 : kHandNoColourKey;
-        Sprite::Set(entity, picture.image, picture.srcX, 0, picture.width, picture.height, back);
+        Sprite::Set(entity, picture.image, picture.srcX, 0, picture.srcWidth, picture.srcHeight, back);
         if (dimmed)
             entity->SetAlpha(0.6);
         if (picture.facePicture >= 0 && IsJoker(record.nFace)) {
             const DWORD joker = picture.facePicture == kHandPictureLarge ? m_pictures.jokerLarge
                                                                          : m_pictures.jokerMiddle[picture.facePicture];
-            Sprite::Set(entity, joker, picture.srcX, 0, picture.width, picture.height, back);
+            Sprite::Set(entity, joker, picture.srcX, 0, picture.srcWidth, picture.srcHeight, back);
         }
-        MoveObjectTo(entity, area.left + record.x + picture.width / 2, area.top + record.y + picture.height / 2);
-        entity->SetSize(picture.width, picture.height);
+        MoveObjectTo(entity, area.left + record.x + picture.dx + picture.width / 2,
+                     area.top + record.y + picture.dy + picture.height / 2);
+        // A turned tile is sized before its turn: across, then along the row.
+        const bool turned = picture.angle != 0.0;
+        entity->SetAngle(picture.angle);
+        entity->SetSize(turned ? picture.height : picture.width, turned ? picture.width : picture.height);
         ShowObject(entity, 1);
     }
     if (seat == kOwnSeat)

@@ -45,6 +45,10 @@ void CMJGame::ResetTable() {
     ResetTurnState();
     for (int& countdown : m_nKongRevealCountdown)
         countdown = 0;
+    // A new hand (or a restored one) starts with no claim waiting and no
+    // offer left from the hand before.
+    m_bClaimPending = 0;
+    WithdrawClaimOffers();
     ResetHandMarkers();
 }
 
@@ -109,35 +113,32 @@ void CMJGame::RestoreRuleState() {
     if (spare == nullptr)
         return;
     const PayloadReader words(spare + kRuleStateInSpare, tablestate::kRuleStateWords * 4);
-    m_nLastDrawnTile = words.Word(kRuleLastDrawnWord);
+    // The words are the server's: each is taken only within what it can
+    // mean (the counts grow at the next discard or claim), anything else is
+    // logged and restored as none.
+    auto bounded = [&words](int word, int low, int high, int none) {
+        const int value = words.Word(word);
+        if (value >= low && value <= high)
+            return value;
+        WriteLog("恢复的规则状态第%d字超出范围:%d", word, value);
+        return none;
+    };
+    m_nLastDrawnTile = bounded(kRuleLastDrawnWord, -1, mj::kTileIdCount - 1, -1);
     for (int c = 0; c < kSeats; ++c) {
-        m_nWildDiscardRun[c] = words.Word(kRuleWildRunsWord + c);
-        m_nClaimsFromChair[c] = words.Word(kRuleClaimsWord + c);
+        m_nWildDiscardRun[c] = bounded(kRuleWildRunsWord + c, 0, mj::kTileIdCount, 0);
+        m_nClaimsFromChair[c] = bounded(kRuleClaimsWord + c, 0, mj::kTileIdCount, 0);
     }
-    m_nForbiddenIndex[0] = words.Word(kRuleForbiddenWord);
-    m_nForbiddenIndex[1] = words.Word(kRuleForbiddenWord + 1);
-    m_nHonourDiscardRun = words.Word(kRuleHonourRunWord);
+    for (int k = 0; k < 2; ++k)
+        m_nForbiddenIndex[k] = bounded(kRuleForbiddenWord + k, 0, mj::kTileCountsSize - 1, 0);
+    m_nHonourDiscardRun = bounded(kRuleHonourRunWord, 0, mj::kTileIdCount, 0);
 }
 
 void CMJGame::LockOwnTilesAfterRestore(int last) {
     MJTILE* own = m_handTiles[kOwnSeat];
-    const int ownChair = GetChairOfRelativeSeat(kOwnSeat);
-    bool followRule = false;
-    for (int c = 0; c < kSeats; ++c)
-        followRule = followRule || (c != ownChair && m_nWildDiscardRun[c] > 0);
-    if (followRule) {
-        // Only the tile drawn last may be played: it goes to the drawn-tile
-        // place. A tile the hand does not hold swaps nothing.
-        for (int i = 0; i <= last; ++i) {
-            if (own[i].nFace == m_nLastDrawnTile) {
-                std::swap(own[i].nFace, own[0].nFace);
-                break;
-            }
-        }
-        SortHandTiles(own, 1, last);
-        for (int i = 1; i <= last; ++i)
-            own[i].locked = 1;
-    }
+    // Only the tile drawn last may be played. A tile the hand does not hold
+    // swaps nothing.
+    if (IsWildRunOn())
+        KeepOnlyDrawnTilePlayable(last);
     if (m_nForbiddenIndex[0] == 0 && m_nForbiddenIndex[1] == 0)
         return;
     for (int i = 0; i <= last; ++i) {

@@ -142,12 +142,9 @@ void CMJGameEx::RobotStep() {
     if (!HasDrawnTile(kOwnSeat))
         return;
     // While another chair runs wild-tile discards only the drawn tile may go.
-    const int ownChair = GetChairOfRelativeSeat(kOwnSeat);
-    for (int chair = 0; chair < kSeats; ++chair) {
-        if (chair != ownChair && m_nWildDiscardRun[chair] > 0) {
-            DiscardTile(0);
-            return;
-        }
+    if (IsWildRunOn()) {
+        DiscardTile(0);
+        return;
     }
     const int index = ChooseRobotDiscard();
     const MJTILE* record = GetTileRecord(kTileKindHand, kOwnSeat, index);

@@ -105,6 +105,11 @@ int DieValue(int value) {
     return value >= 1 && value <= kDieFaces ? value : 0;
 }
 
+// The table pane, whose idle countdown runs while the start button shows.
+CGameTableView* IdleTimerPane() {
+    return dynamic_cast<CGameTableView*>(GetTableViewWnd());
+}
+
 } // namespace
 
 // ---- The deal.
@@ -249,7 +254,7 @@ void CMJGame::OfferSelfHu(int bits) {
 void CMJGame::ShowStartButton() {
     if (m_pStartButton != nullptr)
         ShowControl(m_pStartButton, 1);
-    if (auto* view = dynamic_cast<CGameTableView*>(GetTableViewWnd()))
+    if (CGameTableView* view = IdleTimerPane())
         view->StartIdleTimer();
 }
 
@@ -260,6 +265,9 @@ void CMJGameEx::HideStartButton() {
     }
     if (m_pStartFrameButton != nullptr && m_pStartFrameButton->IsVisible())
         m_pStartFrameButton->Hide();
+    // Nobody is asked to start any more: no idle notice may follow.
+    if (CGameTableView* view = IdleTimerPane())
+        view->StopIdleTimer();
 }
 
 // ---- The product's round start.
@@ -293,6 +301,10 @@ BOOL CMJGameEx::OnRoundStart() {
     SetPlayerLeft(FALSE);
     if (m_pStartFrameButton != nullptr)
         m_pStartFrameButton->Hide();
+    // The hand runs: the idle countdown of a start button that the hand took
+    // away (the player never pressed it) ends with the button.
+    if (CGameTableView* view = IdleTimerPane())
+        view->StopIdleTimer();
     for (int i = 0; i < kSeats; ++i) {
         for (Entity* sprite : {m_pReadyIcons[i], m_pLastDiscardFrames[i]})
             if (sprite != nullptr)

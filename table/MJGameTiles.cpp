@@ -155,6 +155,7 @@ void CMJGame::UnbindTileEntity(MJTILE* record, MJENTITY* entry) {
     entry->nFace = kBlankFace;
     if (Entity* entity = entry->entity) {
         entity->SetAlpha(1.0);
+        entity->SetAngle(0.0); // a sideways meld tile is drawn turned
         Sprite::SetBackColor(entity, kNoColourKey);
         ShowObject(entity, 0);
     }
@@ -366,9 +367,7 @@ void CMJGame::OnTileDragMove(MJTILE* record, MJENTITY* entry) {
         return;
     if (record != GetTileRecord(kTileKindHand, kOwnSeat, m_drag.index)) {
         // Another tile's event: the drag is given up.
-        ReplaceOwnHandTiles();
-        m_drag.active = 0;
-        m_drag.finished = 1;
+        PutDraggedTileBack();
         return;
     }
     RECT area{};
@@ -381,9 +380,32 @@ void CMJGame::OnTileDragMove(MJTILE* record, MJENTITY* entry) {
         OnTileDragDrop(record, entry);
 }
 
-void CMJGame::OnTileDragDrop(MJTILE* record, MJENTITY* entry) {
-    if (!MayDrag(record, entry) || !m_drag.active)
+void CMJGame::RestoreDraggedDepth() {
+    const MJTILE* dragged = GetTileRecord(kTileKindHand, kOwnSeat, m_drag.index);
+    const MJENTITY* entry = dragged != nullptr ? GetTileEntity(dragged->nObject) : nullptr;
+    if (entry == nullptr || entry->entity == nullptr)
         return;
+    entry->entity->SetZ(m_drag.depth);
+    entry->entity->Refresh();
+}
+
+void CMJGame::PutDraggedTileBack() {
+    RestoreDraggedDepth();
+    ReplaceOwnHandTiles();
+    m_drag.active = 0;
+    m_drag.finished = 1;
+}
+
+void CMJGame::OnTileDragDrop(MJTILE* record, MJENTITY* entry) {
+    if (!m_drag.active)
+        return;
+    // The tile was locked while it was dragged (a flower drawn, a wild-tile
+    // discard): it may not move, but the drag ends all the same, or the
+    // next drag could never start.
+    if (!MayDrag(record, entry)) {
+        PutDraggedTileBack();
+        return;
+    }
     Entity* entity = entry->entity;
     entity->SetZ(m_drag.depth);
     entity->Refresh();

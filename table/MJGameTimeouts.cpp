@@ -150,7 +150,10 @@ int CMJGameEx::DrawOwnTile() {
         return 0;
     const int tile = reply[1];
     m_nLastDrawnTile = tile;
-    m_bClaimPending = 0;
+    // The own draw closes the claim window of the discard passed on: its
+    // buttons go off, the draw's own offers come below.
+    EndClaimWindow();
+    ShowClaimButtons(FALSE);
 
     // The discard the own seat passed on goes into its row; with none shown
     // (a restored table already holds it in the row) nothing is added.
@@ -200,11 +203,7 @@ int CMJGameEx::DrawOwnTile() {
         OfferSelfHu(reply[3]);
     }
     // After a wild-tile discard by another chair only the drawn tile may go.
-    bool wildRun = false;
-    const int ownChair = GetChairOfRelativeSeat(kOwnSeat);
-    for (int chair = 0; chair < kSeats; ++chair)
-        wildRun = wildRun || (chair != ownChair && m_nWildDiscardRun[chair] > 0);
-    if (wildRun) {
+    if (IsWildRunOn()) {
         const int last = GetLastHandIndex(kOwnSeat);
         for (int i = 1; i <= last && i < kHandRecords; ++i)
             m_handTiles[kOwnSeat][i].locked = 1;

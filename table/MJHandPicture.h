@@ -14,6 +14,18 @@ struct MJHandPicture {
     // faces of poses A-D, kHandPictureLarge the own hand's faces, -1 a back
     // or a standing side (never changed).
     int facePicture = -1;
+    // A meld tile lying sideways across a row that runs left or right (the
+    // own and the top seat) is the seat's own upright lying tile turned a
+    // quarter, face and body together, as the tile lies on a real table:
+    // the frame (srcWidth x srcHeight) is drawn turned by angle degrees
+    // (counter-clockwise) into width x height, dx right of and dy below the
+    // record's place. Otherwise angle, dx and dy are 0 and the frame is
+    // width x height.
+    double angle = 0.0;
+    int srcWidth = 0;
+    int srcHeight = 0;
+    int dx = 0;
+    int dy = 0;
 };
 constexpr int kHandPictureLarge = 4;
 
@@ -33,8 +45,9 @@ inline void PoseSize(const MJTileGeometry& g, int pose, int* width, int* height)
 // held in the hand (seat 3 its large face; seats 0-2 a standing side when
 // faceUp is 2, their own lying face when it is 1); kind 3: a meld tile
 // (face up: the lying face of pose (pose + 2) mod 4 in pose's size; face
-// down: the back of seats 0/2 or 1/3). Answers false for a held tile of
-// seats 0-2 whose faceUp is neither 1 nor 2 (the hand's data is wrong).
+// down: the back of seats 0/2 or 1/3; a sideways tile of seats 1 and 3:
+// see MJHandPicture). Answers false for a held tile of seats 0-2 whose
+// faceUp is neither 1 nor 2 (the hand's data is wrong).
 inline bool ChooseHandPicture(const MJTablePictures& pictures, const MJTileGeometry& g, int seat, int kind,
                               int faceUp, int pose, int frame, MJHandPicture* out) {
     MJHandPicture p;
@@ -62,11 +75,38 @@ inline bool ChooseHandPicture(const MJTablePictures& pictures, const MJTileGeome
         PoseSize(g, back == 0 ? kPoseA : kPoseB, &p.width, &p.height);
     } else {
         const int q = ((pose % 4) + 4) % 4;
-        const int picture = (q + 2) % 4;
-        p.image = pictures.middle[picture];
-        PoseSize(g, q, &p.width, &p.height);
-        p.srcX = frame * p.width;
-        p.facePicture = picture;
+        const int upright = (seat + 2) % 4;
+        if ((seat == 1 || seat == 3) && q % 2 == 0) {
+            // Sideways in a row that runs left or right: the seat's upright
+            // tile turned toward q, in the sideways place (the crossing
+            // pose's width) less two pixels at each end, so that two turned
+            // tiles side by side (a meld's last and the next one's first)
+            // stay two tiles, and resting on the row's side nearest its
+            // player, like the upright tiles beside it.
+            int placeWidth = 0, placeHeight = 0;
+            PoseSize(g, q, &placeWidth, &placeHeight);
+            PoseSize(g, upright, &p.srcWidth, &p.srcHeight);
+            p.image = pictures.middle[seat];
+            p.srcX = frame * p.srcWidth;
+            p.facePicture = seat;
+            p.width = placeWidth - 4;
+            p.height = p.srcWidth;
+            p.dx = 2;
+            // Counter-clockwise quarters from the upright face's top to q:
+            // seats in clockwise screen order are 1 (up), 2, 3, 0.
+            p.angle = (q - upright + 4) % 4 == 1 ? -90.0 : 90.0;
+            p.dy = seat == 3 ? placeHeight - p.height : 0;
+        } else {
+            const int picture = (q + 2) % 4;
+            p.image = pictures.middle[picture];
+            PoseSize(g, q, &p.width, &p.height);
+            p.srcX = frame * p.width;
+            p.facePicture = picture;
+        }
+    }
+    if (p.srcWidth == 0) {
+        p.srcWidth = p.width;
+        p.srcHeight = p.height;
     }
     *out = p;
     return true;

@@ -49,3 +49,18 @@ inline BOOL GetVersionExA(OSVERSIONINFOEX* info) {
 }
 // Major version in the low byte, minor in the next; high bit clear for NT.
 DWORD GetVersion();
+
+namespace platform {
+// The system a test makes the layer report. Without the extended record the
+// layer refuses OSVERSIONINFOEX, as NT 4 before its sixth service pack does.
+struct ReportedVersion {
+    DWORD major = 6;
+    DWORD minor = 1;
+    DWORD build = 7601;
+    DWORD platformId = VER_PLATFORM_WIN32_NT;
+    bool extended = true;
+    BYTE productType = VER_NT_WORKSTATION;
+};
+// Null restores NT 6.1, a workstation.
+void SetVersionForTests(const ReportedVersion* version);
+} // namespace platform

@@ -46,6 +46,9 @@ struct EasyDeleter {
 struct MultiDeleter {
     void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -220,6 +223,36 @@ std::string WireUrl(std::string_view url) {
         }
     }
     return out;
+}
+
+bool WebUrlHost(std::string_view url, UrlHost& out) {
+    if (!IsWebUrl(url))
+        return false;
+    InitCurlOnce();
+    std::unique_ptr<CURLU, UrlDeleter> handle(curl_url());
+    if (!handle)
+        return false;
+    // The flags the transfer's own parse uses.
+    const std::string wire = WireUrl(url);
+    if (curl_url_set(handle.get(), CURLUPART_URL, wire.c_str(), CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) !=
+        CURLUE_OK)
+        return false;
+    const auto part = [&handle](CURLUPart which, std::string& text) {
+        char* value = nullptr;
+        const CURLUcode code = curl_url_get(handle.get(), which, &value, 0);
+        if (code == CURLUE_OK && value)
+            text = value;
+        curl_free(value);
+        return code;
+    };
+    UrlHost found;
+    if (part(CURLUPART_HOST, found.host) != CURLUE_OK || found.host.empty())
+        return false;
+    const CURLUcode port = part(CURLUPART_PORT, found.port);
+    if (port != CURLUE_OK && port != CURLUE_NO_PORT)
+        return false;
+    out = std::move(found);
+    return true;
 }
 
 std::string ResolveUrl(const std::string& base, const std::string& reference) {

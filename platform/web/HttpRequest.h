@@ -58,6 +58,15 @@ std::string ResolveUrl(const std::string& base, const std::string& reference);
 // angle brackets and every byte from 0x7f: GBK text) percent-encoded, and the
 // fragment dropped: what goes on the wire.
 std::string WireUrl(std::string_view url);
+// The place a fetch of a URL connects to, as libcurl reads the URL that
+// goes on the wire (WireUrl): the host as written there (an IPv6 address in
+// its brackets) and the port's text when the URL names one, empty when not.
+struct UrlHost {
+    std::string host;
+    std::string port;
+};
+// False when the URL is no http or https URL or libcurl cannot read it.
+bool WebUrlHost(std::string_view url, UrlHost& out);
 // The scheme of a URL in lower case ("http", "javascript", ...), empty when
 // it has none.
 std::string UrlScheme(std::string_view url);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -105,9 +106,13 @@ protected:
         }
         return record;
     }
+    // In a silver game each chair's silver score is 100 times its points.
     void Hand(int number, std::vector<int> points, bool silverGame = false) {
         app.SetStartWords({{8, number}, {21, silverGame ? 1 : 0}});
-        const std::vector<BYTE> record = Result(points, {100 * points[0], 100 * points[1], 100 * points[2], 100 * points[3]});
+        std::vector<int> silver(4, 0);
+        for (size_t chair = 0; silverGame && chair < silver.size(); ++chair)
+            silver[chair] = 100 * points[chair];
+        const std::vector<BYTE> record = Result(points, silver);
         view->OnRoundResult(record.data(), static_cast<int>(record.size()));
     }
 
@@ -176,6 +181,33 @@ TEST_F(AdvertBetView, TheIniSetsTheTimerTheSwitchesAndTheColours) {
     EXPECT_EQ(view->GetRemainingSwitches(), 0);
     EXPECT_EQ(view->GetSelColor(), static_cast<COLORREF>(255));
     EXPECT_EQ(view->GetUnselColor(), CAdvertBetViewEx::kDefaultUnselColor) << "0 stands for the default";
+}
+
+// The period is seconds x 1000 ms: seconds beyond a day are a day, so that a
+// large value never wraps into a period of a moment.
+TEST_F(AdvertBetView, TheIniPeriodIsBoundedToADay) {
+    struct Case {
+        const char* ini;
+        int seconds;
+    };
+    const Case cases[] = {{"4294968", 86400}, {"2147483647", 86400}, {"86400", 86400}, {"-1", 0}, {"0", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        folder.Write("Qorv.ini", std::string("[GAMESET]\r\nAdvertACSencond=") + c.ini + "\r\n");
+        Make();
+        EXPECT_EQ(view->GetSwitchSeconds(), c.seconds);
+        view->DestroyWindow();
+        view = nullptr;
+    }
+    folder.Write("Qorv.ini", "[GAMESET]\r\nAdvertACSencond=4294968\r\n");
+    Make();
+    view->GetWebControl()->OnDocumentComplete("http://advert.example/");
+    ::SetCursorPos(2000, 2000);
+    MouseAt(30, 12);
+    MouseAt(90, 12);
+    RunTimer(5000);
+    EXPECT_EQ(view->GetSelectedTab(), CAdvertBetViewEx::kListTab) << "not back after seconds";
+    EXPECT_EQ(view->switchTimers, 0);
 }
 
 TEST_F(AdvertBetView, TheMouseSelectsTabsAndTheTimerBringsTheLoadedPageBack) {
@@ -291,6 +323,32 @@ TEST_F(AdvertBetView, TheRingReusesItsEntriesAndNeverLeavesItsRow) {
     }
 }
 
+// Two wins of 1,500,000,000 make the most a total shows, not a loss.
+TEST_F(AdvertBetView, TotalsStopAtThe32BitEdge) {
+    Make();
+    Welcome();
+    Hand(1, {1500000000, INT_MIN, INT_MAX, -1});
+    Hand(2, {1500000000, -1, INT_MIN, 0});
+    struct Case {
+        int userId;
+        const char* total;
+        const char* last;
+    };
+    const Case cases[] = {
+        {kOwnId, "2147483647", "1500000000"},
+        {6002, "-2147483648", "-1"},
+        {6003, "-1", "-2147483648"},
+        {6004, "-1", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.userId);
+        EXPECT_EQ(Cell(c.userId, 1), c.total);
+        EXPECT_EQ(Cell(c.userId, 2), c.last);
+    }
+    Hand(3, {1, 0, 0, 0});
+    EXPECT_EQ(Cell(kOwnId, 1), "2147483647") << "a total at the edge stays there";
+}
+
 TEST_F(AdvertBetView, NoHandNumberOrAShortRecordChangesNothing) {
     Make();
     Welcome();
@@ -340,6 +398,41 @@ TEST_F(AdvertBetView, ARunningGameShowsThePlayedHandsNewestFirst) {
     EXPECT_EQ(Cell(6003, 5), "21");
     EXPECT_EQ(Cell(kOwnId, 2), "4");
     EXPECT_EQ(view->GetTotal(3), 1003);
+}
+
+// The hands played are the hand number, less the running one: a number at
+// either end of the word shows no hand or the newest hundred, never a wrap.
+TEST_F(AdvertBetView, ARunningGamesHandNumberAtTheEndsOfTheWord) {
+    struct Case {
+        int hand;
+        bool running;
+        size_t columns;
+        const char* newest;
+    };
+    const Case cases[] = {
+        {INT_MIN, true, 0, nullptr},
+        {INT_MIN, false, 0, nullptr},
+        {0, true, 0, nullptr},
+        {-1, false, 0, nullptr},
+        {1, true, 0, nullptr},
+        {2, true, 1, "第1局"},
+        {INT_MAX, false, 100, "第2147483647局"},
+        {INT_MAX, true, 100, "第2147483646局"},
+    };
+    app.SetEnteredRunningGame(TRUE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hand) + (c.running ? " running" : ""));
+        app.SetStartWords({{8, c.hand}, {14, c.running ? 1 : 0}});
+        Make();
+        Welcome();
+        const std::vector<std::string> titles = HandTitles();
+        EXPECT_EQ(titles.size(), c.columns);
+        if (c.newest && !titles.empty()) {
+            EXPECT_EQ(titles.front(), c.newest);
+        }
+        view->DestroyWindow();
+        view = nullptr;
+    }
 }
 
 TEST_F(AdvertBetView, ALongRunningGameShowsOnlyTheHandsTheRingHolds) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <optional>
 #include <string>
@@ -102,7 +103,10 @@ TEST_F(DialogsTest, ExitRequestButtonCountsDownToNone) {
         int asked;
         const char* caption;
         bool enabled;
-    } cases[] = {{0, "请求退出(2)", true}, {1, "请求退出(1)", true}, {2, "请求退出(0)", false}, {5, "请求退出(0)", false}};
+    } cases[] = {{0, "请求退出(2)", true}, {1, "请求退出(1)", true}, {2, "请求退出(0)", false}, {5, "请求退出(0)", false},
+                 // Counts the server sends out of range are bounded: none
+                 // allows more than two requests.
+                 {-1, "请求退出(2)", true}, {INT_MIN, "请求退出(2)", true}, {INT_MAX, "请求退出(0)", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
         SetOwnRequests(c.asked);
@@ -117,6 +121,31 @@ TEST_F(DialogsTest, ExitRequestButtonCountsDownToNone) {
         EXPECT_EQ(dialog.DoModal(), IDCANCEL);
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(enabled, c.enabled);
+    }
+}
+
+// A negative count from the server does not buy requests beyond two: each
+// request counts from the bounded count, and after two the button is off.
+TEST_F(DialogsTest, ExitRequestsFromANegativeCountStopAtTwo) {
+    for (int given : {-1, -7, INT_MIN}) {
+        SCOPED_TRACE(given);
+        SetOwnRequests(given);
+        app.request.sent.clear();
+        std::vector<std::string> captions;
+        for (int round = 0; round < 3; ++round) {
+            Driven<CExitRequestDlg> dialog;
+            dialog.onInit = [&](HWND hwnd) {
+                captions.push_back(ItemText(hwnd, 1102));
+                if (ItemEnabled(hwnd, 1102))
+                    PostClick(hwnd, 1102);
+                else
+                    PostClick(hwnd, IDCANCEL);
+            };
+            EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        }
+        EXPECT_EQ(captions, (std::vector<std::string>{"请求退出(2)", "请求退出(1)", "请求退出(0)"}));
+        EXPECT_EQ(app.request.sent.size(), 2u);
+        EXPECT_EQ(app.gameInfo.GetExitRequestCount(kChair), 2);
     }
 }
 

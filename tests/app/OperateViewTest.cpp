@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "app/MJOperateView.h"
 #include "client/GameTableView.h"
 #include "platform/skin/Skin.h"
 #include "tests/app/PanesTestSupport.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 
@@ -105,6 +109,47 @@ TEST_F(OperateView, SkinGivesTheBackgroundAndTheButtonSize) {
     EXPECT_EQ(view->GetButtonWidth(), 50);
     EXPECT_EQ(view->GetButtonHeight(), 36);
     SkinRelease();
+}
+
+// A skin's button size is a number of its file: a side beyond the largest
+// window coordinate is that coordinate, and the row stays centred in the bar
+// (four sides and five gaps computed without wrapping).
+TEST_F(OperateView, ASkinsButtonSizeIsBoundedAndTheRowStaysCentred) {
+    struct Case {
+        const char* width;
+        const char* height;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"600000000", "36", CMJOperateView::kMaxButtonSide, 36},
+        {"2147483647", "2147483647", CMJOperateView::kMaxButtonSide, CMJOperateView::kMaxButtonSide},
+        {"-2147483648", "-1", CMJOperateView::kDefaultButtonWidth, CMJOperateView::kDefaultButtonHeight},
+        {"0", "0", CMJOperateView::kDefaultButtonWidth, CMJOperateView::kDefaultButtonHeight},
+        {"60", "30", 60, 30},
+    };
+    TempFolder folder;
+    platform::SetModulePathForTests(folder / "qorv");
+    CSkinManager skins;
+    app.skins = &skins;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        folder.Write("skin.ini",
+                     std::string("[DLGBAR]\r\nBTNWidth=") + c.width + "\r\nBTNHeight=" + c.height + "\r\n");
+        skins.SetSkin(folder / "skin.ini");
+        Make();
+        EXPECT_EQ(view->GetButtonWidth(), c.w);
+        EXPECT_EQ(view->GetButtonHeight(), c.h);
+        const CRect first = ButtonRect(CMJOperateView::kRulesButton);
+        const CRect last = ButtonRect(CMJOperateView::kLeaveButton);
+        EXPECT_EQ(first.Width(), c.w);
+        EXPECT_LE(first.left, last.left);
+        // The row's middle is the bar's, give or take the rounding of the gaps.
+        EXPECT_NEAR((static_cast<long long>(first.left) + last.right) / 2.0, 150.0, 3.0);
+        view->DestroyWindow();
+        view = nullptr;
+    }
+    app.skins = nullptr;
+    platform::SetModulePathForTests("");
 }
 
 TEST_F(OperateView, WithoutSkinTheDefaultSizeAndNoBackground) {

@@ -12,6 +12,7 @@
 #include "app/MJGameInfoEx.h"
 #include "app/MJGameRequestEx.h"
 #include "client/GamePanes.h"
+#include "client/SkinManager.h"
 #include "net/LittleEndian.h"
 #include "platform/base/Time.h"
 #include "platform/classlib.h"
@@ -79,6 +80,7 @@ public:
     CGameSession* GetSession() override { return &request; }
     CMJGameEx* GetGame() override { return &game; }
     CMJGameInfo* GetGameInfo() override { return &info; }
+    CSkinManager* GetSkinManager() override { return skins; }
     void PlaySoundRes(UINT nSoundId, DWORD) override { sounds.push_back(nSoundId); }
 
     void SetOwn(int chair, BOOL lookOn) {
@@ -114,6 +116,7 @@ public:
     CRecordingRequest request;
     CRecordingGame game;
     CMJGameInfoEx info;
+    CSkinManager* skins = nullptr; // none unless a test gives one
     std::vector<UINT> sounds;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -222,6 +223,29 @@ TEST_F(ProductNotifyTest, PlayerQuitShowsItsNoticeAndHidesTheStart) {
         EXPECT_EQ(boxes.notices[0].cancelCaption, "取消");
         EXPECT_EQ(boxes.notices[0].countdown, 30);
         EXPECT_EQ(boxes.notices[0].style, static_cast<UINT>(MB_OKCANCEL | MB_ICONINFORMATION));
+    }
+}
+
+// The notice names the loss as the negated changes, as far as a 32-bit
+// figure goes: the least change is the most loss, not a negative one.
+TEST_F(ProductNotifyTest, AForcedQuitNamesItsLossUpToThe32BitEdge) {
+    app.SeatPlayer(1, "小李");
+    struct Case {
+        int points, silver;
+        const char* notice;
+    } cases[] = {
+        {INT_MIN, INT_MIN, "玩家1[小李] 已经强行退出，游戏结束。(扣除2147483647两,2147483647分)"},
+        {INT_MAX, INT_MAX, "玩家1[小李] 已经强行退出，游戏结束。(扣除-2147483647两,-2147483647分)"},
+        {-1, 0, "玩家1[小李] 已经强行退出，游戏结束。(扣除0两,1分)"},
+        {0, -1, "玩家1[小李] 已经强行退出，游戏结束。(扣除1两,0分)"},
+    };
+    app.m_pMainWnd = &frame;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        boxes.notices.clear();
+        Notify(211000, Payload({0, 1, 1, 0, 0, c.points, c.silver}));
+        ASSERT_EQ(boxes.notices.size(), 1u);
+        EXPECT_EQ(boxes.notices[0].text, c.notice);
     }
 }
 

@@ -76,6 +76,7 @@ TEST_F(FacePicker, OnlyNumberedWritablePicturesBecomeFaces) {
     Face("smile.bmp");  // reads as number 0
     Face("0.bmp");
     Face("300.bmp");    // no button id above 256 could ever be chosen
+    Face("4294967305.bmp"); // not face 9 once wrapped
     Face("5.bmp");
     std::filesystem::permissions(faces / "5.bmp", std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
                                                     std::filesystem::perms::others_write,
@@ -95,7 +96,7 @@ TEST_F(FacePicker, OnlyNumberedWritablePicturesBecomeFaces) {
     ::GetWindowRect(second, &rect);
     picker.ScreenToClient(&rect);
     EXPECT_EQ(rect, CRect(24, 0, 48, 24));
-    for (int absent : {0, 5, 7, 300})
+    for (int absent : {0, 5, 7, 9, 300})
         EXPECT_EQ(::GetDlgItem(picker.m_hWnd, absent), nullptr) << absent;
 }
 

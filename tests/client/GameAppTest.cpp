@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -321,6 +322,48 @@ TEST_F(GameAppTest, SilverTooLowOffersTheMissingSilver) {
     EXPECT_EQ(boxes.boxes.back(),
               "本房间最多可携带银子1000两\r\n您携带了1500两\r\n仍超了500两,是否将银子存入保险箱？");
     EXPECT_EQ(panes.carried, (std::vector<int>{1000, 1000}));
+}
+
+// The difference the question names is the server's two words apart, as far
+// as a 32-bit figure goes; OK still asks for the room's limit.
+TEST_F(GameAppTest, SilverQuestionsNameTheDifferenceUpToThe32BitEdge) {
+    struct Case {
+        bool low;
+        int carried, limit;
+        const char* difference;
+    };
+    const Case cases[] = {
+        {true, -1, INT_MAX, "2147483647"},
+        {true, INT_MIN, 100, "2147483647"},
+        {true, 0, 0, "0"},
+        {true, INT_MAX, INT_MIN, "-2147483648"},
+        {false, INT_MIN, 100, "-2147483648"},
+        {false, INT_MAX, -1, "2147483647"},
+        {false, -1, INT_MAX, "-2147483648"},
+        {false, INT_MAX, 0, "2147483647"},
+    };
+    BoxRecorder boxes;
+    CTestGameApp app;
+    PaneRecorder panes;
+    app.m_room.optionBits = 4;
+    app.m_room.roomOptions = 0x1000000;
+    boxes.answer = IDOK;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.carried) + (c.low ? " below " : " above ") + std::to_string(c.limit));
+        const auto reply = SilverReply(c.carried, c.limit);
+        if (c.low)
+            app.OnSilverTooLow(reply.data(), static_cast<int>(reply.size()));
+        else
+            app.OnSilverTooHigh(reply.data(), static_cast<int>(reply.size()));
+        const std::string limit = std::to_string(c.limit);
+        const std::string carried = std::to_string(c.carried);
+        EXPECT_EQ(boxes.boxes.back(), c.low
+                                          ? "本房间最少需携带银子" + limit + "两\r\n您只携带了" + carried +
+                                                "两\r\n仍少了" + c.difference + "两,是否从保险箱划银？"
+                                          : "本房间最多可携带银子" + limit + "两\r\n您携带了" + carried +
+                                                "两\r\n仍超了" + c.difference + "两,是否将银子存入保险箱？");
+        EXPECT_EQ(panes.carried.back(), c.limit);
+    }
 }
 
 TEST_F(GameAppTest, SilverWithoutSafeBoxIsANoticeAndShortRepliesAreIgnored) {

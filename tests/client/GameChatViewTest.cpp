@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "client/GameApp.h"
 #include "client/GameChatView.h"
 #include "client/GameFrameWnd.h"
+#include "client/GameNotifyHandler.h"
 #include "client/GameSession.h"
 #include "net/LittleEndian.h"
 #include "tests/platform/TempFolder.h"
@@ -335,6 +337,48 @@ TEST_F(GameChatView, SeatAndTableLines) {
                              " 看客退出旁观 \r\n"
                              " 您已经被换到第7桌\r\n"
                              " 您已经被随机分配到第7桌\r\n");
+}
+
+// The server's table number counts from 0 and every line shows it from 1;
+// the number a line shows stops at the 32-bit edge, whatever the word.
+TEST_F(GameChatView, TableLinesOfTheNotificationsCountFromOneUpToTheEdge) {
+    struct Case {
+        int table;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "1"}, {6, "7"}, {-1, "0"}, {INT_MIN, "-2147483647"}, {INT_MAX, "2147483647"},
+    };
+    CGameNotifyHandler handler;
+    const auto notify = [&handler](DWORD code, const std::vector<BYTE>& payload) {
+        return handler.DispatchNotification(code, payload.data(), static_cast<int>(payload.size()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        Clear();
+        SeatEntry entry;
+        entry.userId = kOtherId;
+        entry.userName = "阿明";
+        entry.tableNo = c.table;
+        entry.chair = 1;
+        std::vector<BYTE> sat(SeatEntry::kSize);
+        entry.Encode(sat.data());
+        EXPECT_TRUE(notify(NOTIFY_PLAYER_SIT_DOWN, sat));
+        EXPECT_TRUE(notify(NOTIFY_PLAYER_LEAVE_TABLE, Record({kOtherId, 1, 0, 0, 0, 0, 0, c.table})));
+        // No seat entries follow: the table alone changes.
+        EXPECT_TRUE(
+            notify(NOTIFY_RANDOM_TABLE, Record({0, c.table, 0}, -1, "", CGameApp::kSeats211028EntriesAt)));
+        EXPECT_TRUE(notify(NOTIFY_TABLE_CHANGED,
+                           Record({0, 0, c.table, 0, 0}, -1, "", CGameApp::kSeats211700EntriesAt)));
+        view->SendMessage(WM_GAME_ENTERED, 0, 0);
+        const auto line = [&c](const char* before, const char* after) {
+            return before + std::string(c.shown) + after;
+        };
+        EXPECT_EQ(DisplayText(), line(" 阿明进入第", "桌 \r\n") + line(" 阿明离开第", "桌 \r\n") +
+                                     line(" 您已经被随机分配到第", "桌\r\n") +
+                                     line(" 您已经被换到第", "桌\r\n") +
+                                     line(" 欢迎来到东风厅\r\n 您的位置：一区 第", "桌\r\n"));
+    }
 }
 
 TEST_F(GameChatView, AmuletLinesForPresentUsersWithAnAmount) {

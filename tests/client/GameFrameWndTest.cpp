@@ -636,13 +636,19 @@ TEST_F(GameFrameWndTest, TheProductsRecordsGoToTheFrameDeciphered) {
 // ---- The notice board ----
 
 TEST_F(GameFrameWndTest, TheNoticeBoardReachesTheChatPaneAndItsFileIsDeleted) {
-    clienttest::LoopbackHttpServer server([](int) { return std::string("<NOTIFY>今晚八点比赛</notify>"); });
-    app.m_room.noticeHost = server.Host();
-    frame->StartNoticeBoard();
-    ASSERT_TRUE(Eventually([&] { return !chatPane.texts.empty(); }));
-    EXPECT_EQ(chatPane.texts, std::vector<std::string>{"<NOTIFY>今晚八点比赛</notify>"});
-    EXPECT_EQ(server.Paths(), std::vector<std::string>{"//notify/game/77.txt"});
-    EXPECT_TRUE(TempFiles().empty());
+    // The board is asked for by its path with one slash, whether or not the
+    // room's host ends with one.
+    for (const char* hostEnd : {"", "/", "//"}) {
+        SCOPED_TRACE(hostEnd);
+        chatPane.texts.clear();
+        clienttest::LoopbackHttpServer server([](int) { return std::string("<NOTIFY>今晚八点比赛</notify>"); });
+        app.m_room.noticeHost = server.Host() + hostEnd;
+        frame->StartNoticeBoard();
+        ASSERT_TRUE(Eventually([&] { return !chatPane.texts.empty(); }));
+        EXPECT_EQ(chatPane.texts, std::vector<std::string>{"<NOTIFY>今晚八点比赛</notify>"});
+        EXPECT_EQ(server.Paths(), std::vector<std::string>{"/notify/game/77.txt"});
+        EXPECT_TRUE(TempFiles().empty());
+    }
     EXPECT_EQ(frame->NoticeJobCount(), 0u);
 }
 

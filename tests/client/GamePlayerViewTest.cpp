@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -378,6 +379,34 @@ TEST_F(GamePlayerViewFigures, AGameResultUpdatesSeatsAndTheirRowsPastAnEmptyChai
     PutWord(record, 288 + 2 * 4, 7);
     view->ApplyGameResult(record.data(), static_cast<int>(record.size()) - 1);
     EXPECT_EQ(CellOf(12, "积分"), "1002");
+}
+
+// Old figure plus the hand's change, as far as a 32-bit field goes: a rich
+// player's silver stops at the most it can show instead of turning into a
+// debt, and a debt at the least.
+TEST_F(GamePlayerViewFigures, AGameResultPastThe32BitRangeStopsAtItsEdge) {
+    struct Case {
+        int old, change;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {2100000000, 100000000, "2147483647"}, {INT_MAX, INT_MAX, "2147483647"}, {INT_MIN, -1, "-2147483648"},
+        {-2000000000, INT_MIN, "-2147483648"}, {INT_MIN, INT_MAX, "-1"},         {-1, 0, "-1"},
+        {0, INT_MIN, "-2147483648"},           {INT_MAX, -1, "2147483646"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.old) + " + " + std::to_string(c.change));
+        std::vector<BYTE> record(544);
+        PutWord(record, 8, 3);
+        PutWord(record, 160 + 2 * 4, c.old);    // chair 2's old score
+        PutWord(record, 192 + 2 * 4, c.old);    // old silver
+        PutWord(record, 288 + 2 * 4, c.change); // score change
+        PutWord(record, 320 + 2 * 4, c.change); // silver change
+        view->ApplyGameResult(record.data(), static_cast<int>(record.size()));
+        EXPECT_EQ(CellOf(12, "积分"), c.shown);
+        EXPECT_EQ(CellOf(12, "银子"), c.shown);
+        EXPECT_EQ(std::to_string(testApp().GetSeatRecord(2)->silver), c.shown);
+    }
 }
 
 TEST_F(GamePlayerViewFigures, SilverChangesOnlyForAChairOfTheTable) {

@@ -282,7 +282,10 @@ TEST_F(GameTableView, TheCursorFollowsTheCursorMode) {
 TEST_F(GameTableView, TheApplicationReachesThePaneThroughItsSeams) {
     app.SetRoomOptions(kRandomTable | kIdleKick);
     GamePaneSeams& seams = CGameApp::PaneSeams();
+    // Entering arms the time-out; the countdown starts with the start button.
     seams.armTableIdleTimer();
+    EXPECT_FALSE(view->IsIdleTimerRunning());
+    view->StartIdleTimer();
     EXPECT_TRUE(view->IsIdleTimerRunning());
     seams.stopTableIdleTimer();
     EXPECT_FALSE(view->IsIdleTimerRunning());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -215,6 +216,56 @@ TEST_F(SafeBoxTest, SetCarriedSilverDepositsOrTakesTheDifference) {
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.message);
         EXPECT_EQ(boxes[0].style, CSafeBoxFlow::kInfoStyle);
+        CloseSession();
+    }
+}
+
+// Silver and targets far apart: the move is the most one 32-bit amount holds,
+// and the box tells what was moved and what the game holds after it; the
+// server's daily-limit words, however far apart, give the sign's text.
+TEST_F(SafeBoxTest, SetCarriedSilverAcrossThe32BitRange) {
+    const struct {
+        const char* name;
+        const char* script;
+        int carried, target;
+        const char* logged; // the server's SAFEBOX line holds this; null: the script answers
+        std::string message;
+    } cases[] = {
+        {"take from a debt to the most", "protect off\nsafebox 2147483647", -100, INT_MAX,
+         "op=take amount=2147483647 answer=0 result=10 box=0 carried=2147483547",
+         std::string("设定成功。\r\n\r\n(已经从保险箱中取出 2147483647 两，\r\n") + kTitle +
+             "当前有银子 2147483547 两)"},
+        {"deposit down to the least", "", kCarried, INT_MIN,
+         "op=deposit amount=2147483647 answer=0 result=60005", "您的划帐数额超过现在拥有的金额。"},
+        {"deposit everything of the most", "safebox 0", INT_MAX, -1,
+         "op=deposit amount=2147483647 answer=0 result=10",
+         std::string("设定成功。\r\n\r\n(已经存入保险箱 2147483647 两，\r\n") + kTitle + "当前有银子 0 两)"},
+        {"daily limit with a negative count", "protect off\nreply 200041 60086 -2147483648 5", kCarried, 8000,
+         nullptr,
+         std::string("系统限定每日划入【") + kTitle +
+             "】不能超过5两，\r\n今天您最多还可以划入2147483647两。"},
+        {"daily limit of the most", "protect off\nreply 200041 60086 -1 2147483647", kCarried, 8000, nullptr,
+         std::string("系统限定每日划入【") + kTitle +
+             "】不能超过2147483647两，\r\n今天您最多还可以划入2147483647两。"},
+        {"daily limit of the least", "protect off\nreply 200041 60086 2147483647 -2147483648", kCarried, 8000,
+         nullptr,
+         std::string("系统限定每日划入【") + kTitle +
+             "】不能超过-2147483648两，\r\n今天您已经超限，到明天才能划银。"},
+        {"daily limit of none", "protect off\nreply 200041 60086 0 0", kCarried, 8000, nullptr,
+         std::string("系统限定每日划入【") + kTitle + "】不能超过0两，\r\n今天您已经超限，到明天才能划银。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.m_seats[kChair].silver = c.carried;
+        RunningServer server(c.script);
+        Connect(server);
+        boxes.clear();
+        CSafeBoxFlow(app).SetCarriedSilver(c.target);
+        if (c.logged) {
+            EXPECT_NE(server.WaitLine({"SAFEBOX", c.logged}), "");
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.message);
         CloseSession();
     }
 }
@@ -432,6 +483,121 @@ TEST_F(SafeBoxTest, TakeDialogStaysOpenOnCancelAndEndsAfterTheTake) {
     dialog.DestroyWindow();
 }
 
+// What the player types, as the display's keys, into a field that the
+// player tabbed into (its text selected, so the typing replaces it).
+void TypeInto(HWND field, const std::string& text) {
+    ::SetFocus(field);
+    usertest::PumpReady();
+    if (text.empty())
+        platform::headless::PressKey(VK_DELETE);
+    else
+        platform::headless::TypeText(text);
+    usertest::PumpReady();
+}
+
+// Texts typed into either amount dialog that are no amount, or too large for
+// one (a plain conversion wraps them: "4294967396" into 100, "5000000000"
+// into 705032704, "2147483648" into -2147483648), are refused with the
+// amount message: nothing is asked, sent or remembered and the dialog stays.
+// An amount typed after them goes through.
+TEST_F(SafeBoxTest, AmountDialogsRefuseTypedTextsThatAreNoAmount) {
+    RunningServer server;
+    Connect(server);
+    const char* const refused[] = {"4294967396", "5000000000", "2147483648", "99999999999999999999",
+                                   "-5",         "0",          "abc",        "12x",
+                                   "1 000",      ""};
+    CSafeBoxDepositDlg deposit;
+    CSafeBoxTakeDlg take;
+    const struct {
+        const char* name;
+        CSafeBoxAmountDlg& dialog;
+        UINT templateId;
+        int amountId;
+        const char* good;
+        const char* logged; // the server's line for the good amount
+    } cases[] = {
+        {"deposit", deposit, CSafeBoxDepositDlg::IDD, CSafeBoxDepositDlg::kAmountId, "1500",
+         "op=deposit amount=1500 answer=0 result=10"},
+        {"take", take, CSafeBoxTakeDlg::IDD, CSafeBoxTakeDlg::kAmountId, "700",
+         "op=take amount=700 answer=4321 result=10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.dialog.SetGameName(kTitle);
+        ASSERT_TRUE(c.dialog.Create(c.templateId));
+        c.dialog.ShowWindow(SW_SHOW);
+        const HWND amountBox = ::GetDlgItem(c.dialog.m_hWnd, c.amountId);
+        for (const char* text : refused) {
+            SCOPED_TRACE(text);
+            boxes.clear();
+            challenges.clear();
+            TypeInto(amountBox, text);
+            EXPECT_EQ(ControlText(c.dialog.m_hWnd, c.amountId), text);
+            ClickButton(c.dialog.m_hWnd, IDOK);
+            usertest::PumpReady();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, CSafeBoxFlow::kAskAmountText);
+            EXPECT_TRUE(challenges.empty());
+            EXPECT_TRUE(c.dialog.IsWindowVisible());
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(amountBox, IDC_COMBOEDIT)) << "the focus back in the amount box";
+        }
+        boxes.clear();
+        TypeInto(amountBox, c.good);
+        ClickButton(c.dialog.m_hWnd, IDOK);
+        usertest::PumpReady();
+        EXPECT_NE(server.WaitLine({c.logged}), "");
+        EXPECT_FALSE(c.dialog.IsWindowVisible());
+        EXPECT_EQ(c.dialog.GetRecentAmounts(), std::vector<int>{std::atoi(c.good)});
+        c.dialog.DestroyWindow();
+    }
+    EXPECT_EQ(server.CountLines("op=deposit"), 1);
+    EXPECT_EQ(server.CountLines("op=take"), 1);
+    EXPECT_EQ(server.CountLines("code=200043"), 1) << "the challenge asked for the good take only";
+}
+
+// The protection card's answer typed into its secure field: a number goes
+// back as the answer; what is no number, or too large to send as one, is
+// refused with a message and the dialog stays for another try.
+TEST_F(SafeBoxTest, ProtectionDialogRefusesAnAnswerThatIsNoNumber) {
+    const struct {
+        const char* typed;
+        bool accepted;
+        int answer;
+    } cases[] = {
+        {"4321", true, 4321},
+        {"0", true, 0},
+        {"2147483647", true, 2147483647},
+        {"2147483648", false, 0},
+        {"999999999999999", false, 0}, // fifteen digits, all the field takes
+        {"4294971617", false, 0},      // 4321 once wrapped
+        {"-4321", false, 0},
+        {"43a21", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        boxes.clear();
+        CProtectPwdDlg dialog;
+        dialog.SetChallenge(kChallenge);
+        ASSERT_TRUE(dialog.Create(CProtectPwdDlg::IDD));
+        dialog.ShowWindow(SW_SHOW);
+        TypeInto(::GetDlgItem(dialog.m_hWnd, CProtectPwdDlg::kAnswerId), c.typed);
+        ClickButton(dialog.m_hWnd, IDOK);
+        usertest::PumpReady();
+        if (c.accepted) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_FALSE(dialog.IsWindowVisible());
+            EXPECT_EQ(dialog.GetAnswer(), c.answer);
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, CProtectPwdDlg::kAskAnswerText);
+            EXPECT_TRUE(dialog.IsWindowVisible());
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(dialog.m_hWnd, CProtectPwdDlg::kAnswerId));
+        }
+        dialog.DestroyWindow();
+    }
+}
+
 TEST_F(SafeBoxTest, ProtectionDialogReadsTheAnswerFromItsSecureField) {
     CProtectPwdDlg dialog;
     dialog.SetChallenge(kChallenge);
@@ -463,6 +629,8 @@ TEST_F(SafeBoxTest, RecentAmountsKeepSixteenWithoutDuplicates) {
 
     // Zero and unreadable entries of a hand-edited file are dropped.
     EXPECT_EQ(CSafeBoxFlow::ParseRecentAmounts("100|0|abc|200|"), (std::vector<int>{100, 200}));
+    // Numbers too large for an amount are dropped, not wrapped into others.
+    EXPECT_EQ(CSafeBoxFlow::ParseRecentAmounts("4294967396|300|5000000000|2147483648|-5|"), std::vector<int>{300});
     EXPECT_EQ(CSafeBoxFlow::FormatRecentAmounts({100, 200}), "100|200|");
 }
 
@@ -482,6 +650,14 @@ TEST_F(SafeBoxTest, QuickAmountsDefaultUntilTheLastIsSet) {
     WritePrivateProfileString("FIXDEPOSIT", "Fix5", "9", file.c_str());
     CSafeBoxFlow::LoadQuickAmounts(kUserId, amounts);
     EXPECT_EQ(std::vector<int>(amounts, amounts + 6), (std::vector<int>{7, 7, 7, 7, 7, 9}));
+
+    // A hand-edited value that is no amount keeps its item's default rather
+    // than reading as 0 or as a wrapped number.
+    WritePrivateProfileString("FIXDEPOSIT", "Fix1", "4294967396", file.c_str());
+    WritePrivateProfileString("FIXDEPOSIT", "Fix2", "abc", file.c_str());
+    WritePrivateProfileString("FIXDEPOSIT", "Fix3", "-1000", file.c_str());
+    CSafeBoxFlow::LoadQuickAmounts(kUserId, amounts);
+    EXPECT_EQ(std::vector<int>(amounts, amounts + 6), (std::vector<int>{7, 200, 500, 1000, 7, 9}));
 }
 
 TEST_F(SafeBoxTest, QuickAmountsAreWrittenOnlyWhenAllArePositiveIntegers) {
@@ -498,7 +674,7 @@ TEST_F(SafeBoxTest, QuickAmountsAreWrittenOnlyWhenAllArePositiveIntegers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         int value = 0;
-        EXPECT_EQ(CSafeBoxFlow::ParseQuickAmount(c.text, value), c.accepted ? TRUE : FALSE);
+        EXPECT_EQ(CSafeBoxFlow::ParseAmount(c.text, value), c.accepted ? TRUE : FALSE);
         if (c.accepted) {
             EXPECT_EQ(value, c.value);
         }

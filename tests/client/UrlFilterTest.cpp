@@ -1,5 +1,6 @@
 // The web controls' allow-list: which URLs pass (a table over hosts, their
-// parent domains, schemes and a missing list), how the enciphered file is
+// parent domains, schemes and a missing list; a table of addresses whose
+// text after the host names a listed one), how the enciphered file is
 // read (records, a name that fills its record, a torn last record), and the
 // filter cancelling navigations of a live control.
 
@@ -99,6 +100,60 @@ TEST(UrlFilter, IsUrlAllowedByHostAndParentDomains) {
     EXPECT_FALSE(view.IsUrlAllowed(nullptr));
 }
 
+// The host judged is the one the fetcher connects to: text after it (a
+// query, a fragment, user information) cannot make another host look listed.
+TEST(UrlFilter, IsUrlAllowedJudgesTheHostTheFetcherConnectsTo) {
+    TempFolder folder;
+    clienttest::WriteUrlListFile(folder / "domain.dat", {"good.test", "127.0.0.1:8080"});
+    struct Case {
+        const char* url;
+        BOOL allowed;
+    };
+    const Case cases[] = {
+        {"http://good.test/", TRUE},
+        {"http://www.good.test/page?x=1#top", TRUE},
+        {"http://a.b.good.test/", TRUE},
+        // What follows the host names another one.
+        {"http://evil.test?.good.test", FALSE},
+        {"http://evil.test#.good.test", FALSE},
+        {"http://evil.test?x=1&y=.good.test", FALSE},
+        {"http://evil.test/?.good.test", FALSE},
+        {"http://javascript:80@evil.test/", FALSE},
+        // User information is not the host.
+        {"http://good.test@evil.test/", FALSE},
+        {"http://user:secret@www.good.test/", TRUE},
+        // Only whole labels count.
+        {"http://evilgood.test/", FALSE},
+        {"http://good.test.evil.test/", FALSE},
+        // Hosts are case-insensitive; a trailing dot names the same host.
+        {"HTTP://WWW.Good.TEST/", TRUE},
+        {"http://good.test./", TRUE},
+        {"http://evil.test./", FALSE},
+        {"http://good.test../", FALSE},
+        // A port the URL names is part of what is listed.
+        {"http://good.test:8080/", FALSE},
+        {"http://127.0.0.1:8080/page", TRUE},
+        {"http://127.0.0.1/page", FALSE},
+        {"http://127.0.0.1:8081/page", FALSE},
+        {"http://good.test.:8080@127.0.0.1:8080/", TRUE},
+        // The client's own schemes and other schemes keep their text up to
+        // the first '/', which no host list holds.
+        {"kweold://good.test/coffer.htm", FALSE},
+        {"kwenew://good.test/help.htm", FALSE},
+        {"https://good.test/", FALSE},
+        {"javascript:location='http://evil.test'", TRUE},
+        // What the parser cannot read is refused.
+        {"http://good.test:99999/", FALSE},
+        {"http://[good.test]/", FALSE},
+        {"http://", FALSE},
+        {"http:good.test", FALSE},
+    };
+    CFixHtmlView view;
+    view.SetUrlListFile((folder / "domain.dat").c_str());
+    for (const Case& c : cases)
+        EXPECT_EQ(view.IsUrlAllowed(c.url), c.allowed) << c.url;
+}
+
 namespace {
 
 class UrlFilterViewTest : public usertest::UserTest {
@@ -152,4 +207,26 @@ TEST_F(UrlFilterViewTest, FilterCancelsNavigationsOffTheList) {
     view.Navigate(server.Url("/page.html?unfiltered").c_str());
     ASSERT_TRUE(clienttest::Eventually([&] { return server.Requests().size() == 2; }));
     EXPECT_EQ(server.Requests()[1].path, "/page.html?unfiltered");
+}
+
+// A live control with only another host listed: an address whose query ends
+// in the listed name is not fetched from the host it names.
+TEST_F(UrlFilterViewTest, FilterJudgesTheHostThatWouldBeAskedForThePage) {
+    clienttest::WriteUrlListFile(folder / "domain.dat", {"good.test"});
+    view.SetUrlListFile((folder / "domain.dat").c_str());
+    view.EnableUrlFilter(TRUE);
+    const std::string port = std::to_string(server.Port());
+    for (const std::string& url : {"http://127.0.0.1:" + port + "?.good.test/page.html",
+                                   "http://127.0.0.1:" + port + "#.good.test/page.html",
+                                   "http://good.test@127.0.0.1:" + port + "/page.html"}) {
+        view.Navigate(url.c_str());
+        EXPECT_FALSE(view.GetBusy()) << url;
+    }
+    // The page asked for with the filter off is the only one the server saw.
+    view.EnableUrlFilter(FALSE);
+    view.Navigate(server.Url("/page.html?unfiltered").c_str());
+    ASSERT_TRUE(clienttest::Eventually([&] { return !server.Requests().empty(); }));
+    const std::vector<webtest::SeenRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/page.html?unfiltered");
 }

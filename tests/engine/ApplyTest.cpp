@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Animation.h"
+#include "engine/AnimationRecord.h"
+#include <climits>
+#include <functional>
 #include <vector>
 
 #include "engine/ParticleEmitter.h"
@@ -138,6 +142,63 @@ TEST_F(ApplyTest, ShowResizeFadeAndDestroy) {
     // Faded out, then destroyed with its message first.
     EXPECT_EQ(Core().GetEntity(fadedId), nullptr);
     EXPECT_EQ(Messages(), (std::vector<DWORD>{kMsgA, kMsgC, kMsgB}));
+}
+
+// Numbers from a script or a caller at the ends of the int range: the
+// behaviours step with them held in range, never wrapped, and still end
+// where they were sent.
+TEST_F(ApplyTest, ExtremeNumbersAreHeldAndTheBehavioursStillEnd) {
+    struct Case {
+        const char* name;
+        std::function<DWORD(Entity*)> start;
+        std::function<bool(const Entity*)> arrived;
+    } cases[] = {
+        {"a move at the fastest speed",
+         [this](Entity* e) { return engine->ApplyMove(e, 0, 300, 200, INT_MAX, 0, kMsgA, nullptr, 0); },
+         [](const Entity* e) { return e->GetX() == 300 && e->GetCenterY() == 200; }},
+        {"an accelerating move with a growth beyond any",
+         [this](Entity* e) {
+             return engine->ApplyMoveAccel(e, 0, 350, 250, 1, 0, INT_MAX, 1e30, 0, kMsgA, nullptr, 0, 0);
+         },
+         [](const Entity* e) { return e->GetX() == 350 && e->GetCenterY() == 250; }},
+        {"a resize to the largest width by the largest step",
+         [this](Entity* e) {
+             return engine->ApplyResize(e, INT_MAX - 5, 4, INT_MAX, 4, INT_MAX, 1, 0, 0, 0, nullptr, 0);
+         },
+         [](const Entity* e) { return e->GetWidth() == INT_MAX; }},
+        {"a resize to the smallest width by the smallest step",
+         [this](Entity* e) {
+             return engine->ApplyResize(e, INT_MIN + 5, 4, INT_MIN, 4, INT_MIN, 1, 0, 0, 0, nullptr, 0);
+         },
+         [](const Entity* e) { return e->GetWidth() == INT_MIN; }},
+        {"a fade by a step no alpha takes",
+         [this](Entity* e) {
+             e->SetAlpha(0.0);
+             return engine->ApplyFade(e, 1e30, 1.0, 0, 0, kMsgA, nullptr, 0, 0);
+         },
+         [](const Entity* e) { return e->GetAlpha() == 1.0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Entity* entity = Tile(10, 10);
+        ASSERT_NE(c.start(entity), 0u);
+        EXPECT_TRUE(FramesUntil([&] { return c.arrived(entity); }, 5));
+        Frames(2);
+        EXPECT_TRUE(c.arrived(entity));
+    }
+}
+
+// Frame times that add up past the 32-bit range make the longest sequence,
+// not one that wrapped to a few milliseconds.
+TEST(AnimationTotal, FrameTimesAreSummedWithoutWrapping) {
+    AnimFrame frames[3] = {{1, 0, 0, 0xFFFFFFF0u}, {1, 0, 0, 0x20}, {1, 0, 0, 5}};
+    AnimSequence sequence;
+    sequence.pFrames = frames;
+    sequence.nFrameCount = 3;
+    EXPECT_EQ(Animation::ComputeTotal(&sequence), 0xFFFFFFFFu);
+    EXPECT_EQ(sequence.dwTotal, 0xFFFFFFFFu);
+    sequence.nFrameCount = 1;
+    EXPECT_EQ(Animation::ComputeTotal(&sequence), 0xFFFFFFF0u);
 }
 
 TEST_F(ApplyTest, StopsByLevelAndMode) {

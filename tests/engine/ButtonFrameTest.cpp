@@ -13,6 +13,7 @@
 #include "engine/Entity.h"
 #include "engine/GameBase.h"
 #include "engine/ObjectManager.h"
+#include "engine/ParamBlockCount.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace {
@@ -260,6 +261,38 @@ TEST_F(ButtonFrameTest, EventsNeedABuiltFrame) {
     EXPECT_EQ(frame->GetControlRecord()->GetEvent(CE_ENTER)->msg, static_cast<DWORD>(CE_ENTER));
     BUTTONFRAME unbuilt;
     EXPECT_EQ(unbuilt.SetEvent(CE_ENTER, CE_ENTER, 0), 0);
+}
+
+// The fade-in carries a block for its end; a frame deleted while it fades
+// in (the table's bar rebuilt under the pointer) leaves no block behind.
+TEST_F(ButtonFrameTest, AFrameDeletedDuringItsFadeInLeavesNoBlock) {
+    FrameBitmap bitmap(10, 10, 40, 30);
+    BUTTONFRAME* frame = MakeFrame(2, bitmap, 200, 100);
+    ASSERT_NE(frame, nullptr);
+    frame->SetStyle(BUTTONFRAME::kStyleFade | BUTTONFRAME::kStyleActivate);
+    frame->GetFrameEntity()->SetAlpha(0.0);
+    const size_t before = LiveParamBlockCount();
+    SendMouse(frame, CE_ENTER, 200, 100);
+    ASSERT_EQ(frame->IsHot(), 1);
+    EXPECT_EQ(LiveParamBlockCount(), before + 1); // the fade's block
+    Step(2);
+    ASSERT_EQ(Core().DeleteControl(frame->GetControlId()), 1);
+    Step(3);
+    EXPECT_EQ(LiveParamBlockCount(), before);
+}
+
+// A message queued for a control that goes before the next pump is dropped
+// with its block.
+TEST_F(ButtonFrameTest, AQueuedMessageWhoseControlWentIsDroppedWithItsBlock) {
+    ControlRecord* button = MakeButton();
+    ASSERT_NE(button, nullptr);
+    void* block = engine->NewParamBlock(7);
+    ASSERT_EQ(ParamBlockCapacity(block), 16u);
+    ASSERT_EQ(Core().SendMsg(button->id, CE_REDRAW, block, 1), 1);
+    ASSERT_EQ(Core().DeleteControl(button->id), 1);
+    engine->PumpMessages();
+    EXPECT_EQ(Core().GetMessageCount(), 0u);
+    EXPECT_EQ(ParamBlockCapacity(block), 0u);
 }
 
 } // namespace

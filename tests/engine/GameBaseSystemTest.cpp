@@ -90,10 +90,15 @@ protected:
     Entity* EntityOf(ControlRecord* control) { return Manager().GetEntity(control->entityId); }
 };
 
-TEST_F(GameBaseSystemTest, ThePumpDeliversInOrderAlsoMessagesPostedWhilePumping) {
+// A pump delivers in order what was queued when it began; what the handlers
+// post meanwhile waits for the next pump (the next frame).
+TEST_F(GameBaseSystemTest, ThePumpDeliversInOrderWhatWasQueuedAndWhatIsPostedMeanwhileWaits) {
     StartDirect();
     Manager().PostEngineMessage(500, AllocParamBlock(8));
     Manager().PostEngineMessage(600, nullptr);
+    engine->PumpMessages();
+    EXPECT_EQ(Engine().seen, (std::vector<DWORD>{500, 600}));
+    EXPECT_EQ(Manager().GetMessageCount(), 1u);
     engine->PumpMessages();
     EXPECT_EQ(Engine().seen, (std::vector<DWORD>{500, 600, 501}));
     EXPECT_EQ(Manager().GetMessageCount(), 0u);

@@ -94,7 +94,9 @@ TEST_F(InputControllerTest, PressEndingOnAnotherEntityClicksNothing) {
     EXPECT_TRUE(b->codes.empty()) << "nothing reaches B while A is pressed";
     input->OnLButtonUp(0, 0, 0);
 
-    EXPECT_EQ(a->codes, (Codes{CE_ENTER, CE_MOVE, CE_LBUTTONDOWN, CE_LEAVE}));
+    // A hears of the release, so that it no longer shows pressed, but gets
+    // no click.
+    EXPECT_EQ(a->codes, (Codes{CE_ENTER, CE_MOVE, CE_LBUTTONDOWN, CE_LEAVE, CE_LBUTTONUP}));
     EXPECT_EQ(system->codes, (Codes{kSystemCodeBase + CE_LBUTTONUP, kSystemCodeBase + CE_CLICK}));
     // The entity under the pointer is entered afresh.
     EXPECT_EQ(b->codes, (Codes{CE_ENTER}));

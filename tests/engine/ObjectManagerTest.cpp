@@ -102,13 +102,19 @@ TEST_F(ObjectManagerTest, ImmediateDeliveryFreesTheBlockOnlyWhenTheHandlerLetsGo
     EXPECT_EQ(om.SendMsg(keeper->id, 5, kept, 0), 1);
     FreeParamBlock(kept); // the handler kept it: still ours
     EXPECT_EQ(om.SendMsg(freer->id, 5, AllocParamBlock(120), 0), 1); // freed by the manager (LeakSanitizer)
-    // A missing control: dropped, the block not freed.
+    // A missing control: dropped, and its block with it, both ways.
     void* orphan = AllocParamBlock(120);
     EXPECT_EQ(om.SendMsg(999, 5, orphan, 0), 0);
-    EngineMessage record{5, orphan, 999};
+    EXPECT_EQ(ParamBlockCapacity(orphan), 0u);
+    void* orphanRecord = AllocParamBlock(16);
+    EngineMessage record{5, orphanRecord, 999};
     EXPECT_EQ(om.SendMsgRecord(&record, 0), 0);
+    EXPECT_EQ(ParamBlockCapacity(orphanRecord), 0u);
     EXPECT_EQ(om.SendMsgRecord(nullptr, 0), 0);
-    FreeParamBlock(orphan);
+    // A pointer that is no block stays with whoever put it into the message.
+    char text[] = "kept";
+    EXPECT_EQ(om.SendMsg(999, 5, text, 0), 0);
+    EXPECT_STREQ(text, "kept");
 }
 
 // Messages still queued when the manager goes (the window closed right after

@@ -183,6 +183,33 @@ TEST(ParticleCallbackTest, RisingParticlesWithZeroBounds) {
         EXPECT_EQ(ParticleEmitter::RandomTerm(bound), 0);
 }
 
+// A caller's extreme speed and acceleration: the particle rises as far as
+// the range goes and stays there, its speed and height never wrapping round.
+TEST(ParticleCallbackTest, RisingParticlesWithExtremeBoundsAreHeldInRange) {
+    const struct {
+        const char* name;
+        LONG velocity, accel, offset;
+        LONG velocityAfter, offsetAfter;
+    } cases[] = {
+        {"the fastest speed", INT32_MAX, 1, 0, INT32_MAX, -INT32_MAX},
+        {"the largest acceleration", 1, INT32_MAX, 0, INT32_MAX, -INT32_MAX},
+        {"already at the top", 5, 5, INT32_MIN, 10, INT32_MIN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Particle p;
+        p.nLife = 10;
+        p.nVelocityY = c.velocity;
+        p.nParam = c.accel;
+        p.nOffsetY = c.offset;
+        EXPECT_EQ(ParticleEmitter::UpdateRising(&p, nullptr), 1);
+        EXPECT_EQ(p.nVelocityY, c.velocityAfter);
+        EXPECT_EQ(p.nOffsetY, c.offsetAfter);
+        p.nOriginY = INT32_MIN;
+        EXPECT_EQ(ParticleEmitter::Position(p).y, INT32_MIN);
+    }
+}
+
 TEST(ParticleCallbackTest, RisingParticlesFollowTheSeededGenerator) {
     EmitterParams params{10, 6, 30, 4, 3};
     auto make = [&] {

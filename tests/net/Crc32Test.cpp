@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <string>
 #include <vector>
 
 #include "net/Crc32.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 
@@ -137,6 +139,44 @@ TEST_F(Crc32ThreadTest, WithoutAWindowOnlyTheExitCodeTells) {
     while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
         DispatchMessage(&msg);
     EXPECT_TRUE(Progress::Log().empty());
+}
+
+TEST_F(Crc32ThreadTest, AFileIsReadInBlocksWithProgressByItsSize) {
+    TempFolder folder;
+    const struct {
+        size_t length;
+        std::vector<WPARAM> steps;
+    } cases[] = {{102400, {100}}, {250000, {40, 81, 100}}, {10, {100}}, {0, {}}};
+    CCrc32 crc;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        Progress::Log().clear();
+        std::string content(c.length, '\0');
+        for (size_t i = 0; i < content.size(); ++i)
+            content[i] = static_cast<char>(i * 13);
+        folder.Write("data.bin", content);
+        const DWORD expected = crc.Compute(reinterpret_cast<const BYTE*>(content.data()), content.size());
+        HANDLE thread = crc.ComputeFile((folder / "data.bin").c_str(), m_bar);
+        ASSERT_NE(thread, nullptr);
+        PumpUntilDone();
+        EXPECT_EQ(ExitCode(thread), expected);
+        std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> wanted = {{0x402, {0, 0}}, {0x406, {0, 100}}};
+        for (WPARAM step : c.steps)
+            wanted.push_back({0x402, {step, 0}});
+        wanted.push_back({WM_CRC32_DONE, {reinterpret_cast<WPARAM>(thread), static_cast<LPARAM>(expected)}});
+        EXPECT_EQ(Progress::Log(), wanted);
+        CloseHandle(thread);
+    }
+
+    // A file that cannot be opened gives the CRC of nothing; a path too long
+    // for the job starts nothing.
+    HANDLE thread = crc.ComputeFile((folder / "missing.bin").c_str(), nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(ExitCode(thread), 0u);
+    CloseHandle(thread);
+    EXPECT_EQ(crc.ComputeFile(std::string(MAX_PATH, 'a').c_str(), nullptr), nullptr);
+    EXPECT_EQ(crc.ComputeFile("", nullptr), nullptr);
+    EXPECT_EQ(crc.ComputeFile(nullptr, nullptr), nullptr);
 }
 
 } // namespace

@@ -308,6 +308,9 @@ TEST_F(TestServerTest, ScriptLinesItCannotRead) {
         {"after 1 push 5 1 @2", "line 1: bad offset @2"},
         {"gamedata 1 x", "line 1: bad payload item x"},
         {"dance", "line 1: unknown command dance"},
+        {"claimthink", "line 1: claimthink needs milliseconds"},
+        {"claimthink 9001", "line 1: claimthink needs milliseconds"},
+        {"claimthink -1", "line 1: claimthink needs milliseconds"},
     };
     for (const auto& c : cases) {
         ServerScript script;
@@ -315,6 +318,14 @@ TEST_F(TestServerTest, ScriptLinesItCannotRead) {
         EXPECT_FALSE(ServerScript::Parse(c.text, script, error)) << c.text;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " -> " << error;
     }
+}
+
+TEST_F(TestServerTest, ScriptSetsTheRobotsThinkingOverClaims) {
+    ServerScript script;
+    std::string error;
+    EXPECT_EQ(script.robotClaimMs, -1) << "the table's own default without the command";
+    ASSERT_TRUE(ServerScript::Parse("claimthink 1200\n", script, error)) << error;
+    EXPECT_EQ(script.robotClaimMs, 1200);
 }
 
 TEST_F(TestServerTest, BadInputClosesOnlyThatClient) {

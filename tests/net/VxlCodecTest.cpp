@@ -9,6 +9,7 @@
 #include "net/VxlCodec.h"
 #include "net/VxlMessage.h"
 #include "net/ZlibCompressor.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 
@@ -200,6 +201,111 @@ TEST(VxlCodec, ZlibStreamWithTrailingBytesDecodes) {
     Fill(buffer, bytes);
     ASSERT_TRUE(CVxlCodec(kKey, 128, 0, 0).Process(buffer, VXL_CODEC_DECODE));
     EXPECT_EQ(Bytes(buffer), plain);
+}
+
+
+// Contents of every length around the block and cipher-block edges.
+std::string FileContent(size_t length) {
+    std::string content;
+    for (size_t i = 0; i < length; ++i)
+        content += static_cast<char>((i * 37 + 11) & 0xFF);
+    return content;
+}
+
+TEST(VxlCodecFile, RoundTripsBlockByBlock) {
+    TempFolder folder;
+    const std::string plain = folder / "plain.bin", coded = folder / "coded.bin", back = folder / "back.bin";
+    struct Case {
+        size_t length;
+        DWORD blockSize;
+    };
+    const Case cases[] = {{0, 64}, {1, 64}, {64, 64}, {65, 64}, {1000, 100}, {1000, 7}, {4096, 4096}, {5000, 1}};
+    for (DWORD encrypt : {0u, AES_ECB}) {
+        CVxlCodec codec(kKey, 128, encrypt, 0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << encrypt << " " << c.length << " " << c.blockSize);
+            const std::string content = FileContent(c.length);
+            folder.Write("plain.bin", content);
+            ASSERT_TRUE(codec.ProcessFile(plain.c_str(), coded.c_str(), c.blockSize, AES_ENCODE));
+            // Each block whole in its envelope: nothing of the cipher text is cut.
+            const std::string encoded = folder.Read("coded.bin");
+            const size_t blocks = (c.length + c.blockSize - 1) / c.blockSize;
+            size_t expected = 0;
+            for (size_t b = 0; b < blocks; ++b) {
+                const size_t n = std::min<size_t>(c.blockSize, c.length - b * c.blockSize);
+                expected += VxlEnvelope::kSize + (encrypt ? n - n % 16 + 16 : n);
+            }
+            EXPECT_EQ(encoded.size(), expected);
+            if (encrypt && c.length > 0) {
+                EXPECT_EQ(encoded.find(content.substr(0, std::min<size_t>(16, c.length))), std::string::npos);
+            }
+            ASSERT_TRUE(codec.ProcessFile(coded.c_str(), back.c_str(), c.blockSize, AES_DECODE));
+            EXPECT_EQ(folder.Read("back.bin"), content);
+        }
+    }
+    // In place: the file itself is replaced once it is done.
+    folder.Write("plain.bin", FileContent(300));
+    CVxlCodec codec(kKey, 128, AES_ECB, 0);
+    ASSERT_TRUE(codec.ProcessFile(plain.c_str(), plain.c_str(), 50, AES_ENCODE));
+    ASSERT_TRUE(codec.ProcessFile(plain.c_str(), plain.c_str(), 50, AES_DECODE));
+    EXPECT_EQ(folder.Read("plain.bin"), FileContent(300));
+    EXPECT_FALSE(folder.Exists("plain.bin.part"));
+}
+
+TEST(VxlCodecFile, FailuresLeaveTheDestinationAsItWas) {
+    TempFolder folder;
+    CVxlCodec codec(kKey, 128, AES_ECB, 0);
+    folder.Write("plain.bin", FileContent(500));
+    const std::string plain = folder / "plain.bin";
+    ASSERT_TRUE(codec.ProcessFile(plain.c_str(), (folder / "good.bin").c_str(), 100, AES_ENCODE));
+    const std::string good = folder.Read("good.bin");
+
+    // Cipher files that do not decode: cut short, a length past the block
+    // size, a length that is not whole cipher blocks, a plain length past
+    // its bytes, a word of all ones.
+    auto withWord = [&](size_t at, DWORD value) {
+        std::string bytes = good;
+        WriteLe32(reinterpret_cast<BYTE*>(bytes.data()) + at, value);
+        return bytes;
+    };
+    const DWORD first = ReadLe32(reinterpret_cast<const BYTE*>(good.data()) + 16);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case bad[] = {
+        {"cut inside a block", good.substr(0, good.size() - 5)},
+        {"cut inside an envelope", good.substr(0, VxlEnvelope::kSize + first + 7)},
+        {"a length past the block size", withWord(16, first + 16)},
+        {"a length that is not whole cipher blocks", withWord(16, first - 1)},
+        {"a plain length past its bytes", withWord(4, first + 1)},
+        {"a plain length of all ones", withWord(4, 0xFFFFFFFFu)},
+        {"a length of all ones", withWord(16, 0xFFFFFFFFu)},
+        {"an unknown mode", withWord(0, 0x200)},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.what);
+        folder.Write("bad.bin", c.bytes);
+        folder.Write("out.bin", "kept");
+        EXPECT_FALSE(codec.ProcessFile((folder / "bad.bin").c_str(), (folder / "out.bin").c_str(), 100, AES_DECODE));
+        EXPECT_EQ(folder.Read("out.bin"), "kept");
+        EXPECT_FALSE(folder.Exists("out.bin.part"));
+    }
+
+    // A missing source, an output that cannot be written, arguments outside
+    // the limits.
+    folder.Write("out.bin", "kept");
+    const std::string out = folder / "out.bin";
+    EXPECT_FALSE(codec.ProcessFile((folder / "missing.bin").c_str(), out.c_str(), 100, AES_ENCODE));
+    EXPECT_FALSE(codec.ProcessFile(plain.c_str(), (folder / "no-folder/out.bin").c_str(), 100, AES_ENCODE));
+    EXPECT_FALSE(codec.ProcessFile(plain.c_str(), folder.Path().c_str(), 100, AES_ENCODE)) << "a folder";
+    EXPECT_FALSE(codec.ProcessFile(plain.c_str(), out.c_str(), 0, AES_ENCODE));
+    EXPECT_FALSE(codec.ProcessFile(plain.c_str(), out.c_str(), VXL_MAX_MESSAGE_SIZE + 1, AES_ENCODE));
+    EXPECT_FALSE(codec.ProcessFile(plain.c_str(), out.c_str(), 100, 3));
+    EXPECT_FALSE(codec.ProcessFile(nullptr, out.c_str(), 100, AES_ENCODE));
+    EXPECT_FALSE(codec.ProcessFile(plain.c_str(), nullptr, 100, AES_ENCODE));
+    EXPECT_EQ(folder.Read("out.bin"), "kept");
+    EXPECT_EQ(folder.Read("plain.bin"), FileContent(500));
 }
 
 } // namespace

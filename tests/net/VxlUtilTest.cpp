@@ -168,6 +168,52 @@ TEST(OsVersionFlags, ReportTheNtWorkstationTheLayerIs) {
     EXPECT_EQ(GetOsVersionFlags(nullptr), 0);
 }
 
+class OsVersionFallback : public ::testing::Test {
+protected:
+    void TearDown() override {
+        platform::SetVersionForTests(nullptr);
+        platform::ResetRegistryForTests();
+    }
+};
+
+TEST_F(OsVersionFallback, WithoutTheExtendedRecordTheRegistryTellsTheProductType) {
+    const char* options = "SYSTEM\\CurrentControlSet\\Control\\ProductOptions";
+    struct Case {
+        const char* what;
+        DWORD major, minor, platformId;
+        bool extended;
+        BYTE productType;
+        const char* registryType; // null: the value is missing
+        DWORD expected;
+    };
+    const Case cases[] = {
+        {"NT 4 workstation", 4, 0, VER_PLATFORM_WIN32_NT, false, 0, "WinNT", OS_NT4 | OS_WINNT},
+        {"NT 4 server", 4, 0, VER_PLATFORM_WIN32_NT, false, 0, "ServerNT", OS_NT4 | OS_SERVER},
+        {"the type in any case", 4, 0, VER_PLATFORM_WIN32_NT, false, 0, "servernt", OS_NT4 | OS_SERVER},
+        {"a domain controller's type", 4, 0, VER_PLATFORM_WIN32_NT, false, 0, "LanmanNT", OS_NT4},
+        {"no type in the registry", 4, 0, VER_PLATFORM_WIN32_NT, false, 0, nullptr, OS_NT4},
+        {"the extended record wins", 4, 0, VER_PLATFORM_WIN32_NT, true, VER_NT_SERVER, "WinNT", OS_NT4 | OS_SERVER},
+        {"NT 5.2 sets only the product type", 5, 2, VER_PLATFORM_WIN32_NT, true, VER_NT_WORKSTATION, "WinNT",
+         OS_WORKSTATION},
+        {"Windows 98", 4, 10, VER_PLATFORM_WIN32_WINDOWS, false, 0, "WinNT", OS_WIN98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::ReportedVersion version;
+        version.major = c.major;
+        version.minor = c.minor;
+        version.platformId = c.platformId;
+        version.extended = c.extended;
+        version.productType = c.productType;
+        platform::SetVersionForTests(&version);
+        platform::ResetRegistryForTests();
+        platform::SetRegistryValueForTests(options, "ProductType", c.registryType);
+        DWORD flags = 0;
+        ASSERT_EQ(GetOsVersionFlags(&flags), 1);
+        EXPECT_EQ(flags, c.expected);
+    }
+}
+
 TEST(Folders, ModuleDirEndsWithSeparatorAndPathExistsTellsFilesFromFolders) {
     char dir[MAX_PATH] = {};
     ASSERT_EQ(GetModuleDir(dir), 1);

@@ -124,6 +124,9 @@ TEST_F(CardTableTest, TheTestDealReplacesTheOrderOnlyWithAPermutation) {
         {"a card twice", "5|5|", Identity(136), true},
         {"a card that is not in the deck", "999|", Identity(136), true},
         {"more numbers than cards", tabletest::TotalText(reversed) + "7|8|", reversed, false},
+        // Numbers past 32 bits are no cards, not the cards they would wrap to.
+        {"numbers past 32 bits", "4294967297|4294967296|", Identity(136), true},
+        {"a number below the 32-bit range", "-4294967295|0|", Identity(136), true},
         {"nothing", "", Identity(136), false},
     };
     for (const Case& c : cases) {
@@ -245,6 +248,34 @@ TEST(CardTableBids, AFullBidListTakesNoMore) {
     std::vector<uint8_t> start(table.StartDataSize());
     ASSERT_EQ(table.FillStartData(start, 0, 0), 1);
     EXPECT_EQ(Field(start, 2744), kMaxBids);
+}
+
+TEST_F(CardTableTest, RoundsFromARecordStayInTheCountersRange) {
+    struct Case {
+        const char* what;
+        int32_t words[2];
+        int32_t expected;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"small counts add up", {5, -3}, 2, false},
+        {"past the top", {INT32_MAX, INT32_MAX}, INT32_MAX, true},
+        {"past the bottom", {INT32_MIN, INT32_MIN}, INT32_MIN, true},
+        {"to the top and back", {INT32_MAX, INT32_MIN}, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCardTable table;
+        std::vector<uint8_t> record(table.GameOverSize(), 0);
+        const size_t logBefore = Log().size();
+        int32_t counted = 0;
+        for (int32_t word : c.words) {
+            PutInt32(record, 560, word);
+            counted = table.GetRoundCount(record);
+        }
+        EXPECT_EQ(counted, c.expected);
+        EXPECT_EQ(Log().size() > logBefore, c.logged);
+    }
 }
 
 TEST(CardTableCards, PointsAndKindsOfTheBaseCoding) {

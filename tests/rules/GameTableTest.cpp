@@ -94,6 +94,28 @@ TEST(GameTableStart, APlayerOverItsGameLimitStopsTheCountThere) {
     EXPECT_EQ(table.SeatedUser(3)->nGames, 0);
 }
 
+TEST(GameTableStart, AGameCountAtItsEdgeStaysThere) {
+    struct Case {
+        int32_t games, limit, answer;
+    };
+    const Case cases[] = {
+        {INT32_MAX, 1000, kStartPlayerGameLimit},
+        {INT32_MAX, INT32_MAX, 1},
+        {INT32_MAX - 1, INT32_MAX, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.games);
+        CGameTable table;
+        SeatPlayers(table);
+        table.SeatedUser(1)->nGames = c.games;
+        StartParams params = OpenParams();
+        params.nPlayerGameLimit = c.limit;
+        int chair = -1;
+        EXPECT_EQ(table.StartGame(&chair, params), c.answer);
+        EXPECT_EQ(table.SeatedUser(1)->nGames, INT32_MAX);
+    }
+}
+
 TEST(GameTableStart, AStartedGameHasItsBankerTurnTeamsAndId) {
     platform::ScopedVirtualClock clock;
     auto table = StartedTable(OpenParams());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "tests/rules/TableTestSupport.h"
@@ -646,6 +647,43 @@ TEST(MJTableState, RecordFillsRefuseShortBuffers) {
     ASSERT_EQ(table.FillStartData(start, 0, 0), 1);
     for (size_t i = 10700; i < 10716; ++i)
         EXPECT_EQ(start[i], 0) << "the tail is zeroed, not written";
+}
+
+TEST(MJTableRobbing, NeitherTheDiscarderNorTheDeclarerRobsAKong) {
+    // Chair 1 kongs the 5 of dots that chair 0 discarded; chair 3 robs it.
+    // Chair 0's own hand would be complete with its tile, and chair 0 comes
+    // first after the declarer in play: it must not take the win.
+    const int declarer = 1, discarder = 0, robber = 3;
+    const TileId five = mjtest::Tile("5p", 0);
+    struct Case {
+        const char* name;
+        uint32_t extraFlags;
+    };
+    const Case cases[] = {{"one winner", 0}, {"several winners allowed", 0x40000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MJTableArgs args;
+        args.dwRuleFlags |= 0x1000 | c.extraFlags;
+        ScoringTable table(args);
+        std::vector<int32_t> order(136);
+        std::iota(order.begin(), order.end(), 0);
+        table.BuildDeck(order);
+        const char* hands[4] = {"123s 456s 789s 11z 46p", "555p 1m 2m 3m 7z 7z 1s 2s 3s 9m",
+                                "159m 159s 19p 1234z", "123m 456m 789m 22z 46p"};
+        for (int chair = 0; chair < 4; ++chair)
+            for (TileId tile : mjtest::Tiles(hands[chair], chair))
+                ASSERT_EQ(table.CountCard(chair, tile), 1) << chair;
+        ASSERT_EQ(table.DeclarePendingKong(Request(declarer, discarder, five, {}, 1)), 1);
+        ASSERT_EQ(table.PendingKongTile(), five);
+
+        const ClaimRequest rob = WinRequest(robber, discarder, five, kHowRobbing, 1);
+        EXPECT_EQ(table.EvaluateClaimsOnAction(rob), 1);
+        EXPECT_EQ(table.WinValue(discarder), 0);
+        EXPECT_EQ(table.WinValue(robber), 2);
+        EXPECT_EQ(table.WinnerCount(), 1);
+        EXPECT_EQ(table.FirstWinner(), robber);
+        EXPECT_EQ(table.Loser(), declarer) << "the declarer pays for a robbed kong";
+    }
 }
 
 TEST_F(MJTableTest, MoreThanFourChairsAreCutToFour) {

@@ -458,6 +458,100 @@ TEST_F(QorvTurns, RobbingNeedsItsRuleAndWinnersMayDecideAgain) {
     EXPECT_EQ(robbing.m_bClaimDecided[1], 0) << "a chair that may rob decides again";
 }
 
+TEST_F(QorvTurns, AKongTakesOnlyTilesOfItsOwnKind) {
+    // Chair 1 holds pengs of the 2 of characters and of the 7 of dots and
+    // has drawn the fourth 7 of dots and the fourth 2 of characters.
+    const std::vector<TileId> twos = Give(1, "222m");
+    const std::vector<TileId> sevens = Give(1, "777p");
+    for (const std::vector<TileId>* peng : {&twos, &sevens}) {
+        MeldRecord meld;
+        std::copy(peng->begin(), peng->end(), meld.nTiles);
+        table.m_aPeng[1].push_back(meld);
+    }
+    const TileId seventh = Give(1, "7p").at(0);
+    const TileId second = Give(1, "2m").at(0);
+    table.m_nTurnChair = 1;
+    table.m_dwStatus = kStatusOwnTurn;
+    struct Case {
+        const char* name;
+        std::vector<TileId> peng;
+        TileId added;
+        int accepted;
+    };
+    const Case added[] = {
+        {"the 7 of dots onto its own peng", sevens, seventh, 1},
+        {"the 2 of characters onto its own peng", twos, second, 1},
+        {"the 7 of dots onto the 2s' peng", twos, seventh, 0},
+        {"the 2 of characters onto the 7s' peng", sevens, second, 0},
+    };
+    for (const Case& c : added) {
+        SCOPED_TRACE(c.name);
+        const ClaimRequest request = tabletest::Request(1, 1, c.added, c.peng, 2);
+        EXPECT_EQ(table.ValidateAddedKong(request), c.accepted);
+        EXPECT_EQ(table.ValidateKong(request), c.accepted) << "kind 2";
+    }
+
+    // A kong on a discard (kind 1) takes three tiles of the discard's kind.
+    const std::vector<TileId> nines = Give(2, "999p");
+    const std::vector<TileId> run = Give(2, "345s");
+    const std::vector<TileId> mixed = {nines[0], nines[1], Give(2, "8p").at(0)};
+    const TileId nine = Discard(0, "9p");
+    const Case onDiscard[] = {
+        {"three 9s of dots", nines, nine, 1},
+        {"3-4-5 of bamboo", run, nine, 0},
+        {"two 9s and an 8 of dots", mixed, nine, 0},
+    };
+    for (const Case& c : onDiscard) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(table.ValidateKong(tabletest::Request(2, 0, c.added, c.peng, 1)), c.accepted);
+    }
+}
+
+TEST_F(QorvTurns, AfterAClaimDuringAJokerRunAnyTileMayGo) {
+    // Chairs 0 and 3 are on joker runs; chair 2 discards the 5 of dots and
+    // chair 0 pengs it. A turn that begins with a claim drew nothing, so no
+    // drawn tile is asked for: neither the joker chair 0 drew and threw, nor
+    // a tile drawn on an earlier turn that it still holds.
+    struct Case {
+        const char* name;
+        bool drawnStillHeld;
+    };
+    const Case cases[] = {{"the drawn joker was thrown", false}, {"an earlier draw is still held", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        Rig<>& t = *owned;
+        const std::vector<TileId> fives = Give(0, "55p");
+        Give(0, "123m 456m 78s 1z 3z");
+        const TileId joker = Give(0, "9s").at(0);
+        t.m_nLastDrawn[0] = c.drawnStillHeld ? Give(0, "4z").at(0) : joker;
+        int32_t list[kHandSlots];
+        FillMinusOne(list, kHandSlots);
+        list[0] = joker;
+        ASSERT_EQ(t.Discard(0, list), 1);
+        Discard(3, "9s");
+        const TileId five = Discard(2, "5p");
+        ASSERT_EQ(t.ClaimOptions(0) & kClaimPeng, static_cast<uint32_t>(kClaimPeng));
+        const ClaimRequest peng = tabletest::Request(0, 2, five, fives);
+        ASSERT_EQ(t.ValidatePeng(peng), 1);
+        ASSERT_EQ(t.ExecutePeng(peng), 0);
+        ASSERT_EQ(t.m_nJokerDiscardRun[3], 1) << "chair 3's run goes on";
+
+        int32_t hand[kHandSlots];
+        const int held = t.GetChairCards(0, hand, kHandSlots);
+        ASSERT_EQ(held, c.drawnStillHeld ? 11 : 10);
+        for (int i = 0; i < held; ++i) {
+            FillMinusOne(list, kHandSlots);
+            list[0] = hand[i];
+            int32_t out[kHandSlots];
+            EXPECT_EQ(t.AcceptDiscard(0, list, 0, 0, out), 1) << "tile " << hand[i];
+        }
+        AutoActionRecord automatic;
+        ASSERT_EQ(t.AutomaticAction(0, &automatic), 1);
+        EXPECT_EQ(t.HoldsCard(0, automatic.nTiles[0]), 1) << "the automatic discard is a tile of the hand";
+    }
+}
+
 TEST_F(QorvTurns, IdleChairsTakeTurns) {
     EXPECT_EQ(table.NextIdleChair(0), -1);
     EXPECT_EQ(table.NextIdleChair(1), -1);

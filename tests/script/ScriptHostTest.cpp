@@ -30,6 +30,9 @@ public:
     int CallGameFunction(CScriptFrame* frame) override {
         const std::string name = frame->GetCalleeName().GetText();
         if (name == "记录") {
+            // A run that never ends by itself is stopped here.
+            if (records.size() >= haltAfter)
+                return SCRIPT_HALT;
             records.push_back(frame->JoinArguments().GetText());
             ids.push_back(frame->GetId());
             return SCRIPT_NEXT;
@@ -40,6 +43,7 @@ public:
     }
     std::vector<std::string> records;
     std::vector<DWORD> ids;
+    size_t haltAfter = SIZE_MAX;
 };
 
 // An engine that keeps the texts of the notices it shows.
@@ -242,6 +246,20 @@ TEST_F(ScriptHostTest, AParallelCallStartsOnTheNextDispatchAndItsResultsAreDropp
     RunFor(40);
     EXPECT_EQ(Records(), (std::vector<std::string>{"后", "5", "20"}));
     EXPECT_EQ(host->GetRunningCount(), 0);
+}
+
+// A script that starts itself in parallel runs once per pump: the pump
+// delivers what was queued when it began, so the interface thread goes on.
+TEST_F(ScriptHostTest, AScriptThatStartsItselfInParallelRunsOncePerPump) {
+    Hook().haltAfter = 100; // else a pump that never returns hangs the test
+    ASSERT_EQ(Load("脚本开始 链(); 记录(); 并行; 链(); 脚本结束;"), 1);
+    EXPECT_NE(Run("链"), SCRIPT_ERROR);
+    EXPECT_EQ(Records().size(), 1u);
+    for (size_t pump = 1; pump <= 3; ++pump) {
+        Pump();
+        EXPECT_EQ(Records().size(), 1u + pump);
+    }
+    EXPECT_EQ(engine->GetObjectManager().GetMessageCount(), 1u); // the next start waits for the next pump
 }
 
 // ---- Messages.

@@ -3,6 +3,7 @@
 // table view's clock timer with its sounds, its stuck report and its guards.
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "tests/table/ClockFixture.h"
@@ -265,6 +266,26 @@ TEST_F(ClockTest, ClockStuckAtZeroIsReportedChairByChairFromTheDealer) {
                 reports.push_back(t);
         }
         EXPECT_EQ(reports, c.reportsAt);
+    }
+}
+
+// The dealer is a word of the start record: one naming no chair starts the
+// round of reports at chair 0 (the own chair 2 reports third).
+TEST_F(ClockTest, ADealerNamingNoChairStartsTheReportsAtChairZero) {
+    for (const int dealer : {-1, 4, INT_MIN, INT_MAX}) {
+        SCOPED_TRACE(dealer);
+        info.dealer = dealer;
+        session.sent.clear();
+        game.m_nStuckSeconds = 0;
+        StartClockAt(2, 0);
+        std::vector<int> reports;
+        for (int t = 1; t <= 89; ++t) {
+            const int before = session.Count(GR_TIMEOUT_REPORT);
+            Tick();
+            if (session.Count(GR_TIMEOUT_REPORT) != before)
+                reports.push_back(t);
+        }
+        EXPECT_EQ(reports, std::vector<int>{50});
     }
 }
 

@@ -30,8 +30,13 @@ DWORD PictureId(const MJTablePictures& p, Pic pic) {
 struct PictureCase {
     int seat, kind, d, p;
     Pic pic;
-    bool framed; // source x = frame x width
+    bool framed; // source x = frame x the frame's width
     int w, h;    // normal screen (the own large tile: the geometry's own size)
+    // A turned tile: its angle (counter-clockwise), its offset right of and
+    // below the record's place and the size of its frame before the turn.
+    double angle = 0.0;
+    int dx = 0, dy = 0;
+    int frameW = 0, frameH = 0;
 };
 
 // Frame 5 (a face of six characters) throughout; -1 for p or d: any.
@@ -47,16 +52,19 @@ const PictureCase kPictureCases[] = {
     {2, 2, 1, -1, Middle2, true, 33, 32},
     // Meld tiles, the rows the meld layout gives.
     {3, 3, 0, -1, Back1, false, 26, 36},
-    {3, 3, 1, 0, Middle2, true, 33, 32},
+    // A sideways tile of the own and the top seat: the seat's upright tile
+    // turned toward the discarder, inside its 33 along the row, 26 across,
+    // resting on the side nearest its player.
+    {3, 3, 1, 0, Middle3, true, 29, 26, 90.0, 2, 6, 26, 36},
     {3, 3, 1, 1, Middle3, true, 26, 36},
-    {3, 3, 1, 2, Middle0, true, 33, 32},
+    {3, 3, 1, 2, Middle3, true, 29, 26, -90.0, 2, 6, 26, 36},
     {0, 3, 0, 2, Back0, false, 33, 32},
     {0, 3, 1, 2, Middle0, true, 33, 32},
     {0, 3, 1, 1, Middle3, true, 26, 36},
     {0, 3, 1, 3, Middle1, true, 26, 36},
     {1, 3, 0, 3, Back1, false, 26, 36},
-    {1, 3, 1, 2, Middle0, true, 33, 32},
-    {1, 3, 1, 0, Middle2, true, 33, 32},
+    {1, 3, 1, 2, Middle1, true, 29, 26, 90.0, 2, 0, 26, 36},
+    {1, 3, 1, 0, Middle1, true, 29, 26, -90.0, 2, 0, 26, 36},
     {1, 3, 1, 3, Middle1, true, 26, 36},
     {2, 3, 0, 0, Back0, false, 33, 32},
     {2, 3, 1, 0, Middle2, true, 33, 32},
@@ -99,7 +107,13 @@ TEST(HandPictureTest, EveryRecordKindGetsItsPictureSourceAndSize) {
                 EXPECT_EQ(out.image, PictureId(pictures, c.pic));
                 EXPECT_EQ(out.width, w);
                 EXPECT_EQ(out.height, h);
-                EXPECT_EQ(out.srcX, c.framed ? 5 * w : 0);
+                const int frameW = c.frameW != 0 ? c.frameW : w;
+                EXPECT_EQ(out.srcX, c.framed ? 5 * frameW : 0);
+                EXPECT_EQ(out.srcWidth, frameW);
+                EXPECT_EQ(out.srcHeight, c.frameH != 0 ? c.frameH : h);
+                EXPECT_EQ(out.angle, c.angle);
+                EXPECT_EQ(out.dx, c.dx);
+                EXPECT_EQ(out.dy, c.dy);
             }
         }
     }

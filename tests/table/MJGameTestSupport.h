@@ -185,11 +185,15 @@ protected:
         state->controlId = controlId;
         return state;
     }
-    // Runs an event through the engine's queue, as the engine delivers it.
+    // Runs an event through the engine's queue, as the engine delivers it:
+    // the frames that follow deliver it and what its handlers post in turn
+    // (a pump delivers only what was queued when it began).
     void Post(DWORD msg, void* data) {
         game.GetObjectManager().PostEngineMessage(msg, data);
-        game.PumpMessages();
+        for (int pump = 0; pump < kSettlingPumps && game.GetObjectManager().GetMessageCount() > 0; ++pump)
+            game.PumpMessages();
     }
+    static constexpr int kSettlingPumps = 50;
     // Posts a tile control event for the entry's control.
     void PostTileEvent(DWORD msg, const MJENTITY* entry) {
         Post(msg, EventData(game.GetTileControl(entry->control)->id));

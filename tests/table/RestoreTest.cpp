@@ -5,6 +5,7 @@
 // client that enters a hand in play.
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -380,6 +381,48 @@ TEST_F(RunningHandTest, TheRuleStateComesFromTheStateAreaAndLocksTheOwnTiles) {
     EXPECT_EQ(own[1].locked, 1);
     EXPECT_EQ(own[2].locked, 1);
     EXPECT_EQ(own[3].locked, 1);
+}
+
+// The rule state's words are the server's: each is restored only within
+// what it can mean, and the counts grow from there at the next discard.
+TEST_F(RunningHandTest, RuleStateWordsOutOfRangeAreRestoredAsNone) {
+    const struct Case {
+        int word;
+        int value;
+        int restored;
+    } cases[] = {
+        {0, -1, -1},          {0, 151, 151},      {0, 152, -1},     {0, INT_MIN, -1},     {0, INT_MAX, -1},
+        {1, 0, 0},            {1, 3, 3},          {1, -1, 0},       {1, INT_MIN, 0},      {1, INT_MAX, 0},
+        {5 + 3, 2, 2},        {5 + 3, -1, 0},     {5 + 3, INT_MAX, 0},
+        {9, 37, 37},          {9, 64, 0},         {9, -1, 0},       {10, INT_MAX, 0},
+        {11, 1, 1},           {11, -1, 0},        {11, INT_MIN, 0}, {11, INT_MAX, 0},
+    };
+    info.SetStart(34, 0); // the 1 of characters is wild
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.word) + ": " + std::to_string(c.value));
+        for (int word = 0; word < 12; ++word)
+            info.SetRuleState(word, word == 0 ? -1 : 0);
+        info.SetRuleState(c.word, c.value);
+        game.fillOwnHand = [this] { OwnHand(-1, {1, 33, 60}); };
+        game.RestoreRunningGame();
+        int restored = 0;
+        switch (c.word) {
+        case 0: restored = game.m_nLastDrawnTile; break;
+        case 1: restored = game.m_nWildDiscardRun[0]; break;
+        case 5 + 3: restored = game.m_nClaimsFromChair[3]; break;
+        case 9: restored = game.m_nForbiddenIndex[0]; break;
+        case 10: restored = game.m_nForbiddenIndex[1]; break;
+        default: restored = game.m_nHonourDiscardRun; break;
+        }
+        EXPECT_EQ(restored, c.restored);
+
+        // The next discard counts on: chair 0 throws a wild tile.
+        const std::vector<BYTE> wild = Words({{1, 0}, {21, 9}}, 88);
+        game.OnTileDiscarded(wild.data(), static_cast<int>(wild.size()));
+        if (c.word == 1) {
+            EXPECT_EQ(game.m_nWildDiscardRun[0], c.restored + 1);
+        }
+    }
 }
 
 TEST_F(RunningHandTest, ADrawnTileTheHandDoesNotHoldSwapsNothing) {

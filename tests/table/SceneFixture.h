@@ -142,14 +142,15 @@ public:
                     -1);
         for (int seat = 0; seat < 3; ++seat)
             HiddenHand(seat);
-        // Melds: the own peng of east and kong of six bamboo, a peng at the
-        // top from the right seat, a chi at the left, a concealed kong at
-        // the right.
-        Claim(&CMJGame::AddPengMeld, kOwnSeat, 1, Honour(0, 2), Honour(0), Honour(0, 1), -1, -1);
+        // Melds: the own peng of east from the left seat and kong of six
+        // bamboo from the right seat, a peng at the top from the right seat,
+        // a chi at the left from the own seat (each with its claimed tile
+        // lying sideways), a concealed kong at the right.
+        Claim(&CMJGame::AddPengMeld, kOwnSeat, 0, Honour(0, 2), Honour(0), Honour(0, 1), -1, -1);
         Claim(&CMJGame::AddExposedKong, kOwnSeat, 2, Bamboo(6, 3), Bamboo(6), Bamboo(6, 1), Bamboo(6, 2),
               Dots(2));
-        Claim(&CMJGame::AddPengMeld, 1, 3, Characters(9, 2), Characters(9), Characters(9, 1), -1, -1);
-        Claim(&CMJGame::AddChiMeld, 0, 2, Dots(3), Dots(4), Dots(5, 1), -1, -1);
+        Claim(&CMJGame::AddPengMeld, 1, 2, Characters(9, 2), Characters(9), Characters(9, 1), -1, -1);
+        Claim(&CMJGame::AddChiMeld, 0, kOwnSeat, Dots(3), Dots(4), Dots(5, 1), -1, -1);
         Claim(&CMJGame::AddConcealedKong, 2, 2, Honour(4, 3), Honour(4), Honour(4, 1), Honour(4, 2), -1);
         // The claimers have discarded since: only the own seat, to play,
         // holds a drawn tile.

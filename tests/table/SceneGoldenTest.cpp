@@ -3,10 +3,12 @@
 // (1024 x 768) and a small (800 x 600) screen, drawn from the generated art.
 // The scenes hold no text, so the pictures must match exactly. With
 // QORV_UPDATE_GOLDEN set the pictures are written instead of compared; on a
-// difference the actual picture is written beside the test binary.
+// difference the actual picture is written beside the test binary. The same
+// scenes show that the walls meet without covering each other.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -91,6 +93,45 @@ TEST_P(SceneGoldenTest, ScenesOfAHandMatchTheirPictures) {
         scene.Fill(c.state);
         scene.Layout();
         ExpectGolden(prefix + c.name, scene.Render());
+    }
+}
+
+// The walls meet as a pinwheel where their places let them: the left wall
+// runs past the bottom wall's end, the right wall past the top wall's end,
+// and no pixel of one wall lies on another there, nor across the table, in
+// every style and on both screens. The top and the bottom wall reach past
+// the centre's width (17 stacks 17 apart from the centre's corner) through
+// the places of the left and the right wall whatever the tiles' size, so
+// those two pairs cross at their ends and are not checked.
+TEST_P(SceneGoldenTest, WallsThatMeetDoNotCoverEachOther) {
+    const auto [style, small] = GetParam();
+    std::string error;
+    ASSERT_TRUE(scene.Start(Folder(), style, small, &error)) << error;
+    scene.ResetTable();
+    const int count = scene.game.GetWallTileCount();
+    // The pixels a wall changes, from a picture of the table without walls.
+    auto showOnly = [&](int seat) {
+        for (int i = 0; i < count; ++i)
+            scene.game.m_wallTiles[i].shown = scene.game.m_wallTiles[i].seat == seat ? 1 : 0;
+        scene.game.LayoutWall();
+        return scene.Render();
+    };
+    const std::vector<uint32_t> bare = showOnly(-1);
+    std::vector<std::vector<bool>> walls;
+    for (int seat = 0; seat < kSeats; ++seat) {
+        const std::vector<uint32_t> pixels = showOnly(seat);
+        std::vector<bool> wall(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            wall[i] = pixels[i] != bare[i];
+        EXPECT_GT(std::count(wall.begin(), wall.end(), true), 1000) << "wall " << seat;
+        walls.push_back(std::move(wall));
+    }
+    const int meeting[][2] = {{0, 3}, {1, 2}, {0, 2}, {1, 3}};
+    for (const auto& pair : meeting) {
+        int shared = 0;
+        for (size_t i = 0; i < bare.size(); ++i)
+            shared += walls[pair[0]][i] && walls[pair[1]][i];
+        EXPECT_EQ(shared, 0) << "walls " << pair[0] << " and " << pair[1];
     }
 }
 

@@ -278,6 +278,7 @@ protected:
         g = Probe();
         TableOptions options;
         options.seed = kSeed;
+        options.robotClaimMs = robotClaimMs;
         options.wall = tabletest::BuildOrder(plan(g), g, GameWalk());
         TableOutput output = recorder.Output();
         output.after = [this](DWORD, std::function<void()> task) { timers.push_back(std::move(task)); };
@@ -304,10 +305,61 @@ protected:
     TilePool pool;
     Geometry g;
     Recorder recorder;
+    // How long the robots think over a claim (TableOptions::robotClaimMs).
+    int robotClaimMs = 0;
     // What the table armed to run later, in order; a test fires them.
     std::vector<std::function<void()>> timers;
     std::unique_ptr<CMJServerTable> table;
 };
+
+// A robot that claims thinks over it after its call: the player's claim
+// meanwhile is told to wait, and the robot's decision settles the window.
+TEST_F(StackedHand, APlayersClaimWaitsWhileARobotThinksOverAHigherOne) {
+    std::vector<int32_t> five, chiTiles, pengTiles;
+    robotClaimMs = 300;
+    Start([&](const Geometry&) {
+        WallPlan p;
+        p.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
+        five = pool.TakeAll("5p");
+        p.hands[0].push_back(five[0]);
+        chiTiles = pool.TakeAll("46p");
+        p.hands[1] = pool.TakeAll("123s 456s 789p 1z 3z");
+        p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
+        p.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
+        pengTiles = pool.TakeAll("55p");
+        p.hands[3] = pool.TakeAll("234s 678s 56m 77z 3z");
+        p.hands[3].insert(p.hands[3].end(), pengTiles.begin(), pengTiles.end());
+        return p;
+    });
+    const int banker = Seat(0), next = Seat(1), last = Seat(3);
+    table->SetPlayer(last, 1001 + last, true);
+
+    // What the chi's chair, a player, was told since the mark.
+    auto told = [this, next](size_t mark, DWORD code) {
+        for (size_t i = mark; i < recorder.sent.size(); ++i)
+            if (recorder.sent[i].code == code && recorder.sent[i].chair == next)
+                return recorder.sent[i].data;
+        return std::string();
+    };
+    size_t mark = Mark();
+    ASSERT_EQ(table->Discard(banker, five[0]).code, kReplyDone);
+    EXPECT_EQ(Word(told(mark, kNotifyPengCall), 3), last) << "the robot's call goes out at once";
+    EXPECT_TRUE(told(mark, kNotifyPengMeld).empty()) << "its meld waits for its thinking";
+    EXPECT_EQ(table->ClaimDiscard(next, CMJServerTable::kChi, chiTiles, true).code, kReplyDone);
+    EXPECT_EQ(table->ClaimDiscard(next, CMJServerTable::kChi, chiTiles, false).code, kReplyWait);
+    EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Claims);
+
+    mark = Mark();
+    for (size_t i = 0; i < timers.size() && recorder.ChairsSince(mark, kNotifyPengMeld).empty(); ++i) {
+        const std::function<void()> task = timers[i];
+        task();
+    }
+    EXPECT_TRUE(recorder.Logged("TABLE robot decided chair=" + std::to_string(last)));
+    EXPECT_EQ(Word(told(mark, kNotifyPengMeld), 3), last) << "the higher claim wins";
+    EXPECT_TRUE(recorder.ChairsSince(mark, kNotifyChiMeld).empty());
+    EXPECT_TRUE(recorder.Logged("TABLE peng chair=" + std::to_string(last)));
+    EXPECT_FALSE(recorder.Logged("refused chair=" + std::to_string(next)));
+}
 
 TEST_F(StackedHand, APengOutranksAChiAndTheBankerWinsOnItsDraw) {
     std::vector<int32_t> five, chiTiles, pengTiles;

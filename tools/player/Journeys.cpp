@@ -10,6 +10,7 @@ std::unique_ptr<Journey> MakeLeaveJourney();
 std::unique_ptr<Journey> MakeSafeBoxJourney();
 std::unique_ptr<Journey> MakeHandJourney();
 std::unique_ptr<Journey> MakeBarsJourney();
+std::unique_ptr<Journey> MakeExitJourney();
 
 namespace {
 
@@ -26,6 +27,7 @@ const std::vector<std::pair<std::string, Factory>>& Registry() {
         {"safebox", &MakeSafeBoxJourney},
         {"hand", MakeHandJourney},
         {"bars", MakeBarsJourney},
+        {"exit", MakeExitJourney},
     };
     return journeys;
 }

@@ -1,13 +1,16 @@
 #include "tools/player/ScriptedPlayer.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string_view>
 
 #include "engine/Entity.h"
 #include "platform/classlib.h"
 #include "platform/display/Headless.h"
+#include "table/MJTile.h"
 #include "tools/player/ScreenPoint.h"
 
 namespace {
@@ -287,6 +290,7 @@ bool ScriptedPlayer::LookAtPanel(const TableSight& sight) {
         m_panelRead = true;
         m_panelTicks = 0;
         ++m_panelsRead;
+        m_turnSince = 0; // the hand is over, its turn with it
         const PanelReading panel = sight.ReadPanel();
         std::string points;
         std::string winners;
@@ -431,11 +435,12 @@ void ScriptedPlayer::Acted(const std::string& what, int face) {
 }
 
 bool ScriptedPlayer::PlayRandom(const TableSight& sight) {
+    CheckTurnEnds(sight);
     if (SwitchAutoPlay(sight))
         return true;
     if (sight.AutoPlayOn())
         return false; // the client plays for the player
-    if (Pick(sight) || ClaimAtRandom(sight))
+    if (PressKongAgain(sight) || Pick(sight) || ClaimAtRandom(sight))
         return true;
     if (!sight.OwnTurn()) {
         if (OneIn(kStyleOneIn) && StartClick(sight, "style", [](const TableSight& s) { return s.StyleButton(); })) {
@@ -462,15 +467,35 @@ bool ScriptedPlayer::DiscardAtRandom(const TableSight& sight) {
         return false;
     CheckHandOrder(sight);
     CheckSeatTiles(sight);
-    const std::vector<int> places = sight.ClickableHandPlaces();
+    std::vector<int> places = sight.ClickableHandPlaces();
     if (places.empty())
         return false;
+    if (Soaking() && !OneIn(kAnyTileOneIn))
+        places = LoneTiles(sight, places);
     const int place = places[static_cast<size_t>(Below(static_cast<int>(places.size())))];
     const int face = sight.HandFace(place);
     if (!StartClick(sight, "tile", [place](const TableSight& s) { return s.HandTile(place); }))
         return false;
     Acted("discard", face);
     return true;
+}
+
+// Among the places, those whose tile's index the hand holds least often (a
+// tile alone before one of a pair, a pair before a triple).
+std::vector<int> ScriptedPlayer::LoneTiles(const TableSight& sight, const std::vector<int>& places) {
+    std::map<int, int> held;
+    for (int place = 0; place < kHandRecords; ++place)
+        if (const int index = sight.HandIndex(place); index != 0 && sight.HandTile(place) != nullptr)
+            ++held[index];
+    int fewest = 0;
+    for (int place : places)
+        if (const int n = held[sight.HandIndex(place)]; fewest == 0 || n < fewest)
+            fewest = n;
+    std::vector<int> lone;
+    for (int place : places)
+        if (held[sight.HandIndex(place)] == fewest)
+            lone.push_back(place);
+    return lone.empty() ? places : lone;
 }
 
 // On the own turn, before the throw: the hand (the drawn tile apart) stands
@@ -492,6 +517,34 @@ bool ScriptedPlayer::CheckHandOrder(const TableSight& sight) {
     }
     Log("order wrong hand=%d faces=%s sorted=%s", m_panelsRead + 1, shown.c_str(), wanted.c_str());
     return false;
+}
+
+// The own turn to throw, as a person sees it: the clock at the own seat and
+// fourteen tiles held (standing and three for each meld). It ends with a
+// throw (or a win); one that lasts far longer than a throw takes is logged:
+// no tile could be thrown (clicks did nothing, or the hand stayed in a mode
+// in which a click throws nothing).
+void ScriptedPlayer::CheckTurnEnds(const TableSight& sight) {
+    constexpr int kTilesToThrowFrom = 14;
+    const bool turn = !sight.AutoPlayOn() && !sight.SettlementShown() && !sight.Dealing() &&
+                      sight.ClockAtOwnSeat() && sight.SeatTiles(TableSight::OwnSeat()) == kTilesToThrowFrom;
+    if (!turn) {
+        m_turnSince = 0;
+        m_turnStuck = false;
+        return;
+    }
+    const DWORD now = ::GetTickCount();
+    if (m_turnSince == 0) {
+        m_turnSince = now != 0 ? now : 1;
+        return;
+    }
+    if (m_turnStuck || now - m_turnSince < kStuckTurnMs)
+        return;
+    m_turnStuck = true;
+    const int mode = sight.OperationMode();
+    const size_t throwable = mode == 0 ? sight.ClickableHandPlaces().size() : 0;
+    Log("turn stuck hand=%d mode=%d waits=%d throwable=%zu seconds=%u", m_panelsRead + 1, mode,
+        sight.ClaimWaits() ? 1 : 0, throwable, static_cast<unsigned>((now - m_turnSince) / 1000));
 }
 
 void ScriptedPlayer::CheckSeatTiles(const TableSight& sight) {
@@ -529,8 +582,26 @@ bool ScriptedPlayer::SwitchAutoPlay(const TableSight& sight) {
     return true;
 }
 
+// "杠" pressed again while an own kong waits for the others (told to wait):
+// the press must do nothing, as the kong is asked for already.
+bool ScriptedPlayer::PressKongAgain(const TableSight& sight) {
+    if (!sight.ClaimWaits() || sight.OperationMode() != 2) {
+        m_kongPressedAgain = false;
+        return false;
+    }
+    if (m_kongPressedAgain || sight.Claim(ClaimButton::Gang) == nullptr || !OneIn(kKongAgainOneIn))
+        return false;
+    if (!StartClick(sight, "gang", [](const TableSight& s) { return s.Claim(ClaimButton::Gang); }))
+        return false;
+    m_kongPressedAgain = true;
+    Acted("gang-again");
+    return true;
+}
+
 // A kong or chi with several choices: the tiles of one, clicked among those
 // the pick leaves free; a pick that does not end is cancelled with its button.
+// The soak cancels some kong choices before any pick, as a person changes
+// their mind (the button's "取消").
 bool ScriptedPlayer::Pick(const TableSight& sight) {
     const int mode = sight.OperationMode();
     if (mode != 2 && mode != 3) {
@@ -539,6 +610,15 @@ bool ScriptedPlayer::Pick(const TableSight& sight) {
     }
     const ClaimButton button = mode == 2 ? ClaimButton::Gang : ClaimButton::Chi;
     const std::vector<int> places = sight.ClickableHandPlaces();
+    const bool cancelAtOnce =
+        Soaking() && mode == 2 && m_picks == 0 && !sight.ClaimWaits() && OneIn(kCancelKongOneIn);
+    if (cancelAtOnce) {
+        if (!StartClick(sight, "cancel", [](const TableSight& s) { return s.Claim(ClaimButton::Gang); }))
+            return false;
+        m_refused.insert(ClaimName(button));
+        Acted("cancel-kong");
+        return true;
+    }
     if (m_picks >= kPickLimit || places.empty()) {
         m_picks = 0;
         if (!StartClick(sight, "cancel", [button](const TableSight& s) { return s.Claim(button); }))
@@ -573,8 +653,11 @@ bool ScriptedPlayer::ClaimAtRandom(const TableSight& sight) {
         m_refused.clear();
         m_lastClaim.clear();
         m_sameClaims = 0;
+        m_claimDelay = -1;
     }
     if (offered.empty())
+        return false;
+    if (Soaking() && !AnswerNow(sight, offered))
         return false;
     ClaimButton which = offered[static_cast<size_t>(Below(static_cast<int>(offered.size())))];
     if (offered.front() == ClaimButton::Hu && !OneIn(10))
@@ -585,4 +668,26 @@ bool ScriptedPlayer::ClaimAtRandom(const TableSight& sight) {
     CountClaimClick(what);
     Acted(what);
     return true;
+}
+
+// The soak's timing of an answer: a new offer of another seat's discard is
+// answered at once or, now and then, after a while; on the own turn the
+// kongs offered are now and then let be. False while the answer waits.
+bool ScriptedPlayer::AnswerNow(const TableSight& sight, std::vector<ClaimButton>& offered) {
+    if (m_claimDelay < 0) {
+        m_claimDelay = 0;
+        if (!sight.OwnTurn() && OneIn(kLateClaimOneIn)) {
+            m_claimDelay = kLateClaimMinLooks + Below(kLateClaimMaxLooks - kLateClaimMinLooks + 1);
+            Log("claim late looks=%d", m_claimDelay);
+        } else if (sight.OwnTurn() && offered.front() != ClaimButton::Hu && OneIn(kLetKongBeOneIn)) {
+            m_refused.insert(ClaimName(ClaimButton::Gang));
+            Log("claim let-be what=gang");
+            offered.erase(std::remove(offered.begin(), offered.end(), ClaimButton::Gang), offered.end());
+        }
+    }
+    if (m_claimDelay > 0) {
+        --m_claimDelay;
+        return false;
+    }
+    return !offered.empty();
 }

@@ -10,9 +10,11 @@
 //    kong or chi with several choices picked), on the own turn throw a tile; pictures
 //    of the table at the deal, mid-hand and the settlement;
 //  - random: a seeded random legal player for soaking the client: any tile
-//    of the hand thrown, any offered claim or 过, the tiles of a kong or chi
-//    with several choices picked, "托管" switched on and off now and then,
-//    and the table style changed now and then;
+//    of the hand thrown, any offered claim or 过 (some answered late), the
+//    tiles of a kong or chi with several choices picked, a kong choice
+//    opened and cancelled, "杠" pressed again while a kong waits, "托管"
+//    switched on and off now and then, and the table style changed now and
+//    then; it logs an own turn on which no tile could be thrown;
 //  - journey: one of a person's journeys (tools/player/Journey.h), the hand
 //    played on by the hand player whenever the journey lets it.
 // After the hands asked for (if any) it closes the main window.
@@ -74,6 +76,28 @@ public:
     static constexpr int kAutoPlayMaxTicks = 400;
     // Picks without leaving the pick mode before the pick is cancelled.
     static constexpr int kPickLimit = 4;
+    // One offer of another seat's discard in this many is answered late, after
+    // a random number of looks in the range: a claim that comes while another
+    // chair's claim is still undecided is told to wait.
+    static constexpr int kLateClaimOneIn = 2;
+    static constexpr int kLateClaimMinLooks = 4;
+    static constexpr int kLateClaimMaxLooks = 50;
+    // One kong choice in this many is cancelled ("杠" again) before a pick.
+    static constexpr int kCancelKongOneIn = 2;
+    // One look in this many while an own kong waits presses "杠" again,
+    // which must do nothing.
+    static constexpr int kKongAgainOneIn = 3;
+    // One own turn in this many the tiles offered for a kong are let be and a
+    // tile is thrown.
+    static constexpr int kLetKongBeOneIn = 4;
+    // One own throw in this many the soak throws any tile; the others keep
+    // the tiles that pair with another (a tile alone goes first), so that
+    // pengs, kongs and kong choices come about.
+    static constexpr int kAnyTileOneIn = 3;
+    // An own turn (the clock at the own seat, fourteen tiles held) that lasts
+    // this long without a throw is logged as stuck: a person finds no tile
+    // that can be thrown. Below the turn's own time-out.
+    static constexpr DWORD kStuckTurnMs = 12000;
 
     explicit ScriptedPlayer(PlayerSettings settings);
     ~ScriptedPlayer();
@@ -131,6 +155,8 @@ public:
     // them (backs, faces and melds); a seat that does not is logged once a
     // hand.
     void CheckSeatTiles(const TableSight& sight);
+    // An own turn to throw that does not end is logged once.
+    void CheckTurnEnds(const TableSight& sight);
     // The mouse moved off everything that reacts to it (the table's bare
     // corner), as a person moves it away before looking.
     void MoveMouseAway(const TableSight& sight) { RestMouse(sight); }
@@ -168,8 +194,16 @@ private:
     // The random player.
     bool PlayRandom(const TableSight& sight);
     bool DiscardAtRandom(const TableSight& sight);
+    std::vector<int> LoneTiles(const TableSight& sight, const std::vector<int>& places);
     bool Pick(const TableSight& sight);
+    // While an own kong waits: "杠" pressed again now and then.
+    bool PressKongAgain(const TableSight& sight);
+    // The soak's own moves (late claims, cancelled kong choices, "杠" again)
+    // belong to the random player alone: the journeys that play its hand
+    // keep the choices their seeds lead to.
+    bool Soaking() const { return m_settings.mode == PlayerSettings::Mode::Random; }
     bool ClaimAtRandom(const TableSight& sight);
+    bool AnswerNow(const TableSight& sight, std::vector<ClaimButton>& offered);
     bool SwitchAutoPlay(const TableSight& sight);
 
     PlayerSettings m_settings;
@@ -202,6 +236,10 @@ private:
     int m_actions = 0;
     int m_autoPlayTicks = 0; // ticks auto-play stays on
     int m_picks = 0;         // picks in the current pick mode
+    int m_claimDelay = -1;   // looks before the offer is answered; -1 a new offer
+    bool m_kongPressedAgain = false; // "杠" pressed again during this wait
+    DWORD m_turnSince = 0;   // when the own turn to throw began; 0 none
+    bool m_turnStuck = false; // this turn was logged as stuck
     std::vector<int> m_lastDisorder; // the hand last found out of order, logged once
     std::set<std::pair<int, int>> m_miscounted; // (hand, seat) found holding a wrong count, logged once
 };

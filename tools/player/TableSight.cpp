@@ -30,6 +30,7 @@ struct Seen : CMJGameEx {
     using CMJGame::m_dwHandEvent;
     using CMJGame::m_bPlaying;
     using CMJGame::m_bClockShown;
+    using CMJGame::m_bClaimPending;
     using CMJGame::m_pictures;
     using GameBase::m_disposeList;
     using CMJGame::kStyles;
@@ -49,6 +50,7 @@ constexpr auto kStyleButton = &Seen::m_pSkinFrameButton;
 constexpr auto kHandEvent = &Seen::m_dwHandEvent;
 constexpr auto kPlaying = &Seen::m_bPlaying;
 constexpr auto kClockShown = &Seen::m_bClockShown;
+constexpr auto kClaimPending = &Seen::m_bClaimPending;
 constexpr auto kPictures = &Seen::m_pictures;
 constexpr auto kDisposeList = &Seen::m_disposeList;
 constexpr auto kScreenshotButton = &Seen::m_pScreenshotFrameButton;
@@ -154,6 +156,12 @@ int TableSight::DiscardFace() const { return HandFace(DiscardIndex()); }
 
 int TableSight::OperationMode() const { return m_game != nullptr ? m_game->GetOperationMode() : 0; }
 
+bool TableSight::ClaimWaits() const { return m_game != nullptr && m_game->*kClaimPending != 0; }
+
+bool TableSight::ClockAtOwnSeat() const {
+    return m_game != nullptr && m_game->*kClockShown && m_game->KW_GetPointTo() == kClockAtOwnSeat;
+}
+
 std::vector<int> TableSight::ClickableHandPlaces() const {
     std::vector<int> places;
     if (m_game == nullptr)
@@ -177,6 +185,11 @@ int TableSight::HandFace(int place) const {
     if (m_game == nullptr || place < 0 || place >= kHandRecords)
         return -1;
     return (m_game->*kHandTiles)[kOwnSeat][place].nFace;
+}
+
+int TableSight::HandIndex(int place) const {
+    const int face = HandFace(place);
+    return face >= 0 && m_game != nullptr ? m_game->GetTileIndex(face) : 0;
 }
 
 bool TableSight::HandMoving() const { return m_game != nullptr && m_game->IsKeyBusy(m_game->*kHandEvent) != 0; }

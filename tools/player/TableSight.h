@@ -63,8 +63,15 @@ public:
     // The tile sprite at a place of the own hand, null when it does not show.
     Entity* HandTile(int place) const;
     int HandFace(int place) const;
+    // The tile index (its kind: suit and value) of the tile at a place, 0
+    // when none; tiles of one index make a peng or a kong.
+    int HandIndex(int place) const;
     // 0 normal, 1 peng, 2 kong pick, 3 chi pick, 4 hu.
     int OperationMode() const;
+    // An own claim or kong was told to wait (210050) and waits still.
+    bool ClaimWaits() const;
+    // The clock points at the own seat (its turn, a drawn tile or not).
+    bool ClockAtOwnSeat() const;
     // The own hand is being sorted or laid out (its tiles still move).
     bool HandMoving() const;
     // The own hand's faces, places 1 to the last (the drawn tile's place 0

@@ -607,7 +607,7 @@ void CMJServerTable::ClaimsTimedOut(int serial) {
 // first after the discarder), or the turn passes on.
 bool CMJServerTable::ResolveClaims() {
     for (const Decision& decision : m_decisions)
-        if (decision.claim == kNone)
+        if (decision.Open())
             return false;
     int best = -1;
     for (int step = 1; step < kChairs; ++step) {
@@ -1002,7 +1002,7 @@ void CMJServerTable::OpenRobbing(int chair, int32_t tile) {
 
 bool CMJServerTable::ResolveRobbing() {
     for (const Decision& decision : m_decisions)
-        if (decision.claim == kNone)
+        if (decision.Open())
             return false;
     for (int step = 1; step < kChairs; ++step) {
         const int c = ((m_konger - step) % kChairs + kChairs) % kChairs;
@@ -1194,6 +1194,7 @@ void CMJServerTable::RobotClaims() {
         decision.claim = kPass;
         if (m_phase == Phase::Robbing) {
             decision.claim = kHu;
+            RobotClaimLater(c);
             continue;
         }
         const int options = static_cast<int>(m_rules->ClaimOptions(c));
@@ -1237,7 +1238,29 @@ void CMJServerTable::RobotClaims() {
         }
         if (decision.claim > kPass)
             AnnounceCall(c, decision.claim);
+        RobotClaimLater(c);
     }
+}
+
+void CMJServerTable::RobotClaimLater(int chair) {
+    Decision& decision = m_decisions[chair];
+    if (decision.claim == kNone || !m_output.after || m_options.robotClaimMs <= 0)
+        return;
+    // Not decided yet (a claim is called already): the window stays open
+    // while the robot thinks, also over a pass.
+    decision.thinking = true;
+    const int serial = m_serial;
+    ArmTimer(m_options.robotClaimMs, [this, chair, serial] {
+        if (serial != m_serial || (m_phase != Phase::Claims && m_phase != Phase::Robbing) ||
+            !m_decisions[chair].thinking)
+            return;
+        m_decisions[chair].thinking = false;
+        Log("robot decided chair=%d kind=%d", chair, m_decisions[chair].claim);
+        if (m_phase == Phase::Claims)
+            ResolveClaims();
+        else
+            ResolveRobbing();
+    });
 }
 
 void CMJServerTable::PlayedFor(int chair) {

@@ -55,6 +55,12 @@ struct TableOptions {
     int graceMs = 5000;
     // How long a robot thinks before it acts (only with a scheduler).
     int robotDelayMs = 0;
+    // How long a robot offered a discard (or the robbing of an added kong)
+    // thinks before it answers, a claim's call going out at once (only with a
+    // scheduler; 0: it answers at once). A player's claim meanwhile is
+    // answered 210050 (wait); the window's decision follows as
+    // notifications. Below the claim window's seconds.
+    int robotClaimMs = 0;
     // The base stake in points.
     int baseStake = 10;
     // Consecutive moves played for a player before it is put out (229405).
@@ -157,10 +163,15 @@ private:
         // Called, its meld not asked for yet: the chair may still take the
         // call back with a pass (or by drawing, when it plays next).
         bool onlyCalled = false;
-        bool Undecided() const { return claim == kNone || onlyCalled; }
+        // A robot's answer it still thinks over (robotClaimMs): the window
+        // waits for it.
+        bool thinking = false;
+        bool Undecided() const { return claim == kNone || onlyCalled || thinking; }
+        bool Open() const { return claim == kNone || thinking; }
         void TakePass() {
             claim = kPass;
             onlyCalled = false;
+            thinking = false;
         }
     };
     struct MeldEntry {
@@ -215,6 +226,8 @@ private:
     // Robots and time-outs.
     void RobotTurn(int chair);
     void RobotClaims();
+    // A robot's answer decided after its thinking time (robotClaimMs).
+    void RobotClaimLater(int chair);
     void TurnTimedOut(int chair, int serial);
     void ClaimsTimedOut(int serial);
     void PlayedFor(int chair);

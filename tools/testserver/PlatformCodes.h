@@ -26,6 +26,9 @@ constexpr DWORD kReqSafeBoxQuery = 200040;
 constexpr DWORD kReqTakeSilver = 200041;
 constexpr DWORD kReqDepositSilver = 200042;
 constexpr DWORD kReqProtectChallenge = 200043;
+// The product's exit request (reason) and the answer to another's.
+constexpr DWORD kReqExitRequest = 400006;
+constexpr DWORD kReqExitReply = 400007;
 
 // Reply codes.
 constexpr DWORD kReplyOk = 10;

@@ -114,6 +114,10 @@ std::string DescribeRequestFields(DWORD code, const std::string& data) {
                                {"answer", 24, 0},
                                {"machine", 48, 32},
                                {"silver", 80, 0}});
+    case kReqExitRequest:
+        return Header(data) + ' ' + Describe(data, {{"reason", 16, 64}});
+    case kReqExitReply:
+        return Header(data) + ' ' + Describe(data, {{"asker", 16, 0}, {"agree", 20, 0}});
     case kReqStateQuery:
     case kReqResync:
     case kReqStartNotice:

@@ -189,6 +189,14 @@ bool ParseLine(const std::vector<Word>& words, ServerScript& script, std::string
         script.safeBox.answer = static_cast<int>(b);
         return true;
     }
+    if (command == "claimthink") {
+        if (words.size() != 2 || !Number(words[1], 0, 9000, a)) {
+            error = "claimthink needs milliseconds, 0 to 9000";
+            return false;
+        }
+        script.robotClaimMs = static_cast<int>(a);
+        return true;
+    }
     if (command == "reply" || command == "noreply") {
         const size_t need = command == "reply" ? 3 : 2;
         if (words.size() < need || !Number(words[1], 0, UINT32_MAX, a) ||

@@ -32,6 +32,9 @@ struct ServerScript {
     std::vector<std::pair<DWORD, ScriptAction>> timed;
     // Actions right after the answer to a request code.
     std::multimap<DWORD, ScriptAction> afterRequest;
+    // With --table: how long a robot offered a discard or the robbing of an
+    // added kong thinks before it answers; -1: the table's default (at once).
+    int robotClaimMs = -1;
 
     // FALSE with "line N: what" in the error for a line it cannot read.
     static bool Parse(const std::string& text, ServerScript& script, std::string& error);

@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
         tableOptions.seed = seed;
         // Robots take a moment, so that a player can follow them.
         tableOptions.robotDelayMs = 400;
+        if (script.robotClaimMs >= 0)
+            tableOptions.robotClaimMs = script.robotClaimMs;
         InstallGameHandlers(server, tableOptions);
     }
     if (!server.Listen(port)) {

@@ -1,0 +1,456 @@
+// The own claims that wait for the others, the claim offers of a discard
+// and the kong choice, on a whole product table: the server's
+// notifications reach it through the notification sink, the tiles are
+// clicked through the engine's input, the buttons are pressed through their
+// handlers, and the requests go to a sender that answers from a script.
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "engine/ControlRecord.h"
+#include "engine/Entity.h"
+#include "engine/InputController.h"
+#include "table/MJGameNotify.h"
+#include "tests/table/ActionsFixture.h"
+#include "tests/table/NotifyFixture.h"
+
+namespace claimwait {
+namespace {
+
+using actionstest::Reply;
+using actionstest::ScriptedRequest;
+
+constexpr int kOwnChair = 1;
+// Seat 0 (plays before the own seat) is chair 2, seat 1 chair 3, seat 2 chair 0.
+constexpr int kPrevChair = 2;
+constexpr int kOtherChair = 3;
+constexpr int kDiscardSeconds = 20;
+constexpr int kClaimSeconds = 10;
+// Tiles: 1 of characters 0, 9, 18, 27; 2 of characters 1, 10, 19, 28;
+// 7 of dots 78, 87, 96, 105; the white dragon 114, 121, 128, 135.
+constexpr int kWhite[] = {114, 121, 128, 135};
+constexpr int kSevenDots[] = {78, 87, 96, 105};
+
+class WaitGame : public CMJGameEx {
+public:
+    void PlayVoice(int, const char*) override {}
+    void PlayTileVoice(int, int) override {}
+    void PlaySoundRes(UINT, DWORD) override {}
+
+    using CMJGame::m_bClaimPending;
+    using CMJGame::m_ClaimOffers;
+    using CMJGame::m_handTiles;
+    using CMJGame::m_lastDiscards;
+    using CMJGame::m_nLastDrawnTile;
+    using CMJGame::m_nOperationMode;
+    using CMJGame::m_nSecondsLeft;
+    using CMJGame::m_nWildDiscardRun;
+    using CMJGame::m_pChiButton;
+    using CMJGame::m_pClaimBar;
+    using CMJGame::m_pGangButton;
+    using CMJGame::m_pHuButton;
+    using CMJGame::m_pPassButton;
+    using CMJGame::m_pPengButton;
+    using CMJGame::m_drag;
+};
+
+class ClaimWaitTest : public ProgramFolderFixture {
+protected:
+    void SetUp() override {
+        ProgramFolderFixture::SetUp();
+        app.SetOwnChair(kOwnChair);
+        app.game = &game;
+        app.info = &info;
+        app.session = &request;
+        info.SetStart(18, kDiscardSeconds);
+        info.SetStart(39, kClaimSeconds);
+        info.SetStart(34, -1);
+        info.SetStart(35, -1);
+        screen = tabletest::StartTableGame(game, 744, 710);
+        tabletest::MakeClaimButtons(game);
+        game.ResetTable();
+        game.ResetRuleState();
+    }
+    void TearDown() override {
+        tabletest::StopTableGame(game, screen);
+        ProgramFolderFixture::TearDown();
+    }
+
+    // The own hand: places from 0 (the drawn-tile place; -1 leaves it
+    // empty), laid out on the table.
+    void OwnHand(const std::vector<int>& faces) {
+        for (int i = 0; i < kHandRecords; ++i) {
+            MJTILE& record = game.m_handTiles[kOwnSeat][i];
+            const int face = i < static_cast<int>(faces.size()) ? faces[static_cast<size_t>(i)] : -1;
+            record.nFace = face < 0 ? kBlankFace : face;
+            record.shown = face >= 0;
+            record.inHand = face >= 0;
+            record.locked = 0;
+            record.raised = 0;
+            record.meldState = 0;
+        }
+        game.LayoutHand(kOwnSeat);
+    }
+    MJTILE& Own(int place) { return game.m_handTiles[kOwnSeat][place]; }
+    int PlaceOf(int face) {
+        for (int place = 0; place < kHandRecords; ++place)
+            if (Own(place).shown && Own(place).nFace == face)
+                return place;
+        return 0;
+    }
+    void OwnTurn() {
+        game.SetClockPosition(6);
+        game.RebindTileControls();
+    }
+
+    // A notification of the server through the sink.
+    void Notify(DWORD code, const std::vector<std::pair<int, int>>& words, int bytes) {
+        std::vector<BYTE> data(static_cast<size_t>(bytes), 0);
+        for (const auto& [word, value] : words)
+            WriteLe32(data.data() + 4 * word, static_cast<DWORD>(value));
+        sink.DispatchNotification(code, data.data(), bytes);
+        game.PumpMessages();
+    }
+    // Another chair's discard with the own claim bits.
+    void Discard(int chair, int tile, int ownBits) {
+        Notify(NOTIFY_TILE_DISCARDED, {{1, chair}, {6 + kOwnChair, ownBits}, {21, tile}}, 88);
+    }
+
+    // A left click on the own tile at the place, through the engine's input.
+    void ClickOwnTile(int place) {
+        const MJENTITY* entry = game.GetTileEntity(Own(place).nObject);
+        ASSERT_NE(entry, nullptr) << "place " << place << " shows no tile";
+        const int x = entry->entity->GetX();
+        const int y = entry->entity->GetCenterY();
+        InputController* input = game.GetInputController();
+        input->OnMouseMove(x, y);
+        input->OnLButtonDown(x, y, 0);
+        input->OnLButtonUp(x, y, 0);
+        game.PumpMessages();
+        input->OnMouseMove(1, 1);
+        game.PumpMessages();
+    }
+    // A tile word as the requests' hex shows it.
+    static std::string KongTileHex(int tile) {
+        BYTE bytes[4];
+        WriteLe32(bytes, static_cast<DWORD>(tile));
+        return tabletest::Hex(bytes, 4);
+    }
+    // The claim button k can be pressed.
+    bool Clickable(int k) { return game.GetClaimButton(k)->IsClickable() != 0; }
+    int KongFace() { return game.GetClaimButtonFace(game.m_pGangButton); }
+    int Count(DWORD code) {
+        int n = 0;
+        for (DWORD c : request.Codes())
+            n += c == code;
+        return n;
+    }
+
+    CTableTestApp app;
+    notifytest::CAreaInfo info;
+    ScriptedRequest request{&app};
+    WaitGame game;
+    CMJGameNotify sink;
+    HDC screen = nullptr;
+};
+
+// A click through the engine's input reaches the table: the own discard.
+TEST_F(ClaimWaitTest, AClickOnAnOwnTileDiscardsIt) {
+    OwnHand({40, 1, 2, 3});
+    OwnTurn();
+    ClickOwnTile(0);
+    EXPECT_EQ(Count(221080), 1);
+}
+
+// Two kongs in the hand (four 1s and four 2s of characters) and a drawn
+// tile: the kong button enters the pick, a second press leaves it.
+const std::vector<int> kTwoKongs = {60, 0, 9, 18, 27, 1, 10, 19, 28, 50, 51, 52, 53, 54};
+
+TEST_F(ClaimWaitTest, AWaitingClaimEndsWithTheServersNextWord) {
+    enum End { kOtherPeng, kOtherDraw, kNextHand };
+    const struct Case {
+        const char* name;
+        // The own claim answered 210050 on the 3 of characters (20).
+        int claim;
+        // The chair that threw it; the own hand.
+        int discarder;
+        std::vector<int> hand;
+        End end;
+    } cases[] = {
+        {"a chi; chair 3 pengs the tile", CMJGame::kClaimChi, kPrevChair, {-1, 1, 3, 50, 51, 52}, kOtherPeng},
+        {"a hu; chair 2 draws next", CMJGame::kClaimHu, kOtherChair, {-1, 2, 11, 50, 51, 52}, kOtherDraw},
+        {"a peng; the hand ends (another chair won) and the next begins", CMJGame::kClaimPeng, kOtherChair,
+         {-1, 2, 11, 50, 51, 52}, kNextHand},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.ResetTable();
+        OwnHand(c.hand);
+        Discard(c.discarder, 20, 0x1 | 0x4 | 0x8 | 0x20);
+        request.replies = {Reply(210050)};
+        if (c.claim == CMJGame::kClaimPeng) {
+            game.OnPengButton();
+        } else if (c.claim == CMJGame::kClaimHu) {
+            game.OnHuButton();
+        } else {
+            // The pick raises the 2 and the 4 (the offer sorted the hand).
+            Own(PlaceOf(1)).raised = 1;
+            Own(PlaceOf(3)).raised = 1;
+            game.MeldChi();
+        }
+        ASSERT_TRUE(game.m_bClaimPending);
+        switch (c.end) {
+        case kOtherPeng:
+            Notify(NOTIFY_PENG_MELD, {{3, kOtherChair}, {4, c.discarder}, {5, 20}, {6, 2}, {7, 11}}, 32);
+            break;
+        case kOtherDraw:
+            Notify(NOTIFY_TILE_DRAWN, {{0, kPrevChair}, {1, -1}, {2, 30}}, 12);
+            break;
+        case kNextHand:
+            game.ResetTable();
+            break;
+        }
+
+        // The own turn later: the kong choice can be left again, and the
+        // drawn tile thrown.
+        request.sent.clear();
+        request.replies.clear();
+        OwnHand(kTwoKongs);
+        OwnTurn();
+        game.SetClaimButtonFace(game.m_pGangButton, CMJGame::kClaimFaceKong);
+        game.OnGangButton();
+        ASSERT_EQ(game.GetOperationMode(), 2);
+        ASSERT_EQ(KongFace(), CMJGame::kClaimFaceCancel);
+        game.OnGangButton();
+        EXPECT_EQ(game.GetOperationMode(), 0) << "取消 leaves the pick";
+        EXPECT_EQ(KongFace(), CMJGame::kClaimFaceKong);
+        ClickOwnTile(0);
+        EXPECT_EQ(Count(221080), 1) << "the drawn tile can be thrown";
+    }
+}
+
+// A new table (a new hand, or the restore of a running one) starts with
+// no claim waiting and no offer of the hand before.
+TEST_F(ClaimWaitTest, ATableResetStartsWithoutAWaitingClaim) {
+    OwnHand({-1, 2, 11, 50, 51, 52});
+    Discard(kOtherChair, 20, 0x1 | 0x20);
+    request.replies = {Reply(210050)};
+    game.OnPengButton();
+    ASSERT_TRUE(game.m_bClaimPending);
+    game.ResetTable();
+    EXPECT_FALSE(game.m_bClaimPending);
+    EXPECT_FALSE(game.m_ClaimOffers[CMJGame::kClaimPeng].offered);
+}
+
+TEST_F(ClaimWaitTest, WhileAKongWaitsTheHandAndTheKongButtonSendNothing) {
+    // An added kong on the own turn: a peng of 7 of dots and the fourth 7
+    // drawn; the server lets the others rob it first.
+    OwnHand({kSevenDots[3], 40, 41, 42, 43, 44});
+    for (int k = 0; k < 3; ++k) {
+        MJTILE& meld = Own(17 - k);
+        meld.nFace = kSevenDots[k];
+        meld.shown = 1;
+        meld.meldState = 1;
+    }
+    game.LayoutHand(kOwnSeat);
+    OwnTurn();
+    request.replies = {Reply(10), Reply(210050)};
+    game.SetClaimButtonFace(game.m_pGangButton, CMJGame::kClaimFaceKong);
+    game.OnGangButton();
+    ASSERT_EQ(request.Codes(), (std::vector<DWORD>{229015, 229049}));
+    ASSERT_TRUE(game.m_bClaimPending);
+
+    request.sent.clear();
+    game.OnGangButton();
+    EXPECT_TRUE(request.sent.empty()) << "pressing it again does nothing";
+    for (int place : {0, 1, 2}) {
+        ClickOwnTile(place);
+        EXPECT_TRUE(request.sent.empty()) << "a click on place " << place;
+    }
+
+    // An exposed kong claimed on another chair's discard waits the same
+    // way, with no drawn tile at all.
+    game.ResetTable();
+    OwnHand({-1, kSevenDots[0], kSevenDots[1], kSevenDots[2], 1, 10, 40, 41});
+    Discard(kPrevChair, kSevenDots[3], 0x2 | 0x20);
+    OwnTurn();
+    request.sent.clear();
+    request.replies = {Reply(10), Reply(210050)};
+    game.OnGangButton();
+    ASSERT_EQ(request.Codes(), (std::vector<DWORD>{229015, 229045}));
+    ASSERT_TRUE(game.m_bClaimPending);
+    request.sent.clear();
+    game.OnGangButton();
+    for (int place : {1, 4, 5})
+        ClickOwnTile(place);
+    EXPECT_TRUE(request.sent.empty()) << "the pair 1, 10 is no kong pick";
+}
+
+TEST_F(ClaimWaitTest, TheOffersOfADiscardEndWithItsClaimWindow) {
+    const struct Case {
+        const char* name;
+        bool pass; // the own player passes first; else the window runs out
+    } cases[] = {{"passed", true}, {"the window ran out", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.ResetTable();
+        game.ResetRuleState();
+        // Chair 2 throws a 5 of characters; the own seat may peng it.
+        OwnHand({-1, 4, 13, 0, 9, 18, 27, 1, 10, 19, 28, 50, 51, 52});
+        Discard(kPrevChair, 22, 0x1 | 0x20);
+        ASSERT_TRUE(Clickable(CMJGame::kClaimPeng));
+        if (c.pass)
+            game.OnPassButton();
+        // The own draw, and a choice among two kongs cancelled.
+        request.replies = {Reply(10, {0, 60, 100, 0, 0, 0, 0, 0})};
+        ASSERT_EQ(game.DrawOwnTile(), 1);
+        OwnTurn();
+        game.SetClaimButtonFace(game.m_pGangButton, CMJGame::kClaimFaceKong);
+        game.OnGangButton();
+        ASSERT_EQ(game.GetOperationMode(), 2);
+        game.OnGangButton();
+        EXPECT_FALSE(Clickable(CMJGame::kClaimPeng)) << "碰 of a discard long gone";
+        EXPECT_FALSE(Clickable(CMJGame::kClaimPass));
+        EXPECT_FALSE(game.m_ClaimOffers[CMJGame::kClaimPeng].offered);
+    }
+}
+
+// With the 1 of characters wild, the white dragon stands for its face; a
+// kong is still four tiles of one face.
+class WildKongTest : public ClaimWaitTest {
+protected:
+    void SetUp() override {
+        ClaimWaitTest::SetUp();
+        info.SetStart(34, 0);
+        OwnTurn();
+    }
+};
+
+TEST_F(WildKongTest, TheKongChoiceCountsFacesNotWildTiles) {
+    const struct Case {
+        const char* name;
+        std::vector<int> hand;
+        std::vector<DWORD> sent;
+        int kongTile; // word 5 of the kong request
+    } cases[] = {
+        {"four white dragons and a wild tile", {kWhite[0], kWhite[1], kWhite[2], kWhite[3], 9, 40, 41}, {229047},
+         kWhite[0]},
+        {"three wild tiles and a white dragon", {kWhite[0], 0, 9, 18, 40, 41, 42}, {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnHand(c.hand);
+        request.sent.clear();
+        game.SetClaimButtonFace(game.m_pGangButton, CMJGame::kClaimFaceKong);
+        game.OnGangButton();
+        EXPECT_EQ(request.Codes(), c.sent);
+        if (c.kongTile >= 0 && !request.sent.empty()) {
+            EXPECT_EQ(request.sent[0].hex.substr(5 * 9, 8), KongTileHex(c.kongTile));
+        }
+        game.CancelKongChoice();
+    }
+}
+
+TEST_F(WildKongTest, TheRobotDeclaresTheKongOfFourTilesOfAFace) {
+    OwnHand({kSevenDots[0], 0, 9, kWhite[0], kWhite[1], kSevenDots[1], kSevenDots[2], kSevenDots[3], 40});
+    game.SetClaimButtonFace(game.m_pGangButton, CMJGame::kClaimFaceKong);
+    game.RobotSelfKong();
+    ASSERT_EQ(request.Codes(), (std::vector<DWORD>{229047}));
+    EXPECT_EQ(request.sent[0].hex.substr(5 * 9, 8), KongTileHex(kSevenDots[0]));
+}
+
+// The draw reply's words 4 and 5 count the tiles taken from the wall; a
+// kong is offered while fewer than 114 are taken. Words that no wall holds
+// offer nothing.
+TEST_F(ClaimWaitTest, TheDrawsWallCountsDecideTheKongOffer) {
+    const struct Case {
+        int front;
+        int back;
+        bool offered;
+    } cases[] = {
+        {0, 0, true},         {100, 13, true},      {100, 14, false},       {-1, 0, false},
+        {0, INT_MIN, false},  {INT_MAX, 1, false},  {1, INT_MAX, false},    {INT_MAX, INT_MAX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.front) + "," + std::to_string(c.back));
+        game.ResetTable();
+        OwnHand({-1, 0, 9, 18, 27, 50, 51, 52});
+        request.replies = {Reply(10, {0, 60, 100, 0, c.front, c.back, 0, 0})};
+        ASSERT_EQ(game.DrawOwnTile(), 1);
+        EXPECT_EQ(Clickable(CMJGame::kClaimKong), c.offered);
+    }
+}
+
+// A tile locked while it is dragged (a flower drawn meanwhile) is refused
+// at the drop: the drag ends and the tile goes back, and the next drag can
+// start.
+TEST_F(ClaimWaitTest, ARefusedDropEndsTheDrag) {
+    OwnHand({-1, 40, 41, 42, 43});
+    OwnTurn();
+    Entity* tile = game.GetTileEntity(Own(1).nObject)->entity;
+    const int x = tile->GetX();
+    const int y = tile->GetCenterY();
+    const LONG depth = tile->GetZ();
+    InputController* input = game.GetInputController();
+    input->OnMouseMove(x, y);
+    input->OnRButtonDown(x, y, 0);
+    game.PumpMessages();
+    ASSERT_TRUE(game.m_drag.active);
+    input->OnMouseMove(x + 60, y);
+    game.PumpMessages();
+    Own(1).locked = 1;
+    input->OnRButtonUp(tile->GetX(), y, 0);
+    game.PumpMessages();
+    EXPECT_FALSE(game.m_drag.active);
+    EXPECT_EQ(tile->GetZ(), depth);
+    EXPECT_EQ(tile->GetX(), x) << "the tile is back in its place";
+    EXPECT_EQ(Own(1).nFace, 40);
+
+    Own(1).locked = 0;
+    Entity* other = game.GetTileEntity(Own(3).nObject)->entity;
+    input->OnMouseMove(other->GetX(), other->GetCenterY());
+    input->OnRButtonDown(other->GetX(), other->GetCenterY(), 0);
+    game.PumpMessages();
+    EXPECT_TRUE(game.m_drag.active);
+    EXPECT_EQ(game.m_drag.index, 3) << "the next drag starts";
+    input->OnRButtonUp(other->GetX(), other->GetCenterY(), 0);
+    game.PumpMessages();
+}
+
+// After a peng, while another chair runs wild-tile discards, a cancelled
+// kong choice locks nothing: the turn began without a draw.
+TEST_F(ClaimWaitTest, ACancelledKongChoiceAfterAPengLocksNothingForAWildRun) {
+    info.SetStart(34, 36); // the 1 of bamboo is wild
+    OwnHand({-1, 0, 9, 18, 27, 1, 10, 19, 28, 50, 51, 44, 53, 80});
+    // An earlier own turn drew the 2 of characters 28, still in the hand.
+    game.m_nLastDrawnTile = 28;
+    // Chair 3 throws the wild tile, chair 2 a 9 of bamboo the own seat pengs.
+    Discard(kOtherChair, 45, 0);
+    Discard(kPrevChair, 62, 0x1 | 0x20);
+    ASSERT_GT(game.m_nWildDiscardRun[kOtherChair], 0);
+    request.replies = {Reply(10), Reply(10)};
+    game.OnPengButton();
+    ASSERT_EQ(Count(229025), 1);
+    OwnTurn();
+    game.SetClaimButtonFace(game.m_pGangButton, CMJGame::kClaimFaceKong);
+    if (!game.HasDrawnTile(kOwnSeat)) {
+        // The pick is entered by the choice itself.
+        game.PrepareKongChoice();
+        game.CancelKongChoice();
+    } else {
+        game.OnGangButton();
+        ASSERT_EQ(game.GetOperationMode(), 2);
+        game.OnGangButton();
+    }
+    EXPECT_EQ(game.GetOperationMode(), 0);
+    int locked = 0;
+    for (const MJTILE& record : game.m_handTiles[kOwnSeat])
+        locked += record.shown && record.inHand && record.locked;
+    EXPECT_EQ(locked, 0);
+}
+
+} // namespace
+} // namespace claimwait
