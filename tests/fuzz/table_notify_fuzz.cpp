@@ -6,18 +6,19 @@
 // entered from its state area, as a client entering a running hand does.
 // The client's requests go to that server table, robots at the other chairs.
 //
-// An input is a run of notifications, each one record:
-//   byte 0       the code (an index into kCodes)
-//   bytes 1-2    the payload's length (little-endian), cut at the input's end
-//   byte 3       the time the windows run after it: (byte % 64) x 10 ms
-//   then the payload, handed over in a block of exactly its length, so that
-//   any read past it is caught.
-// Before each input the hand is entered again. After each notification the
-// table's records (the hands, the rows, the last discards and the wall's
-// face-up tiles) may hold only tiles of the game's set, the blank face or no
-// tile (-1), and the clock must show a position of its face.
-//
-// Left out: 229405 (the forced exit destroys the main window by design).
+// The input is a run of records as NotifyRecords.h describes; the codes are
+// notifyfuzz::kTableCodes. The hand is dealt once and kept: before each
+// input the client enters it again from the dealt state area (the table
+// reset as for a new hand, then restored), and the server's table is dealt
+// again only when the input before sent it a request that may have changed
+// it, so that every input starts from the same table. While the records run
+// the main window is hidden, as a minimised one is: the engine runs its
+// frames and timers without drawing them; after a record that asks for it
+// (NotifyRecords.h) the window shows and draws one frame of the table as the
+// record left it. After each notification the table's records (the hands,
+// the rows, the last discards and the wall's face-up tiles) may hold only
+// tiles of the game's set, the blank face or no tile (-1), and the clock must
+// show a position of its face.
 //
 // The seed corpus (corpus/table_notify/) is real notifications of the test
 // server's table, recorded by this program with the environment variable
@@ -26,8 +27,10 @@
 // goes into seeds (single ones, the first runs of each hand and runs along
 // it). The product's own codes (400006-400008), the chat text and the other
 // platform codes the table's server does not send are written from their
-// documented layouts.
+// documented layouts. Each code's first notification is written again with
+// one word of its layout set to 0, -1, the smallest and the largest int.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,9 +38,9 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,10 +59,12 @@
 #include "table/MJGame.h"
 #include "table/MJGameNotify.h"
 #include "table/TableState.h"
+#include "tests/fuzz/NotifyRecords.h"
+#include "tests/fuzz/ProgramFolder.h"
 #include "tests/table/TableMainWindow.h"
 #include "tests/table/TableRequest.h"
 #include "tests/table/TableTestApp.h"
-#include "tools/tableart/TableArt.h"
+#include "tools/testserver/GameCodes.h"
 #include "tools/testserver/MJServerTable.h"
 
 namespace {
@@ -73,21 +78,14 @@ void Check(bool condition) {
         __builtin_trap();
 }
 
-constexpr DWORD kCodes[] = {
-    // The table's game notifications: round, draw, discard, claims, kongs, flowers, result.
-    211040, 211080, 201160, 221170, 229160, 221050, 221160, 221200, 229165, 229170, 229175, 229180, 229185, 229190,
-    229195, 229197, 229199, 229210, 229500, 211300, 211400, 211700,
-    // The product's own notifications.
-    400006, 400007, 400008, 201210, 211000, 211011, 211010, 211028,
-};
-constexpr size_t kCodeCount = sizeof kCodes / sizeof kCodes[0];
+using notifyfuzz::kStepMs;
+using notifyfuzz::Notice;
+constexpr std::span<const DWORD> kCodes(notifyfuzz::kTableCodes);
 
 constexpr int kUserBase = 7001;
 constexpr int kTableWidth = 744;
 constexpr int kTableHeight = 710;
 constexpr uint32_t kHandSeed = 1;
-constexpr size_t kRecordHead = 4;
-constexpr uint64_t kStepMs = 10;
 
 // The product's table with the records the checks read.
 class FuzzGame : public CMJGameEx {
@@ -107,16 +105,8 @@ public:
 class Client {
 public:
     bool Start() {
-        char pattern[] = "/tmp/qorv-table-notify-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
+        if (fuzzfolder::MakeProgramFolder("table-notify").empty())
             return false;
-        m_folder = pattern;
-        platform::SetModulePathForTests(m_folder + "/qorv");
-        std::string error;
-        if (!tableart::WriteTableArt(m_folder + "/", &error)) {
-            std::fprintf(stderr, "table art: %s\n", error.c_str());
-            return false;
-        }
         CGameApp::BoxHandlers().notice = [](const GameNotice&) {};
         CGameApp::BoxHandlers().systemBox = [](const std::string&, UINT) { return IDOK; };
         CGameApp::BoxHandlers().messageBox = [](const std::string&, const std::string&, const std::string&, int&,
@@ -143,7 +133,11 @@ public:
             return false;
         m_view->OnInitialUpdate();
         m_view->SendMessage(WM_APP + 1457, 0, 0);
-        return m_game.IsScreenReady();
+        if (!m_game.IsScreenReady())
+            return false;
+        // Hidden until Draw shows it.
+        m_main.ShowWindow(SW_HIDE);
+        return true;
     }
 
     // A new hand of the server's table with the seed; the notifications it
@@ -168,10 +162,28 @@ public:
         return m_table->StartHand();
     }
 
+    // The hand the inputs start from: dealt once, and again only after an
+    // input sent the server's table a request other than the presence
+    // notice (one that may have changed it); the client then enters it.
+    bool Prepare() {
+        bool touched = m_table == nullptr;
+        for (DWORD code : m_request.codes)
+            touched = touched || code != gamecode::kReqPresence;
+        m_request.codes.clear();
+        if (touched) {
+            if (!NewHand(kHandSeed, false))
+                return false;
+            m_dealtArea = m_table->StateArea(kOwnChair);
+        }
+        Enter(m_dealtArea);
+        return true;
+    }
+
     // The client enters the running hand: the enter reply's state area, then
-    // the restore; auto-play off, nothing of an earlier input kept.
-    void Enter() {
-        const std::string area = m_table->StateArea(kOwnChair);
+    // the restore (which resets the table as a new hand does); auto-play
+    // off, nothing of an earlier input kept.
+    void Enter() { Enter(m_table->StateArea(kOwnChair)); }
+    void Enter(const std::string& area) {
         std::memcpy(m_info.GetStateArea(), area.data(), std::min<size_t>(area.size(), tablestate::kStateAreaSize));
         if (m_game.IsAutoPlayOn())
             m_game.ToggleAutoPlay();
@@ -179,7 +191,9 @@ public:
         m_app.sounds.clear();
     }
 
-    // The windows (engine frames, the table's timers) run for the time.
+    // The windows (engine frames, the table's timers) run for the time. The
+    // main window is hidden, as a minimised one is: the engine runs its
+    // frames without drawing them.
     void Run(uint64_t ms) {
         for (uint64_t t = 0; t <= ms; t += kStepMs) {
             m_clock->Advance(kStepMs);
@@ -187,6 +201,14 @@ public:
             while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessage(&msg);
         }
+    }
+
+    // The table drawn as it stands: the main window shows for one frame of
+    // the engine, then hides again.
+    void Draw() {
+        m_main.ShowWindow(SW_SHOWNA);
+        Run(static_cast<uint64_t>(m_game.GetFrameInterval()));
+        m_main.ShowWindow(SW_HIDE);
     }
 
     void Dispatch(DWORD code, const BYTE* payload, int length) {
@@ -215,11 +237,6 @@ public:
     }
 
     // ---- Capture of the seed corpus.
-    struct Notice {
-        DWORD code = 0;
-        std::string data;
-    };
-
     // Plays the entered hand to its end on auto-play as the benchmark does,
     // delivering and recording every notification; false when it stuck.
     bool PlayOut(std::vector<Notice>* played) {
@@ -263,11 +280,9 @@ public:
     }
     CMJServerTable* Table() { return m_table.get(); }
     // The folder of the table's art and files, made by Start.
-    const std::string& Folder() const { return m_folder; }
 
 private:
     platform::ScopedVirtualClock m_clock{1000};
-    std::string m_folder;
     CTableTestApp m_app;
     CMJGameInfoEx m_info;
     CMJSeatPanelEx m_panel;
@@ -277,6 +292,7 @@ private:
     tabletest::TableMainWindow m_main;
     CMJGameTableView2* m_view = nullptr;
     std::unique_ptr<CMJServerTable> m_table;
+    std::string m_dealtArea;
     std::deque<Notice> m_notices;
 };
 
@@ -284,58 +300,44 @@ Client* g_client = nullptr;
 
 // ---- The seed corpus.
 
-int CodeIndex(DWORD code) {
-    for (size_t i = 0; i < kCodeCount; ++i)
-        if (kCodes[i] == code)
-            return static_cast<int>(i);
-    return -1;
+std::string Records(const std::vector<Notice>& run, uint8_t runTime) {
+    return notifyfuzz::Records(kCodes, run, runTime);
 }
 
-// The records of a run of notifications; codes outside kCodes are left out.
-std::string Records(const std::vector<Client::Notice>& run, uint8_t runTime) {
-    std::string out;
-    for (const Client::Notice& n : run) {
-        const int index = CodeIndex(n.code);
-        if (index < 0 || n.data.size() > 0xffff)
-            continue;
-        out += static_cast<char>(index);
-        out += static_cast<char>(n.data.size() & 0xff);
-        out += static_cast<char>(n.data.size() >> 8);
-        out += static_cast<char>(runTime);
-        out += n.data;
+using notifyfuzz::FirstWords;
+using notifyfuzz::WordsPayload;
+using notifyfuzz::WriteSeed;
+
+// The words of a notification whose bounds the client meets: every word of
+// a short one; of the start and result records the words the table and the
+// panes read (the hand number, stakes and dealer, the options, the seconds of
+// a turn and a claim, each chair's tile count and flowers; the flags, chair
+// count, old scores and silver, the changes, levels, winners, the entry count
+// and the first tile of a final hand); of texts the user id before them.
+std::vector<int> BoundWords(const Notice& n) {
+    switch (n.code) {
+    case 211040: return {8, 9, 10, 11, 14, 18, 21, 22, 28, 39, 49, 50, 51, 52, 53, 229, 233};
+    case 211080: return {0, 1, 2, 8, 40, 48, 72, 73, 80, 81, 96, 165, 166, 181, 212};
+    case 400006:
+    case 211400: return {0};
+    case 201210: return {0, 3};
+    default: return FirstWords(static_cast<int>(std::min<size_t>(n.data.size() / 4, 24)));
     }
-    return out;
-}
-
-void WriteSeed(const std::string& folder, const std::string& name, const std::string& bytes) {
-    if (bytes.empty())
-        return;
-    std::ofstream(folder + "/" + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string WordsPayload(std::initializer_list<int> words, size_t bytes) {
-    std::string out(bytes, '\0');
-    size_t i = 0;
-    for (int w : words) {
-        if (4 * i + 4 > bytes)
-            break;
-        WriteLe32(reinterpret_cast<BYTE*>(&out[4 * i]), static_cast<DWORD>(w));
-        ++i;
-    }
-    return out;
 }
 
 // Plays hands and writes the seeds; answers the process's exit status.
 int Capture(const std::string& folder) {
     fs::create_directories(folder);
     std::map<DWORD, int> singles;
+    // The first notification of each code that carries a payload.
+    std::map<DWORD, Notice> firsts;
     constexpr int kHands = 3;
     for (int hand = 0; hand < kHands; ++hand) {
         const uint32_t seed = kHandSeed + static_cast<uint32_t>(hand);
         if (!g_client->NewHand(seed, true))
             return 1;
         // What the hand's start sent (the round start, the players ready).
-        std::vector<Client::Notice> played = g_client->TakeNotices();
+        std::vector<Notice> played = g_client->TakeNotices();
         g_client->Enter();
         if (!g_client->PlayOut(&played)) {
             std::fprintf(stderr, "hand %d stuck\n", hand);
@@ -343,26 +345,30 @@ int Capture(const std::string& folder) {
         }
         std::fprintf(stderr, "hand %d: %zu notifications\n", hand, played.size());
         const std::string h = "hand" + std::to_string(hand);
+        for (const Notice& n : played)
+            if (!n.data.empty())
+                firsts.emplace(n.code, n);
         // One of each code, up to three.
-        for (const Client::Notice& n : played)
+        for (const Notice& n : played)
             if (singles[n.code]++ < 3)
                 WriteSeed(folder, h + "-one-" + std::to_string(n.code) + "-" + std::to_string(singles[n.code]),
                           Records({n}, 5));
-        // The first runs of the hand, and runs of six along it.
+        // The first runs of the hand (each record drawn), and runs of six
+        // along it.
         for (size_t length : {2, 4, 8, 16, 32})
             if (length <= played.size())
                 WriteSeed(folder, h + "-first-" + std::to_string(length),
-                          Records(std::vector<Client::Notice>(played.begin(),
-                                                              played.begin() + static_cast<std::ptrdiff_t>(length)),
-                                  10));
+                          Records(std::vector<Notice>(played.begin(),
+                                                      played.begin() + static_cast<std::ptrdiff_t>(length)),
+                                  10 | notifyfuzz::kDrawBit));
         for (size_t at = 0; at + 6 <= played.size(); at += 9)
             WriteSeed(folder, h + "-run-" + std::to_string(at),
-                      Records(std::vector<Client::Notice>(played.begin() + static_cast<std::ptrdiff_t>(at),
+                      Records(std::vector<Notice>(played.begin() + static_cast<std::ptrdiff_t>(at),
                                                           played.begin() + static_cast<std::ptrdiff_t>(at) + 6),
                               10));
     }
     // The codes the table's server does not send, written from their layouts.
-    const std::vector<Client::Notice> own = {
+    const std::vector<Notice> own = {
         {400006, WordsPayload({kUserBase + 2}, 80).replace(16, 8, "going!!\0", 8)},
         {400007, WordsPayload({kUserBase + 1, 0, 0, 0, kUserBase + 2, 1}, 24)},
         {400008, WordsPayload({0, 1, 0, 1}, 16)},
@@ -373,8 +379,14 @@ int Capture(const std::string& folder) {
         {211300, std::string()},
         {221160, WordsPayload({kUserBase + 1, 0, 0, 0, kUserBase, 0}, 24)},
     };
-    for (size_t i = 0; i < own.size(); ++i)
+    for (size_t i = 0; i < own.size(); ++i) {
         WriteSeed(folder, "own-" + std::to_string(own[i].code) + "-" + std::to_string(i), Records({own[i]}, 5));
+        if (!own[i].data.empty())
+            firsts.emplace(own[i].code, own[i]);
+    }
+    // Each code's first notification with one word at each extreme.
+    for (const auto& [code, n] : firsts)
+        notifyfuzz::WriteExtremeSeeds(folder, "extreme", kCodes, {}, n, BoundWords(n), 5);
     return 0;
 }
 
@@ -389,13 +401,6 @@ extern "C" const char* __lsan_default_suppressions() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     VxlLogInit(nullptr, 0x8);
     g_client = new Client;
-    // Every run writes its own copy of the art: it goes when the run ends.
-    std::atexit([] {
-        if (g_client != nullptr && !g_client->Folder().empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(g_client->Folder(), ignored);
-        }
-    });
     if (!g_client->Start()) {
         std::fprintf(stderr, "the client did not start\n");
         std::exit(1);
@@ -407,21 +412,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Client& client = *g_client;
-    if (!client.NewHand(kHandSeed, false))
+    if (!client.Prepare())
         return 0;
-    client.Enter();
-    size_t at = 0;
-    while (at + kRecordHead <= size) {
-        const DWORD code = kCodes[data[at] % kCodeCount];
-        const size_t length = std::min<size_t>(data[at + 1] | (data[at + 2] << 8), size - at - kRecordHead);
-        const uint64_t runMs = (data[at + 3] % 64) * kStepMs;
-        // A block of exactly the payload's length.
-        std::vector<BYTE> payload(data + at + kRecordHead, data + at + kRecordHead + length);
-        payload.shrink_to_fit();
-        client.Dispatch(code, payload.empty() ? nullptr : payload.data(), static_cast<int>(payload.size()));
-        client.Run(runMs);
+    notifyfuzz::ForEachRecord(kCodes, data, size, [&client](const notifyfuzz::Record& r) {
+        client.Dispatch(r.code, r.payload, r.length);
+        client.Run(r.runMs);
+        if (r.draw)
+            client.Draw();
         client.CheckTable();
-        at += kRecordHead + length;
-    }
+    });
     return 0;
 }
