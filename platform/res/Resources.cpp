@@ -28,13 +28,22 @@ const ResourceTable& CurrentResourceTable() {
     return table ? *table : ProgramResourceTable();
 }
 
+namespace {
+
+// "#<id>", appended in steps: a literal added to a temporary string makes g++
+// 12's optimiser warn of overlapping copies that cannot happen.
+std::string IdKey(long long id) {
+    std::string key = "#";
+    key += std::to_string(id);
+    return key;
+}
+
+} // namespace
+
 std::string ResourceKey(LPCSTR nameOrType) {
     if (!nameOrType) return {};
-    if (IS_INTRESOURCE(nameOrType)) {
-        std::string key = "#";
-        key += std::to_string(static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(nameOrType)));
-        return key;
-    }
+    if (IS_INTRESOURCE(nameOrType))
+        return IdKey(static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(nameOrType)));
     std::string key(nameOrType);
     if (key.size() > 1 && key[0] == '#') return key;
     for (size_t i = 0; i < key.size(); ++i) {
@@ -51,7 +60,7 @@ std::string ResourceKey(LPCSTR nameOrType) {
 const DialogTemplate* FindDialogTemplate(LPCSTR name) {
     const std::string key = ResourceKey(name);
     for (const DialogTemplate& t : CurrentResourceTable().dialogs) {
-        if (SameKey("#" + std::to_string(t.id), key)) return &t;
+        if (SameKey(IdKey(t.id), key)) return &t;
     }
     return nullptr;
 }
@@ -59,7 +68,7 @@ const DialogTemplate* FindDialogTemplate(LPCSTR name) {
 const MenuTemplate* FindMenuTemplate(LPCSTR name) {
     const std::string key = ResourceKey(name);
     for (const MenuTemplate& t : CurrentResourceTable().menus) {
-        if (SameKey("#" + std::to_string(t.id), key)) return &t;
+        if (SameKey(IdKey(t.id), key)) return &t;
     }
     return nullptr;
 }

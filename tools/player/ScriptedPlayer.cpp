@@ -98,7 +98,7 @@ ScriptedPlayer::ScriptedPlayer(PlayerSettings settings)
         if (!m_journey) {
             std::string names;
             for (const std::string& name : JourneyNames())
-                names += (names.empty() ? "" : ",") + name;
+                AppendListed(names, !names.empty(), name);
             Log("journey unknown name=%s journeys=%s", m_settings.journey.c_str(), names.c_str());
         }
     } else
@@ -295,9 +295,9 @@ bool ScriptedPlayer::LookAtPanel(const TableSight& sight) {
         std::string points;
         std::string winners;
         for (size_t c = 0; c < panel.rows.size(); ++c) {
-            points += (c ? "," : "") + std::to_string(panel.rows[c].points);
+            AppendListed(points, c != 0, std::to_string(panel.rows[c].points));
             if (panel.rows[c].winner)
-                winners += (winners.empty() ? "" : ",") + std::to_string(c);
+                AppendListed(winners, !winners.empty(), std::to_string(c));
         }
         Log("panel hand=%d drawn=%d winners=%s points=%s", m_panelsRead, panel.drawn ? 1 : 0,
             winners.empty() ? "-" : winners.c_str(), points.c_str());
@@ -512,8 +512,8 @@ bool ScriptedPlayer::CheckHandOrder(const TableSight& sight) {
     std::string shown;
     std::string wanted;
     for (size_t i = 0; i < faces.size(); ++i) {
-        shown += (i ? "," : "") + std::to_string(faces[i]);
-        wanted += (i ? "," : "") + std::to_string(sorted[i]);
+        AppendListed(shown, i != 0, std::to_string(faces[i]));
+        AppendListed(wanted, i != 0, std::to_string(sorted[i]));
     }
     Log("order wrong hand=%d faces=%s sorted=%s", m_panelsRead + 1, shown.c_str(), wanted.c_str());
     return false;

@@ -32,6 +32,15 @@
 #include "tools/player/PointerInput.h"
 #include "tools/player/TableSight.h"
 
+// Appends item to a comma-separated list for a log line, the comma first when
+// asked. Appended in steps: a literal added to a temporary string makes g++
+// 12's optimiser warn of overlapping copies that cannot happen.
+inline void AppendListed(std::string& list, bool comma, const std::string& item) {
+    if (comma)
+        list += ',';
+    list += item;
+}
+
 struct PlayerSettings {
     enum class Mode { Off, AutoPlay, Hand, Random, Journey };
     // The environment variables scripts/run sets.

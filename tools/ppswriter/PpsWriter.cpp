@@ -167,9 +167,11 @@ std::vector<BYTE> WritePps(const PpsPicture& picture) {
 }
 
 std::vector<BYTE> WriteQuad(const std::string& name, const std::vector<BYTE>& colours) {
-    std::vector<BYTE> file(PaletteRecord::kColoursOffset, 0);
+    // Sized whole at once: appending to the 34-byte head made g++ 12's
+    // optimiser warn of a copy past it.
+    std::vector<BYTE> file(PaletteRecord::kColoursOffset + colours.size(), 0);
     memcpy(file.data(), name.data(), std::min(name.size(), PaletteRecord::kNameSize - 1));
     WriteLe16(file.data() + PaletteRecord::kCountOffset, static_cast<WORD>(colours.size() / 3));
-    Append(&file, colours);
+    std::copy(colours.begin(), colours.end(), file.begin() + PaletteRecord::kColoursOffset);
     return file;
 }

@@ -485,7 +485,8 @@ bool ResourceParser::ParseToolbar(const Line& line, ResourceModel& model) {
             return false;
         record.ids.push_back(static_cast<uint16_t>(command));
     }
-    const std::string name = "#" + std::to_string(id);
+    std::string name = "#";
+    name += std::to_string(id);
     BinaryEntry picture;
     picture.type = "#2";
     picture.name = name;

@@ -423,8 +423,11 @@ void CMJServerTable::LogHolding(int chair) {
         std::sort(tiles.begin(), tiles.end());
         tiles.erase(std::unique(tiles.begin(), tiles.end()), tiles.end());
         std::string text;
-        for (int32_t tile : tiles)
-            text += (text.empty() ? "" : ",") + std::to_string(tile);
+        for (int32_t tile : tiles) {
+            if (!text.empty())
+                text += ',';
+            text += std::to_string(tile);
+        }
         return text.empty() ? std::string("-") : text;
     };
     // An added kong keeps its peng's entry: the tiles are counted once.

@@ -272,7 +272,7 @@ private:
         std::string checks;
         int drawn = 0;
         for (int id : kSettingsChoices) {
-            checks += (checks.empty() ? "" : ",") + std::to_string(::IsDlgButtonChecked(dialog, id));
+            AppendListed(checks, !checks.empty(), std::to_string(::IsDlgButtonChecked(dialog, id)));
             drawn += ChoiceDrawn(dialog, id) ? 1 : 0;
         }
         const int choices = static_cast<int>(std::size(kSettingsChoices));

@@ -29,7 +29,7 @@ constexpr int kActionLimit = 80;
 std::string List(const std::vector<int>& values) {
     std::string text;
     for (int value : values)
-        text += (text.empty() ? "" : ",") + std::to_string(value);
+        AppendListed(text, !text.empty(), std::to_string(value));
     return text.empty() ? "-" : text;
 }
 

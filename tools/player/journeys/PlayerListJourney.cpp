@@ -290,7 +290,7 @@ Journey::Next PlayerListJourney::FindList(ScriptedPlayer& player) {
     }
     std::string users;
     for (int row = 0; row < rows; ++row)
-        users += (row ? "," : "") + std::to_string(RowUser(m_list, row));
+        AppendListed(users, row != 0, std::to_string(RowUser(m_list, row)));
     player.Log("journey playerlist rows=%d users=%s result=ok", rows, users.c_str());
     Go(Stage::ClickRow);
     return Next::Acted;

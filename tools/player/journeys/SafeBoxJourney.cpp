@@ -140,7 +140,7 @@ std::string ListedTexts(HWND list, const std::string& wanted, int* place) {
     for (int i = 0; i < count; ++i) {
         char text[64] = {};
         ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        listed += (listed.empty() ? "" : ",") + std::string(text);
+        AppendListed(listed, !listed.empty(), std::string(text));
         if (wanted == text)
             *place = i;
     }
