@@ -163,6 +163,7 @@ public:
                    DWORD pauseValue, int level);
     DWORD AddApplyByKey(DWORD entityId, const ApplyDesc& desc, ApplyUpdateFn update, DWORD key, DWORD flags,
                         DWORD pauseValue, int level);
+    void StopApply(DWORD applyId, int level, int mode);
     void StopApplies(DWORD entityId, int level, int mode);
     int PauseApply(DWORD applyId, DWORD value);
     int IsKeyBusy(DWORD key);

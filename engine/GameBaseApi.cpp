@@ -96,6 +96,18 @@ DWORD GameBase::AddApplyByKey(DWORD entityId, const ApplyDesc& desc, ApplyUpdate
     return AddApply(entityId, desc, update, key, flags, pauseValue, level);
 }
 
+void GameBase::StopApply(DWORD applyId, int level, int mode) {
+    if (applyId == 0)
+        return;
+    // Queued as the starters are, so that it also stops one added in the
+    // same step that has not joined the live list yet.
+    Event event = MakeEvent(kEventStopById);
+    event.follower = applyId;
+    event.level = level;
+    event.paused = static_cast<DWORD>(mode);
+    m_objectManager.QueueEvent(event);
+}
+
 void GameBase::StopApplies(DWORD entityId, int level, int mode) {
     Event event = MakeEvent(kEventStopEntity);
     event.follower = entityId;

@@ -267,6 +267,7 @@ public:
     virtual void CreateEffects();         // note plane, effects and sort sprite
     virtual void LoadRobotWeights();      // the robot's [AI] weights
     virtual void ResetTable();            // a new hand's empty table
+    void EndRollAndDeal();                // stops a roll or deal of the hand before
     virtual void CreateSprites();         // the product's sprites
     virtual void LayoutControlBar();      // places the control bar's buttons
     virtual void ReleaseStyleImages();    // frees the table styles' pictures
@@ -834,6 +835,9 @@ public:
     int GetDealChairCount();
     // Posts a game event after a delay with a one-word data block (the seat).
     void PostSeatEvent(DWORD msg, int seat, DWORD delayMs);
+    // A step of the deal after the dice (a seat's tiles, the flowers, the
+    // deal's end), kept so that a table reset can stop the ones still due.
+    void WaitForDealStep(DWORD delayMs, DWORD msg, void* block);
     // ---- End of round start.
 
     // ---- Settlement, ready icons, chat bubbles and offline icons.
@@ -972,6 +976,7 @@ protected:
     AnimSequence* m_pDiceStrips[kDiceStrips] = {};
     Entity* m_pDice[4] = {};
     DWORD m_dwDiceEvents[2] = {};
+    std::vector<DWORD> m_dealWaits; // the deal's steps still to come
     // The auto-play picture and its colour-cycle behaviour, paused with
     // this value while auto-play is off.
     static constexpr DWORD kAutoPlayPause = 1;

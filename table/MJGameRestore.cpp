@@ -50,6 +50,24 @@ void CMJGame::ResetTable() {
     m_bClaimPending = 0;
     WithdrawClaimOffers();
     ResetHandMarkers();
+    EndRollAndDeal();
+}
+
+void CMJGame::EndRollAndDeal() {
+    // A roll or a deal still under way belongs to the hand before: its steps
+    // would deal that hand again over this one (the wall laid anew, the
+    // seats' tiles shown, the turn and its clock started). The dice stop
+    // without their message and leave the table, the deal's steps still due
+    // are dropped; a new hand's roll starts afresh after this.
+    for (Entity* die : m_pDice) {
+        if (die == nullptr)
+            continue;
+        StopApplies(die->GetId(), kStarterLevel, 1);
+        ShowObject(die, 0);
+    }
+    for (DWORD id : m_dealWaits)
+        StopApply(id, kStarterLevel, 1);
+    m_dealWaits.clear();
 }
 
 BOOL CMJGame::AreStateAreaTilesOfTheGame(DWORD code) {

@@ -41,6 +41,9 @@ constexpr int kFirstTurnSeconds = 20;
 // Places of a hand that the deal gives every seat; the dealer also gets
 // place 0.
 constexpr int kDealtPlaces = 13;
+// The deal's steps kept for a reset: a deal with flowers at every seat has
+// ten; the ones beyond are of a deal long over.
+constexpr size_t kMaxDealWaits = 16;
 
 // The dice: a roll steps every 60 ms; a hold starts 30 ms after the roll
 // and keeps the die one second. Dice A and C stand left, B and D right in
@@ -139,8 +142,20 @@ int CMJGame::GetNextDealSeat(int seat) {
 void CMJGame::PostSeatEvent(DWORD msg, int seat, DWORD delayMs) {
     auto* block = static_cast<int*>(AllocParamBlock(sizeof(int)));
     block[0] = seat;
-    if (ApplyWait(delayMs, msg, block, 0, 0) == 0)
-        FreeParamBlock(block);
+    WaitForDealStep(delayMs, msg, block);
+}
+
+void CMJGame::WaitForDealStep(DWORD delayMs, DWORD msg, void* block) {
+    const DWORD id = ApplyWait(delayMs, msg, block, 0, 0);
+    if (id == 0) {
+        if (block != nullptr)
+            FreeParamBlock(block);
+        return;
+    }
+    // The steps of a deal long over are forgotten as new ones come.
+    if (m_dealWaits.size() >= kMaxDealWaits)
+        m_dealWaits.erase(m_dealWaits.begin());
+    m_dealWaits.push_back(id);
 }
 
 void CMJGame::OnDiceRolled() {
@@ -171,7 +186,7 @@ void CMJGame::Deal() {
         PostSeatEvent(kEvDealSeat, seat, static_cast<DWORD>(k) * kDealStepMs);
         seat = GetNextDealSeat(seat);
     }
-    ApplyWait(static_cast<DWORD>(chairs) * kDealStepMs, kEvDealDone, nullptr, 0, 0);
+    WaitForDealStep(static_cast<DWORD>(chairs) * kDealStepMs, kEvDealDone, nullptr);
 }
 
 void CMJGame::OnDealSeat(int seat) {
@@ -193,7 +208,7 @@ void CMJGame::OnDealDone() {
             PostSeatEvent(kEvFlowerReveal, seat, j++ * kFlowerStepMs);
         seat = GetNextDealSeat(seat);
     }
-    ApplyWait((j + 1) * kFlowerStepMs, kEvDealFinished, nullptr, 0, 0);
+    WaitForDealStep((j + 1) * kFlowerStepMs, kEvDealFinished, nullptr);
 }
 
 void CMJGame::OnFlowerReveal(int seat) {

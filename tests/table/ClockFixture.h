@@ -93,6 +93,12 @@ public:
     int GetStartField40() override { return start.empty() ? proxyDelay : CMJGameInfo::GetStartField40(); }
     std::vector<BYTE> start;
     int GetDealerChair() override { return dealer; }
+    // Two dice, as every start record has them; none while dice is empty.
+    void GetDice(int* values) override {
+        for (int i = 0; i < 4; ++i)
+            values[i] = i < static_cast<int>(dice.size()) ? dice[static_cast<size_t>(i)] : 0;
+    }
+    std::vector<int> dice;
     int discardSeconds = 15;
     int claimSeconds = 8;
     BOOL option100 = TRUE;
@@ -221,6 +227,7 @@ public:
     using CMJGame::m_nStuckSeconds;
     using CMJGame::m_nTimeoutCount;
     using CMJGame::m_nWildDiscardRun;
+    using CMJGame::m_pDice;
     using CMJGame::m_pChatBubblePlanes;
     using CMJGame::m_pChatTextPlanes;
     using CMJGame::m_pChiButton;

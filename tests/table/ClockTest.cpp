@@ -435,5 +435,52 @@ TEST_F(ClockTest, TheDealsEndKeepsTheTurnThatMovedOnWhileTheDiceRolled) {
     }
 }
 
+// A table reset while the dice roll or the deal is shown (a restore after
+// the connection came back, the table of a new hand) ends them: the hand
+// before is never dealt again over the table, and the next roll deals as
+// ever.
+TEST_F(ClockTest, ATableResetWhileTheDiceRollOrTheDealIsShownEndsThem) {
+    game.CreateDiceAnimations();
+    info.dealer = 1;
+    info.startChair = 1;
+    info.dice = {3, 5};
+    auto diceShown = [this] {
+        bool shown = false;
+        for (Entity* die : game.m_pDice)
+            shown = shown || (die != nullptr && die->IsVisible());
+        return shown;
+    };
+    const struct Case {
+        const char* name;
+        bool afterTheDice; // else while they roll
+    } cases[] = {{"while the dice roll", false}, {"while the deal is shown", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->StopClockTimer();
+        game.ResetTable();
+        game.RollDice();
+        RunEngine(200);
+        ASSERT_TRUE(diceShown()) << "the dice show while they roll";
+        if (c.afterTheDice) {
+            for (int ms = 0; ms < 6000 && diceShown(); ms += 10)
+                RunEngine(10);
+            ASSERT_FALSE(diceShown()) << "the dice have rolled";
+            RunEngine(10);
+            ASSERT_FALSE(view->IsClockRunning()) << "the deal is still shown";
+        }
+
+        game.ResetTable();
+        for (int ms = 0; ms < 6000; ms += 10)
+            RunEngine(10);
+        EXPECT_FALSE(view->IsClockRunning()) << "no deal ended after the reset";
+        EXPECT_FALSE(diceShown());
+
+        game.RollDice();
+        for (int ms = 0; ms < 6000 && !view->IsClockRunning(); ms += 10)
+            RunEngine(10);
+        EXPECT_TRUE(view->IsClockRunning()) << "the next roll deals";
+    }
+}
+
 } // namespace
 } // namespace clocktest
