@@ -538,8 +538,13 @@ bool GameBase::InputNeedsTicks() const {
 }
 
 void GameBase::RenderFrame() {
-    if (!IsMainWindowVisible())
+    if (!IsMainWindowVisible()) {
+        // Hidden or minimised for as long as the player likes: what the
+        // frames change must not pile up until the window shows again.
+        if (Renderer* renderer = m_objectManager.GetRenderer())
+            renderer->FoldDirtyAreasIntoWhole();
         return;
+    }
     if (m_hBackDC == nullptr)
         return; // no screen yet, or shut down
 

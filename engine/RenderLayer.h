@@ -57,6 +57,8 @@ public:
 
     // Frame steps.
     bool HasDirtyAreas() const { return !m_dirtyAreas.empty(); }
+    size_t DirtyAreaCount() const { return m_dirtyAreas.size(); }
+    void DropDirtyAreas() { m_dirtyAreas.clear(); }
     void AddDirtyArea(const struct DrawState& state) {
         m_dirtyAreas.push_back(state);
         if (m_pWorkSignal != nullptr)

@@ -598,6 +598,14 @@ void Renderer::InvalidateAll() {
     InvalidateRect(0, 0, m_backBuffer.nWidth, m_backBuffer.nHeight);
 }
 
+void Renderer::FoldDirtyAreasIntoWhole() {
+    if (!IsDirty())
+        return;
+    for (CRenderLayer& layer : m_layers)
+        layer.DropDirtyAreas();
+    InvalidateAll();
+}
+
 int Renderer::TakeExplicitInvalidation() {
     int was = m_nExplicitInvalidation;
     m_nExplicitInvalidation = 0;

@@ -84,6 +84,10 @@ public:
     int Render(DWORD time, HDC dc);
     void InvalidateRect(int left, int top, int right, int bottom);
     void InvalidateAll();
+    // While nothing can be drawn (the main window hidden or minimised): the
+    // areas the frames dirty give way to one of the whole view, so that
+    // they cannot pile up, and the first frame drawn again draws it all.
+    void FoldDirtyAreasIntoWhole();
     // 1 once after an explicit invalidation, then 0 until the next one.
     int TakeExplicitInvalidation();
 

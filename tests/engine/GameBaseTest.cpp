@@ -9,6 +9,8 @@
 
 #include "engine/Entity.h"
 #include "engine/Plane.h"
+#include "engine/RenderLayer.h"
+#include "engine/Renderer.h"
 #include "engine/EngineUtil.h"
 #include "engine/GameBase.h"
 #include "engine/ScriptHostApi.h"
@@ -204,6 +206,39 @@ TEST_F(GameBaseTest, AHiddenMainWindowSkipsRendering) {
     app.m_pMainWnd = nullptr;
     EXPECT_FALSE(IsMainWindowVisible());
     app.m_pMainWnd = &main;
+}
+
+// Minimised for a long time while the hand plays on: the areas the moves
+// dirty do not pile up, and the first frame shown again draws everything
+// where it now stands.
+TEST_F(GameBaseTest, AHiddenWindowKeepsNoPileOfDirtyAreasAndDrawsAllWhenShown) {
+    StartDirect(64, 48);
+    Entity* plane = engine->CreatePlane(1, 2, 2, 6, 6, RGB(200, 40, 90), "moving");
+    ASSERT_NE(plane, nullptr);
+    engine->ShowObject(plane, 1);
+    engine->RenderFrame();
+    const COLORREF ground = ::GetPixel(engine->GetBackDC(), 60, 44);
+    ASSERT_NE(::GetPixel(engine->GetBackDC(), 4, 4), ground);
+    main.ShowWindow(SW_HIDE);
+    Renderer* renderer = engine->GetObjectManager().GetRenderer();
+    ASSERT_NE(renderer, nullptr);
+    for (int step = 0; step < 2000; ++step) {
+        engine->MoveObjectTo(plane, 2 + step % 50, 2 + step % 37);
+        engine->RenderFrame();
+    }
+    engine->MoveObjectTo(plane, 56, 40);
+    engine->RenderFrame();
+    size_t areas = 0;
+    for (int layer = 0; layer < kRenderLayers; ++layer)
+        areas += renderer->GetLayer(layer)->DirtyAreaCount();
+    EXPECT_LE(areas, 2u);
+    EXPECT_TRUE(renderer->IsDirty()) << "the whole view waits to be drawn";
+
+    main.ShowWindow(SW_SHOW);
+    engine->RenderFrame();
+    EXPECT_FALSE(renderer->IsDirty());
+    EXPECT_NE(::GetPixel(engine->GetBackDC(), 57, 41), ground) << "drawn where it now stands";
+    EXPECT_EQ(::GetPixel(engine->GetBackDC(), 4, 4), ground) << "gone from where it stood";
 }
 
 TEST_F(GameBaseTest, ShowFpsDrawsTheFrameCostOnTheOverlay) {
