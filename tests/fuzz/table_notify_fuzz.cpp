@@ -398,7 +398,28 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig\n";
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+// The table carries work from one input into the next by design: a move of
+// the clock hand or a fade still running when an input ends, whose blocks
+// the next input frees. libFuzzer's check after every input then sees more
+// blocks made than freed on about half of them, runs each such input again
+// and scans the whole heap, which took most of the time, and gives the check
+// up by itself after a thousand tries. So it is off unless the command line
+// asks for it; LeakSanitizer still checks the whole run when it ends.
+static void LeakCheckOffUnlessAsked(int* argc, char*** argv) {
+    static std::vector<char*> args;
+    static char off[] = "-detect_leaks=0";
+    for (int i = 1; i < *argc; ++i)
+        if (std::strncmp((*argv)[i], "-detect_leaks=", 14) == 0)
+            return;
+    args.assign(*argv, *argv + *argc);
+    args.insert(args.begin() + 1, off);
+    args.push_back(nullptr);
+    *argc += 1;
+    *argv = args.data();
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    LeakCheckOffUnlessAsked(argc, argv);
     VxlLogInit(nullptr, 0x8);
     g_client = new Client;
     if (!g_client->Start()) {
