@@ -311,6 +311,8 @@ TEST_F(TestServerTest, ScriptLinesItCannotRead) {
         {"claimthink", "line 1: claimthink needs milliseconds"},
         {"claimthink 9001", "line 1: claimthink needs milliseconds"},
         {"claimthink -1", "line 1: claimthink needs milliseconds"},
+        {"claimthink 900 some", "line 1: claimthink needs milliseconds"},
+        {"claimthink 900 \"all\"", "line 1: claimthink needs milliseconds"},
     };
     for (const auto& c : cases) {
         ServerScript script;
@@ -326,6 +328,10 @@ TEST_F(TestServerTest, ScriptSetsTheRobotsThinkingOverClaims) {
     EXPECT_EQ(script.robotClaimMs, -1) << "the table's own default without the command";
     ASSERT_TRUE(ServerScript::Parse("claimthink 1200\n", script, error)) << error;
     EXPECT_EQ(script.robotClaimMs, 1200);
+    EXPECT_FALSE(script.robotsAlwaysThink);
+    ASSERT_TRUE(ServerScript::Parse("claimthink 900 all\n", script, error)) << error;
+    EXPECT_EQ(script.robotClaimMs, 900);
+    EXPECT_TRUE(script.robotsAlwaysThink);
 }
 
 TEST_F(TestServerTest, BadInputClosesOnlyThatClient) {

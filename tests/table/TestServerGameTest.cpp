@@ -279,6 +279,7 @@ protected:
         TableOptions options;
         options.seed = kSeed;
         options.robotClaimMs = robotClaimMs;
+        options.robotsAlwaysThink = robotsAlwaysThink;
         options.wall = tabletest::BuildOrder(plan(g), g, GameWalk());
         TableOutput output = recorder.Output();
         output.after = [this](DWORD, std::function<void()> task) { timers.push_back(std::move(task)); };
@@ -307,6 +308,7 @@ protected:
     Recorder recorder;
     // How long the robots think over a claim (TableOptions::robotClaimMs).
     int robotClaimMs = 0;
+    bool robotsAlwaysThink = false; // TableOptions::robotsAlwaysThink
     // What the table armed to run later, in order; a test fires them.
     std::vector<std::function<void()>> timers;
     std::unique_ptr<CMJServerTable> table;
@@ -358,6 +360,44 @@ TEST_F(StackedHand, APlayersClaimWaitsWhileARobotThinksOverAHigherOne) {
     EXPECT_EQ(Word(told(mark, kNotifyPengMeld), 3), last) << "the higher claim wins";
     EXPECT_TRUE(recorder.ChairsSince(mark, kNotifyChiMeld).empty());
     EXPECT_TRUE(recorder.Logged("TABLE peng chair=" + std::to_string(last)));
+    EXPECT_FALSE(recorder.Logged("refused chair=" + std::to_string(next)));
+}
+
+// With the robots thinking over every discard a player may claim, the
+// player's claim is told to wait even where no robot may claim, and goes
+// through once they have passed.
+TEST_F(StackedHand, RobotsThatAlwaysThinkMakeEveryPlayersClaimWait) {
+    std::vector<int32_t> five, chiTiles;
+    robotClaimMs = 300;
+    robotsAlwaysThink = true;
+    Start([&](const Geometry&) {
+        WallPlan p;
+        p.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
+        five = pool.TakeAll("5p");
+        p.hands[0].push_back(five[0]);
+        chiTiles = pool.TakeAll("46p");
+        p.hands[1] = pool.TakeAll("123s 456s 789p 1z 3z");
+        p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
+        p.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
+        p.hands[3] = pool.TakeAll("234s 678s 56m 77z 3z 1p 9p");
+        return p;
+    });
+    const int banker = Seat(0), next = Seat(1);
+    for (int seat : {2, 3})
+        table->SetPlayer(Seat(seat), 1001 + Seat(seat), true);
+
+    ASSERT_EQ(table->Discard(banker, five[0]).code, kReplyDone);
+    EXPECT_EQ(table->ClaimDiscard(next, CMJServerTable::kChi, chiTiles, true).code, kReplyDone);
+    EXPECT_EQ(table->ClaimDiscard(next, CMJServerTable::kChi, chiTiles, false).code, kReplyWait);
+    EXPECT_EQ(table->GetPhase(), CMJServerTable::Phase::Claims);
+
+    const size_t mark = Mark();
+    for (size_t i = 0; i < timers.size() && recorder.ChairsSince(mark, kNotifyChiMeld).empty(); ++i) {
+        const std::function<void()> task = timers[i];
+        task();
+    }
+    EXPECT_TRUE(recorder.Logged("TABLE robot decided chair=" + std::to_string(Seat(2))));
+    EXPECT_TRUE(recorder.Logged("TABLE chi chair=" + std::to_string(next)));
     EXPECT_FALSE(recorder.Logged("refused chair=" + std::to_string(next)));
 }
 

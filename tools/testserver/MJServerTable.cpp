@@ -572,11 +572,19 @@ void CMJServerTable::OpenClaims(int discarder, int32_t tile) {
     m_discarder = discarder;
     m_discardTile = tile;
     m_decisions = {};
+    bool playerOffered = false;
     for (int c = 0; c < kChairs; ++c) {
         Decision& decision = m_decisions[c];
         decision.offered = c != discarder && m_rules->ClaimOptions(c) != 0;
         decision.claim = decision.offered ? kNone : kPass;
+        playerOffered = playerOffered || (decision.offered && !m_robot[c]);
     }
+    // Robots offered nothing think it over too (and pass), only where a
+    // player may claim: no other discard waits for them.
+    if (m_options.robotsAlwaysThink && playerOffered)
+        for (int c = 0; c < kChairs; ++c)
+            if (c != discarder && m_robot[c] && !m_decisions[c].offered)
+                m_decisions[c].claim = kNone;
     const int serial = ++m_serial;
     Enqueue([this, serial] {
         if (serial != m_serial)

@@ -61,6 +61,10 @@ struct TableOptions {
     // answered 210050 (wait); the window's decision follows as
     // notifications. Below the claim window's seconds.
     int robotClaimMs = 0;
+    // With robotClaimMs: the robots also think over a discard that only a
+    // player may claim, so that every claim a player makes at once is told
+    // to wait and then decided (a soak's way to meet the waits often).
+    bool robotsAlwaysThink = false;
     // The base stake in points.
     int baseStake = 10;
     // Consecutive moves played for a player before it is put out (229405).

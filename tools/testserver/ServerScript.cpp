@@ -190,11 +190,13 @@ bool ParseLine(const std::vector<Word>& words, ServerScript& script, std::string
         return true;
     }
     if (command == "claimthink") {
-        if (words.size() != 2 || !Number(words[1], 0, 9000, a)) {
-            error = "claimthink needs milliseconds, 0 to 9000";
+        const bool all = words.size() == 3 && words[2].text == "all" && !words[2].quoted;
+        if ((words.size() != 2 && !all) || !Number(words[1], 0, 9000, a)) {
+            error = "claimthink needs milliseconds, 0 to 9000, and may end with all";
             return false;
         }
         script.robotClaimMs = static_cast<int>(a);
+        script.robotsAlwaysThink = all;
         return true;
     }
     if (command == "reply" || command == "noreply") {

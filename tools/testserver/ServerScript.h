@@ -35,6 +35,9 @@ struct ServerScript {
     // With --table: how long a robot offered a discard or the robbing of an
     // added kong thinks before it answers; -1: the table's default (at once).
     int robotClaimMs = -1;
+    // "claimthink MS all": they also think over a discard only a player may
+    // claim.
+    bool robotsAlwaysThink = false;
 
     // FALSE with "line N: what" in the error for a line it cannot read.
     static bool Parse(const std::string& text, ServerScript& script, std::string& error);

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         tableOptions.robotDelayMs = 400;
         if (script.robotClaimMs >= 0)
             tableOptions.robotClaimMs = script.robotClaimMs;
+        tableOptions.robotsAlwaysThink = script.robotsAlwaysThink;
         InstallGameHandlers(server, tableOptions);
     }
     if (!server.Listen(port)) {
