@@ -32,6 +32,9 @@ constexpr DWORD kFirstSystemCommand = 0x1f;
 constexpr DWORD kLastSystemCommand = 0x60;
 // Disposing stops the entity's behaviours up to this level.
 constexpr int kDisposeStopLevel = 3;
+// Dirty areas kept while the main window cannot be drawn, before they fold
+// into one around them: a few frames' worth, a few tens of kilobytes.
+constexpr size_t kMaxHiddenDirtyAreas = 256;
 // The shared markup font's face, size and weight at start.
 constexpr char kDefaultFontFace[] = "宋体";
 constexpr int kDefaultFontSize = 20;
@@ -542,7 +545,7 @@ void GameBase::RenderFrame() {
         // Hidden or minimised for as long as the player likes: what the
         // frames change must not pile up until the window shows again.
         if (Renderer* renderer = m_objectManager.GetRenderer())
-            renderer->FoldDirtyAreasIntoWhole();
+            renderer->FoldDirtyAreas(kMaxHiddenDirtyAreas);
         return;
     }
     if (m_hBackDC == nullptr)

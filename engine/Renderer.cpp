@@ -598,12 +598,27 @@ void Renderer::InvalidateAll() {
     InvalidateRect(0, 0, m_backBuffer.nWidth, m_backBuffer.nHeight);
 }
 
-void Renderer::FoldDirtyAreasIntoWhole() {
-    if (!IsDirty())
+void Renderer::FoldDirtyAreas(size_t limit) {
+    size_t count = 0;
+    for (const CRenderLayer& layer : m_layers)
+        count += layer.DirtyAreaCount();
+    if (count <= limit)
         return;
+    // The layers' areas as the frame would draw them, then one area around
+    // them all in their place.
+    std::vector<RECT> rects;
     for (CRenderLayer& layer : m_layers)
-        layer.DropDirtyAreas();
-    InvalidateAll();
+        layer.MergeDirtyRects(rects);
+    if (rects.empty())
+        return;
+    RECT around = rects.front();
+    for (const RECT& r : rects) {
+        around.left = std::min(around.left, r.left);
+        around.top = std::min(around.top, r.top);
+        around.right = std::max(around.right, r.right);
+        around.bottom = std::max(around.bottom, r.bottom);
+    }
+    InvalidateRect(around.left, around.top, around.right, around.bottom);
 }
 
 int Renderer::TakeExplicitInvalidation() {

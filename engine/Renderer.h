@@ -84,10 +84,11 @@ public:
     int Render(DWORD time, HDC dc);
     void InvalidateRect(int left, int top, int right, int bottom);
     void InvalidateAll();
-    // While nothing can be drawn (the main window hidden or minimised): the
-    // areas the frames dirty give way to one of the whole view, so that
-    // they cannot pile up, and the first frame drawn again draws it all.
-    void FoldDirtyAreasIntoWhole();
+    // While nothing can be drawn (the main window hidden or minimised): once
+    // the areas the frames dirtied are more than the limit, they give way to
+    // one area around them all, so that they cannot pile up; the first frame
+    // drawn again draws it.
+    void FoldDirtyAreas(size_t limit);
     // 1 once after an explicit invalidation, then 0 until the next one.
     int TakeExplicitInvalidation();
 
