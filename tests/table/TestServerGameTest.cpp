@@ -303,9 +303,25 @@ protected:
     }
     size_t Mark() const { return recorder.sent.size(); }
 
+    // The banker holds a 5 of dots to throw, which the next chair may chi
+    // with its 4 and 6 and the opposite chair cannot claim; the last
+    // chair's hand is the test's.
+    WallPlan FiveForTheNextChairsChi() {
+        WallPlan p;
+        p.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
+        five = pool.TakeAll("5p");
+        p.hands[0].push_back(five[0]);
+        chiTiles = pool.TakeAll("46p");
+        p.hands[1] = pool.TakeAll("123s 456s 789p 1z 3z");
+        p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
+        p.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
+        return p;
+    }
+
     TilePool pool;
     Geometry g;
     Recorder recorder;
+    std::vector<int32_t> five, chiTiles; // made by FiveForTheNextChairsChi
     // How long the robots think over a claim (TableOptions::robotClaimMs).
     int robotClaimMs = 0;
     bool robotsAlwaysThink = false; // TableOptions::robotsAlwaysThink
@@ -317,17 +333,10 @@ protected:
 // A robot that claims thinks over it after its call: the player's claim
 // meanwhile is told to wait, and the robot's decision settles the window.
 TEST_F(StackedHand, APlayersClaimWaitsWhileARobotThinksOverAHigherOne) {
-    std::vector<int32_t> five, chiTiles, pengTiles;
+    std::vector<int32_t> pengTiles;
     robotClaimMs = 300;
     Start([&](const Geometry&) {
-        WallPlan p;
-        p.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
-        five = pool.TakeAll("5p");
-        p.hands[0].push_back(five[0]);
-        chiTiles = pool.TakeAll("46p");
-        p.hands[1] = pool.TakeAll("123s 456s 789p 1z 3z");
-        p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
-        p.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
+        WallPlan p = FiveForTheNextChairsChi();
         pengTiles = pool.TakeAll("55p");
         p.hands[3] = pool.TakeAll("234s 678s 56m 77z 3z");
         p.hands[3].insert(p.hands[3].end(), pengTiles.begin(), pengTiles.end());
@@ -367,18 +376,10 @@ TEST_F(StackedHand, APlayersClaimWaitsWhileARobotThinksOverAHigherOne) {
 // player's claim is told to wait even where no robot may claim, and goes
 // through once they have passed.
 TEST_F(StackedHand, RobotsThatAlwaysThinkMakeEveryPlayersClaimWait) {
-    std::vector<int32_t> five, chiTiles;
     robotClaimMs = 300;
     robotsAlwaysThink = true;
     Start([&](const Geometry&) {
-        WallPlan p;
-        p.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
-        five = pool.TakeAll("5p");
-        p.hands[0].push_back(five[0]);
-        chiTiles = pool.TakeAll("46p");
-        p.hands[1] = pool.TakeAll("123s 456s 789p 1z 3z");
-        p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
-        p.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
+        WallPlan p = FiveForTheNextChairsChi();
         p.hands[3] = pool.TakeAll("234s 678s 56m 77z 3z 1p 9p");
         return p;
     });
@@ -402,17 +403,10 @@ TEST_F(StackedHand, RobotsThatAlwaysThinkMakeEveryPlayersClaimWait) {
 }
 
 TEST_F(StackedHand, APengOutranksAChiAndTheBankerWinsOnItsDraw) {
-    std::vector<int32_t> five, chiTiles, pengTiles;
+    std::vector<int32_t> pengTiles;
     int32_t lastDiscard = -1, winTile = -1;
     Start([&](const Geometry&) {
-        WallPlan p;
-        p.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
-        five = pool.TakeAll("5p");
-        p.hands[0].push_back(five[0]);
-        chiTiles = pool.TakeAll("46p");
-        p.hands[1] = pool.TakeAll("123s 456s 789p 1z 3z");
-        p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
-        p.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
+        WallPlan p = FiveForTheNextChairsChi();
         pengTiles = pool.TakeAll("55p");
         p.hands[3] = pool.TakeAll("234s 678s 56m 77z");
         lastDiscard = pool.Take("3z");
