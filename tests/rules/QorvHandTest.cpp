@@ -48,14 +48,7 @@ TEST_F(QorvHand, APengOutranksAChiAndTheBankerDrawsItsWin) {
     TileId winTile = -1;
     TileId indicator = -1;
     auto plan = [&](const Geometry&) {
-        WallPlan p;
-        p.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
-        five = pool.TakeAll("5p");
-        p.hands[0].push_back(five[0]);
-        chiTiles = pool.TakeAll("46p");
-        p.hands[1] = pool.TakeAll("123s 456s 789p 1z 3z");
-        p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
-        p.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
+        WallPlan p = FiveForTheNextSeatsChi(pool, five, chiTiles);
         pengTiles = pool.TakeAll("55p");
         p.hands[3] = pool.TakeAll("234s 678s 56m 77z");
         lastDiscard = pool.Take("3z");

@@ -87,6 +87,21 @@ struct WallPlan {
     TileId indicator = -1;
 };
 
+// The start of a hand in which the banker holds a 5 of dots to throw, which
+// the next seat may chi with its 4 and 6 and the opposite seat cannot claim;
+// the last seat's hand and the draws are the caller's.
+inline WallPlan FiveForTheNextSeatsChi(TilePool& pool, std::vector<TileId>& five, std::vector<TileId>& chiTiles) {
+    WallPlan p;
+    p.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
+    five = pool.TakeAll("5p");
+    p.hands[0].push_back(five[0]);
+    chiTiles = pool.TakeAll("46p");
+    p.hands[1] = pool.TakeAll("123s 456s 789p 1z 3z");
+    p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
+    p.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
+    return p;
+}
+
 // How the draws walk the wall: the mahjong table's way, or a game's own
 // (which may step over the indicator's whole stack and walk the back end
 // otherwise).

@@ -303,20 +303,7 @@ protected:
     }
     size_t Mark() const { return recorder.sent.size(); }
 
-    // The banker holds a 5 of dots to throw, which the next chair may chi
-    // with its 4 and 6 and the opposite chair cannot claim; the last
-    // chair's hand is the test's.
-    WallPlan FiveForTheNextChairsChi() {
-        WallPlan p;
-        p.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
-        five = pool.TakeAll("5p");
-        p.hands[0].push_back(five[0]);
-        chiTiles = pool.TakeAll("46p");
-        p.hands[1] = pool.TakeAll("123s 456s 789p 1z 3z");
-        p.hands[1].insert(p.hands[1].end(), chiTiles.begin(), chiTiles.end());
-        p.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
-        return p;
-    }
+    WallPlan FiveForTheNextChairsChi() { return tabletest::FiveForTheNextSeatsChi(pool, five, chiTiles); }
 
     TilePool pool;
     Geometry g;
