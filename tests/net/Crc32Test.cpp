@@ -72,6 +72,17 @@ protected:
         }
     }
 
+    // What the bar and the parent hear of a job: the range set, each step
+    // of the progress, then the end with the job's thread and its sum.
+    static std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> ProgressOf(const std::vector<WPARAM>& steps,
+                                                                           HANDLE thread, DWORD sum) {
+        std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> wanted = {{0x402, {0, 0}}, {0x406, {0, 100}}};
+        for (WPARAM step : steps)
+            wanted.push_back({0x402, {step, 0}});
+        wanted.push_back({WM_CRC32_DONE, {reinterpret_cast<WPARAM>(thread), static_cast<LPARAM>(sum)}});
+        return wanted;
+    }
+
     // Dispatches messages until the parent has heard the end.
     void PumpUntilDone() {
         for (int i = 0; i < 1000; ++i) {
@@ -115,11 +126,7 @@ TEST_F(Crc32ThreadTest, ReportsProgressPerBlockAndTheResultToTheParent) {
         PumpUntilDone();
         EXPECT_EQ(ExitCode(thread), expected);
 
-        std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> wanted = {{0x402, {0, 0}}, {0x406, {0, 100}}};
-        for (WPARAM step : c.steps)
-            wanted.push_back({0x402, {step, 0}});
-        wanted.push_back({WM_CRC32_DONE, {reinterpret_cast<WPARAM>(thread), static_cast<LPARAM>(expected)}});
-        EXPECT_EQ(Progress::Log(), wanted);
+        EXPECT_EQ(Progress::Log(), ProgressOf(c.steps, thread, expected));
         CloseHandle(thread);
     }
 }
@@ -160,11 +167,7 @@ TEST_F(Crc32ThreadTest, AFileIsReadInBlocksWithProgressByItsSize) {
         ASSERT_NE(thread, nullptr);
         PumpUntilDone();
         EXPECT_EQ(ExitCode(thread), expected);
-        std::vector<std::pair<UINT, std::pair<WPARAM, LPARAM>>> wanted = {{0x402, {0, 0}}, {0x406, {0, 100}}};
-        for (WPARAM step : c.steps)
-            wanted.push_back({0x402, {step, 0}});
-        wanted.push_back({WM_CRC32_DONE, {reinterpret_cast<WPARAM>(thread), static_cast<LPARAM>(expected)}});
-        EXPECT_EQ(Progress::Log(), wanted);
+        EXPECT_EQ(Progress::Log(), ProgressOf(c.steps, thread, expected));
         CloseHandle(thread);
     }
 

@@ -14,6 +14,22 @@ namespace {
 
 class ClockTest : public ClockFixture {
 protected:
+    // The clock stuck at 0 on the own turn for 89 ticks: the ticks at which
+    // the own chair reported it.
+    std::vector<int> StuckReportTicks() {
+        session.sent.clear();
+        game.m_nStuckSeconds = 0;
+        StartClockAt(2, 0);
+        std::vector<int> reports;
+        for (int t = 1; t <= 89; ++t) {
+            const int before = session.Count(GR_TIMEOUT_REPORT);
+            Tick();
+            if (session.Count(GR_TIMEOUT_REPORT) != before)
+                reports.push_back(t);
+        }
+        return reports;
+    }
+
     // An own hand tile at place 0 bound to an entry with a tile control.
     ControlRecord* BindOwnDrawnTile() {
         OwnHand(8, {});
@@ -256,16 +272,7 @@ TEST_F(ClockTest, ClockStuckAtZeroIsReportedChairByChairFromTheDealer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dealer);
         info.dealer = c.dealer;
-        session.sent.clear();
-        game.m_nStuckSeconds = 0;
-        StartClockAt(2, 0);
-        std::vector<int> reports;
-        for (int t = 1; t <= 89; ++t) {
-            const int before = session.Count(GR_TIMEOUT_REPORT);
-            Tick();
-            if (session.Count(GR_TIMEOUT_REPORT) != before)
-                reports.push_back(t);
-        }
+        const std::vector<int> reports = StuckReportTicks();
         EXPECT_EQ(reports, c.reportsAt);
     }
 }
@@ -276,16 +283,7 @@ TEST_F(ClockTest, ADealerNamingNoChairStartsTheReportsAtChairZero) {
     for (const int dealer : {-1, 4, INT_MIN, INT_MAX}) {
         SCOPED_TRACE(dealer);
         info.dealer = dealer;
-        session.sent.clear();
-        game.m_nStuckSeconds = 0;
-        StartClockAt(2, 0);
-        std::vector<int> reports;
-        for (int t = 1; t <= 89; ++t) {
-            const int before = session.Count(GR_TIMEOUT_REPORT);
-            Tick();
-            if (session.Count(GR_TIMEOUT_REPORT) != before)
-                reports.push_back(t);
-        }
+        const std::vector<int> reports = StuckReportTicks();
         EXPECT_EQ(reports, std::vector<int>{50});
     }
 }
