@@ -27,3 +27,7 @@ HWND MainWindow() {
     CWnd* main = AfxGetMainWnd();
     return main != nullptr ? main->GetSafeHwnd() : nullptr;
 }
+
+bool Shown(HWND window) {
+    return window != nullptr && ::IsWindow(window) && ::IsWindowVisible(window);
+}

@@ -8,6 +8,8 @@
 
 #include "platform/win.h"
 
+// A window that is there and shows.
+bool Shown(HWND window);
 // The window's text as it shows (empty for none or no window).
 std::string WindowText(HWND window);
 // The first window below root (root itself left out), depth first, that

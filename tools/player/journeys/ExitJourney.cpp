@@ -37,10 +37,6 @@ constexpr char kOtherName[] = "玩家20001";
 constexpr char kOtherReason[] = "phone call";
 constexpr char kRequestCaption[] = "请求退出(%d)";
 
-bool Shown(HWND window) {
-    return window != nullptr && ::IsWindow(window) && ::IsWindowVisible(window);
-}
-
 // A shown top-level window with these two controls.
 HWND FindWindowWith(int first, int second) {
     for (const platform::ScreenWindow& window : platform::ScreenWindows())

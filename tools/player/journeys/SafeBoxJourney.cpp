@@ -61,10 +61,6 @@ constexpr char kNameColumn[] = "用户名";
 
 // ---- Windows as a person sees them.
 
-bool Shown(HWND window) {
-    return window != nullptr && ::IsWindow(window) && ::IsWindowVisible(window);
-}
-
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
