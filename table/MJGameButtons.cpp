@@ -216,7 +216,8 @@ void CMJGame::OnStartButton() {
 
 
 void CMJGame::OnPengButton() {
-    if (IsLookingOn())
+    // A peng is asked for once: while a claim waits, a press sends nothing.
+    if (IsLookingOn() || m_bClaimPending)
         return;
     PlayVoice(kOwnSeat, GetVoiceName(kVoicePeng));
     ShowClaimButtons(0);

@@ -287,6 +287,10 @@ TEST_F(ClaimWaitTest, WhileAKongWaitsTheHandAndTheKongButtonSendNothing) {
     for (int place : {1, 4, 5})
         ClickOwnTile(place);
     EXPECT_TRUE(request.sent.empty()) << "the pair 1, 10 is no kong pick";
+    // Nor do the other claim buttons ask for the tile a second time.
+    game.OnPengButton();
+    game.OnChiButton();
+    EXPECT_TRUE(request.sent.empty()) << "peng and chi while the kong waits";
 }
 
 TEST_F(ClaimWaitTest, TheOffersOfADiscardEndWithItsClaimWindow) {
