@@ -58,7 +58,12 @@ void CExitReplyPopup::OnRefuse() {
     Answer(0);
 }
 
+// One answer per request: once the popup has begun to slide out (answered,
+// or its show time over) its links take no more clicks, so that a second
+// click, or the other link clicked as it goes, sends nothing.
 void CExitReplyPopup::Answer(int agree) {
+    if (!IsSlidingIn())
+        return;
     ::ReleaseCapture();
     if (CGameApp* app = CGameApp::GetApp())
         app->PlaySoundRes(kClickSound, SND_ASYNC);

@@ -37,7 +37,8 @@ protected:
 
 private:
     void LoadPortrait();
-    // Both answers: the click, sliding out, the answer to the owner.
+    // Both answers: the click, sliding out, the answer to the owner; only
+    // while the popup is not yet going.
     void Answer(int agree);
 
     CWnd* m_pOwner = nullptr;

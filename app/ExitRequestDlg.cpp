@@ -63,9 +63,7 @@ void CExitRequestDlg::PlaceScaled(int id, int x, int y, int width, int height) {
         control->MoveWindow(ScaleDpiX(x), ScaleDpiY(y), ScaleDpiX(width), ScaleDpiY(height));
 }
 
-BOOL CExitRequestDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    const int asked = OwnRequestCount();
+void CExitRequestDlg::ShowRequestsLeft(int asked) {
     const int left = asked >= kMaxRequests ? 0 : kMaxRequests - asked;
     char caption[32];
     std::snprintf(caption, sizeof caption, "请求退出(%d)", left);
@@ -74,6 +72,11 @@ BOOL CExitRequestDlg::OnInitDialog() {
         if (CWnd* button = GetDlgItem(kRequestButtonId))
             button->EnableWindow(FALSE);
     }
+}
+
+BOOL CExitRequestDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    ShowRequestsLeft(OwnRequestCount());
     if (ForcedExitBarred()) {
         for (const ButtonPlace& place : kPlacesWithoutForcedExit)
             PlaceScaled(place.id, place.x, place.y, place.width, place.height);
@@ -99,8 +102,20 @@ void CExitRequestDlg::OnOK() {
 }
 
 // A request that could not be sent is neither counted nor announced: the
-// player has not used one of the two requests.
+// player has not used one of the two requests. The dialog asks once: the
+// close below only queues the cancel, and a second click of a double click
+// is already queued ahead of it. The count is read again, since another
+// exit dialog may have used the last request since this one opened.
 void CExitRequestDlg::OnRequestExit() {
+    if (m_bRequested)
+        return;
+    if (const int asked = OwnRequestCount(); asked >= kMaxRequests) {
+        ShowRequestsLeft(asked);
+        return;
+    }
+    m_bRequested = true;
+    if (CWnd* button = GetDlgItem(kRequestButtonId))
+        button->EnableWindow(FALSE);
     CMJGameApp* app = GetMJGameApp();
     auto* sender = app ? dynamic_cast<CMJGameRequestEx*>(app->GetSession()) : nullptr;
     char reason[kReasonBuffer] = {};

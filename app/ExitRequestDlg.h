@@ -28,7 +28,8 @@ protected:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     // "强行退出": only in a room that allows a forced exit.
     void OnOK() override;
-    // "请求退出": sends the request, counts it, writes the chat line and closes.
+    // "请求退出": sends the request, counts it, writes the chat line and
+    // closes; once per dialog, and only while the game allows one more.
     virtual void OnRequestExit();
 
 private:
@@ -37,4 +38,10 @@ private:
     // The own chair's requests so far (0 to kMaxRequests), 0 when the chair
     // is not 0-3.
     static int OwnRequestCount();
+    // The request button's caption "请求退出(n)" with the requests left; the
+    // button is disabled when none is left.
+    void ShowRequestsLeft(int asked);
+
+    // The request went out (or was tried): later clicks do nothing.
+    bool m_bRequested = false;
 };

@@ -215,6 +215,90 @@ TEST_F(DialogsTest, ExitRequestIsSentCountedAndTold) {
     }
 }
 
+// The player's mouse on the request button once the dialog shows: a
+// helper window of the thread hears from the dialog's initialisation and
+// clicks through the display, as often as asked; once the clicks are
+// handled, "继续游戏" ends a dialog that stayed open.
+class ExitRequestClicks {
+public:
+    explicit ExitRequestClicks(Driven<CExitRequestDlg>& dialog) {
+        m_mouse = usertest::MakeWindow([this](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message == kClick) {
+                if (before)
+                    before(m_dialog);
+                RECT button{};
+                ::GetWindowRect(::GetDlgItem(m_dialog, CExitRequestDlg::kRequestButtonId), &button);
+                for (int i = 0; i < clicks; ++i)
+                    platform::headless::Click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+                ::PostMessage(m_mouse, kClicked, 0, 0);
+                return 0;
+            }
+            if (message == kClicked && ::IsWindow(m_dialog)) {
+                if (after)
+                    after(m_dialog);
+                PostClick(m_dialog, IDCANCEL);
+                return 0;
+            }
+            return std::nullopt;
+        });
+        dialog.onInit = [this](HWND hwnd) {
+            m_dialog = hwnd;
+            ::PostMessage(m_mouse, kClick, 0, 0);
+        };
+    }
+    ~ExitRequestClicks() { ::DestroyWindow(m_mouse); }
+
+    int clicks = 1;
+    // With the dialog shown: just before the clicks, and once they are handled.
+    std::function<void(HWND)> before;
+    std::function<void(HWND)> after;
+
+private:
+    static constexpr UINT kClick = WM_APP;
+    static constexpr UINT kClicked = WM_APP + 1;
+    HWND m_mouse = nullptr;
+    HWND m_dialog = nullptr;
+};
+
+// A double click on "请求退出" asks once: one 400006, one request counted,
+// one chat line.
+TEST_F(DialogsTest, ExitRequestDoubleClickedAsksOnce) {
+    SetOwnRequests(0);
+    Driven<CExitRequestDlg> dialog;
+    ExitRequestClicks mouse(dialog);
+    mouse.clicks = 2;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(app.request.sent.size(), 1u);
+    EXPECT_EQ(app.gameInfo.GetExitRequestCount(kChair), 1);
+    EXPECT_EQ(chat->lines, std::vector<std::string>{OtherPlayerLine("玩家2请求退出")});
+}
+
+// The count is read again at the click: when the last request went out from
+// another exit dialog after this one opened, the click sends nothing and the
+// button shows that none is left.
+TEST_F(DialogsTest, ExitRequestUsedUpMeanwhileIsNotSent) {
+    SetOwnRequests(1);
+    Driven<CExitRequestDlg> dialog;
+    ExitRequestClicks mouse(dialog);
+    std::string opened, clicked;
+    bool enabled = true;
+    mouse.before = [&](HWND hwnd) {
+        opened = ItemText(hwnd, 1102);
+        app.gameInfo.AddExitRequest(kChair); // the other dialog's request
+    };
+    mouse.after = [&](HWND hwnd) {
+        clicked = ItemText(hwnd, 1102);
+        enabled = ItemEnabled(hwnd, 1102);
+    };
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(opened, "请求退出(1)");
+    EXPECT_EQ(clicked, "请求退出(0)");
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(app.request.sent.empty());
+    EXPECT_EQ(app.gameInfo.GetExitRequestCount(kChair), 2);
+    EXPECT_TRUE(chat->lines.empty());
+}
+
 // 30 Chinese characters fill the 60 bytes the edit takes; more are refused.
 TEST_F(DialogsTest, ExitReasonHoldsSixtyBytes) {
     std::string thirty;

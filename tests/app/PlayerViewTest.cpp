@@ -202,6 +202,60 @@ TEST_F(PlayerView, TheExitAnswerIsSentWithoutAChatPane) {
     EXPECT_EQ(app.request.Of(kExitReplyCode).size(), 1u);
 }
 
+// The exit popup answers once: a second click on its link, or a click on the
+// other link as it slides out, sends nothing more and writes no second line.
+// The player's clicks come through the display, a little more than a double
+// click's time apart.
+TEST_F(PlayerView, TheExitPopupAnswersOnceWhateverTheClicks) {
+    struct Case {
+        int first;
+        int second;
+        int agree;
+        const char* line;
+    };
+    const Case cases[] = {
+        {CExitReplyPopup::kAgreeId, CExitReplyPopup::kAgreeId, 1, " 自己答应阿明的退出请求 "},
+        {CExitReplyPopup::kAgreeId, CExitReplyPopup::kRefuseId, 1, " 自己答应阿明的退出请求 "},
+        {CExitReplyPopup::kRefuseId, CExitReplyPopup::kAgreeId, 0, " 自己拒绝阿明的退出请求 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        app.request.sent.clear();
+        chat->GetDisplay().SetWindowText("");
+        BYTE reason[64] = {};
+        view->ShowExitRequest(kOtherId, reason);
+        HWND popup = nullptr;
+        for (HWND top = ::GetTopWindow(nullptr); top && !popup; top = ::GetWindow(top, GW_HWNDNEXT))
+            if (::GetDlgItem(top, CExitReplyPopup::kRefuseId))
+                popup = top;
+        ASSERT_NE(popup, nullptr);
+        for (int ms = 0; ms < 3000; ms += CTrayPopupDlg::kSlideMs) {
+            clock->Advance(CTrayPopupDlg::kSlideMs);
+            usertest::PumpReady();
+        }
+        const auto click = [popup](int id) {
+            RECT link{};
+            ::GetWindowRect(::GetDlgItem(popup, id), &link);
+            platform::headless::Click((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+        };
+        click(c.first);
+        clock->Advance(::GetDoubleClickTime() + 100);
+        click(c.second);
+        usertest::PumpReady();
+        const auto sent = app.request.Of(kExitReplyCode);
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].Word(4), kOtherId);
+        EXPECT_EQ(sent[0].Word(5), c.agree);
+        EXPECT_EQ(Count(ChatText(), "的退出请求"), 1u) << ChatText();
+        EXPECT_EQ(Count(ChatText(), c.line), 1u) << ChatText();
+        for (int ms = 0; ms < 5000 && CTrayPopupDlg::OpenCount() > 0; ms += CTrayPopupDlg::kSlideMs) {
+            clock->Advance(CTrayPopupDlg::kSlideMs);
+            usertest::PumpReady();
+        }
+        EXPECT_EQ(CTrayPopupDlg::OpenCount(), 0);
+    }
+}
+
 TEST_F(PlayerView, TheExitPopupSitsAboveTheFramesCornerAndGoesWithoutAnAnswer) {
     BYTE reason[64];
     std::memset(reason, 'x', sizeof reason); // a full field without terminator
