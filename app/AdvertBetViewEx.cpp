@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "client/GameApp.h"
 #include "client/GameFrameWnd.h"
@@ -352,16 +353,33 @@ void CAdvertBetViewEx::OnWelcome(char* address) {
 // ---- Players and scores ----
 
 int CAdvertBetViewEx::RowChair(int row) {
-    CGameApp* app = GetApp();
-    if (!app || row < 0 || row >= m_list.GetItemCount())
+    if (row < 0 || row >= m_list.GetItemCount())
         return -1;
-    const int userId = static_cast<int>(m_list.GetItemData(row));
+    return SeatedChair(static_cast<int>(m_list.GetItemData(row)));
+}
+
+int CAdvertBetViewEx::SeatedChair(int userId) {
+    CGameApp* app = GetApp();
+    if (!app || userId == 0)
+        return -1;
     for (int chair = 0; chair < kChairs; ++chair) {
         const UserRecord* seat = app->GetSeatRecord(chair);
-        if (seat && seat->userId != 0 && seat->userId == userId)
+        if (seat && seat->userId == userId)
             return chair;
     }
     return -1;
+}
+
+void CAdvertBetViewEx::TakeChair(int chair, int userId) {
+    if (chair < 0 || chair >= kChairs || userId == 0 || m_chairUsers[chair] == userId)
+        return;
+    // The first player seen in the chair keeps what is stored (the scores a
+    // running game brought along); a different one starts from nothing.
+    if (m_chairUsers[chair] != 0) {
+        std::fill(std::begin(m_handScores[chair]), std::end(m_handScores[chair]), 0);
+        m_totals[chair] = 0;
+    }
+    m_chairUsers[chair] = userId;
 }
 
 void CAdvertBetViewEx::InsertHandColumn(int handNumber) {
@@ -380,6 +398,9 @@ void CAdvertBetViewEx::ShowPlayedHands() {
             m_handScores[chair][i] =
                 ReadWord(area + tablestate::kHandScoresOffset + 4 * (chair * tablestate::kHandScoreRingWords + i));
         m_totals[chair] = ReadWord(area + tablestate::kTotalScoresOffset + 4 * chair);
+        // The running game's scores are those of the players seated now.
+        const UserRecord* seat = GetApp() ? GetApp()->GetSeatRecord(chair) : nullptr;
+        m_chairUsers[chair] = seat ? seat->userId : 0;
     }
     // The hands played: the hand number, less the one running. The server's
     // word may be the least there is, so the difference is made wide.
@@ -414,13 +435,21 @@ void CAdvertBetViewEx::OnRoundResult(const BYTE* result, int length) {
     const int n = info->GetStartField8();
     if (n < 1)
         return;
+    if (n == m_nCountedHand) {
+        VxlLogPrintf("round result: hand %d is counted already\r\n", n);
+        return;
+    }
     const int firstWord = info->GetStartField21() ? kSilverScoreWord : kScoreWord;
     if (length < 4 * (firstWord + kChairs)) {
         VxlLogPrintf("round result: %d bytes, the scores need %d\r\n", length, 4 * (firstWord + kChairs));
         return;
     }
+    m_nCountedHand = n;
     const int ring = RingIndex(n);
+    CGameApp* app = GetApp();
     for (int chair = 0; chair < kChairs; ++chair) {
+        if (const UserRecord* seat = app ? app->GetSeatRecord(chair) : nullptr)
+            TakeChair(chair, seat->userId);
         const int score = ReadWord(result + 4 * (firstWord + chair));
         m_handScores[chair][ring] = score;
         m_totals[chair] =
@@ -450,8 +479,15 @@ void CAdvertBetViewEx::ResetScores() {
         m_list.SetItemText(row, kTotalColumn, "0");
 }
 
+void CAdvertBetViewEx::OnHandStart() {
+    m_nCountedHand = 0;
+}
+
 void CAdvertBetViewEx::AddPlayer(const UserRecord* user) {
-    if (!user || user->userId == 0 || user->userName.empty() || !m_list.m_hWnd)
+    if (!user || user->userId == 0 || user->userName.empty())
+        return;
+    TakeChair(SeatedChair(user->userId), user->userId);
+    if (!m_list.m_hWnd)
         return;
     const auto data = static_cast<DWORD_PTR>(static_cast<unsigned>(user->userId));
     if (const int existing = m_list.FindItemByData(data); existing >= 0)

@@ -56,6 +56,8 @@ public:
     // A hand's result record (notification 211080): the hand's scores go
     // into the ring and a column of the hand is added.
     virtual void OnRoundResult(const BYTE* result, int length);
+    // A new hand started (notification 211040): its result may be counted.
+    virtual void OnHandStart();
     virtual void AddPlayer(const UserRecord* user);
     virtual void RemovePlayer(const UserRecord* user);
     virtual void ReloadPlayers();
@@ -103,6 +105,12 @@ protected:
     void ResetScores();
     // The chair whose player a row lists; -1 when the row's user has no chair.
     int RowChair(int row);
+    // The chair in which the user sits at this table; -1 when none.
+    int SeatedChair(int userId);
+    // The stored scores and total of a chair belong to the player who sits
+    // in it: they start at 0 when another player takes the chair, and stay
+    // when the same player sits down again. An empty chair changes nothing.
+    void TakeChair(int chair, int userId);
     // Copies the score ring and totals of a running game from the state area
     // and shows the hands played so far.
     void ShowPlayedHands();
@@ -123,4 +131,10 @@ protected:
     COLORREF m_crUnsel = kDefaultUnselColor;
     int m_handScores[kChairs][kRingSize] = {};
     int m_totals[kChairs] = {};
+    // The user whose scores each chair's ring row and total hold; 0 before
+    // anyone sat there.
+    int m_chairUsers[kChairs] = {};
+    // The hand whose result was counted last (0: none): a second result of
+    // the same hand before the next one starts is not counted again.
+    int m_nCountedHand = 0;
 };

@@ -243,6 +243,13 @@ BOOL CMJGameNotifyEx::OnRandomTable(const BYTE* payload, int length) {
 
 // ---- Mahjong handlers replaced ----
 
+BOOL CMJGameNotifyEx::OnRoundStart(const BYTE* payload, int length) {
+    const BOOL handled = CMJGameNotify::OnRoundStart(payload, length);
+    if (CAdvertBetViewEx* advert = AdvertPane())
+        advert->OnHandStart();
+    return handled;
+}
+
 BOOL CMJGameNotifyEx::OnRoundResult(const BYTE* payload, int length) {
     CMJGameApp* app = GetMJGameApp();
     if (!app)

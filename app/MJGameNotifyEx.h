@@ -54,7 +54,10 @@ public:
     BOOL OnRandomTable(const BYTE* payload, int length) override;
     // ---- End of platform handlers ----
 
-    // ---- Mahjong handlers replaced ----
+    // ---- Mahjong handlers extended or replaced ----
+    // 211040: the mahjong level's handler; a hand that started tells the
+    // advert pane that its result is still to come.
+    BOOL OnRoundStart(const BYTE* payload, int length) override;
     // 211080: the result record to the game information, the panes and the
     // game object.
     BOOL OnRoundResult(const BYTE* payload, int length) override;

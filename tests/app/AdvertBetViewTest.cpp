@@ -379,6 +379,62 @@ TEST_F(AdvertBetView, RemovingOrReloadingPlayersResetsTheColumnsButKeepsTheScore
     EXPECT_EQ(view->GetSelectedTab(), CAdvertBetViewEx::kListTab);
 }
 
+// A chair's stored scores belong to its player: a newcomer in a leaver's
+// chair starts from 0, whether the pane heard of the newcomer or only sees
+// the next result; a player who leaves and sits down again keeps theirs.
+TEST_F(AdvertBetView, ANewcomerInALeaversChairStartsFromNothing) {
+    struct Case {
+        const char* what;
+        int userId;
+        const char* name;
+        bool added;
+        int total;
+    };
+    const Case cases[] = {
+        {"a newcomer", 6009, "新人", true, 10},
+        {"a newcomer only the result shows", 6009, "新人", false, 10},
+        {"the same player again", 6002, "阿明", true, 510},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app.Seat(1, 6002, "阿明");
+        Make();
+        Welcome();
+        Hand(1, {-500, 500, 0, 0});
+        const UserRecord leaver = *app.GetSeatRecord(1);
+        view->RemovePlayer(&leaver);
+        app.Seat(1, 0, "");
+        app.Seat(1, c.userId, c.name);
+        if (c.added)
+            view->AddPlayer(app.GetSeatRecord(1));
+        Hand(2, {-10, 10, 0, 0});
+        EXPECT_EQ(view->GetTotal(1), c.total);
+        EXPECT_EQ(view->GetHandScore(1, 0), c.total == 10 ? 0 : 500) << "the leaver's hand";
+        if (c.added) {
+            EXPECT_EQ(Cell(c.userId, 1), std::to_string(c.total));
+        }
+        EXPECT_EQ(view->GetTotal(0), -510) << "the others keep theirs";
+        view->DestroyWindow();
+        view = nullptr;
+    }
+}
+
+// A result that arrives twice is counted once; after the next hand's start a
+// result of the same number counts (a new game begins at hand 1 again).
+TEST_F(AdvertBetView, AResultThatArrivesTwiceCountsOnce) {
+    Make();
+    Welcome();
+    Hand(1, {3, -3, 0, 0});
+    Hand(1, {3, -3, 0, 0});
+    EXPECT_EQ(HandTitles(), (std::vector<std::string>{"第1局"}));
+    EXPECT_EQ(Cell(kOwnId, 1), "3");
+    EXPECT_EQ(view->GetTotal(1), -3);
+    view->OnHandStart();
+    Hand(1, {1, -1, 0, 0});
+    EXPECT_EQ(HandTitles(), (std::vector<std::string>{"第1局", "第1局"}));
+    EXPECT_EQ(Cell(kOwnId, 1), "4");
+}
+
 TEST_F(AdvertBetView, ARunningGameShowsThePlayedHandsNewestFirst) {
     app.SetEnteredRunningGame(TRUE);
     app.SetStartWords({{8, 5}, {14, 1}}); // hand 5 is running: hands 4 to 1 were played

@@ -77,6 +77,7 @@ public:
     void AddPlayer(const UserRecord* user) override { m_log.push_back(Leaver("advert add", *user)); }
     void RemovePlayer(const UserRecord* user) override { m_log.push_back(Leaver("advert remove", *user)); }
     void ReloadPlayers() override { m_log.push_back("advert reload"); }
+    void OnHandStart() override { m_log.push_back("advert hand start"); }
 
 private:
     Log& m_log;
@@ -326,6 +327,14 @@ TEST_F(ProductNotifyTest, RoundResultReachesEveryPaneInOrder) {
     app.recordingGame.calls.clear();
     EXPECT_FALSE(Notify(211080, Payload({0}, kResultHeadBytes - 4)));
     EXPECT_TRUE(GameCalls().empty());
+}
+
+// A hand's start lets the advert pane count the hand's result.
+TEST_F(ProductNotifyTest, AHandsStartReachesTheAdvertPane) {
+    WithPanes();
+    Notify(211040, Payload({0}, tablestate::kStartRecordBytes));
+    ASSERT_FALSE(panes.empty());
+    EXPECT_EQ(panes.back(), "advert hand start");
 }
 
 TEST_F(ProductNotifyTest, SeatsComingAndGoingReachTheAdvertPane) {
