@@ -320,8 +320,17 @@ BOOL CGameNotifyHandler::OnSafeBoxTransfer(const BYTE* data, int length) {
         VxlLogPrintf("notification 211420: chair %d ignored\r\n", chair);
         return FALSE;
     }
-    if (payload.Word(2) == 0 || app->GetSeatRecord(chair)->userId == 0)
+    const int seated = app->GetSeatRecord(chair)->userId;
+    if (payload.Word(2) == 0 || seated == 0)
         return FALSE;
+    // The panes write the silver into the chair's seat: a record of another
+    // user (a looker-on, whose chair is the one watched, or a player who has
+    // left the chair) would give the seated player that user's silver.
+    if (payload.Word(0) != seated) {
+        VxlLogPrintf("notification 211420: user %d is not the player of chair %d; ignored\r\n", payload.Word(0),
+                     chair);
+        return FALSE;
+    }
     GamePanes* panes = GetGamePanes();
     if (!panes)
         return TRUE;

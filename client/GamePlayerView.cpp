@@ -323,11 +323,14 @@ void CGamePlayerView::OnSilverChanged(const BYTE* record, int length) {
     CGameApp* app = GetApp();
     if (!app || !reader.Holds(silver::kSize))
         return;
+    // Only the record of the chair's own player: another user's silver (a
+    // looker-on's, whose chair is the one watched) is not the seat's.
     UserRecord* seat = app->GetSeatRecord(reader.Word(silver::kChairWord));
-    if (!seat)
+    const int userId = reader.Word(silver::kUserWord);
+    if (!seat || seat->userId == 0 || seat->userId != userId)
         return;
     seat->silver = reader.Word(silver::kSilverWord);
-    SetCellText(FindUserRow(reader.Word(silver::kUserWord)), kSilverColumn, Number(seat->silver));
+    SetCellText(FindUserRow(userId), kSilverColumn, Number(seat->silver));
 }
 
 // ---- Chat input, details and the player card ----

@@ -362,6 +362,22 @@ TEST_F(GameNotifyHandlerTest, SafeBoxTransferNeedsAKindAndASeatedChair) {
     EXPECT_TRUE(journal.empty());
 }
 
+// A transfer record of another user than the chair's player (a looker-on's,
+// whose chair is the one watched) reaches no pane: the seat keeps its silver.
+TEST_F(GameNotifyHandlerTest, SafeBoxTransferOfAnotherUserThanTheChairsPlayerIsIgnored) {
+    const int silver = app.m_seats[2].silver;
+    for (int userId : {300, 0, 101}) {
+        Payload p(24);
+        PutWord(p, 0, userId);
+        PutWord(p, 1, 2);
+        PutWord(p, 2, 1);
+        PutWord(p, 4, silver + 1);
+        EXPECT_FALSE(Dispatch(NOTIFY_SAFE_BOX_TRANSFER, p)) << userId;
+    }
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(app.m_seats[2].silver, silver);
+}
+
 TEST_F(GameNotifyHandlerTest, SeatChangesWaitWhileTheGameIsPlaying) {
     app.playing = TRUE;
     Payload leave(32);

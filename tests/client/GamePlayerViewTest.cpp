@@ -427,6 +427,27 @@ TEST_F(GamePlayerViewFigures, SilverChangesOnlyForAChairOfTheTable) {
     EXPECT_EQ(testApp().GetSeatRecord(2)->silver, 777);
 }
 
+// A record of another user than the chair's player (the looker-on, whose
+// chair is the one it watches; a player of another chair) changes neither
+// the seat nor any row.
+TEST_F(GamePlayerViewFigures, SilverOfAnotherUserThanTheChairsPlayerIsNotTaken) {
+    const int seatSilver = testApp().GetSeatRecord(1)->silver;
+    const std::string lookerCell = CellOf(50, "银子");
+    const std::string otherCell = CellOf(12, "银子");
+    for (int userId : {50, 12, 0}) {
+        SCOPED_TRACE(userId);
+        std::vector<BYTE> record(20);
+        PutWord(record, 0, userId);
+        PutWord(record, 4, 1);
+        PutWord(record, 16, 5);
+        view->OnSilverChanged(record.data(), static_cast<int>(record.size()));
+        EXPECT_EQ(testApp().GetSeatRecord(1)->silver, seatSilver);
+        EXPECT_EQ(CellOf(11, "银子"), std::to_string(seatSilver));
+        EXPECT_EQ(CellOf(50, "银子"), lookerCell);
+        EXPECT_EQ(CellOf(12, "银子"), otherCell);
+    }
+}
+
 // The chat pane as far as a call shows in it.
 class CFakeChatPane : public GameChatPane {
 public:
