@@ -14,6 +14,7 @@
 #include "platform/gdi/Icon.h"
 #include "platform/gdi/Rect.h"
 #include "platform/gdi/SystemMetrics.h"
+#include "platform/user/CloseBox.h"
 #include "platform/user/Focus.h"
 #include "platform/user/Input.h"
 #include "platform/user/Menu.h"
@@ -531,8 +532,9 @@ void SdlDisplay::HandleEvent(const void* raw) {
         Shown* shown = m_windows[HwndToId(hWnd)];
         switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            // As a click on a frame's close box: the window's system menu may forbid it.
-            PostMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            // As a click on a frame's close box: nothing while the window is
+            // disabled (a modal dialog is up); its system menu may forbid it.
+            input::RequestClose(hWnd);
             break;
         case SDL_WINDOWEVENT_MOVED:
             if (!shown->minimized) {

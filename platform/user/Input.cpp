@@ -8,7 +8,9 @@
 #include "platform/base/Thread.h"
 #include "platform/base/Time.h"
 #include "platform/gdi/SystemMetrics.h"
+#include "platform/user/CloseBox.h"
 #include "platform/user/Focus.h"
+#include "platform/user/Menu.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/UserState.h"
@@ -45,7 +47,10 @@ WPARAM MouseKeyFlags() {
 
 // With the lock held: posts an input message to the thread that owns the
 // window; a move right behind another move of the same window replaces it.
-void PostInput(DWORD window, UINT message, WPARAM wParam, LPARAM lParam) {
+// The user's input carries its mark: the window it goes to is decided again
+// when it is taken from the queue (RouteQueuedInput), the one given here
+// only chooses the queue it waits in.
+void PostInput(DWORD window, UINT message, WPARAM wParam, LPARAM lParam, DWORD marks = kUserInputMark) {
     const WindowRecord* record = LookupWindow(window);
     if (!record || record->destroying)
         return;
@@ -56,6 +61,7 @@ void PostInput(DWORD window, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.lParam = lParam;
     msg.time = GetTickCount();
     msg.pt = Input().pointer;
+    msg.lPrivate = marks;
     ThreadQueue& queue = QueueOf(record->threadId);
     if (message == WM_MOUSEMOVE && !queue.posted.empty() && queue.posted.back().message == WM_MOUSEMOVE &&
         queue.posted.back().hwnd == msg.hwnd) {
@@ -68,17 +74,22 @@ void PostInput(DWORD window, UINT message, WPARAM wParam, LPARAM lParam) {
     platform::NotifyAll();
 }
 
+// With the lock held: a screen point in a window's client coordinates, as
+// the lParam of a mouse message.
+LPARAM ClientPointParam(const WindowRecord& record, POINT screen) {
+    const POINT origin = ScreenOrigin(record.id);
+    const int x = screen.x - origin.x - record.client.left;
+    const int y = screen.y - origin.y - record.client.top;
+    return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
+}
+
 // With the lock held: a mouse message with the pointer in the window's
 // client coordinates.
 void PostMouse(DWORD window, UINT message) {
     const WindowRecord* record = LookupWindow(window);
     if (!record)
         return;
-    const POINT origin = ScreenOrigin(window);
-    const int x = Input().pointer.x - origin.x - record->client.left;
-    const int y = Input().pointer.y - origin.y - record->client.top;
-    PostInput(window, message, MouseKeyFlags(),
-              MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y))));
+    PostInput(window, message, MouseKeyFlags(), ClientPointParam(*record, Input().pointer));
 }
 
 // With the lock held: where mouse input goes now.
@@ -86,6 +97,15 @@ DWORD MouseTarget() {
     if (LookupWindow(Input().capture))
         return Input().capture;
     return WindowAtPoint(Input().pointer);
+}
+
+// With the lock held: the window whose thread's queue mouse input waits in:
+// where it goes now, else the disabled window under the pointer, which may
+// be enabled again by the time the input is taken.
+DWORD MouseQueueWindow() {
+    if (const DWORD target = MouseTarget())
+        return target;
+    return TopLevelAtPoint(Input().pointer);
 }
 
 // With the lock held: where key input goes now.
@@ -106,7 +126,7 @@ void CheckLeave(DWORD under) {
         WindowRecord& record = entry.second;
         if (record.trackLeave && record.id != under) {
             record.trackLeave = false;
-            PostInput(record.id, WM_MOUSELEAVE, 0, 0);
+            PostInput(record.id, WM_MOUSELEAVE, 0, 0, 0);
         }
     }
 }
@@ -120,18 +140,35 @@ struct ButtonMessages {
     UINT key;
     UINT down;
     UINT up;
-    UINT doubleClick;
 };
 
 ButtonMessages MessagesOf(platform::input::MouseButton button) {
     switch (button) {
     case platform::input::MouseButton::Right:
-        return {VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK};
+        return {VK_RBUTTON, WM_RBUTTONDOWN, WM_RBUTTONUP};
     case platform::input::MouseButton::Middle:
-        return {VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK};
+        return {VK_MBUTTON, WM_MBUTTONDOWN, WM_MBUTTONUP};
     case platform::input::MouseButton::Left:
     default:
-        return {VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK};
+        return {VK_LBUTTON, WM_LBUTTONDOWN, WM_LBUTTONUP};
+    }
+}
+
+bool IsMouseMessage(UINT message) {
+    return message >= WM_MOUSEFIRST && message <= WM_MOUSELAST;
+}
+
+// The double click of a button press, 0 for any other message.
+UINT DoubleClickOf(UINT message) {
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        return WM_LBUTTONDBLCLK;
+    case WM_RBUTTONDOWN:
+        return WM_RBUTTONDBLCLK;
+    case WM_MBUTTONDOWN:
+        return WM_MBUTTONDBLCLK;
+    default:
+        return 0;
     }
 }
 
@@ -205,6 +242,61 @@ void NoteKeyState(ThreadQueue& queue, const MSG& msg) {
         }
         break;
     }
+}
+
+InputRoute RouteQueuedInput(ThreadQueue& queue, MSG& msg) {
+    if (!(msg.lPrivate & kUserInputMark))
+        return InputRoute::Here;
+    const bool mouse = IsMouseMessage(msg.message);
+    DWORD target = 0;
+    if (mouse) {
+        target = LookupWindow(Input().capture) ? Input().capture : WindowAtPoint(msg.pt);
+    } else {
+        // Keys go to the focus; a request for a window of its own (the close
+        // box) stays with that window.
+        target = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST ? KeyTarget() : HwndToId(msg.hwnd);
+        if (!TakesInput(target))
+            target = 0;
+    }
+    const WindowRecord* record = LookupWindow(target);
+    if (!record || record->destroying)
+        return InputRoute::Dropped;
+    msg.hwnd = HwndFromId(target);
+    // The wheel carries screen coordinates.
+    if (mouse && msg.message != WM_MOUSEWHEEL)
+        msg.lParam = ClientPointParam(*record, msg.pt);
+    if (record->threadId == queue.threadId)
+        return InputRoute::Here;
+    ThreadQueue& owner = QueueOf(record->threadId);
+    if (owner.posted.size() >= kMaxQueued)
+        return InputRoute::Dropped;
+    MSG moved = msg;
+    moved.lPrivate = kUserInputMark; // not yet seen by the owner's thread
+    owner.posted.push_back(moved);
+    platform::NotifyAll();
+    return InputRoute::Moved;
+}
+
+void NoteTakenInput(MSG& msg) {
+    const UINT doubleClick = DoubleClickOf(msg.message);
+    if (!doubleClick)
+        return;
+    InputState& input = Input();
+    const DWORD window = HwndToId(msg.hwnd);
+    if (input.clickValid && input.clickWindow == window && input.clickMessage == msg.message &&
+        msg.time - input.clickTime <= GetDoubleClickTime() &&
+        std::abs(msg.pt.x - input.clickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(msg.pt.y - input.clickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2 &&
+        ClassHasDoubleClicks(window)) {
+        msg.message = doubleClick;
+        input.clickValid = false;
+        return;
+    }
+    input.clickValid = true;
+    input.clickWindow = window;
+    input.clickMessage = msg.message;
+    input.clickTime = msg.time;
+    input.clickPoint = msg.pt;
 }
 
 void RecheckPointerLeave() {
@@ -292,7 +384,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
         record->trackLeave = true;
     } else {
         record->trackLeave = false;
-        PostInput(record->id, WM_MOUSELEAVE, 0, 0);
+        PostInput(record->id, WM_MOUSELEAVE, 0, 0, 0);
     }
     return TRUE;
 }
@@ -386,42 +478,25 @@ void MovePointer(POINT screen) {
     Input().pointer = screen;
     const DWORD under = WindowAtPoint(screen);
     CheckLeave(under);
-    if (const DWORD target = LookupWindow(Input().capture) ? Input().capture : under)
+    if (const DWORD target = MouseQueueWindow())
         PostMouse(target, WM_MOUSEMOVE);
 }
 
+// A press becomes a double click when it is taken from the queue
+// (NoteTakenInput), on the window it goes to then.
 void PressButton(MouseButton button) {
     const ButtonMessages messages = MessagesOf(button);
     std::lock_guard<std::mutex> guard(WaitLock());
     SetKeyDown(messages.key, true);
-    const DWORD target = MouseTarget();
-    if (!target)
-        return;
-    InputState& input = Input();
-    const uint64_t now = Now();
-    UINT message = messages.down;
-    if (input.clickValid && input.clickWindow == target && input.clickMessage == messages.down &&
-        now - input.clickTime <= GetDoubleClickTime() &&
-        std::abs(input.pointer.x - input.clickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-        std::abs(input.pointer.y - input.clickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2 &&
-        ClassHasDoubleClicks(target)) {
-        message = messages.doubleClick;
-        input.clickValid = false;
-    } else {
-        input.clickValid = true;
-        input.clickWindow = target;
-        input.clickMessage = messages.down;
-        input.clickTime = now;
-        input.clickPoint = input.pointer;
-    }
-    PostMouse(target, message);
+    if (const DWORD target = MouseQueueWindow())
+        PostMouse(target, messages.down);
 }
 
 void ReleaseButton(MouseButton button) {
     const ButtonMessages messages = MessagesOf(button);
     std::lock_guard<std::mutex> guard(WaitLock());
     SetKeyDown(messages.key, false);
-    if (const DWORD target = MouseTarget())
+    if (const DWORD target = MouseQueueWindow())
         PostMouse(target, messages.up);
 }
 
@@ -429,7 +504,7 @@ void TurnWheel(int delta) {
     if (delta == 0)
         return;
     std::lock_guard<std::mutex> guard(WaitLock());
-    const DWORD target = MouseTarget();
+    const DWORD target = MouseQueueWindow();
     if (!target)
         return;
     const short clamped = static_cast<short>(std::clamp(delta, -32768, 32767));
@@ -460,6 +535,11 @@ void KeyUp(UINT key) {
     const bool system = (KeyIsDown(VK_MENU) && !KeyIsDown(VK_CONTROL)) || key == VK_MENU || key == VK_F1 + 9;
     const DWORD bits = 1u | (1u << 30) | (1u << 31);
     PostInput(target, system ? WM_SYSKEYUP : WM_KEYUP, key, static_cast<LPARAM>(bits));
+}
+
+void RequestClose(HWND window) {
+    std::lock_guard<std::mutex> guard(WaitLock());
+    PostInput(HwndToId(window), WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 void TypeText(std::string_view gbk) {

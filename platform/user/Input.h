@@ -1,24 +1,35 @@
 #pragma once
 // Mouse and keyboard input. A display backend (or a test, through the
 // headless display) reports what the user does; the layer turns it into
-// messages posted to the thread that owns the target window:
+// messages queued for the thread of the window under the pointer (or of
+// the focus), and decides where each one goes when it is taken from the
+// queue, as things are then, not as they were when the user acted: a click
+// queued behind one that opened a modal dialog finds the window under it
+// disabled and goes nowhere, a key queued behind it goes to the dialog's
+// focus. A message whose window belongs to another thread by then moves to
+// that thread's queue.
 // - mouse messages go to the capture window, else to the deepest shown,
-//   enabled window under the pointer, in its client coordinates, with the
-//   MK_ flags in wParam; a second press of the same button on the same window
-//   within the double-click time and distance becomes WM_xBUTTONDBLCLK for a
-//   class with CS_DBLCLKS; WM_MOUSEWHEEL carries screen coordinates and goes
-//   where the other mouse messages go; consecutive moves are merged;
+//   enabled window under the point where the user acted (a disabled child
+//   passes them to its parent; a window of a disabled top-level window, as
+//   a modal loop's owner is, gets none), in its client coordinates, with the
+//   MK_ flags of that moment in wParam; a press of the same button on the
+//   window of the last press within the double-click time and distance
+//   becomes WM_xBUTTONDBLCLK for a class with CS_DBLCLKS; WM_MOUSEWHEEL
+//   carries screen coordinates and goes where the other mouse messages go;
+//   consecutive moves are merged;
 // - keys go to the focus window of the foreground window's thread (or the
-//   foreground window itself): WM_KEYDOWN and WM_KEYUP (WM_SYSKEYDOWN and
-//   WM_SYSKEYUP while Alt is held) with the repeat count, the previous-state
-//   and the transition bits in lParam;
+//   foreground window itself), none while it or an ancestor is disabled:
+//   WM_KEYDOWN and WM_KEYUP (WM_SYSKEYDOWN and WM_SYSKEYUP while Alt is
+//   held) with the repeat count, the previous-state and the transition bits
+//   in lParam;
 // - typed text comes as WM_CHAR, one message per byte: a Chinese character
 //   arrives as its GBK lead byte, then its trail byte, as an ANSI window
 //   receives it. TranslateMessage adds WM_CHAR only for the keys that type no
 //   text: Backspace, Tab, Enter, Escape and Ctrl with a letter (1 to 26).
 // When a mouse message is taken from the queue, a click first activates the
 // window (WM_MOUSEACTIVATE decides) and the window is asked for its cursor
-// (WM_SETCURSOR), unless the mouse is captured.
+// (WM_SETCURSOR), unless the mouse is captured. The display's close box is
+// input too (CloseBox.h).
 
 #include <string_view>
 

@@ -101,7 +101,7 @@ void HandleSentMessages() {
 // wait for new input does not count it again.
 void MarkLooked(ThreadQueue& queue) {
     for (MSG& msg : queue.posted)
-        msg.lPrivate = 1;
+        msg.lPrivate |= kSeenMark;
     queue.quitSeen = queue.quit;
     queue.lookTime = Now();
     queue.paintSeen = queue.paintChanges;
@@ -113,7 +113,9 @@ bool IsInternal(UINT message) {
 
 // With the lock held: the next of the layer's own requests (whatever the
 // filter), posted message, WM_QUIT, WM_PAINT or WM_TIMER for the filter, in
-// that order of precedence. A request is always removed.
+// that order of precedence. A request is always removed. The user's input
+// goes to its window as things are now on the way (and may go to another
+// thread, or nowhere).
 bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, MSG* msg) {
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (IsInternal(it->message)) {
@@ -123,16 +125,24 @@ bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, M
             return true;
         }
     }
-    for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
+    for (auto it = queue.posted.begin(); it != queue.posted.end();) {
+        if (RouteQueuedInput(queue, *it) != InputRoute::Here) {
+            it = queue.posted.erase(it);
+            continue;
+        }
         if (filter.Matches(HwndToId(it->hwnd), it->message)) {
             *msg = *it;
             msg->lPrivate = 0; // the queue's own mark stays in the queue
             if (remove) {
+                const bool userInput = (it->lPrivate & kUserInputMark) != 0;
                 queue.posted.erase(it);
+                if (userInput)
+                    NoteTakenInput(*msg);
                 NoteKeyState(queue, *msg);
             }
             return true;
         }
+        ++it;
     }
     if (queue.quit) {
         *msg = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
@@ -172,7 +182,7 @@ bool HasInput(ThreadQueue& queue, DWORD wakeMask, const MessageFilter& filter, b
             return true;
         for (const MSG& msg : queue.posted)
             if ((IsInternal(msg.message) || filter.Matches(HwndToId(msg.hwnd), msg.message)) &&
-                !(onlyNew && msg.lPrivate))
+                !(onlyNew && (msg.lPrivate & kSeenMark)))
                 return true;
     }
     if ((wakeMask & QS_PAINT) && NextPaintWindow(queue, filter) &&

@@ -130,10 +130,11 @@ struct InputState {
     DWORD capture = 0;
     DWORD foreground = 0;
     HCURSOR cursor = nullptr;
-    // The last button press, for double clicks.
+    // The last button press taken from a queue, for double clicks: its
+    // window, message, time (MSG::time) and place.
     DWORD clickWindow = 0;
     UINT clickMessage = 0;
-    uint64_t clickTime = 0;
+    DWORD clickTime = 0;
     POINT clickPoint;
     bool clickValid = false;
 };
@@ -182,8 +183,14 @@ RECT ClientRectOnSurface(DWORD id);
 // siblings above it where WS_CLIPSIBLINGS asks, and by its children when
 // clipChildren. Empty when the window cannot be seen.
 gdi::Region VisibleRegion(DWORD id, bool clientArea, bool clipChildren);
-// The deepest shown, enabled window under a screen point, 0 for none.
+// The deepest shown, enabled window under a screen point, 0 for none (also
+// when the top-level window there is disabled).
 DWORD WindowAtPoint(POINT screen);
+// The topmost shown top-level window under a screen point, enabled or not.
+DWORD TopLevelAtPoint(POINT screen);
+// Neither the window nor any ancestor is disabled or being destroyed: the
+// window may take input.
+bool TakesInput(DWORD id);
 // Puts a top-level window at the top of its band (topmost or not), with the
 // windows it owns above it.
 void RaiseTopLevel(DWORD id);
@@ -208,12 +215,34 @@ void EnsureSurface(WindowRecord& record);
 DWORD NextPaintWindow(ThreadQueue& queue, const MessageFilter& filter);
 void MarkDirty(WindowRecord& record);
 
+// The marks of a queued message (MSG::lPrivate): a look at the queue has
+// seen it; it is the user's input, whose window is decided when it is taken
+// from the queue (RouteQueuedInput).
+constexpr DWORD kSeenMark = 0x1;
+constexpr DWORD kUserInputMark = 0x2;
+
 // Input (Input.cpp, Focus.cpp, WindowPos.cpp). Called without the lock:
 // PrepareInputMessage on a mouse message just taken from the queue (false:
 // drop it); the Handle functions on the layer's own requests (true: handled).
 bool PrepareInputMessage(const MSG& msg);
 // With the lock held: a key or mouse message was taken from the queue.
 void NoteKeyState(ThreadQueue& queue, const MSG& msg);
+// With the lock held, on the user's input found in a queue: sends it where
+// input goes now, as the window system does when the input is read, not
+// when it happened. Mouse input goes to the capture window, else to the
+// window under the point where it happened (none when that window's
+// top-level window is disabled, as by a modal loop); keys go to the focus
+// window of the foreground window's thread, when it takes input. Here: the
+// message is for a window of this queue's thread (its window and client
+// coordinates set); Moved: it went to the queue of the thread that owns its
+// window; Dropped: no window takes it. Either way but Here the caller
+// removes it from this queue.
+enum class InputRoute { Here, Moved, Dropped };
+InputRoute RouteQueuedInput(ThreadQueue& queue, MSG& msg);
+// With the lock held, on the user's input as it is taken from the queue:
+// a button press on the window of the last press, soon enough and near
+// enough, becomes a double click for a class with CS_DBLCLKS.
+void NoteTakenInput(MSG& msg);
 bool HandleInternalActivation(const MSG& msg);
 bool HandleInternalPlacement(const MSG& msg);
 // Called with the lock held.

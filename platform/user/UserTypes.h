@@ -39,9 +39,10 @@ struct MSG {
     LPARAM lParam = 0;
     DWORD time = 0;
     POINT pt;
-    // The layer's own mark on a queued message: nonzero once a look at the
-    // queue (PeekMessage, GetMessage) has seen it, so that a wait for input
-    // counts only what arrived since.
+    // The layer's own marks on a queued message: whether a look at the queue
+    // (PeekMessage, GetMessage) has seen it, so that a wait for input counts
+    // only what arrived since, and whether it is the user's input, whose
+    // window is decided when it is taken.
     DWORD lPrivate = 0;
 };
 typedef MSG* LPMSG;

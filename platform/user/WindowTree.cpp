@@ -178,20 +178,35 @@ gdi::Region VisibleRegion(DWORD id, bool clientArea, bool clipChildren) {
     return visible;
 }
 
-DWORD WindowAtPoint(POINT screen) {
+DWORD TopLevelAtPoint(POINT screen) {
     for (DWORD id : g_topLevelOrder) {
         const WindowRecord* record = LookupWindow(id);
         if (!record || !Shown(*record) || IsMinimized(*record) || record->destroying)
             continue;
-        if (!PtInRect(&record->rect, screen))
-            continue;
-        if (record->style & WS_DISABLED)
-            return 0;
-        POINT inner{screen.x - record->rect.left - record->client.left,
-                    screen.y - record->rect.top - record->client.top};
-        return ChildAt(*record, inner);
+        if (PtInRect(&record->rect, screen))
+            return id;
     }
     return 0;
+}
+
+DWORD WindowAtPoint(POINT screen) {
+    const WindowRecord* record = LookupWindow(TopLevelAtPoint(screen));
+    if (!record || (record->style & WS_DISABLED))
+        return 0;
+    POINT inner{screen.x - record->rect.left - record->client.left,
+                screen.y - record->rect.top - record->client.top};
+    return ChildAt(*record, inner);
+}
+
+bool TakesInput(DWORD id) {
+    for (const WindowRecord* record = LookupWindow(id); record;) {
+        if (record->destroying || (record->style & WS_DISABLED))
+            return false;
+        if (IsTopLevel(*record))
+            return true;
+        record = LookupWindow(record->parent);
+    }
+    return false;
 }
 
 void RaiseTopLevel(DWORD id) {

@@ -1,7 +1,12 @@
 // Input: where mouse messages go and in what coordinates, capture, mouse
 // leave, double clicks, the wheel, focus and activation with their messages,
-// keys and GBK characters.
+// keys and GBK characters; input queued before a window changed goes where
+// the change sends it.
 
+#include <functional>
+#include <thread>
+
+#include "platform/user/CloseBox.h"
 #include "tests/platform/DisplayTestSupport.h"
 
 namespace {
@@ -419,6 +424,244 @@ TEST_F(UserInput, KeysReachTheFocusWithRepeatCountsAndGbkCharactersComeByteByByt
     platform::headless::TypeText("x");
     PumpReady();
     EXPECT_TRUE(SeenMessages().empty());
+}
+
+// ---- Input that waits in the queue while the windows change.
+
+// The watcher's notes, then what the test asks of the message.
+usertest::Handler WatchThen(std::function<void(HWND, UINT)> act) {
+    usertest::Handler watch = Watcher();
+    return [watch, act](HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        std::optional<LRESULT> result = watch(hWnd, message, wParam, lParam);
+        act(hWnd, message);
+        return result;
+    };
+}
+
+// The mouse button messages seen, by window.
+std::vector<std::pair<HWND, UINT>> ButtonMessages() {
+    std::vector<std::pair<HWND, UINT>> out;
+    for (const Seen& seen : SeenMessages())
+        if (seen.message >= WM_LBUTTONDOWN && seen.message <= WM_MBUTTONDBLCLK)
+            out.emplace_back(seen.hwnd, seen.message);
+    return out;
+}
+
+// A double click whose first click opens a modal loop, as a button opens a
+// dialog: the second click, queued before the loop began, is taken inside
+// the loop and finds its window's top level disabled, so it reaches nothing.
+TEST_F(UserInput, ASecondClickQueuedBeforeAModalLoopDoesNotReachTheDisabledWindowUnderIt) {
+    Scene scene = MakeScene();
+    int loops = 0;
+    Recorder::Get().SetHandler(scene.child, WatchThen([&](HWND, UINT message) {
+        if (message != WM_LBUTTONUP)
+            return;
+        ++loops;
+        HWND dialog = MakeAt(
+            [](HWND hWnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                if (message == WM_APP)
+                    platform::EndModalLoop(hWnd, 1);
+                return std::nullopt;
+            },
+            scene.top, WS_POPUP | WS_VISIBLE, 400, 300, 100, 80);
+        EnableWindow(scene.top, FALSE);
+        // Ends the loop once what is queued now has been handled.
+        PostMessage(dialog, WM_APP, 0, 0);
+        platform::RunModalLoop(dialog);
+        EnableWindow(scene.top, TRUE);
+        DestroyWindow(dialog);
+    }));
+    platform::headless::Click(130, 140);
+    platform::headless::Click(130, 140);
+    PumpReady();
+    EXPECT_EQ(loops, 1);
+    EXPECT_EQ(ButtonMessages(), (std::vector<std::pair<HWND, UINT>>{{scene.child, WM_LBUTTONDOWN},
+                                                                    {scene.child, WM_LBUTTONUP}}));
+    // Once the loop is over the window takes clicks again.
+    clock->Advance(1000);
+    SeenMessages().clear();
+    platform::headless::Click(130, 140);
+    PumpReady();
+    EXPECT_EQ(loops, 2);
+}
+
+// What the first click of a quick double click changes decides where the
+// second one goes: the window under the pointer when the click is taken
+// from the queue (a disabled child passes it to its parent, a disabled top
+// level takes nothing), or the capture wherever the pointer is; a double
+// click only on the window that had the first click.
+TEST_F(UserInput, AQueuedClickGoesWhereTheWindowsSendItWhenItIsTaken) {
+    enum class Change { None, WindowOver, ChildDisabled, TopDisabled, Captured };
+    struct Case {
+        const char* name;
+        Change change;
+        // The second click's messages: 0 the child, 1 the top level, 2 the other window.
+        std::vector<std::pair<int, UINT>> second;
+    } cases[] = {
+        {"nothing changed", Change::None, {{0, WM_LBUTTONDBLCLK}, {0, WM_LBUTTONUP}}},
+        {"a window shown over the point", Change::WindowOver, {{2, WM_LBUTTONDOWN}, {2, WM_LBUTTONUP}}},
+        {"the child disabled", Change::ChildDisabled, {{1, WM_LBUTTONDOWN}, {1, WM_LBUTTONUP}}},
+        {"the top level disabled", Change::TopDisabled, {}},
+        {"another window captured the mouse", Change::Captured, {{2, WM_LBUTTONDOWN}, {2, WM_LBUTTONUP}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DestroyThreadWindows();
+        platform::input::Reset();
+        clock->Advance(1000);
+        Scene scene = MakeScene();
+        HWND other = MakeAt(Watcher(), nullptr, WS_POPUP, 120, 130, 40, 40);
+        bool changed = false;
+        Recorder::Get().SetHandler(scene.child, WatchThen([&](HWND, UINT message) {
+            if (message != WM_LBUTTONUP || changed)
+                return;
+            changed = true;
+            switch (c.change) {
+            case Change::None:
+                break;
+            case Change::WindowOver:
+                ShowWindow(other, SW_SHOWNA);
+                break;
+            case Change::ChildDisabled:
+                EnableWindow(scene.child, FALSE);
+                break;
+            case Change::TopDisabled:
+                EnableWindow(scene.top, FALSE);
+                break;
+            case Change::Captured:
+                SetCapture(other);
+                break;
+            }
+        }));
+        platform::headless::Click(130, 140);
+        platform::headless::Click(130, 140);
+        PumpReady();
+        ReleaseCapture();
+        const HWND windows[] = {scene.child, scene.top, other};
+        std::vector<std::pair<HWND, UINT>> expected{{scene.child, WM_LBUTTONDOWN}, {scene.child, WM_LBUTTONUP}};
+        for (const auto& [window, message] : c.second)
+            expected.emplace_back(windows[window], message);
+        EXPECT_EQ(ButtonMessages(), expected);
+        if (c.change == Change::Captured) {
+            // In the capture window's client coordinates.
+            ASSERT_NE(Last(WM_LBUTTONUP), nullptr);
+            EXPECT_EQ(GET_X_LPARAM(Last(WM_LBUTTONUP)->lParam), 10);
+            EXPECT_EQ(GET_Y_LPARAM(Last(WM_LBUTTONUP)->lParam), 10);
+        }
+    }
+}
+
+// Keys wait in the queue the same way: a key queued before a modal loop
+// took the focus goes to the focus inside the loop, not to the window that
+// had the focus when the key was pressed.
+TEST_F(UserInput, AQueuedKeyGoesToTheFocusWhenItIsTaken) {
+    Scene scene = MakeScene();
+    SetForegroundWindow(scene.top);
+    SetFocus(scene.child);
+    HWND dialog = nullptr;
+    HWND field = nullptr;
+    Recorder::Get().SetHandler(scene.child, WatchThen([&](HWND, UINT message) {
+        if (message != WM_KEYUP || dialog)
+            return;
+        dialog = MakeAt(Watcher(), scene.top, WS_POPUP | WS_VISIBLE, 400, 300, 100, 80);
+        field = MakeAt(Watcher(), dialog, WS_CHILD | WS_VISIBLE, 10, 10, 50, 20, 1);
+        EnableWindow(scene.top, FALSE);
+        SetFocus(field);
+    }));
+    platform::headless::PressKey(VK_SPACE);
+    platform::headless::PressKey(VK_SPACE);
+    PumpReady();
+    std::vector<std::pair<HWND, UINT>> keys;
+    for (const Seen& seen : SeenMessages())
+        if (seen.message == WM_KEYDOWN || seen.message == WM_KEYUP)
+            keys.emplace_back(seen.hwnd, seen.message);
+    EXPECT_EQ(keys, (std::vector<std::pair<HWND, UINT>>{
+                        {scene.child, WM_KEYDOWN}, {scene.child, WM_KEYUP}, {field, WM_KEYDOWN}, {field, WM_KEYUP}}));
+}
+
+// A click queued for one thread's window goes to another thread when that
+// thread's window has come up under the pointer before the click is taken.
+TEST_F(UserInput, AQueuedClickMovesToTheThreadWhoseWindowIsUnderThePointer) {
+    Scene scene = MakeScene();
+    HANDLE made = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE clicked = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE shown = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HWND foreign = nullptr;
+    std::vector<std::pair<UINT, LPARAM>> foreignGot;
+    std::thread other([&] {
+        foreign = MakeAt(
+            [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+                    foreignGot.emplace_back(message, lParam);
+                if (message == WM_LBUTTONUP)
+                    SetEvent(done);
+                if (message == WM_APP)
+                    PostQuitMessage(0);
+                return std::nullopt;
+            },
+            nullptr, WS_POPUP, 110, 120, 60, 60);
+        SetEvent(made);
+        if (!usertest::WaitFor(clicked))
+            return;
+        SetWindowPos(foreign, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        SetEvent(shown);
+        MSG msg;
+        while (GetMessage(&msg, nullptr, 0, 0) > 0)
+            DispatchMessage(&msg);
+        DestroyWindow(foreign);
+    });
+    ASSERT_TRUE(usertest::WaitFor(made));
+    platform::headless::Click(130, 140); // over the child: queued for this thread
+    SetEvent(clicked);
+    ASSERT_TRUE(usertest::WaitFor(shown));
+    PumpReady();
+    EXPECT_EQ(WaitForSingleObject(done, 2000), WAIT_OBJECT_0);
+    PostMessage(foreign, WM_APP, 0, 0);
+    other.join();
+    EXPECT_TRUE(ButtonMessages().empty());
+    const std::vector<std::pair<UINT, LPARAM>> expected{{WM_LBUTTONDOWN, MAKELPARAM(20, 20)},
+                                                        {WM_LBUTTONUP, MAKELPARAM(20, 20)}};
+    EXPECT_EQ(foreignGot, expected);
+    CloseHandle(made);
+    CloseHandle(clicked);
+    CloseHandle(shown);
+    CloseHandle(done);
+    (void)scene;
+}
+
+// The close box of a window that a modal loop has disabled does nothing, as
+// a click on any other part of it; the window decides when the request is
+// taken from the queue.
+TEST_F(UserInput, TheCloseBoxClosesOnlyAWindowThatTakesInput) {
+    struct Case {
+        const char* name;
+        bool enabledWhenClicked;
+        bool enabledWhenTaken;
+        int closes;
+    } cases[] = {
+        {"enabled", true, true, 1},
+        {"disabled by a modal loop", false, false, 0},
+        {"disabled before the request is taken", true, false, 0},
+        {"enabled again before the request is taken", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene = MakeScene();
+        int closes = 0;
+        Recorder::Get().SetHandler(scene.top, [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message != WM_CLOSE)
+                return std::nullopt;
+            ++closes;
+            return 0;
+        });
+        EnableWindow(scene.top, c.enabledWhenClicked);
+        platform::input::RequestClose(scene.top);
+        EnableWindow(scene.top, c.enabledWhenTaken);
+        PumpReady();
+        EXPECT_EQ(closes, c.closes);
+        DestroyWindow(scene.top);
+    }
 }
 
 } // namespace
