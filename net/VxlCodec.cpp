@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "net/AesCipher.h"
-#include "net/VxlLog.h"
 #include "net/LittleEndian.h"
+#include "net/VxlLog.h"
 #include "net/VxlMessage.h"
 #include "net/ZlibCompressor.h"
 
@@ -169,15 +169,22 @@ BOOL CVxlCodec::ProcessFile(const char* source, const char* destination, DWORD b
         VxlLogPrintf("codec: %s is a folder", destination);
         return FALSE;
     }
+    // Read and written at once, one file would be emptied before it is read.
+    if (platform::IsSameFile(source, destination)) {
+        VxlLogPrintf("codec: %s is the source itself", destination);
+        return FALSE;
+    }
     FilePtr in(platform::OpenFile(source, "rb"));
     if (!in) {
         VxlLogPrintf("codec: cannot read %s", source);
         return FALSE;
     }
-    const std::string partial = std::string(destination) + ".part";
-    FilePtr out(platform::OpenFile(partial.c_str(), "wb"));
+    // The output goes to a new file of its own beside the destination, so
+    // that no other file is touched and the rename below stays on one disk.
+    std::string partial;
+    FilePtr out(platform::CreateFileBeside(destination, partial));
     if (!out) {
-        VxlLogPrintf("codec: cannot write %s", partial.c_str());
+        VxlLogPrintf("codec: cannot write beside %s", destination);
         return FALSE;
     }
 
@@ -202,8 +209,9 @@ BOOL CVxlCodec::ProcessFile(const char* source, const char* destination, DWORD b
             ok = got == sizeof head && envelope.plainLength <= blockSize && envelope.length <= largestCipher;
             if (ok) {
                 block.resize(std::max<size_t>(block.size(), envelope.length));
-                ok = ReadExactly(in.get(), block.data(), envelope.length) && buffer.Append(head, sizeof head) &&
-                     buffer.Append(block.data(), envelope.length) && EncryptStep(buffer, AES_DECODE);
+                ok = ReadExactly(in.get(), block.data(), envelope.length) &&
+                     buffer.Append(head, sizeof head) && buffer.Append(block.data(), envelope.length) &&
+                     EncryptStep(buffer, AES_DECODE);
             }
             if (!ok)
                 VxlLogPrintf("codec: a block of %s does not decode", source);
@@ -218,10 +226,11 @@ BOOL CVxlCodec::ProcessFile(const char* source, const char* destination, DWORD b
     ok = ok && !std::ferror(in.get());
     in.reset();
     ok = std::fclose(out.release()) == 0 && ok;
-    if (ok && existing != INVALID_FILE_ATTRIBUTES && !DeleteFile(destination))
+    // One rename replaces the destination: it never goes missing on the way.
+    if (ok && !MoveFileEx(partial.c_str(), destination, MOVEFILE_REPLACE_EXISTING)) {
+        VxlLogPrintf("codec: cannot replace %s", destination);
         ok = false;
-    if (ok && !MoveFile(partial.c_str(), destination))
-        ok = false;
+    }
     if (!ok)
         DeleteFile(partial.c_str());
     return ok;

@@ -43,12 +43,13 @@ public:
     // step writes a message: its envelope and the whole cipher text. Decoding
     // (flags 2) reads one such envelope at a time, its plain length at most
     // blockSize (the block size the file was made with, or more), and writes
-    // the plain bytes. The output goes to a temporary file beside the
-    // destination that replaces it only when every block succeeded, so a
-    // failure leaves the destination as it was (and the source may be the
-    // destination). Fails for a block size outside 1..VXL_MAX_MESSAGE_SIZE, a
-    // source that cannot be read, an output that cannot be written and a
-    // block that does not decode.
+    // the plain bytes. The output goes to a new file of a unique name beside
+    // the destination that replaces it in one rename only when every block
+    // succeeded, so a failure leaves the destination as it was and no other
+    // file is touched. Fails for a block size outside 1..VXL_MAX_MESSAGE_SIZE,
+    // a source that is the destination itself (by any path), a source that
+    // cannot be read, an output that cannot be written and a block that does
+    // not decode.
     virtual BOOL ProcessFile(const char* source, const char* destination, DWORD blockSize, DWORD flags);
 
 private:

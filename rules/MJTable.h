@@ -296,6 +296,9 @@ protected:
     bool ClaimDiscardAsTriple(const ClaimRequest& request, int32_t handState, int32_t claimedState,
                               std::vector<MeldRecord>* melds, int32_t (*fed)[kMJChairs]);
     int CountPositiveWinners() const;
+    // With several winners: the contract chair pays the first winner's share
+    // of every payer's loss in the payer's place.
+    void PayForFirstWinner(int contract, int32_t* deltas);
     // Evaluates every chair but `from` and `alsoSkipped` on the tile; without
     // rule flag 0x40000 only the first winner after `from` in play keeps its
     // win. With a winner, the result fields are set (the loser as given).

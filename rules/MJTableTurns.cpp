@@ -942,19 +942,53 @@ int CMJTable::ApplyContract(std::span<uint8_t> record, int, int32_t* deltas) {
     }
     if (contract < 0)
         return -1;
-    int64_t losses = 0;
-    for (int c = 0; c < m_nChairs; ++c) {
-        if (deltas[c] < 0)
-            losses += deltas[c];
+    if (CountPositiveWinners() > 1) {
+        PayForFirstWinner(contract, deltas);
+    } else {
+        int64_t losses = 0;
+        for (int c = 0; c < m_nChairs; ++c) {
+            if (deltas[c] < 0)
+                losses += deltas[c];
+        }
+        for (int c = 0; c < m_nChairs; ++c) {
+            if (c != winner && c != contract)
+                deltas[c] = 0;
+        }
+        deltas[contract] = static_cast<int32_t>(std::max<int64_t>(losses, INT32_MIN));
     }
-    for (int c = 0; c < m_nChairs; ++c) {
-        if (c != winner && c != contract)
-            deltas[c] = 0;
-    }
-    deltas[contract] = static_cast<int32_t>(std::max<int64_t>(losses, INT32_MIN));
     const CGameUser* user = SeatedUser(contract);
     PutInt32(record, MJGameOver::kContractUserOffset, user ? user->nUserId : 0);
     return contract;
+}
+
+void CMJTable::PayForFirstWinner(int contract, int32_t* deltas) {
+    // The deltas hold only totals: each payer is taken to have paid the
+    // winners in proportion to what they won, so the first winner's share of
+    // a payer's loss is loss x won / all won (rounded so that the shares add
+    // up exactly). The contract chair takes those shares over; every winner
+    // keeps its winnings and the sum stays as it was.
+    const int winner = m_nFirstWinner;
+    const int64_t won = std::max<int32_t>(deltas[winner], 0);
+    int64_t allWon = 0;
+    for (int c = 0; c < m_nChairs; ++c) {
+        if (m_nWinValue[c] > 0 && deltas[c] > 0)
+            allWon += deltas[c];
+    }
+    if (won == 0 || allWon == 0)
+        return;
+    int64_t lossesSoFar = 0;
+    int64_t movedSoFar = 0;
+    for (int c = 0; c < m_nChairs; ++c) {
+        if (m_nWinValue[c] > 0 || deltas[c] >= 0)
+            continue;
+        lossesSoFar -= deltas[c];
+        // Up to 2^33 times 2^31: the product needs more than 64 bits.
+        const auto due = static_cast<int64_t>(static_cast<__int128>(lossesSoFar) * won / allWon);
+        const int64_t share = due - movedSoFar;
+        movedSoFar += share;
+        deltas[c] = ClampToInt32(deltas[c] + share);
+        deltas[contract] = ClampToInt32(deltas[contract] - share);
+    }
 }
 
 int CMJTable::AfterSettleHook(std::span<uint8_t>, int, int32_t*) {

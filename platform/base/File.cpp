@@ -1,6 +1,7 @@
 #include "platform/base/File.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -47,6 +48,44 @@ FILE* OpenFile(const char* path, const char* mode) {
     std::string flags = mode;
     std::erase(flags, 't');
     return fopen(ToDiskPath(path).c_str(), flags.c_str());
+}
+
+int CreateDiskFileBeside(const std::string& diskPath, std::string& temporaryDiskPath) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporaryDiskPath = diskPath + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        const int fd = open(temporaryDiskPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+FILE* CreateFileBeside(const char* path, std::string& temporary) {
+    if (path == nullptr)
+        return nullptr;
+    std::string disk;
+    const int fd = CreateDiskFileBeside(ToDiskPath(path), disk);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) {
+        close(fd);
+        unlink(disk.c_str());
+        return nullptr;
+    }
+    temporary = FromDiskPath(disk);
+    return file;
+}
+
+bool IsSameFile(const char* first, const char* second) {
+    if (first == nullptr || second == nullptr)
+        return false;
+    struct stat a;
+    struct stat b;
+    return stat(ToDiskPath(first).c_str(), &a) == 0 && stat(ToDiskPath(second).c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 } // namespace platform
@@ -266,16 +305,25 @@ BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists) {
 }
 
 BOOL MoveFile(LPCSTR existing, LPCSTR target) {
-    if (existing == nullptr || target == nullptr)
+    return MoveFileEx(existing, target, 0);
+}
+
+BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags) {
+    if (existing == nullptr || target == nullptr || (flags & ~DWORD{MOVEFILE_REPLACE_EXISTING}) != 0)
         return Fail(ERROR_INVALID_PARAMETER);
     std::string from = platform::ToDiskPath(existing);
     std::string to = platform::ToDiskPath(target);
     struct stat info;
     if (lstat(from.c_str(), &info) != 0)
         return FailFromErrno(errno, from);
-    // Unlike rename, MoveFile never replaces an existing target.
-    if (lstat(to.c_str(), &info) == 0)
-        return Fail(ERROR_ALREADY_EXISTS);
+    if (lstat(to.c_str(), &info) == 0) {
+        // Unlike rename, MoveFile never replaces an existing target; the
+        // replacing form, as on Windows, neither a folder nor a read-only file.
+        if (!(flags & MOVEFILE_REPLACE_EXISTING))
+            return Fail(ERROR_ALREADY_EXISTS);
+        if (S_ISDIR(info.st_mode) || (!S_ISLNK(info.st_mode) && IsReadOnly(info)))
+            return Fail(ERROR_ACCESS_DENIED);
+    }
     if (rename(from.c_str(), to.c_str()) != 0)
         return FailFromErrno(errno, to);
     return TRUE;

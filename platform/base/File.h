@@ -3,6 +3,7 @@
 // enumeration with '*' and '?' patterns, and opening a file with the C library.
 
 #include <cstdio>
+#include <string>
 
 #include "platform/base/Types.h"
 
@@ -15,6 +16,8 @@
 
 #define ERROR_FILE_EXISTS 80L
 #define ERROR_DIR_NOT_EMPTY 145L
+
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
 
 struct WIN32_FIND_DATA {
     DWORD dwFileAttributes = 0;
@@ -35,6 +38,11 @@ BOOL RemoveDirectory(LPCSTR path);
 BOOL DeleteFile(LPCSTR path);
 BOOL CopyFile(LPCSTR existing, LPCSTR target, BOOL failIfExists);
 BOOL MoveFile(LPCSTR existing, LPCSTR target);
+// MoveFile; with MOVEFILE_REPLACE_EXISTING an existing target file (not a
+// folder, not a read-only file) is replaced in one step, so that the target
+// always names either the old file or the whole new one. Other flags are
+// refused.
+BOOL MoveFileEx(LPCSTR existing, LPCSTR target, DWORD flags);
 // Files answer FILE_ATTRIBUTE_ARCHIVE, folders FILE_ATTRIBUTE_DIRECTORY, and
 // either adds FILE_ATTRIBUTE_READONLY when its owner may not write it.
 // SetFileAttributes keeps only the read-only bit: set, it takes every write
@@ -56,4 +64,14 @@ namespace platform {
 FILE* OpenFile(const char* path, const char* mode);
 // The Win32 error code for an errno value.
 DWORD ErrorFromErrno(int error);
+// Creates a new empty file beside `path` (in its folder, named after it with a
+// unique suffix), exclusively: never a file that exists already. Answers it
+// opened for writing ("wb") and its path in `temporary`, or nullptr.
+FILE* CreateFileBeside(const char* path, std::string& temporary);
+// The same on disk paths: answers the descriptor (or -1 with errno set) and
+// the new file's disk path.
+int CreateDiskFileBeside(const std::string& diskPath, std::string& temporaryDiskPath);
+// Whether two paths name one file on disk (the same device and inode), however
+// they are spelt and through links; false when either is missing.
+bool IsSameFile(const char* first, const char* second);
 } // namespace platform

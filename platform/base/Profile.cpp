@@ -1,7 +1,6 @@
 #include "platform/base/Profile.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -217,9 +216,8 @@ public:
                     entry += line.value;
                 }
                 keys.push_back(std::move(entry));
-            }
-            else if (line.hasValue && !line.name.empty() &&
-                     seen.insert(platform::GbkFoldCase(line.name)).second)
+            } else if (line.hasValue && !line.name.empty() &&
+                       seen.insert(platform::GbkFoldCase(line.name)).second)
                 keys.emplace_back(line.name);
         }
         return keys;
@@ -330,15 +328,8 @@ BOOL SaveAtomically(std::string diskPath, const std::string& text) {
     if (existed && (S_ISDIR(info.st_mode) || (info.st_mode & S_IWUSR) == 0))
         return Fail(ERROR_ACCESS_DENIED);
 
-    static std::atomic<unsigned> counter{0};
     std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = diskPath + ".~" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = platform::CreateDiskFileBeside(diskPath, temporary);
     if (fd < 0) {
         int error = errno;
         return Fail(error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND

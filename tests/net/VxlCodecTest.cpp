@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "net/VxlCodec.h"
 #include "net/VxlMessage.h"
 #include "net/ZlibCompressor.h"
+#include "platform/win.h"
 #include "tests/platform/TempFolder.h"
 
 namespace {
@@ -203,7 +206,6 @@ TEST(VxlCodec, ZlibStreamWithTrailingBytesDecodes) {
     EXPECT_EQ(Bytes(buffer), plain);
 }
 
-
 // Contents of every length around the block and cipher-block edges.
 std::string FileContent(size_t length) {
     std::string content;
@@ -219,7 +221,8 @@ TEST(VxlCodecFile, RoundTripsBlockByBlock) {
         size_t length;
         DWORD blockSize;
     };
-    const Case cases[] = {{0, 64}, {1, 64}, {64, 64}, {65, 64}, {1000, 100}, {1000, 7}, {4096, 4096}, {5000, 1}};
+    const Case cases[] = {{0, 64},     {1, 64},   {64, 64},     {65, 64},
+                          {1000, 100}, {1000, 7}, {4096, 4096}, {5000, 1}};
     for (DWORD encrypt : {0u, AES_ECB}) {
         CVxlCodec codec(kKey, 128, encrypt, 0);
         for (const Case& c : cases) {
@@ -243,13 +246,73 @@ TEST(VxlCodecFile, RoundTripsBlockByBlock) {
             EXPECT_EQ(folder.Read("back.bin"), content);
         }
     }
-    // In place: the file itself is replaced once it is done.
-    folder.Write("plain.bin", FileContent(300));
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The output touches no file but the destination, whatever the folder holds
+// beside it: neither a source nor another file named like the destination.
+TEST(VxlCodecFile, NoFileButTheDestinationIsWritten) {
+    TempFolder folder;
     CVxlCodec codec(kKey, 128, AES_ECB, 0);
-    ASSERT_TRUE(codec.ProcessFile(plain.c_str(), plain.c_str(), 50, AES_ENCODE));
-    ASSERT_TRUE(codec.ProcessFile(plain.c_str(), plain.c_str(), 50, AES_DECODE));
-    EXPECT_EQ(folder.Read("plain.bin"), FileContent(300));
-    EXPECT_FALSE(folder.Exists("plain.bin.part"));
+    const std::string content = FileContent(300);
+    const std::string out = folder / "out.bin", part = folder / "out.bin.part";
+
+    // The source carries the name that sits beside the destination.
+    folder.Write("out.bin.part", content);
+    ASSERT_TRUE(codec.ProcessFile(part.c_str(), out.c_str(), 64, AES_ENCODE));
+    EXPECT_EQ(folder.Read("out.bin.part"), content) << "the source is read, not written";
+    ASSERT_TRUE(codec.ProcessFile(out.c_str(), (folder / "back.bin").c_str(), 64, AES_DECODE));
+    EXPECT_EQ(folder.Read("back.bin"), content) << "the destination holds the whole result";
+
+    // Another file of that name stays as it is, on success and on failure.
+    folder.Write("out.bin.part", "another file");
+    folder.Write("plain.bin", content);
+    ASSERT_TRUE(codec.ProcessFile((folder / "plain.bin").c_str(), out.c_str(), 64, AES_ENCODE));
+    EXPECT_EQ(folder.Read("out.bin.part"), "another file");
+    EXPECT_FALSE(codec.ProcessFile((folder / "plain.bin").c_str(), out.c_str(), 64, AES_DECODE))
+        << "not cipher text";
+    EXPECT_EQ(folder.Read("out.bin.part"), "another file");
+    ASSERT_TRUE(codec.ProcessFile(out.c_str(), (folder / "back.bin").c_str(), 64, AES_DECODE));
+    EXPECT_EQ(folder.Read("back.bin"), content);
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"back.bin", "out.bin", "out.bin.part", "plain.bin"}))
+        << "nothing is left behind";
+}
+
+// A destination that is the source itself, by any spelling or link, is
+// refused and the file stays as it was.
+TEST(VxlCodecFile, ASourceThatIsTheDestinationIsRefused) {
+    TempFolder folder;
+    CVxlCodec codec(kKey, 128, AES_ECB, 0);
+    const std::string content = FileContent(300);
+    folder.Write("plain.bin", content);
+    folder.Write("sub/keep.txt", "");
+    const std::string plain = folder / "plain.bin";
+    std::filesystem::create_hard_link(plain, folder / "hard.bin");
+    std::filesystem::create_symlink(plain, folder / "soft.bin");
+    const std::string spellings[] = {
+        plain,
+        folder / "PLAIN.BIN",
+        folder.Path() + "\\plain.bin",
+        folder / "sub/../plain.bin",
+        folder / "hard.bin",
+        folder / "soft.bin",
+    };
+    for (const std::string& destination : spellings) {
+        SCOPED_TRACE(destination);
+        EXPECT_FALSE(codec.ProcessFile(plain.c_str(), destination.c_str(), 50, AES_ENCODE));
+        EXPECT_FALSE(codec.ProcessFile(destination.c_str(), plain.c_str(), 50, AES_ENCODE));
+        EXPECT_EQ(folder.Read("plain.bin"), content);
+        EXPECT_EQ(folder.Read("hard.bin"), content);
+        EXPECT_EQ(Names(folder), (std::vector<std::string>{"hard.bin", "plain.bin", "soft.bin", "sub"}));
+    }
 }
 
 TEST(VxlCodecFile, FailuresLeaveTheDestinationAsItWas) {
@@ -287,7 +350,8 @@ TEST(VxlCodecFile, FailuresLeaveTheDestinationAsItWas) {
         SCOPED_TRACE(c.what);
         folder.Write("bad.bin", c.bytes);
         folder.Write("out.bin", "kept");
-        EXPECT_FALSE(codec.ProcessFile((folder / "bad.bin").c_str(), (folder / "out.bin").c_str(), 100, AES_DECODE));
+        EXPECT_FALSE(
+            codec.ProcessFile((folder / "bad.bin").c_str(), (folder / "out.bin").c_str(), 100, AES_DECODE));
         EXPECT_EQ(folder.Read("out.bin"), "kept");
         EXPECT_FALSE(folder.Exists("out.bin.part"));
     }
@@ -306,6 +370,12 @@ TEST(VxlCodecFile, FailuresLeaveTheDestinationAsItWas) {
     EXPECT_FALSE(codec.ProcessFile(plain.c_str(), nullptr, 100, AES_ENCODE));
     EXPECT_EQ(folder.Read("out.bin"), "kept");
     EXPECT_EQ(folder.Read("plain.bin"), FileContent(500));
+
+    // A read-only destination is not replaced; its temporary goes.
+    ASSERT_TRUE(SetFileAttributes(out.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(codec.ProcessFile(plain.c_str(), out.c_str(), 100, AES_ENCODE));
+    EXPECT_EQ(folder.Read("out.bin"), "kept");
+    EXPECT_EQ(Names(folder), (std::vector<std::string>{"bad.bin", "good.bin", "out.bin", "plain.bin"}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "platform/win.h"
@@ -179,6 +180,46 @@ TEST_F(Files, CopyMoveAndOpen) {
     fclose(file);
     EXPECT_STREQ(text, "12345");
     EXPECT_EQ(platform::OpenFile(In("none.txt").c_str(), "r"), nullptr);
+}
+
+// A file is replaced in one rename; a file made beside another is new, unique
+// and in the same folder; one file is one file whatever the path says.
+TEST_F(Files, ReplaceCreateBesideAndSameFile) {
+    EXPECT_FALSE(MoveFileEx(In("a.txt").c_str(), In("b.txt").c_str(), 2));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(MoveFileEx(In("a.txt").c_str(), In("b.txt").c_str(), 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(MoveFileEx(In("a.txt").c_str(), In("sub").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << "a folder";
+    ASSERT_TRUE(SetFileAttributes(In("readme").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(MoveFileEx(In("a.txt").c_str(), In("readme").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << "a read-only file";
+    EXPECT_TRUE(MoveFileEx(In("A.TXT").c_str(), In("b.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(m_temp.Read("B.TXT"), "12345");
+    EXPECT_FALSE(m_temp.Exists("a.txt"));
+
+    std::string first, second;
+    FILE* one = platform::CreateFileBeside(In("SUB\\inner.txt").c_str(), first);
+    FILE* two = platform::CreateFileBeside(In("sub\\inner.txt").c_str(), second);
+    ASSERT_NE(one, nullptr);
+    ASSERT_NE(two, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(fwrite("new", 1, 3, one), 3u);
+    fclose(one);
+    fclose(two);
+    EXPECT_EQ(first.rfind(m_temp.Path() + "/Sub/inner.txt", 0), 0u) << first;
+    EXPECT_EQ(m_temp.Read("Sub/inner.txt"), "") << "the file itself is not touched";
+    EXPECT_TRUE(MoveFileEx(first.c_str(), In("sub\\inner.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(m_temp.Read("Sub/inner.txt"), "new");
+    EXPECT_EQ(platform::CreateFileBeside(In("none\\x.txt").c_str(), first), nullptr) << "no such folder";
+
+    std::filesystem::create_hard_link(m_temp / "B.TXT", m_temp / "hard.txt");
+    std::filesystem::create_symlink(m_temp / "B.TXT", m_temp / "soft.txt");
+    EXPECT_TRUE(platform::IsSameFile(In("b.txt").c_str(), (m_temp / "B.TXT").c_str()));
+    EXPECT_TRUE(platform::IsSameFile(In("b.txt").c_str(), In("sub\\..\\hard.txt").c_str()));
+    EXPECT_TRUE(platform::IsSameFile(In("soft.txt").c_str(), In("hard.txt").c_str()));
+    EXPECT_FALSE(platform::IsSameFile(In("b.txt").c_str(), In("ab.txt").c_str()));
+    EXPECT_FALSE(platform::IsSameFile(In("none.txt").c_str(), In("none.txt").c_str()));
 }
 
 } // namespace

@@ -23,6 +23,7 @@ class ScoringTable : public CMJTable {
 public:
     using CMJTable::CMJTable;
     int nValue = 2;
+    bool bEveryonePays = false; // every chair that did not win pays every winner
 
     int ScoreHand(int chair, TileId tile, HandResult* result, int how) override {
         CMJTable::ScoreHand(chair, tile, result, how);
@@ -30,6 +31,16 @@ public:
     }
     int BeforeContractHook(std::span<uint8_t>, int, int32_t* deltas) override {
         const int winner = m_nFirstWinner;
+        for (int w = 0; bEveryonePays && w < m_nChairs; ++w) {
+            for (int c = 0; c < m_nChairs && m_nWinValue[w] > 0; ++c) {
+                if (m_nWinValue[c] <= 0) {
+                    deltas[w] += m_nWinValue[w];
+                    deltas[c] -= m_nWinValue[w];
+                }
+            }
+        }
+        if (bEveryonePays)
+            return 0;
         for (int c = 0; c < m_nChairs; ++c) {
             if (m_nWinValue[c] <= 0)
                 continue;
@@ -48,6 +59,8 @@ public:
         }
         return 0;
     }
+    // Records that `from` fed `to` three pengs, as a contract needs.
+    void FeedThreePengs(int from, int to) { m_nPengFed[from][to] = 3; }
 };
 
 LevelNameMap LevelNames() {
@@ -436,6 +449,90 @@ TEST_F(MJTableTest, SeveralWinnersKeepTheirWinsWithRuleFlag40000) {
     EXPECT_EQ(table->WinnerCount(), 2);
     table->SetResultFlags();
     EXPECT_EQ(table->EndWord(), kResultOnDiscard | kResultSeveralWinners);
+}
+
+// With rule flag 0x80000 the chair that fed the first winner three melds, or
+// was fed three by it, pays that winner in place of its payers. Another winner
+// on the same discard keeps what it won, and the settlement sums to 0.
+TEST_F(MJTableTest, TheContractChairPaysOnlyForTheFirstWinner) {
+    const TwoWaitsHand hand;
+    // Roles: the discarder (the banker), the first winner, the other seat
+    // waiting on the discard, the seat that does not.
+    enum Role { kDiscarder, kFirst, kOther, kBystander, kNone };
+    struct Case {
+        const char* what;
+        bool twoWinners; // rule flag 0x40000
+        bool everyonePays;
+        Role from, to; // who fed whom three pengs
+        int settle[4]; // by role
+        Role contract;
+    };
+    const Case cases[] = {
+        {"two winners, the bystander fed the first",
+         true,
+         false,
+         kBystander,
+         kFirst,
+         {-2, 2, 2, -2},
+         kBystander},
+        {"two winners, the first fed the bystander",
+         true,
+         false,
+         kFirst,
+         kBystander,
+         {-2, 2, 2, -2},
+         kBystander},
+        {"two winners, the discarder is the contract",
+         true,
+         false,
+         kDiscarder,
+         kFirst,
+         {-4, 2, 2, 0},
+         kDiscarder},
+        {"two winners, the other winner is the contract", true, false, kOther, kFirst, {-2, 2, 0, 0}, kOther},
+        {"two winners, no contract", true, false, kNone, kNone, {-4, 2, 2, 0}, kNone},
+        {"two winners paid by both others, the bystander fed the first",
+         true,
+         true,
+         kBystander,
+         kFirst,
+         {-3, 6, 6, -9},
+         kBystander},
+        {"one winner, the bystander fed it", false, false, kBystander, kFirst, {0, 2, 0, -2}, kBystander},
+        {"one winner, the discarder fed it", false, false, kDiscarder, kFirst, {-2, 2, 0, 0}, kDiscarder},
+        {"one winner, it fed the seat that did not win", false, false, kFirst, kOther, {0, 2, -2, 0}, kOther},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MJTableArgs args;
+        args.dwRuleFlags |= 0x80000 | (c.twoWinners ? 0x40000 : 0);
+        auto table = Start(args, hand.plan);
+        table->nValue = c.everyonePays ? 3 : 2;
+        table->bEveryonePays = c.everyonePays;
+        Referee referee(*table, *m_clock);
+        const int banker = m_geometry.Seat(0);
+        referee.Discard(banker, hand.discard);
+        ASSERT_EQ(
+            table->EvaluateClaimsOnAction(WinRequest(m_geometry.Seat(1), banker, hand.discard, kHowDiscard)),
+            c.twoWinners ? 2 : 1);
+        const int first = table->FirstWinner();
+        const int other = first == m_geometry.Seat(1) ? m_geometry.Seat(2) : m_geometry.Seat(1);
+        const int chairOf[] = {banker, first, other, m_geometry.Seat(3), -1};
+        if (c.from != kNone)
+            table->FeedThreePengs(chairOf[c.from], chairOf[c.to]);
+        table->SetResultFlags();
+
+        std::vector<uint8_t> over(table->GameOverSize());
+        ASSERT_EQ(table->FinishGame(over, first, 0, LevelNames()), 1);
+        int sum = 0;
+        for (int role = kDiscarder; role <= kBystander; ++role) {
+            EXPECT_EQ(Field(over, 56 + 4 * chairOf[role]), c.settle[role]) << "role " << role;
+            sum += Field(over, 56 + 4 * chairOf[role]);
+        }
+        EXPECT_EQ(sum, 0);
+        EXPECT_EQ(Field(over, 696), c.contract == kNone ? 0 : 1001 + chairOf[c.contract])
+            << "the contract user";
+    }
 }
 
 TEST_F(MJTableTest, ClaimWindowsRunOnTheClock) {
