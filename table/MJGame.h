@@ -665,11 +665,12 @@ public:
     virtual void PlayTileVoice(int seat, int tile);      // folder + the tile's number + ".wav"
     // The winning stamp and its particles on a seat.
     virtual void PlayWinEffect(int seat);
-    // The own chair's meld that a meld or kong notification names is already
-    // among the own seat's records (the own action laid it on the server's
-    // acceptance): some own meld record, shown and not in the hand, holds the
-    // notification's first tile (tile ids name one physical tile each).
-    BOOL IsOwnMeldInPlace(int seat, int tile);
+    // The meld that a meld or kong notification names is already among the
+    // seat's records (the own action laid it on the server's acceptance, or
+    // the server told it twice): some meld record of the seat, shown and not
+    // in the hand, holds the notification's first tile (tile ids name one
+    // physical tile each).
+    BOOL IsMeldInPlace(int seat, int tile);
     // Turns the marked tile of each concealed kong of the chair face up.
     virtual void RevealConcealedKongs(int chair);
     // The wild tile's face on the indicator beside the table.
