@@ -657,6 +657,8 @@ BOOL CMJGame::OnHandResent(const BYTE* payload, int length) {
             return TRUE;
     }
     SetHandFaces(kOwnSeat, list);
+    // The faces moved under the locks: the turn's locks go to their tiles.
+    ReapplyOwnTurnLocks();
     SortOwnHand();
     LayoutHand(kOwnSeat);
     PlaySoundRes(kSoundHandChanged, 0);
