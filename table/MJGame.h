@@ -157,6 +157,9 @@ public:
     // how many were written.
     virtual int LoadHandTiles(int seat, const int* list);
     virtual int LoadHandTilesFromStart(int seat, const int* list);
+    // The last place a held tile may stand in: below the lowest meld group
+    // in use, at most the last hand place.
+    int GetLastStandingPlace(int seat);
     // ---- End of hands and re-layout, scene level.
 
     // ---- Melds, scores and dealer dice, scene level.
@@ -642,8 +645,11 @@ public:
     ControlRecord* GetClaimButton(int k);
     // Switches the claim buttons among the given ones whose offer is offered.
     void ShowOfferedClaimButtons(std::initializer_list<int> buttons, BOOL on);
-    // After a cancelled kong pick on the own turn: the locks of a wild-tile
-    // run and of forbidden tiles again.
+    // The locks of the own turn belong to tiles, not places: after a sort or
+    // a rewrite of the own hand (a restore, the hand sent again, a cancelled
+    // kong pick) they are derived again from the tiles held (a held flower,
+    // another chair's wild-tile run, the forbidden tiles). Mode 0 only; the
+    // caller lays the hand out.
     void ReapplyOwnTurnLocks();
     // Another chair's run of wild-tile discards is on.
     bool IsWildRunOn();
@@ -665,11 +671,12 @@ public:
     virtual void PlayTileVoice(int seat, int tile);      // folder + the tile's number + ".wav"
     // The winning stamp and its particles on a seat.
     virtual void PlayWinEffect(int seat);
-    // The own chair's meld that a meld or kong notification names is already
-    // among the own seat's records (the own action laid it on the server's
-    // acceptance): some own meld record, shown and not in the hand, holds the
-    // notification's first tile (tile ids name one physical tile each).
-    BOOL IsOwnMeldInPlace(int seat, int tile);
+    // The meld that a meld or kong notification names is already among the
+    // seat's records (the own action laid it on the server's acceptance, or
+    // the server told it twice): some meld record of the seat, shown and not
+    // in the hand, holds the notification's first tile (tile ids name one
+    // physical tile each).
+    BOOL IsMeldInPlace(int seat, int tile);
     // Turns the marked tile of each concealed kong of the chair face up.
     virtual void RevealConcealedKongs(int chair);
     // The wild tile's face on the indicator beside the table.
@@ -715,10 +722,8 @@ public:
     // action, scores, playing flag) the handlers call; null for a bare table.
     class CMJGameEx* ProductTable();
     // A restore: the rule-state words of the state area into the rule
-    // state, then the own tiles locked by the follow rule and the forbidden
-    // discards (own records 0 to last).
+    // state (the own turn's locks follow from it).
     void RestoreRuleState();
-    void LockOwnTilesAfterRestore(int last);
     // ---- End of notifications and restore.
 
     // ---- Tile actions and action requests.

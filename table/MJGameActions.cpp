@@ -169,6 +169,7 @@ void CMJGame::CancelKongChoice() {
     LayoutHand(kOwnSeat);
     SetOperationMode(0);
     ReapplyOwnTurnLocks();
+    LayoutHand(kOwnSeat);
 }
 
 // ---- Discard and flower replacement.

@@ -246,6 +246,7 @@ void CMJGameEx::OnGangButton() {
             SetOperationMode(0);
             SetClaimButtonFace(m_pGangButton, kClaimFaceKong);
             ReapplyOwnTurnLocks();
+            LayoutHand(kOwnSeat);
         }
         return;
     }
@@ -267,10 +268,11 @@ bool CMJGame::IsWildRunOn() {
 void CMJGame::KeepOnlyDrawnTilePlayable(int last) {
     MJTILE* hand = m_handTiles[kOwnSeat];
     last = std::min(last, kHandRecords - 1);
-    // The drawn tile comes back to place 0.
+    // The drawn tile comes back to place 0, its lock with it.
     for (int i = 1; i <= last; ++i) {
         if (hand[i].shown && hand[i].inHand && hand[i].nFace == m_nLastDrawnTile) {
             std::swap(hand[0].nFace, hand[i].nFace);
+            std::swap(hand[0].locked, hand[i].locked);
             break;
         }
     }
@@ -280,23 +282,24 @@ void CMJGame::KeepOnlyDrawnTilePlayable(int last) {
 }
 
 void CMJGame::ReapplyOwnTurnLocks() {
-    MJTILE* hand = m_handTiles[kOwnSeat];
-    const int last = GetLastHandIndex(kOwnSeat);
-    // A turn begun with a peng or a chi drew no tile: nothing is locked for
-    // a run of wild discards then.
-    if (IsWildRunOn() && m_nLastDrawnTile >= 0) {
-        KeepOnlyDrawnTilePlayable(last);
-        LayoutHand(kOwnSeat);
+    // A pick or a waiting claim dims what it dims itself; a looker-on's hand
+    // is never locked.
+    if (IsLookingOn() || GetOperationMode() != 0 || m_bClaimPending)
+        return;
+    // On the own turn, while a flower is held only flowers may go (the check
+    // frees every held tile first); off the turn no tile is locked.
+    if (KW_GetPointTo() == kClockAtOwnSeat) {
+        DimAllButFlowers();
+    } else {
+        for (MJTILE& record : m_handTiles[kOwnSeat])
+            record.locked = 0;
     }
-    if (m_nForbiddenIndex[0] != 0 || m_nForbiddenIndex[1] != 0) {
-        for (int i = 0; i < kHandRecords; ++i) {
-            const int index = GetTileIndex(hand[i].nFace);
-            for (int forbidden : m_nForbiddenIndex)
-                if (forbidden != 0 && index == forbidden)
-                    hand[i].locked = 1;
-        }
-        LayoutHand(kOwnSeat);
-    }
+    // A turn begun with a draw in another chair's run of wild discards: only
+    // the drawn tile may go. A turn begun with a peng or a chi drew none.
+    if (IsWildRunOn() && m_nLastDrawnTile >= 0 && HasDrawnTile(kOwnSeat))
+        KeepOnlyDrawnTilePlayable(GetLastHandIndex(kOwnSeat));
+    for (int forbidden : m_nForbiddenIndex)
+        LockOwnTileIndex(forbidden);
 }
 
 // The pick leaves clickable only the own tiles of the chi offer's choices.

@@ -296,6 +296,9 @@ void CMJGame::SortOwnHandRecords() {
     const int last = GetLastHandIndex(kOwnSeat);
     if (last >= first)
         SortHandTiles(m_handTiles[kOwnSeat], first, last);
+    // The sweep may end on a turn that began meanwhile: its drawn tile, which
+    // the follow rule of a wild-tile run keeps in place 0, went into the sort.
+    ReapplyOwnTurnLocks();
     LayoutHand(kOwnSeat);
 }
 

@@ -159,16 +159,19 @@ void CMJGameEx::BindTileControl(MJENTITY* entry) {
         SetControlEvent(control, CE_CLICK, 0);
         return;
     }
+    // A control is reused from tile to tile and keeps the events it was
+    // given last: every mode sets the click, to none where a click may not
+    // act (the seat has not drawn yet, a hu waits), so that no stale discard
+    // or pick goes out.
+    DWORD click = 0;
     switch (GetOperationMode()) {
-    case 3: SetControlEvent(control, CE_CLICK, kEvTileChiClick); break;
-    case 1: SetControlEvent(control, CE_CLICK, kEvTilePengClick); break;
-    case 2: SetControlEvent(control, CE_CLICK, kEvTileKongClick); break;
-    case 0:
-        if (HasDrawnTile(kOwnSeat))
-            SetControlEvent(control, CE_CLICK, kEvTileDiscardClick);
-        break;
-    default: break; // a hu waits: the click keeps what it had
+    case 3: click = kEvTileChiClick; break;
+    case 1: click = kEvTilePengClick; break;
+    case 2: click = kEvTileKongClick; break;
+    case 0: click = HasDrawnTile(kOwnSeat) ? kEvTileDiscardClick : 0; break;
+    default: break;
     }
+    SetControlEvent(control, CE_CLICK, click);
 }
 
 void CMJGameEx::PlaceSeatIcon(BOOL flag, int x, int y, Entity* sprite) {

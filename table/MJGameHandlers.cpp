@@ -123,10 +123,10 @@ BOOL CMJGame::AreMeldTilesOfTheGame(DWORD kind, const int* claim, DWORD code) {
     }
 }
 
-BOOL CMJGame::IsOwnMeldInPlace(int seat, int tile) {
-    if (seat != kOwnSeat || tile < 0 || tile == kBlankFace)
+BOOL CMJGame::IsMeldInPlace(int seat, int tile) {
+    if (seat < 0 || seat >= kSeats || tile < 0 || tile == kBlankFace)
         return FALSE;
-    for (const MJTILE& record : m_handTiles[kOwnSeat]) {
+    for (const MJTILE& record : m_handTiles[seat]) {
         if (record.shown && !record.inHand && record.nFace == tile)
             return TRUE;
     }
@@ -427,9 +427,10 @@ BOOL CMJGame::ApplyMeldNotification(DWORD code, const BYTE* payload, int length)
     if (!AreMeldTilesOfTheGame(code, claim, code))
         return TRUE;
     KillAutoTimers();
-    // The own peng or chi laid on the server's acceptance: it is the same
-    // meld, already on the table with the clock and the claim bar set.
-    if (IsOwnMeldInPlace(s, words.Word(kMeldTileWord)))
+    // The own peng or chi laid on the server's acceptance, or a meld the
+    // server tells again: it is the same meld, already on the table with the
+    // clock and the claim bar set.
+    if (IsMeldInPlace(s, words.Word(kMeldTileWord)))
         return TRUE;
     if (code == NOTIFY_PENG_MELD)
         AddPengMeld(s, claim);
@@ -462,7 +463,7 @@ BOOL CMJGame::OnGangMeld(DWORD code, const BYTE* payload, int length) {
     if (!AreMeldTilesOfTheGame(code, claim, code))
         return TRUE;
     CMJGameInfo* info = GetGameInfo();
-    const BOOL inPlace = IsOwnMeldInPlace(s, words.Word(kMeldTileWord));
+    const BOOL inPlace = IsMeldInPlace(s, words.Word(kMeldTileWord));
     if (code == NOTIFY_CONCEALED_KONG)
         m_nKongRevealCountdown[chair] = 2;
     if (!inPlace) {
@@ -656,6 +657,8 @@ BOOL CMJGame::OnHandResent(const BYTE* payload, int length) {
             return TRUE;
     }
     SetHandFaces(kOwnSeat, list);
+    // The faces moved under the locks: the turn's locks go to their tiles.
+    ReapplyOwnTurnLocks();
     SortOwnHand();
     LayoutHand(kOwnSeat);
     PlaySoundRes(kSoundHandChanged, 0);

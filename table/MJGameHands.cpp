@@ -165,17 +165,21 @@ void CMJGame::InitHands() {
 void CMJGame::SetHandFaces(int seat, const int* faces) {
     if (faces == nullptr || seat < 0 || seat >= kSeats)
         return;
+    // The list is the whole hand: its tiles stand from the first place on,
+    // never over a laid meld, and every place after them that held a tile
+    // before is empty now (a shorter list leaves no older tile shown).
+    const int last = GetLastStandingPlace(seat);
     int place = HasDrawnTile(seat) ? 0 : 1;
-    for (int e = 0; e < kHandRecords && place <= kLastHandPlace; ++e) {
-        MJTILE& record = m_handTiles[seat][place];
-        if (faces[e] != -1) {
-            record.nFace = faces[e];
-            record.shown = 1;
-            ++place;
-        } else {
-            record.shown = 0;
-        }
+    for (int e = 0; e < kHandRecords && place <= last; ++e) {
+        if (faces[e] == -1)
+            continue;
+        MJTILE& record = m_handTiles[seat][place++];
+        record.nFace = faces[e];
+        record.shown = 1;
+        record.inHand = 1;
     }
+    for (; place <= last; ++place)
+        m_handTiles[seat][place].shown = 0;
 }
 
 void CMJGame::RemoveHandTile(int seat, int face) {

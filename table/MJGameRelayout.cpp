@@ -157,12 +157,7 @@ namespace {
 int LoadTiles(CMJGameScene& scene, int seat, const int* list, int first) {
     if (list == nullptr)
         return 0;
-    int limit = kLastHandPlace;
-    for (int top = kLayoutPlaces - 1; top > 1; top -= 4) {
-        const MJTILE* record = scene.GetTileRecord(kTileKindHand, seat, top);
-        if (record != nullptr && record->shown && !record->inHand)
-            limit = std::min(limit, top - 4);
-    }
+    const int limit = scene.GetLastStandingPlace(seat);
     int n = 0;
     for (int e = 0; e < kHandRecords; ++e) {
         if (list[e] == -1)
@@ -177,6 +172,16 @@ int LoadTiles(CMJGameScene& scene, int seat, const int* list, int first) {
 }
 
 } // namespace
+
+int CMJGameScene::GetLastStandingPlace(int seat) {
+    int limit = kLastHandPlace;
+    for (int top = kLayoutPlaces - 1; top > 1; top -= 4) {
+        const MJTILE* record = GetTileRecord(kTileKindHand, seat, top);
+        if (record != nullptr && record->shown && !record->inHand)
+            limit = std::min(limit, top - 4);
+    }
+    return limit;
+}
 
 int CMJGameScene::LoadHandTiles(int seat, const int* list) { return LoadTiles(*this, seat, list, 1); }
 
@@ -193,21 +198,28 @@ void CMJGame::SortHandTiles(MJTILE* records, int first, int last) {
         return;
     CMJGameInfo* info = GetGameInfo();
     const bool wildApart = info == nullptr || info->GetStartField30() == 0;
+    // A tile's lock and pick are the tile's: they move with its face.
     struct Keyed {
         int key;
         int face;
+        int locked;
+        int raised;
     };
     std::vector<Keyed> keyed;
     int nextWild = -1;
     for (int r = first; r <= last; ++r) {
         const int face = records[r].nFace;
         const int key = wildApart && IsJoker(face) ? nextWild-- : GetTileIndex(face);
-        keyed.push_back({key, face});
+        keyed.push_back({key, face, records[r].locked, records[r].raised});
     }
     // Falling key; equal keys keep their order, so no face is lost.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key > b.key; });
-    for (int r = first; r <= last; ++r)
-        records[r].nFace = keyed[static_cast<size_t>(r - first)].face;
+    for (int r = first; r <= last; ++r) {
+        const Keyed& tile = keyed[static_cast<size_t>(r - first)];
+        records[r].nFace = tile.face;
+        records[r].locked = tile.locked;
+        records[r].raised = tile.raised;
+    }
 }
 
 // ---- The hands at the end of a hand.

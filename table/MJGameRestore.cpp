@@ -113,14 +113,14 @@ void CMJGame::RestoreRunningGame() {
         product->SetPlaying();
     StartTurnClock();
 
-    MJTILE* own = m_handTiles[kOwnSeat];
-    const int last = GetLastHandIndex(kOwnSeat);
     const BOOL drawn = HasDrawnTile(kOwnSeat);
-    SortHandTiles(own, drawn ? 0 : 1, last);
+    SortHandTiles(m_handTiles[kOwnSeat], drawn ? 0 : 1, GetLastHandIndex(kOwnSeat));
+    // The start of play locked by place before the sort moved the tiles: the
+    // turn's locks (a held flower, the follow rule of a wild-tile run, the
+    // forbidden discards) go to the tiles they mean.
     if (!lookingOn) {
         RestoreRuleState();
-        if (drawn && last >= 0)
-            LockOwnTilesAfterRestore(last);
+        ReapplyOwnTurnLocks();
     }
     LayoutHand(kOwnSeat);
 }
@@ -149,22 +149,6 @@ void CMJGame::RestoreRuleState() {
     for (int k = 0; k < 2; ++k)
         m_nForbiddenIndex[k] = bounded(kRuleForbiddenWord + k, 0, mj::kTileCountsSize - 1, 0);
     m_nHonourDiscardRun = bounded(kRuleHonourRunWord, 0, mj::kTileIdCount, 0);
-}
-
-void CMJGame::LockOwnTilesAfterRestore(int last) {
-    MJTILE* own = m_handTiles[kOwnSeat];
-    // Only the tile drawn last may be played. A tile the hand does not hold
-    // swaps nothing.
-    if (IsWildRunOn())
-        KeepOnlyDrawnTilePlayable(last);
-    if (m_nForbiddenIndex[0] == 0 && m_nForbiddenIndex[1] == 0)
-        return;
-    for (int i = 0; i <= last; ++i) {
-        const int index = mj::GetTileIndex(own[i].nFace, 0);
-        if ((m_nForbiddenIndex[0] != 0 && index == m_nForbiddenIndex[0]) ||
-            (m_nForbiddenIndex[1] != 0 && index == m_nForbiddenIndex[1]))
-            own[i].locked = 1;
-    }
 }
 
 void CMJGame::ShowJokerIndicator() {

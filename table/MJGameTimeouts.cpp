@@ -134,8 +134,9 @@ void CMJGameEx::OnTimeoutAction() {
 }
 
 void CMJGameEx::DrawAfterClaimWindow() {
-    // The mode word is written directly: the draw rebinds what it lays out.
-    m_nOperationMode = 0;
+    // A chi pick that ran out ends here: its clicks leave the tiles now, not
+    // only once the draw lays the hand out (never, when the draw fails).
+    SetOperationMode(0);
     m_bClockTicks = 1;
     CMJGameInfo* info = GetGameInfo();
     m_nSecondsLeft = info ? info->GetDiscardSeconds() : 0;

@@ -171,6 +171,37 @@ TEST_F(ClaimNotifyTest, TheOwnMeldAlreadyLaidIsNotLaidAgain) {
     EXPECT_EQ(game.calls, Calls{"KillAutoTimers"});
 }
 
+// A meld of another seat that the server tells twice lies once: the
+// second notification takes no more tiles from the hand.
+TEST_F(ClaimNotifyTest, AMeldOfAnotherSeatToldTwiceIsLaidOnce) {
+    game.realHands = true;
+    game.realMelds = true;
+    const struct Case {
+        DWORD code;
+        int seat;
+        int discarder;
+        std::vector<int> tiles;
+    } cases[] = {{NOTIFY_PENG_MELD, 0, 2, {5, 14, 23}}, {NOTIFY_CHI_MELD, 1, 0, {6, 7, 8}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        GiveHiddenHand(c.seat, 13);
+        const auto count = [&](bool held) {
+            int n = 0;
+            for (const MJTILE& r : game.m_handTiles[c.seat])
+                n += r.shown && (r.inHand != 0) == held;
+            return n;
+        };
+        Meld(c.code, c.seat, c.discarder, c.tiles);
+        const int held = count(true);
+        ASSERT_EQ(count(false), 3);
+        game.calls.clear();
+        Meld(c.code, c.seat, c.discarder, c.tiles);
+        EXPECT_EQ(count(false), 3);
+        EXPECT_EQ(count(true), held);
+        EXPECT_EQ(game.calls, Calls{"KillAutoTimers"});
+    }
+}
+
 TEST_F(ClaimNotifyTest, AnOwnMeldTheServerMadeIsLaid) {
     // The own claim waited (210050) and the server granted it later: the
     // meld is not on the table yet. A free hand tile of the same id does not

@@ -1,11 +1,13 @@
-// The own claims that wait for the others, the claim offers of a discard
-// and the kong choice, on a whole product table: the server's
+// The own claims that wait for the others, the claim offers of a discard,
+// the kong choice, and the own tiles' clicks and locks once the hand is laid
+// anew (the hand sent again, a restore), on a whole product table: the server's
 // notifications reach it through the notification sink, the tiles are
 // clicked through the engine's input, the buttons are pressed through their
 // handlers, and the requests go to a sender that answers from a script.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -44,6 +46,7 @@ public:
     using CMJGame::m_ClaimOffers;
     using CMJGame::m_handTiles;
     using CMJGame::m_lastDiscards;
+    using CMJGame::m_nForbiddenIndex;
     using CMJGame::m_nLastDrawnTile;
     using CMJGame::m_nOperationMode;
     using CMJGame::m_nSecondsLeft;
@@ -454,6 +457,160 @@ TEST_F(ClaimWaitTest, ACancelledKongChoiceAfterAPengLocksNothingForAWildRun) {
     for (const MJTILE& record : game.m_handTiles[kOwnSeat])
         locked += record.shown && record.inHand && record.locked;
     EXPECT_EQ(locked, 0);
+}
+
+// ---- The own tiles laid anew.
+
+// The faces of the own held tiles that take clicks (not locked).
+std::vector<int> FreeFaces(WaitGame& game) {
+    std::vector<int> faces;
+    for (int place = 0; place <= 13; ++place) {
+        const MJTILE& record = game.m_handTiles[kOwnSeat][place];
+        if (record.shown && record.inHand && !record.locked)
+            faces.push_back(record.nFace);
+    }
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+// The server sends the own hand again (221200, in id order) on the own turn:
+// the turn's locks go with the tiles they mean, not with the places.
+TEST_F(ClaimWaitTest, TheHandSentAgainKeepsTheTurnsLocksOnTheirTiles) {
+    const struct Case {
+        const char* name;
+        std::vector<int> hand;   // places from 0 as the turn laid them
+        std::vector<int> locked; // places the turn locked
+        int wildRunChair;        // another chair's wild-tile run, or -1
+        int drawn;               // the tile drawn last
+        int forbidden;           // a tile whose face may not go, or -1
+        std::vector<int> resent;
+        std::vector<int> free;   // the faces that may go afterwards
+    } cases[] = {
+        {"a wild-tile run: only the drawn tile", {33, 60, 50, 1}, {1, 2, 3}, kPrevChair, 33, -1, {1, 33, 50, 60}, {33}},
+        {"a held flower: only the flower", {50, 140, 60, 1}, {0, 2, 3}, -1, 50, -1, {1, 50, 60, 140}, {140}},
+        {"after a peng: not the forbidden face", {-1, 60, 33, 1}, {2}, -1, -1, 33, {1, 33, 60}, {1, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.ResetTable();
+        game.ResetRuleState();
+        OwnHand(c.hand);
+        for (int place : c.locked)
+            Own(place).locked = 1;
+        if (c.wildRunChair >= 0)
+            game.m_nWildDiscardRun[c.wildRunChair] = 1;
+        game.m_nLastDrawnTile = c.drawn;
+        game.m_nForbiddenIndex[0] = c.forbidden >= 0 ? game.GetTileIndex(c.forbidden) : 0;
+        game.LayoutHand(kOwnSeat);
+        OwnTurn();
+        ASSERT_EQ(FreeFaces(game), c.free) << "as the turn left them";
+
+        std::vector<std::pair<int, int>> words = {{1, kOwnChair}, {2, static_cast<int>(c.resent.size())}};
+        for (size_t i = 0; i < c.resent.size(); ++i)
+            words.emplace_back(3 + static_cast<int>(i), c.resent[i]);
+        Notify(NOTIFY_HAND_RESENT, words, 12 + 4 * static_cast<int>(c.resent.size()));
+        EXPECT_EQ(FreeFaces(game), c.free);
+        if (c.wildRunChair >= 0) {
+            EXPECT_EQ(Own(0).nFace, c.drawn) << "the drawn tile stands in place 0, where the time-out throws";
+        }
+    }
+}
+
+// Entering the table on the own turn while a flower waits for its
+// replacement: the start of play locks all but the flower, the restore's
+// sort moves the tiles, and the flower still is the one that may go.
+TEST_F(ClaimWaitTest, ARestoreOnTheOwnTurnLeavesOnlyTheHeldFlowerFree) {
+    info.SetStart(13, kOwnChair);
+    info.SetStart(14, 0x100);
+    const std::vector<int> dealt = {50, 140, 1, 60};
+    WriteLe32(info.area + tablestate::kChairStartValuesOffset + 4 * kOwnChair, static_cast<DWORD>(dealt.size()));
+    for (size_t i = 0; i <= dealt.size(); ++i)
+        WriteLe32(info.area + tablestate::kDealtTilesOffset + 4 * i,
+                  static_cast<DWORD>(i < dealt.size() ? dealt[i] : -1));
+    game.RestoreRunningGame();
+    ASSERT_EQ(game.KW_GetPointTo(), 6);
+    EXPECT_EQ(FreeFaces(game), std::vector<int>{140});
+    // A click on the flower asks for its replacement; a plain tile is refused.
+    request.sent.clear();
+    request.replies = {Reply(10, {0, -1, 0, 0, 0, 0, 0, 0})};
+    for (int place = 0; place <= 3; ++place)
+        if (Own(place).nFace != 140)
+            ClickOwnTile(place);
+    EXPECT_TRUE(request.sent.empty());
+    ClickOwnTile(PlaceOf(140));
+    EXPECT_EQ(Count(221080), 0);
+    EXPECT_EQ(request.sent.size(), 1u);
+}
+
+// The chi pick runs out and the own seat draws: from then on a click is no
+// chi pick any more, also while the drawn tile still flies in; once it has
+// landed, a click discards.
+TEST_F(ClaimWaitTest, AChiPickThatRanOutPicksNoMore) {
+    OwnHand({-1, 1, 3, 50, 51, 52});
+    Discard(kPrevChair, 20, 0x4 | 0x20);
+    ASSERT_TRUE(Clickable(CMJGame::kClaimChi));
+    game.OnChiButton();
+    ASSERT_EQ(game.GetOperationMode(), 3);
+    // The time-out's draw.
+    request.sent.clear();
+    request.replies = {Reply(10, {0, 70, 100, 0, 0, 0, 0, 0})};
+    game.DrawAfterClaimWindow();
+    ASSERT_TRUE(game.HasDrawnTile(kOwnSeat));
+    ClickOwnTile(1);
+    ClickOwnTile(2);
+    EXPECT_EQ(Own(1).raised + Own(2).raised, 0) << "no tile picked";
+    EXPECT_EQ(request.Codes(), std::vector<DWORD>{229000}) << "the draw only";
+    for (int frame = 0; frame < 100; ++frame) {
+        m_clock->Advance(static_cast<uint64_t>(game.GetFrameInterval()));
+        game.StepFrame(nullptr, 0);
+        game.PumpMessages();
+    }
+    ClickOwnTile(0);
+    EXPECT_EQ(Count(221080), 1);
+}
+
+// The hand sent again is the whole hand: a shorter one leaves no older tile
+// shown after its own, a longer one never writes over a laid meld.
+TEST_F(ClaimWaitTest, TheHandSentAgainShowsItsTilesAndNoOthers) {
+    const auto held = [this] {
+        std::vector<int> faces;
+        for (int place = 0; place < kHandRecords; ++place)
+            if (Own(place).shown && Own(place).inHand)
+                faces.push_back(Own(place).nFace);
+        return faces;
+    };
+    const auto melded = [this] {
+        std::vector<int> faces;
+        for (int place = 0; place < kHandRecords; ++place)
+            if (Own(place).shown && !Own(place).inHand)
+                faces.push_back(Own(place).nFace);
+        return faces;
+    };
+    const auto resend = [this](const std::vector<int>& tiles) {
+        std::vector<std::pair<int, int>> words = {{1, kOwnChair}, {2, static_cast<int>(tiles.size())}};
+        for (size_t i = 0; i < tiles.size(); ++i)
+            words.emplace_back(3 + static_cast<int>(i), tiles[i]);
+        Notify(NOTIFY_HAND_RESENT, words, 12 + 4 * static_cast<int>(tiles.size()));
+    };
+    // Two pengs laid (groups from places 17 and 13), five tiles held.
+    OwnHand({-1, 1, 2, 3, 50, 51});
+    for (int k = 0; k < 3; ++k) {
+        for (int top : {17, 13}) {
+            MJTILE& meld = Own(top - k);
+            meld.nFace = top == 17 ? kSevenDots[k] : kWhite[k];
+            meld.shown = 1;
+            meld.inHand = 0;
+            meld.meldState = 1;
+        }
+    }
+    game.LayoutHand(kOwnSeat);
+    const std::vector<int> melds = melded();
+
+    resend({1, 2, 3});
+    EXPECT_EQ(held(), (std::vector<int>{1, 2, 3}));
+    resend({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    EXPECT_EQ(held(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(melded(), melds);
 }
 
 } // namespace

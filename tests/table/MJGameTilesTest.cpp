@@ -224,11 +224,13 @@ TEST_F(TableGameTest, TileControlEventsFollowTheModeAndTheClock) {
         int pointTo;
         int mode;
         BOOL drawn;
-        int click; // expected click event; -1: the one it had before
+        int click; // expected click event
     } cases[] = {
         {FALSE, 0, 0, TRUE, 0},        {FALSE, 6, 3, FALSE, 210017}, {FALSE, 6, 1, FALSE, 210015},
-        {FALSE, 6, 2, FALSE, 210016},  {FALSE, 6, 0, TRUE, 210018},  {FALSE, 6, 0, FALSE, -1},
-        {FALSE, 6, 4, TRUE, -1},
+        {FALSE, 6, 2, FALSE, 210016},  {FALSE, 6, 0, TRUE, 210018},
+        // Where a click may not act (nothing drawn yet, a hu waits) the
+        // control a tile reuses keeps no click of an earlier tile.
+        {FALSE, 6, 0, FALSE, 0},       {FALSE, 6, 4, TRUE, 0},
     };
     MJENTITY* entry = BindOwnTile(1, 3);
     ControlRecord* control = game.GetTileControl(entry->control);
@@ -245,7 +247,7 @@ TEST_F(TableGameTest, TileControlEventsFollowTheModeAndTheClock) {
         EXPECT_EQ(EventSlot(control, CE_RBUTTONDOWN), 210019);
         EXPECT_EQ(EventSlot(control, CE_RBUTTONUP), 210021);
         EXPECT_EQ(EventSlot(control, CE_RDRAG), 210020);
-        EXPECT_EQ(EventSlot(control, CE_CLICK), c.click == -1 ? 777 : c.click)
+        EXPECT_EQ(EventSlot(control, CE_CLICK), c.click)
             << c.pointTo << " mode " << c.mode << " drawn " << c.drawn;
     }
 }

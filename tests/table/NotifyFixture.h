@@ -152,7 +152,11 @@ public:
         if (realMelds)
             CMJGameEx::AddPengMeld(seat, claim);
     }
-    void AddChiMeld(int seat, const int* claim) override { Note("AddChiMeld", seat, claim[5]); }
+    void AddChiMeld(int seat, const int* claim) override {
+        Note("AddChiMeld", seat, claim[5]);
+        if (realMelds)
+            CMJGameEx::AddChiMeld(seat, claim);
+    }
     void AddExposedKong(int seat, const int* claim) override { Note("AddExposedKong", seat, claim[5]); }
     void AddConcealedKong(int seat, const int* claim) override { Note("AddConcealedKong", seat, claim[5]); }
     void AddAddedKong(int seat, const int* claim) override { Note("AddAddedKong", seat, claim[5]); }
