@@ -342,7 +342,9 @@ void CMJGameEx::OnTimer(UINT_PTR timerId) {
                 dealer = 0;
             }
             const int chair = (dealer + (m_nStuckSeconds - kStuckReportFirst) / kStuckReportEvery) % chairs;
-            if (chair == app->GetChairNo()) {
+            // A looker-on's chair is the one it watches, not its own: only
+            // the player in the chair reports.
+            if (chair == app->GetChairNo() && !IsLookingOn()) {
                 if (auto* session = dynamic_cast<CMJGameRequest*>(app->GetSession())) {
                     std::string errorText;
                     session->SendTimeoutReport(errorText);
