@@ -40,8 +40,6 @@ constexpr DWORD kKongPauseMs = 200;
 // the drawn-tile place, and the wall-left values.
 constexpr int kCopyReplacementWord = 10;
 constexpr int kCopyWallLeftWord = 12;
-// The flower replacement's 32-byte block for event 210008.
-constexpr size_t kReplacementBlockSize = 32;
 // Claims on one chair's discards after which the claimed tile is forbidden.
 constexpr int kClaimsBeforeForbidden = 3;
 // The wall-left test.
@@ -284,9 +282,13 @@ int CMJGame::ReplaceFlower(int index) {
         return 0;
     }
     m_nLastDrawnTile = reply[1];
-    void* block = AllocParamBlock(kReplacementBlockSize);
+    void* block = NewHandStepBlock(kTileReplyWords);
     std::memcpy(block, reply, sizeof reply);
-    ApplyWait(kKongPauseMs, kEvOwnFlowerDrawArrived, block, 0, 0);
+    m_dwFlowerWait = ApplyWait(kKongPauseMs, kEvOwnFlowerDrawArrived, block, 0, 0);
+    if (m_dwFlowerWait == 0) {
+        FreeParamBlock(block);
+        return 0;
+    }
     return 1;
 }
 

@@ -260,12 +260,16 @@ void CMJGame::StartTurnClock() {
 }
 
 void CMJGame::KillAutoTimers() {
-    CWnd* view = GetTableViewWnd();
-    for (UINT_PTR* timer : {&m_nProxyDrawTimer, &m_nProxyDiscardTimer}) {
-        if (*timer != 0 && view != nullptr)
-            view->KillTimer(*timer);
-        *timer = 0;
-    }
+    KillViewTimer(m_nProxyDrawTimer);
+    KillViewTimer(m_nProxyDiscardTimer);
+}
+
+void CMJGame::StopClockMoves() {
+    // A move of the hand before would turn the face after the table shows
+    // the new turn.
+    if (m_pClockFace != nullptr)
+        StopApplies(m_pClockFace->GetId(), kStarterLevel, 1);
+    m_clockPaths.clear();
 }
 
 // ---- The table view's timers.
