@@ -173,7 +173,9 @@ void CMJGame::CancelKongChoice() {
 
 int CMJGame::DiscardTile(int index) {
     MJTILE* record = GetTileRecord(kTileKindHand, kOwnSeat, index);
-    if (record == nullptr)
+    // While the flower's replacement is on its way the turn is not done
+    // with: a tile thrown now would pass it on before the tile arrives.
+    if (record == nullptr || IsReplacementAwaited())
         return 0;
     const int tile = record->nFace;
     const DWORD code = RequestDiscard(tile);
@@ -251,7 +253,8 @@ void CMJGame::CountOwnDiscard(int tile) {
 
 int CMJGame::ReplaceFlower(int index) {
     MJTILE* record = GetTileRecord(kTileKindHand, kOwnSeat, index);
-    if (record == nullptr)
+    // One replacement at a time: the next flower waits for the tile.
+    if (record == nullptr || IsReplacementAwaited())
         return 0;
     const int flower = record->nFace;
     PlayVoice(kOwnSeat, "hua0");
