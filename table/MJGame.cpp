@@ -114,6 +114,13 @@ const int* CMJGame::EventWords(void* data, int words) {
 }
 
 int CMJGame::OnGameEvent(DWORD msg, void* data) {
+    // A step of a hand whose steps were ended (the hand is over, or the
+    // table was reset for another) that had already fired: it does nothing.
+    const int words = msg == kEvDealSeat || msg == kEvFlowerReveal ? 1
+                      : msg == kEvOwnFlowerDrawArrived                ? kTileReplyWords
+                                                                      : 0;
+    if (IsStepOfEndedHand(data, words))
+        return 1;
     switch (msg) {
     case kEvDiceRolled:
         OnDiceRolled();
@@ -156,6 +163,7 @@ void CMJGame::OnOwnDrawArrived(DWORD msg, void* data) {
     const int tile = words[1];
     MJTILE* drawn = GetTileRecord(kTileKindHand, kOwnSeat, 0);
     if (msg == kEvOwnFlowerDrawArrived) {
+        m_dwFlowerWait = 0;
         drawn->nFace = tile;
         drawn->inHand = 1;
     }

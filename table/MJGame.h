@@ -271,6 +271,14 @@ public:
     virtual void LoadRobotWeights();      // the robot's [AI] weights
     virtual void ResetTable();            // a new hand's empty table
     void EndRollAndDeal();                // stops a roll or deal of the hand before
+    // Ends everything the hand started that would act after it: the roll
+    // and the deal, the proxy and seat-query timers, the flower
+    // replacement's wait. The hand's end, a player's leaving and a table
+    // reset call it; a step of the ended hand that is already on its way
+    // does nothing when it arrives.
+    void EndHandSteps();
+    // 1 while the own flower's replacement is on its way: no tile goes out.
+    BOOL IsReplacementAwaited() const { return m_dwFlowerWait != 0; }
     virtual void CreateSprites();         // the product's sprites
     virtual void LayoutControlBar();      // places the control bar's buttons
     virtual void ReleaseStyleImages();    // frees the table styles' pictures
@@ -610,6 +618,7 @@ public:
     virtual void DrawClock();             // shows the clock's face and seconds, or hides it
     virtual void StartTurnClock();        // starts the one-second timer and the first turn
     virtual void KillAutoTimers();        // stops the proxy draw and discard timers
+    void StopClockMoves();                // drops the clock hand's moves still stepping
     // Rebinds every bound tile control so that its click follows the mode
     // and the clock (nothing while looking on).
     void RebindTileControls();
@@ -843,6 +852,13 @@ public:
     // A step of the deal after the dice (a seat's tiles, the flowers, the
     // deal's end), kept so that a table reset can stop the ones still due.
     void WaitForDealStep(DWORD delayMs, DWORD msg, void* block);
+    // The data block of an engine event that a hand posts to itself: the
+    // given words (zeroed), then the hand's mark. IsStepOfEndedHand answers
+    // whether such a block came from a hand whose steps were ended since.
+    void* NewHandStepBlock(int words);
+    BOOL IsStepOfEndedHand(const void* data, int words) const;
+    // Kills a timer of the table view and clears its id.
+    void KillViewTimer(UINT_PTR& timer);
     // ---- End of round start.
 
     // ---- Settlement, ready icons, chat bubbles and offline icons.
@@ -982,6 +998,8 @@ protected:
     Entity* m_pDice[4] = {};
     DWORD m_dwDiceEvents[2] = {};
     std::vector<DWORD> m_dealWaits; // the deal's steps still to come
+    DWORD m_dwFlowerWait = 0;       // the flower replacement's wait while it runs
+    DWORD m_dwHandSteps = 0;        // grows each time a hand's steps are ended
     // The auto-play picture and its colour-cycle behaviour, paused with
     // this value while auto-play is off.
     static constexpr DWORD kAutoPlayPause = 1;

@@ -40,8 +40,6 @@ constexpr DWORD kKongPauseMs = 200;
 // the drawn-tile place, and the wall-left values.
 constexpr int kCopyReplacementWord = 10;
 constexpr int kCopyWallLeftWord = 12;
-// The flower replacement's 32-byte block for event 210008.
-constexpr size_t kReplacementBlockSize = 32;
 // Claims on one chair's discards after which the claimed tile is forbidden.
 constexpr int kClaimsBeforeForbidden = 3;
 // The wall-left test.
@@ -176,7 +174,9 @@ void CMJGame::CancelKongChoice() {
 
 int CMJGame::DiscardTile(int index) {
     MJTILE* record = GetTileRecord(kTileKindHand, kOwnSeat, index);
-    if (record == nullptr)
+    // While the flower's replacement is on its way the turn is not done
+    // with: a tile thrown now would pass it on before the tile arrives.
+    if (record == nullptr || IsReplacementAwaited())
         return 0;
     const int tile = record->nFace;
     const DWORD code = RequestDiscard(tile);
@@ -254,7 +254,8 @@ void CMJGame::CountOwnDiscard(int tile) {
 
 int CMJGame::ReplaceFlower(int index) {
     MJTILE* record = GetTileRecord(kTileKindHand, kOwnSeat, index);
-    if (record == nullptr)
+    // One replacement at a time: the next flower waits for the tile.
+    if (record == nullptr || IsReplacementAwaited())
         return 0;
     const int flower = record->nFace;
     PlayVoice(kOwnSeat, "hua0");
@@ -285,9 +286,13 @@ int CMJGame::ReplaceFlower(int index) {
         return 0;
     }
     m_nLastDrawnTile = reply[1];
-    void* block = AllocParamBlock(kReplacementBlockSize);
+    void* block = NewHandStepBlock(kTileReplyWords);
     std::memcpy(block, reply, sizeof reply);
-    ApplyWait(kKongPauseMs, kEvOwnFlowerDrawArrived, block, 0, 0);
+    m_dwFlowerWait = ApplyWait(kKongPauseMs, kEvOwnFlowerDrawArrived, block, 0, 0);
+    if (m_dwFlowerWait == 0) {
+        FreeParamBlock(block);
+        return 0;
+    }
     return 1;
 }
 

@@ -260,12 +260,16 @@ void CMJGame::StartTurnClock() {
 }
 
 void CMJGame::KillAutoTimers() {
-    CWnd* view = GetTableViewWnd();
-    for (UINT_PTR* timer : {&m_nProxyDrawTimer, &m_nProxyDiscardTimer}) {
-        if (*timer != 0 && view != nullptr)
-            view->KillTimer(*timer);
-        *timer = 0;
-    }
+    KillViewTimer(m_nProxyDrawTimer);
+    KillViewTimer(m_nProxyDiscardTimer);
+}
+
+void CMJGame::StopClockMoves() {
+    // A move of the hand before would turn the face after the table shows
+    // the new turn.
+    if (m_pClockFace != nullptr)
+        StopApplies(m_pClockFace->GetId(), kStarterLevel, 1);
+    m_clockPaths.clear();
 }
 
 // ---- The table view's timers.
@@ -342,7 +346,9 @@ void CMJGameEx::OnTimer(UINT_PTR timerId) {
                 dealer = 0;
             }
             const int chair = (dealer + (m_nStuckSeconds - kStuckReportFirst) / kStuckReportEvery) % chairs;
-            if (chair == app->GetChairNo()) {
+            // A looker-on's chair is the one it watches, not its own: only
+            // the player in the chair reports.
+            if (chair == app->GetChairNo() && !IsLookingOn()) {
                 if (auto* session = dynamic_cast<CMJGameRequest*>(app->GetSession())) {
                     std::string errorText;
                     session->SendTimeoutReport(errorText);

@@ -594,10 +594,16 @@ BOOL CMJGame::OnRoundResult(const BYTE* payload, int length) {
     }
     if (won && !IsPayloadTile(words.Word(kResultWinTileWord), NOTIFY_ROUND_RESULT, FALSE))
         return TRUE;
+    // The hand is over: nothing it started (its deal, its timers, a
+    // replacement on its way) acts after this.
+    EndHandSteps();
     if (words.Word(kResultQuietWord) == 0)
         PlaySoundRes(kSoundHandEnd, 0);
     ShowClaimButtons(FALSE);
     EndClaimWindow();
+    // A chi or kong pick still open closes with the hand: its clicks would
+    // claim a tile of a hand that is over.
+    SetOperationMode(0);
     ResetHandMarks();
     const int winTile = words.Word(kResultWinTileWord);
     for (int c = 0; c < m_seatModel.m_nChairCount && c < kSeats; ++c) {

@@ -135,6 +135,15 @@ BOOL CMJGameNotify::OnUserScores(const BYTE* payload, int length) {
     return CGameNotifyHandler::OnUserScores(payload, length);
 }
 
+BOOL CMJGameNotify::OnPlayerQuit(const BYTE* payload, int length) {
+    // A player's leaving ends the hand: the platform resets the table pane
+    // (its clock stops), and nothing the hand started may start it again.
+    const BOOL handled = CGameNotifyHandler::OnPlayerQuit(payload, length);
+    if (CMJGameEx* game = Game())
+        game->EndHandSteps();
+    return handled;
+}
+
 BOOL CMJGameNotify::OnTableChanged(const BYTE* payload, int length) {
     CMJGameApp* app = GetMJGameApp();
     if (!app || app->IsPlaying() || !AfxGetMainWnd())

@@ -60,6 +60,9 @@ public:
     // The start record behind 211028's seats, when the random table is
     // already playing a hand: handled as a 211040.
     void OnRandomTableExtra(const BYTE* data, int length) override;
+    // 211000: the platform's handler, then the game object ends what the
+    // hand had started.
+    BOOL OnPlayerQuit(const BYTE* payload, int length) override;
     // ---- End of platform handlers ----
 
     // ---- Game handlers, in slot order ----

@@ -50,7 +50,8 @@ void CMJGame::ResetTable() {
     m_bClaimPending = 0;
     WithdrawClaimOffers();
     ResetHandMarkers();
-    EndRollAndDeal();
+    EndHandSteps();
+    StopClockMoves();
 }
 
 void CMJGame::EndRollAndDeal() {

@@ -44,6 +44,10 @@ constexpr int kDealtPlaces = 13;
 // The deal's steps kept for a reset: a deal with flowers at every seat has
 // ten; the ones beyond are of a deal long over.
 constexpr size_t kMaxDealWaits = 16;
+// The mark behind the words of a hand's own step block: a tag, then the
+// count of ended hands when the step was started.
+constexpr int kHandStepTag = 0x48414e44;
+constexpr int kHandMarkWords = 2;
 
 // The dice: a roll steps every 60 ms; a hold starts 30 ms after the roll
 // and keeps the die one second. Dice A and C stand left, B and D right in
@@ -140,9 +144,43 @@ int CMJGame::GetNextDealSeat(int seat) {
 }
 
 void CMJGame::PostSeatEvent(DWORD msg, int seat, DWORD delayMs) {
-    auto* block = static_cast<int*>(AllocParamBlock(sizeof(int)));
+    auto* block = static_cast<int*>(NewHandStepBlock(1));
     block[0] = seat;
     WaitForDealStep(delayMs, msg, block);
+}
+
+void* CMJGame::NewHandStepBlock(int words) {
+    auto* block = static_cast<int*>(AllocParamBlock(sizeof(int) * static_cast<size_t>(words + kHandMarkWords)));
+    std::fill(block, block + words, 0);
+    block[words] = kHandStepTag;
+    block[words + 1] = static_cast<int>(m_dwHandSteps);
+    return block;
+}
+
+BOOL CMJGame::IsStepOfEndedHand(const void* data, int words) const {
+    if (data == nullptr || ParamBlockCapacity(data) < sizeof(int) * static_cast<size_t>(words + kHandMarkWords))
+        return FALSE;
+    const int* block = static_cast<const int*>(data);
+    return block[words] == kHandStepTag && block[words + 1] != static_cast<int>(m_dwHandSteps);
+}
+
+void CMJGame::EndHandSteps() {
+    // Whatever of them has already fired and waits in the engine's queue
+    // carries the old count and is dropped when it arrives.
+    ++m_dwHandSteps;
+    EndRollAndDeal();
+    KillAutoTimers();
+    KillViewTimer(m_nSeatQueryTimer);
+    StopApply(m_dwFlowerWait, kStarterLevel, 1);
+    m_dwFlowerWait = 0;
+}
+
+void CMJGame::KillViewTimer(UINT_PTR& timer) {
+    if (timer != 0) {
+        if (CWnd* view = GetTableViewWnd())
+            view->KillTimer(timer);
+    }
+    timer = 0;
 }
 
 void CMJGame::WaitForDealStep(DWORD delayMs, DWORD msg, void* block) {
@@ -186,7 +224,7 @@ void CMJGame::Deal() {
         PostSeatEvent(kEvDealSeat, seat, static_cast<DWORD>(k) * kDealStepMs);
         seat = GetNextDealSeat(seat);
     }
-    WaitForDealStep(static_cast<DWORD>(chairs) * kDealStepMs, kEvDealDone, nullptr);
+    WaitForDealStep(static_cast<DWORD>(chairs) * kDealStepMs, kEvDealDone, NewHandStepBlock(0));
 }
 
 void CMJGame::OnDealSeat(int seat) {
@@ -208,7 +246,7 @@ void CMJGame::OnDealDone() {
             PostSeatEvent(kEvFlowerReveal, seat, j++ * kFlowerStepMs);
         seat = GetNextDealSeat(seat);
     }
-    WaitForDealStep((j + 1) * kFlowerStepMs, kEvDealFinished, nullptr);
+    WaitForDealStep((j + 1) * kFlowerStepMs, kEvDealFinished, NewHandStepBlock(0));
 }
 
 void CMJGame::OnFlowerReveal(int seat) {
@@ -388,9 +426,11 @@ void CMJGameEx::RollDice() {
     // Each die's roll and hold run one after the other on its side's key.
     auto queue = [this](int die, ApplyUpdateFn step, DWORD interval, DWORD msg) {
         ApplyDesc desc;
-        InitApplyDesc(&desc, interval, msg, nullptr, 0);
+        InitApplyDesc(&desc, interval, msg, msg != 0 ? NewHandStepBlock(0) : nullptr, 0);
         const DWORD entity = m_pDice[die] != nullptr ? m_pDice[die]->GetId() : 0;
-        AddApplyByKey(entity, desc, step, m_dwDiceEvents[die % 2], 0, 0, kStarterLevel);
+        if (AddApplyByKey(entity, desc, step, m_dwDiceEvents[die % 2], 0, 0, kStarterLevel) == 0 &&
+            desc.message.param != nullptr)
+            FreeParamBlock(desc.message.param);
     };
     const bool fourDice = values[2] > 0 && values[3] > 0;
     const int pairs = fourDice ? 2 : 1;

@@ -24,11 +24,7 @@ constexpr int kAutoPlayCount = 3;
 } // namespace
 
 void CMJGameEx::KillSeatQueryTimer() {
-    if (m_nSeatQueryTimer != 0) {
-        if (CWnd* view = GetTableViewWnd())
-            view->KillTimer(m_nSeatQueryTimer);
-    }
-    m_nSeatQueryTimer = 0;
+    KillViewTimer(m_nSeatQueryTimer);
 }
 
 void CMJGameEx::OnTimeoutAction() {

@@ -299,6 +299,14 @@ protected:
     // The five claim buttons (greyed) and the bar.
     void MakeClaimButtons() { tabletest::MakeClaimButtons(game); }
 
+    // The clock shown and running at a position with the seconds left.
+    void StartClockAt(int position, int seconds) {
+        view->StartClockTimer();
+        game.SetClockPosition(position);
+        game.m_bClockShown = 1;
+        game.m_bClockTicks = 1;
+        game.SetSecondsLeft(seconds);
+    }
     // Advances the virtual clock and lets the window timers fire.
     void Advance(uint64_t ms) { tabletest::AdvanceWindows(m_clock, ms); }
     // Runs engine frames for the time given (the clock hand's steps).

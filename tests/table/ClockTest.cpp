@@ -46,13 +46,6 @@ protected:
         SpriteRecord* record = Sprite::GetRecord(sprite);
         return record ? record->nSrcX : -1;
     }
-    void StartClockAt(int position, int seconds) {
-        view->StartClockTimer();
-        game.SetClockPosition(position);
-        game.m_bClockShown = 1;
-        game.m_bClockTicks = 1;
-        game.SetSecondsLeft(seconds);
-    }
     void Tick() { game.OnTimer(view->GetClockTimerId()); }
 };
 
@@ -275,6 +268,15 @@ TEST_F(ClockTest, ClockStuckAtZeroIsReportedChairByChairFromTheDealer) {
         const std::vector<int> reports = StuckReportTicks();
         EXPECT_EQ(reports, c.reportsAt);
     }
+}
+
+// A looker-on's chair is the one it watches: the player in that chair
+// reports the stuck clock, the looker-on never does.
+TEST_F(ClockTest, OnlyThePlayerReportsTheStuckClockNotALookerOn) {
+    info.dealer = 2;
+    EXPECT_EQ(StuckReportTicks(), (std::vector<int>{30, 70})) << "the player";
+    app.SetLookOn(TRUE);
+    EXPECT_EQ(StuckReportTicks(), std::vector<int>{}) << "a looker-on of the same chair";
 }
 
 // The dealer is a word of the start record: one naming no chair starts the

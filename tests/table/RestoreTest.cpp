@@ -123,7 +123,8 @@ TEST_F(RestoreTest, AnEndWithoutWinnerLaysEveryHandFaceUp) {
     info.SetResult(170, -1);
     Result({{0, 0x8000000}});
     EXPECT_EQ(game.sounds, (std::vector<std::pair<UINT, DWORD>>{{29106, 0}}));
-    EXPECT_EQ(game.calls, (Calls{"ShowClaimButtons 0", "ResetHandMarks", "RevealHand 2,3", "LayoutHand 2",
+    EXPECT_EQ(game.calls, (Calls{"KillAutoTimers", "ShowClaimButtons 0", "ResetHandMarks", "RevealHand 2,3",
+                                 "LayoutHand 2",
                                  "RevealHand 3,3", "LayoutHand 3", "RevealHandWithDrawnTile 0,3", "LayoutHand 0",
                                  "RevealHand 1,3", "LayoutHand 1", "ClearPlaying", "ShowSettlement"}));
 }
@@ -277,7 +278,8 @@ TEST_F(RestoreTest, TheTableResetClearsEveryPartInOrder) {
     game.m_nKongRevealCountdown[2] = 2;
     game.ResetTable();
     EXPECT_EQ(game.calls, (Calls{"ReleaseTileEntities", "InitWall", "ShowWall 1", "InitHands", "InitDiscardRows",
-                                 "ResetLastDiscards", "InitFlowerRows", "ResetTurnState", "ResetHandMarkers"}));
+                                 "ResetLastDiscards", "InitFlowerRows", "ResetTurnState", "ResetHandMarkers",
+                                 "KillAutoTimers"}));
     EXPECT_EQ(game.m_nKongRevealCountdown[2], 0);
 }
 
@@ -354,6 +356,7 @@ TEST_F(RunningHandTest, TheRestoreRebuildsTheTableAndStartsPlay) {
     EXPECT_EQ(game.calls,
               (Calls{"ReleaseTileEntities", "InitWall", "ShowWall 1", "InitHands", "InitDiscardRows",
                      "ResetLastDiscards", "InitFlowerRows", "ResetTurnState", "ResetHandMarkers", "KillAutoTimers",
+                     "KillAutoTimers",
                      "ApplyWallStartState", "RestoreDiscardRows", "RestoreLastDiscard", "RestoreFlowerRows",
                      "RestoreHandsAndMelds", "FillOwnHand", "BeginPlay", "ShowScores", "SetPlaying",
                      "StartTurnClock", "SortHandTiles 1,1,4", "LayoutHand 3"}));

@@ -334,9 +334,12 @@ protected:
             // replacement the robot discarded in the same move) shows the
             // server before them: the client is already past it.
             const bool overtaken = notice.requests < request.codes.size();
+            // The own flower's replacement shows after the client's short
+            // wait: the next notification compares it.
+            const bool ownFlower = notice.code == gamecode::kNotifyFlower && WordOf(notice.data, 3) == kOwnChair;
             // While the deal of a new hand runs, the hands show seat by seat:
             // they are compared once it has finished.
-            if (notice.code != gamecode::kNotifyRoundResult && !ownCall && !overtaken && !game.dealing)
+            if (notice.code != gamecode::kNotifyRoundResult && !ownCall && !overtaken && !ownFlower && !game.dealing)
                 ExpectAgrees("after notification " + std::to_string(notice.code), notice.server);
         }
     }
