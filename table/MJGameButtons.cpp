@@ -334,7 +334,14 @@ void CMJGame::OnChiButton() {
     SetClaimButtonFace(m_pChiButton, kClaimFaceChi);
 }
 
-void CMJGame::OnHuButton() { OnHuAction(); }
+void CMJGame::OnHuButton() {
+    // A hu that waits for the others was asked for already: a press (or the
+    // robot) sends nothing. The turn's time-out asks again on purpose, through
+    // the hu action itself.
+    if (m_bClaimPending)
+        return;
+    OnHuAction();
+}
 
 int CMJGame::OnHuAction() { return 0; }
 
@@ -355,7 +362,8 @@ int CMJGameEx::OnHuAction() {
 }
 
 void CMJGame::OnPassButton() {
-    if (IsLookingOn())
+    // A claim that waits is not passed on either: the server decides it.
+    if (IsLookingOn() || m_bClaimPending)
         return;
     ShowClaimButtons(0);
     RequestPass();

@@ -113,7 +113,9 @@ BOOL CMJGameEx::IsClaimButtonClickable(int k) {
 }
 
 void CMJGameEx::RobotStep() {
-    if (IsLookingOn())
+    // While an own claim waits for the others the server decides it: the
+    // robot makes no move, as the player's clicks make none.
+    if (IsLookingOn() || m_bClaimPending)
         return;
     if (KW_GetPointTo() != kClockAtOwnSeat && !IsClaimButtonClickable(kClaimPass))
         return;
@@ -133,22 +135,33 @@ void CMJGameEx::RobotStep() {
         OnPengButton();
         return;
     }
-    if (IsClaimButtonClickable(kClaimKong) && HasDrawnTile(kOwnSeat))
-        RobotSelfKong(); // the checks go on after it
+    if (IsClaimButtonClickable(kClaimKong) && HasDrawnTile(kOwnSeat)) {
+        RobotSelfKong(); // the checks go on after it, unless the kong waits
+        if (m_bClaimPending)
+            return;
+    }
     if (IsClaimButtonClickable(kClaimPass)) {
         OnPassButton();
         return;
     }
     if (!HasDrawnTile(kOwnSeat))
         return;
-    // While another chair runs wild-tile discards only the drawn tile may go.
-    if (IsWildRunOn()) {
+    // While another chair runs wild-tile discards only the drawn tile may
+    // go. A flower there is replaced, not thrown, and a tile the table has
+    // locked (all but the flowers while one stands in the hand, a face the
+    // claims forbid) may not go at all: the ordinary choice, among the
+    // tiles that may, decides then.
+    const MJTILE* drawn = GetTileRecord(kTileKindHand, kOwnSeat, 0);
+    if (IsWildRunOn() && drawn != nullptr && !drawn->locked && !IsFlower(drawn->nFace)) {
         DiscardTile(0);
         return;
     }
     const int index = ChooseRobotDiscard();
     const MJTILE* record = GetTileRecord(kTileKindHand, kOwnSeat, index);
-    if (record != nullptr && IsFlower(record->nFace))
+    // With every tile locked nothing may go: the turn's time-out decides.
+    if (record == nullptr || record->locked)
+        return;
+    if (IsFlower(record->nFace))
         ReplaceFlower(index);
     else
         DiscardTile(index);

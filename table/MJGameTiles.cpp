@@ -297,7 +297,9 @@ void CMJGame::OnDiscardClick(MJTILE* record, MJENTITY* entry) {
     if (IsLookingOn())
         return;
     m_nTimeoutCount = 0;
-    if (record->locked)
+    // A click that was on its way when an own claim was told to wait sends
+    // nothing: the server decides the claim first.
+    if (record->locked || m_bClaimPending)
         return;
     if (IsFlower(record->nFace))
         ReplaceFlower(entry->index);
@@ -313,7 +315,7 @@ void CMJGame::TogglePickedTile(MJTILE* record, MJENTITY* entry) {
 }
 
 void CMJGame::OnChiPickClick(MJTILE* record, MJENTITY* entry) {
-    if (IsLookingOn() || record->locked)
+    if (IsLookingOn() || record->locked || m_bClaimPending)
         return;
     TogglePickedTile(record, entry);
     int faces[kHandRecords] = {};
@@ -322,7 +324,7 @@ void CMJGame::OnChiPickClick(MJTILE* record, MJENTITY* entry) {
 }
 
 void CMJGame::OnKongPickClick(MJTILE* record, MJENTITY* entry) {
-    if (IsLookingOn() || record->locked)
+    if (IsLookingOn() || record->locked || m_bClaimPending)
         return;
     TogglePickedTile(record, entry);
     int faces[kHandRecords] = {};

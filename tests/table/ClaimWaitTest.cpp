@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     using CMJGame::m_pPassButton;
     using CMJGame::m_pPengButton;
     using CMJGame::m_drag;
+    using CMJGame::m_nRobotPace;
+    using CMJGame::m_nRobotTick;
 };
 
 class ClaimWaitTest : public ProgramFolderFixture {
@@ -294,6 +297,147 @@ TEST_F(ClaimWaitTest, WhileAKongWaitsTheHandAndTheKongButtonSendNothing) {
     game.OnPengButton();
     game.OnChiButton();
     EXPECT_TRUE(request.sent.empty()) << "peng and chi while the kong waits";
+}
+
+// The own claims the server tells to wait: an added kong and a self-drawn
+// hu on the own turn, a peng and a chi of another chair's discard.
+enum class OwnWait { AddedKong, SelfDrawnHu, Peng, Chi };
+
+class OwnWaitTest : public ClaimWaitTest {
+protected:
+    // The own turn with a peng of 7 of dots and the fourth 7 drawn.
+    void PengOfSevensAndTheFourthDrawn() {
+        OwnHand({kSevenDots[3], 40, 41, 42, 43, 44});
+        for (int k = 0; k < 3; ++k) {
+            MJTILE& meld = Own(17 - k);
+            meld.nFace = kSevenDots[k];
+            meld.shown = 1;
+            meld.meldState = 1;
+        }
+        game.LayoutHand(kOwnSeat);
+        OwnTurn();
+    }
+    // The claim asked for (by its button, the robot on auto-play or the
+    // pick) and told to wait; the requests it sent.
+    std::vector<DWORD> Wait(OwnWait wait, bool robot) {
+        game.ResetTable();
+        game.ResetRuleState();
+        switch (wait) {
+        case OwnWait::AddedKong:
+        case OwnWait::SelfDrawnHu:
+            PengOfSevensAndTheFourthDrawn();
+            if (wait == OwnWait::AddedKong) {
+                game.OfferSelfKong();
+                request.replies = {Reply(10), Reply(210050)};
+            } else {
+                game.OfferSelfHu(0x8);
+                request.replies = {Reply(210050)};
+            }
+            break;
+        case OwnWait::Peng:
+            OwnHand({-1, 2, 11, 50, 51, 52});
+            Discard(kOtherChair, 20, 0x1 | 0x20);
+            request.replies = {Reply(210050)};
+            break;
+        case OwnWait::Chi:
+            OwnHand({-1, 1, 3, 50, 51, 52});
+            Discard(kPrevChair, 20, 0x4 | 0x20);
+            request.replies = {Reply(210050)};
+            break;
+        }
+        request.sent.clear();
+        if (robot) {
+            ActingRobotStep();
+        } else if (wait == OwnWait::AddedKong) {
+            game.OnGangButton();
+        } else if (wait == OwnWait::SelfDrawnHu) {
+            game.OnHuButton();
+        } else if (wait == OwnWait::Peng) {
+            game.OnPengButton();
+        } else {
+            Own(PlaceOf(1)).raised = 1;
+            Own(PlaceOf(3)).raised = 1;
+            game.MeldChi();
+        }
+        return request.Codes();
+    }
+    // One robot step at the tick it acts on.
+    void ActingRobotStep() {
+        game.m_nRobotPace = 2;
+        game.m_nRobotTick = 1;
+        game.RobotStep();
+    }
+};
+
+// On auto-play the robot declares an added kong or a self-drawn hu that the
+// server tells to wait: its steps send nothing more while the claim waits,
+// however many there are, and play on once the server has decided.
+TEST_F(OwnWaitTest, WhileItsOwnClaimWaitsTheRobotSendsNothing) {
+    const struct Case {
+        const char* name;
+        OwnWait wait;
+        std::vector<DWORD> claim;
+    } cases[] = {
+        {"an added kong", OwnWait::AddedKong, {229015, 229049}},
+        {"a self-drawn hu", OwnWait::SelfDrawnHu, {229080}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Wait(c.wait, true), c.claim);
+        ASSERT_TRUE(game.m_bClaimPending);
+        request.sent.clear();
+        for (int tick = 0; tick < 10; ++tick)
+            game.RobotStep();
+        EXPECT_EQ(request.Codes(), std::vector<DWORD>{}) << "robot steps while the claim waits";
+
+        // The server's next word ends the wait: the robot throws a tile.
+        game.CancelClaimOptions();
+        ActingRobotStep();
+        EXPECT_EQ(request.Codes(), std::vector<DWORD>{221080});
+    }
+}
+
+// Whatever calls them while an own claim waits (the robot, a time-out, a
+// click queued before the wait began), the tile and button handlers send
+// nothing.
+TEST_F(OwnWaitTest, WhileAClaimWaitsNoTileOrButtonHandlerSends) {
+    using Handler = std::function<void()>;
+    // A tile handler on every own tile, twice (a pick click toggles).
+    auto onEveryTile = [this](void (CMJGame::*click)(MJTILE*, MJENTITY*)) {
+        return [this, click] {
+            for (int place = 0; place < kHandRecords; ++place) {
+                MJENTITY* entry =
+                    Own(place).shown && Own(place).inHand ? game.GetTileEntity(Own(place).nObject) : nullptr;
+                for (int twice = 0; entry != nullptr && twice < 2; ++twice)
+                    (game.*click)(&Own(place), entry);
+            }
+        };
+    };
+    const std::pair<const char*, Handler> handlers[] = {
+        {"discard click", onEveryTile(&CMJGame::OnDiscardClick)},
+        {"kong pick click", onEveryTile(&CMJGame::OnKongPickClick)},
+        {"chi pick click", onEveryTile(&CMJGame::OnChiPickClick)},
+        {"hu button", [this] { game.OnHuButton(); }},
+        {"pass button", [this] { game.OnPassButton(); }},
+        {"peng button", [this] { game.OnPengButton(); }},
+        {"kong button", [this] { game.OnGangButton(); }},
+        {"chi button", [this] { game.OnChiButton(); }},
+        {"robot step", [this] { ActingRobotStep(); }},
+    };
+    const std::pair<const char*, OwnWait> waits[] = {{"an added kong waits", OwnWait::AddedKong},
+                                                     {"a self-drawn hu waits", OwnWait::SelfDrawnHu},
+                                                     {"a peng waits", OwnWait::Peng},
+                                                     {"a chi waits", OwnWait::Chi}};
+    for (const auto& [waitName, wait] : waits) {
+        for (const auto& [handlerName, handler] : handlers) {
+            SCOPED_TRACE(std::string(waitName) + ", " + handlerName);
+            ASSERT_FALSE(Wait(wait, false).empty());
+            ASSERT_TRUE(game.m_bClaimPending);
+            request.sent.clear();
+            handler();
+            EXPECT_EQ(request.Codes(), std::vector<DWORD>{});
+        }
+    }
 }
 
 TEST_F(ClaimWaitTest, TheOffersOfADiscardEndWithItsClaimWindow) {

@@ -149,6 +149,52 @@ TEST_F(RobotTest, TheRobotTakesTheBestClaimOrItsTurn) {
     }
 }
 
+// While another chair runs wild-tile discards the robot throws the drawn
+// tile only when it may go: a flower is replaced and a tile the table has
+// locked stays, as on the same turn without the run.
+TEST_F(RobotTest, AnotherChairsWildRunThrowsTheDrawnTileOnlyWhenItMayGo) {
+    enum class Locks { Flowers, ForbiddenFirst, All };
+    auto tieWith = [](int place, int face) {
+        std::vector<int> hand = TieHand();
+        hand[static_cast<size_t>(place)] = face;
+        return hand;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<int> hand;
+        Locks locks; // as the table sets them
+        Calls calls; // with the run and without
+    } cases[] = {
+        {"a drawn flower", tieWith(0, Flower(2)), Locks::Flowers, {"ReplaceFlower 0"}},
+        {"a flower still in the hand, the drawn tile locked for it", tieWith(5, Flower(2)), Locks::Flowers,
+         {"ReplaceFlower 5"}},
+        {"after a claim, the drawn-tile place holds the forbidden face", TieHand(), Locks::ForbiddenFirst,
+         {"DiscardTile " + std::to_string(kTieEast)}},
+        {"every tile locked: the time-out decides", TieHand(), Locks::All, {}},
+    };
+    game.pointTo = kClockAtOwnSeat;
+    for (const Case& c : cases) {
+        for (const bool run : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (run ? ", another chair's wild run" : ", no run"));
+            game.calls.clear();
+            OwnHand(c.hand);
+            switch (c.locks) {
+            case Locks::Flowers: ASSERT_GT(game.DimAllButFlowers(), 0); break;
+            case Locks::ForbiddenFirst: game.LockOwnTileIndex(game.GetTileIndex(c.hand[0])); break;
+            case Locks::All:
+                for (MJTILE& record : game.m_handTiles[kOwnSeat])
+                    record.locked = record.shown;
+                break;
+            }
+            std::fill(std::begin(game.m_nWildDiscardRun), std::end(game.m_nWildDiscardRun), 0);
+            if (run)
+                game.m_nWildDiscardRun[2] = 1;
+            ActingStep();
+            EXPECT_EQ(game.calls, c.calls);
+        }
+    }
+}
+
 TEST_F(RobotTest, EverySecondTickActsAndOnlyOnTheOwnTurnOrAClaim) {
     Offer({5});
     game.RestartRobotSteps();

@@ -3,6 +3,15 @@
 CDrivenApp::~CDrivenApp() { StopPlayer(); }
 
 BOOL CDrivenApp::InitInstance() {
+    m_watchedSession.Watch(
+        [this](DWORD code, const BYTE* data, size_t length) {
+            if (m_player)
+                m_player->RequestSending(code, data, length);
+        },
+        [this](DWORD code, DWORD replyCode) {
+            if (m_player)
+                m_player->RequestAnswered(code, replyCode);
+        });
     if (!CMJGameAppEx::InitInstance())
         return FALSE;
     PlayerSettings settings = PlayerSettings::FromEnvironment();

@@ -7,9 +7,12 @@
 #include <map>
 #include <string_view>
 
+#include "client/GameApp.h"
 #include "engine/Entity.h"
+#include "net/LittleEndian.h"
 #include "platform/classlib.h"
 #include "platform/display/Headless.h"
+#include "table/MJGameRequest.h"
 #include "table/MJTile.h"
 #include "tools/player/ScreenPoint.h"
 
@@ -43,6 +46,22 @@ long ResidentKb() {
         if (line.rfind("VmRSS:", 0) == 0)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     return -1;
+}
+
+// The requests of a move of the own seat: what the robot, the player's
+// clicks or the turn's time-out send for it. The head's word 3 names the
+// chair it is for: the proxy's draw and discard for the next chair are not
+// the own seat's moves.
+bool IsOwnMove(DWORD code, const BYTE* data, size_t length) {
+    constexpr DWORD kMoves[] = {GR_DISCARD,      GR_DRAW,           GR_PASS,      GR_PENG_CALL, GR_GANG_CALL,
+                                GR_CHI_CALL,     GR_PENG_MELD,      GR_CHI_MELD,  GR_FLOWER,    GR_HU,
+                                GR_EXPOSED_KONG, GR_CONCEALED_KONG, GR_ADDED_KONG};
+    constexpr size_t kChairAt = 12;
+    if (std::find(std::begin(kMoves), std::end(kMoves), code) == std::end(kMoves))
+        return false;
+    CGameApp* app = CGameApp::GetApp();
+    return app != nullptr && data != nullptr && length >= kChairAt + 4 &&
+           static_cast<int>(ReadLe32(data + kChairAt)) == app->GetChairNo();
 }
 
 const char* ModeName(PlayerSettings::Mode mode) {
@@ -690,4 +709,23 @@ bool ScriptedPlayer::AnswerNow(const TableSight& sight, std::vector<ClaimButton>
         return false;
     }
     return !offered.empty();
+}
+
+// ---- The requests the client sends.
+
+void ScriptedPlayer::RequestSending(DWORD code, const BYTE* data, size_t length) {
+    m_sendingMove = IsOwnMove(code, data, length) ? code : 0;
+    if (m_sendingMove == 0)
+        return;
+    const TableSight sight = TableSight::FromApplication();
+    if (!sight.Ready() || !sight.ClaimWaits())
+        return;
+    Log("wait request code=%u autoplay=%d again=%d mode=%d", static_cast<unsigned>(code), sight.AutoPlayOn() ? 1 : 0,
+        code == m_waitedMove ? 1 : 0, sight.OperationMode());
+}
+
+void ScriptedPlayer::RequestAnswered(DWORD code, DWORD replyCode) {
+    if (code == m_sendingMove && replyCode == GS_WAIT)
+        m_waitedMove = code;
+    m_sendingMove = 0;
 }

@@ -172,6 +172,16 @@ public:
     // The folder the pictures go to; empty when none was asked for.
     const std::string& PicturesFolder() const { return m_settings.shotsFolder; }
 
+    // ---- The requests the client sends (tools/player/WatchedSession.h).
+    // A request about to go out. A move of the own seat (a tile thrown, a
+    // draw, a flower, a claim, a kong, a hu or 过) sent while an own claim
+    // was told to wait and waits still is logged as "wait request", with
+    // whether auto-play was on and whether it is the waiting claim asked
+    // again (as the turn's time-out does).
+    void RequestSending(DWORD code, const BYTE* data, size_t length);
+    // Its reply code (0 when none came): the own move told to wait.
+    void RequestAnswered(DWORD code, DWORD replyCode);
+
 private:
     struct Click {
         std::string what;
@@ -251,4 +261,8 @@ private:
     bool m_turnStuck = false; // this turn was logged as stuck
     std::vector<int> m_lastDisorder; // the hand last found out of order, logged once
     std::set<std::pair<int, int>> m_miscounted; // (hand, seat) found holding a wrong count, logged once
+
+    // The requests the client sends.
+    DWORD m_sendingMove = 0; // the own move going out now, 0 none
+    DWORD m_waitedMove = 0;  // the own move last told to wait
 };
