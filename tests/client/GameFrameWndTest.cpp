@@ -610,6 +610,7 @@ TEST_F(GameFrameWndTest, ACloseThatComesWhileTheCloseAsksIsTheSameClose) {
         std::atomic<bool> done{false};
         std::thread player([&] {
             if (clienttest::WaitForBox(asked)) {
+                mostShown = 1;
                 if (c.nested == Nested::CloseTimer)
                     clock->Advance(CGameFrameWnd::kCloseDelayMs);
                 else if (c.nested == Nested::Close)
