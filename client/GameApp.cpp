@@ -11,6 +11,7 @@
 #include "client/GameSession.h"
 #include "client/GameTableView.h"
 #include "client/LinkScheme.h"
+#include "client/ModalOwner.h"
 #include "client/SkinManager.h"
 #include "client/RoomSnapshot.h"
 #include "net/LittleEndian.h"
@@ -591,7 +592,7 @@ GameBoxHandlers& CGameApp::BoxHandlers() {
 
 int CGameApp::RunGameMessageBox(const std::string& text, const std::string& okCaption,
                                 const std::string& cancelCaption, int& countdown, UINT style) {
-    CGameMessageBox box(AfxGetMainWnd());
+    CGameMessageBox box(GetModalOwner());
     box.m_strText = text;
     box.m_strOkCaption = okCaption;
     box.m_strCancelCaption = cancelCaption;

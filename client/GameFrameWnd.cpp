@@ -59,6 +59,13 @@ std::string ReadWholeFile(const std::string& path) {
     return text;
 }
 
+// Whether the frame still stands after a box's modal loop: the loop may have
+// seen its window destroyed and the object freed (a forced exit), so only
+// the handle is asked, never the object.
+bool IsStillOpen(const CWnd* frame, HWND hWnd) {
+    return CWnd::FromHandlePermanent(hWnd) == frame;
+}
+
 } // namespace
 
 CRect MaximisedFrameRect(CSize screen, int frameWidth, const RECT* taskbar) {
@@ -394,17 +401,33 @@ BOOL CGameFrameWnd::ConfirmLeave() {
 }
 
 void CGameFrameWnd::OnClose() {
+    // The questions below run modal loops, and another close may come through
+    // them (the close timer, the hall, a second click on the close box): the
+    // close already under way answers for it.
+    if (m_bClosing)
+        return;
+    m_bClosing = true;
+    const HWND self = m_hWnd;
     CGameApp* app = App();
     CGameSession* session = Session();
     if (app && session) {
         std::string errorText;
-        if (!app->IsLookOn() && session->QueryGameState(errorText) && !ConfirmLeave())
-            return;
+        if (!app->IsLookOn() && session->QueryGameState(errorText)) {
+            const BOOL leave = ConfirmLeave();
+            if (!IsStillOpen(this, self))
+                return;
+            if (!leave) {
+                m_bClosing = false;
+                return;
+            }
+        }
         if (app->IsRandomTableRoom()) {
             std::string refusal;
             if (session->AskToLeave(refusal, app->GetUserId(), app->GetChairNo())) {
                 int countdown = kLeaveBoxSeconds;
                 CGameApp::ShowMessageBox(refusal.c_str(), kOk, kCancel, &countdown, kPlainStyle);
+                if (IsStillOpen(this, self))
+                    m_bClosing = false;
                 return;
             }
         } else {

@@ -132,4 +132,7 @@ protected:
     std::vector<std::shared_ptr<NoticeBoardJob>> m_noticeJobs;
     DWORD m_dwLastMessageTime = 0;
     int m_bCloseOnExit = 1;
+    // Set while OnClose asks and leaves; a close that comes meanwhile is
+    // ignored.
+    bool m_bClosing = false;
 };

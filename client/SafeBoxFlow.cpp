@@ -8,6 +8,7 @@
 #include "client/GameApp.h"
 #include "client/GamePaths.h"
 #include "client/GameSession.h"
+#include "client/ModalOwner.h"
 #include "client/ProtectPwdDlg.h"
 #include "net/LittleEndian.h"
 #include "net/SaturatedInt.h"
@@ -149,7 +150,7 @@ void CSafeBoxFlow::ShowInfo(const std::string& text) {
 
 CSafeBoxFlow::AnswerPrompt& CSafeBoxFlow::Prompt() {
     static AnswerPrompt prompt = [](int challenge, int& answer) -> BOOL {
-        CProtectPwdDlg dialog;
+        CProtectPwdDlg dialog(GetModalOwner());
         dialog.SetChallenge(challenge);
         if (dialog.DoModal() != IDOK)
             return FALSE;

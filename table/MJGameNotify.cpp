@@ -275,6 +275,11 @@ BOOL CMJGameNotify::OnForcedExit(const BYTE*, int) {
     CGameApp* app = CGameApp::GetApp();
     if (!app)
         return FALSE;
+    // The server may say it again while the box below is up (its modal loop
+    // handles the repeat) or after: the exit is reported and told once.
+    if (m_bForcedOut)
+        return TRUE;
+    m_bForcedOut = true;
     CWnd* mainWnd = AfxGetMainWnd();
     app->NotifyHallExit(mainWnd ? mainWnd->m_hWnd : nullptr);
     CGameApp::BoxHandlers().systemBox(kForcedExitText, MB_OK);

@@ -106,4 +106,8 @@ public:
     // The bytes that the handler of a game code reads from this payload;
     // 0 for a code that reads nothing or is not the game's.
     static long long RequiredLength(DWORD code, const BYTE* payload, int length);
+
+private:
+    // Set by the first forced exit (229405); later ones change nothing.
+    bool m_bForcedOut = false;
 };

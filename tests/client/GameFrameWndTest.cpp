@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -27,6 +29,7 @@
 #include "tests/client/ClientTestSupport.h"
 #include "tests/client/HallSnapshotBuilder.h"
 #include "tests/client/LoopbackHttpServer.h"
+#include "tests/client/PlayerAtBoxes.h"
 #include "tests/net/TestServerSupport.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/platform/UserTestSupport.h"
@@ -92,9 +95,14 @@ public:
     };
     BOOL DispatchNotification(DWORD code, const BYTE* payload, int length) override {
         calls.push_back({code, payload ? std::vector<BYTE>(payload, payload + length) : std::vector<BYTE>()});
+        if (onCall)
+            onCall(code);
         return TRUE;
     }
     std::vector<Call> calls;
+    // What a notification does besides being recorded (a forced exit
+    // destroys the window).
+    std::function<void(DWORD)> onCall;
 };
 
 // The skin manager's answers without a skins folder: the list is the test's.
@@ -539,6 +547,134 @@ TEST_F(GameFrameWndTest, ClosingAsksLeavesAndReportsByTheSituation) {
             app.m_pMainWnd = frame;
         else
             app.m_pMainWnd = nullptr;
+    }
+}
+
+// A close that comes while a box of the close is up (the close timer after
+// another player left, the hall's close or a second click on the close box,
+// a forced exit that destroys the window) belongs to the close already under
+// way: the real boxes, answered by the player through the display, show
+// once; the leave notice and the exit report go out once, or not at all when
+// the player stays or the window went; nothing of a freed frame is used.
+TEST_F(GameFrameWndTest, ACloseThatComesWhileTheCloseAsksIsTheSameClose) {
+    CGameApp::BoxHandlers().messageBox = savedBoxes.messageBox;
+    const std::string question = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？";
+    const std::string refusal = "系统已经为您分配了随机桌位，\r\n\r\n必须再等 25 秒钟才能离开。";
+    constexpr DWORD kForcedExit = 229405;
+    enum class Nested { CloseTimer, Close, ForcedExit };
+    const struct {
+        const char* name;
+        Nested nested;
+        bool randomRefused;
+        int answer;
+        bool closes;
+        int ownLeaveNotices;
+        int exitReports;
+    } cases[] = {
+        {"close timer, the player goes", Nested::CloseTimer, false, IDOK, true, 1, 1},
+        {"close timer, the player stays", Nested::CloseTimer, false, IDCANCEL, false, 0, 0},
+        {"second close, the player goes", Nested::Close, false, IDOK, true, 1, 1},
+        {"forced exit, the player goes", Nested::ForcedExit, false, IDOK, true, 0, 0},
+        {"second close under the random table's refusal", Nested::Close, true, IDOK, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!::IsWindow(frameWnd))
+            MakeFrame();
+        platform::ScopedVirtualClock clock;
+        hallCodes.clear();
+        app.session.leaveNotices.clear();
+        app.session.gameRunning = !c.randomRefused;
+        app.m_room.roomOptions = c.randomRefused ? 64 : 0;
+        app.session.leaveRefusal = c.randomRefused ? refusal : "";
+        app.handler.onCall = [this, kForcedExit](DWORD code) {
+            if (code == kForcedExit && app.m_pMainWnd) {
+                app.m_pMainWnd->DestroyWindow();
+                app.m_pMainWnd = nullptr;
+            }
+        };
+        if (c.nested == Nested::CloseTimer) {
+            // Another player leaves: the close timer runs from now.
+            app.m_seats[0] = halltest::Person(1002, 0);
+            PlayerLeftRecord left;
+            left.hallWnd = HwndToId(hall);
+            left.userId = 1002;
+            left.tableNo = 3;
+            left.chair = 0;
+            BYTE bytes[PlayerLeftRecord::kSize];
+            left.Encode(bytes);
+            SendHallRecord(HALL_CODE_PLAYER_LEFT, std::vector<BYTE>(bytes, bytes + sizeof bytes));
+        }
+        const std::string& asked = c.randomRefused ? refusal : question;
+        size_t mostShown = 0;
+        std::atomic<bool> done{false};
+        std::thread player([&] {
+            if (clienttest::WaitForBox(asked)) {
+                mostShown = 1;
+                if (c.nested == Nested::CloseTimer)
+                    clock->Advance(CGameFrameWnd::kCloseDelayMs);
+                else if (c.nested == Nested::Close)
+                    ::PostMessage(frameWnd, WM_CLOSE, 0, 0);
+                else
+                    PostServerMessage(kConnection, kForcedExit, {});
+                // Time for the loop to take it; a nested close would ask again.
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                while (std::chrono::steady_clock::now() < deadline) {
+                    mostShown = std::max(mostShown, clienttest::BoxesShowing(asked).size());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
+                // Each box is answered once, the one asked first first (with
+                // a later one moved aside): an answered box whose loop is
+                // held by a later box stays on the screen until that goes.
+                std::vector<HWND> answered;
+                const auto last = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+                while (std::chrono::steady_clock::now() < last) {
+                    const std::vector<HWND> open = clienttest::BoxesShowing(asked);
+                    mostShown = std::max(mostShown, open.size());
+                    auto next = std::find_if(open.rbegin(), open.rend(), [&](HWND box) {
+                        return std::find(answered.begin(), answered.end(), box) == answered.end();
+                    });
+                    if (next == open.rend()) {
+                        if (open.empty())
+                            break;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                        continue;
+                    }
+                    if (*next != open.front())
+                        clienttest::ClickUncovered(*next, c.answer, open.front());
+                    else
+                        clienttest::ClickButton(*next, c.answer);
+                    answered.push_back(*next);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                }
+            }
+            done = true;
+        });
+        ::PostMessage(frameWnd, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(clienttest::Eventually([&] { return done.load(); }));
+        player.join();
+        usertest::PumpReady();
+
+        EXPECT_EQ(mostShown, 1u);
+        EXPECT_EQ(!::IsWindow(frameWnd), c.closes);
+        EXPECT_EQ(std::count(app.session.leaveNotices.begin(), app.session.leaveNotices.end(),
+                             std::make_pair(kOwnId, kOwnChair)),
+                  c.ownLeaveNotices);
+        EXPECT_EQ(std::count(hallCodes.begin(), hallCodes.end(), HALL_CODE_EXIT), c.exitReports);
+        app.handler.onCall = nullptr;
+        if (::IsWindow(frameWnd)) {
+            // The frame that stayed closes again when asked.
+            app.session.gameRunning = FALSE;
+            app.m_room.roomOptions = 0;
+            hallCodes.clear();
+            ::SendMessage(frameWnd, WM_CLOSE, 0, 0);
+            EXPECT_FALSE(::IsWindow(frameWnd));
+            EXPECT_EQ(hallCodes, std::vector<DWORD>{HALL_CODE_EXIT});
+        }
+        // The main window's end asked the thread to quit; the next case's
+        // boxes would take that as theirs.
+        usertest::PumpReady();
+        app.m_pMainWnd = nullptr;
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <deque>
@@ -28,12 +30,17 @@
 #include "net/LittleEndian.h"
 #include "platform/base/Time.h"
 #include "platform/display/Headless.h"
+#include "tests/client/ClientTestSupport.h"
+#include "tests/client/PlayerAtBoxes.h"
 #include "tests/client/SessionTestSupport.h"
 #include "tests/net/TestServerSupport.h"
 
 namespace {
 
 using namespace sessiontest;
+using clienttest::ClickButton;
+using clienttest::ControlText;
+using clienttest::WaitForBox;
 using servertest::Inbox;
 using servertest::RunningServer;
 
@@ -121,33 +128,6 @@ protected:
 };
 
 // ---- The player at the screen ----
-
-// Text of a window's control, read as the player sees it.
-std::string ControlText(HWND window, int id) {
-    char text[512] = {};
-    ::GetDlgItemText(window, id, text, sizeof text);
-    return text;
-}
-
-// The framework's box (titled with the game's title) showing the text; null
-// when none comes within the time. The player looks on the real clock.
-HWND WaitForBox(const std::string& text, int seconds = 20) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        HWND box = ::FindWindow(nullptr, kTitle);
-        if (box && ::IsWindowVisible(box) && ControlText(box, GameBoxLayout::kTextId) == text)
-            return box;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return nullptr;
-}
-
-// A click on the middle of a window's button, through the display's input.
-void ClickButton(HWND window, int id) {
-    RECT rect{};
-    ::GetWindowRect(::GetDlgItem(window, id), &rect);
-    platform::headless::Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-}
 
 // What the player saw of a box left alone for some seconds of the layer's
 // clock before answering it with OK.
@@ -770,4 +750,118 @@ TEST_F(SafeBoxTest, TheSafeBoxPageTakesThePlaceholdersPlaceWithTheHostFilterOn) 
     dialog.ScreenToClient(&web);
     EXPECT_EQ(web, CRect(0, 0, client.Width(), CSafeBoxDlg::kWebHeight));
     dialog.DestroyWindow();
+}
+
+// ---- The dialogs under their own questions ----
+
+// What the player types into a field, after clicking into it.
+void ClickAndType(HWND field, const std::string& text) {
+    RECT rect{};
+    ::GetWindowRect(field, &rect);
+    platform::headless::Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    platform::headless::TypeText(text);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+// The deposit and take dialogs opened from the safe box over the game
+// window, with the real boxes and the protection dialog: while the question
+// (or the protection dialog) asks, the dialog under it takes no click, so a
+// second click on its OK opens nothing more and the typed amount moves once.
+TEST_F(SafeBoxTest, AnAmountTypedOnceMovesOnceWhateverTheClicksUnderItsQuestion) {
+    CGameApp::BoxHandlers() = savedBoxes;
+    CSafeBoxFlow::Prompt() = savedPrompt;
+    // A page the filter refuses, so that nothing is fetched.
+    WritePrivateProfileString("ADVERT", "CofferUrl", "about:blank", (folder / "game/Qorv.ini").c_str());
+    RunningServer server;
+    Connect(server);
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "game", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+    frame->ShowWindow(SW_SHOW);
+    app.m_pMainWnd = frame;
+    const std::string question = std::string("确定要从【") + kTitle + "】划出【1500两】银子到保险箱?";
+    const std::string taken = std::string("银子已经成功划入 ") + kTitle;
+    const struct {
+        const char* name;
+        int button;
+        const char* dialogTitle;
+        UINT amountId;
+        const char* amount;
+        const char* logged;
+    } cases[] = {
+        {"deposit", CSafeBoxDlg::kDepositId, "存入保险箱", CSafeBoxDepositDlg::kAmountId, "1500",
+         "op=deposit amount=1500 answer=0 result=10"},
+        {"take", CSafeBoxDlg::kTakeId, "划拨到游戏", CSafeBoxTakeDlg::kAmountId, "700",
+         "op=take amount=700 answer=4321 result=10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t mostAsking = 0;
+        std::atomic<bool> done{false};
+        std::thread player([&] {
+            HWND safeBox = clienttest::WaitForWindow("保险箱");
+            if (safeBox) {
+                ClickButton(safeBox, c.button);
+                if (HWND dialog = clienttest::WaitForWindow(c.dialogTitle)) {
+                    ClickAndType(::GetDlgItem(::GetDlgItem(dialog, static_cast<int>(c.amountId)), IDC_COMBOEDIT),
+                                 c.amount);
+                    ClickButton(dialog, IDOK);
+                    // The question, or the protection dialog: the player
+                    // clicks OK underneath once more.
+                    auto asking = [&] {
+                        if (c.button == CSafeBoxDlg::kDepositId)
+                            return clienttest::BoxesShowing(question);
+                        std::vector<HWND> open;
+                        for (HWND top = ::GetTopWindow(nullptr); top; top = ::GetWindow(top, GW_HWNDNEXT))
+                            if (::IsWindowVisible(top) && ::GetDlgItem(top, CProtectPwdDlg::kAnswerId))
+                                open.push_back(top);
+                        return open;
+                    };
+                    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    while (asking().empty() && std::chrono::steady_clock::now() < deadline)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    if (!asking().empty()) {
+                        clienttest::ClickUncovered(dialog, IDOK, asking().front());
+                        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                    }
+                    // The player answers whatever asks, the newest first, and
+                    // each result, until the dialog is gone.
+                    const auto last = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                    while (::IsWindowVisible(dialog) && std::chrono::steady_clock::now() < last) {
+                        std::vector<HWND> results = clienttest::BoxesShowing("银子已经存入保险箱！");
+                        for (HWND box : clienttest::BoxesShowing(taken))
+                            results.push_back(box);
+                        const std::vector<HWND> open = asking();
+                        mostAsking = std::max(mostAsking, open.size());
+                        HWND answered = !results.empty() ? results.front() : !open.empty() ? open.front() : nullptr;
+                        if (!answered) {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                            continue;
+                        }
+                        if (results.empty() && c.button == CSafeBoxDlg::kTakeId)
+                            ClickAndType(::GetDlgItem(answered, CProtectPwdDlg::kAnswerId), "4321");
+                        ClickButton(answered, IDOK);
+                        clienttest::WaitUntilGone(answered);
+                    }
+                }
+                // Whatever is left, so that the safe box's loop ends.
+                if (::IsWindow(safeBox) && ::IsWindowVisible(safeBox))
+                    ::PostMessage(safeBox, WM_COMMAND, IDCANCEL, 0);
+            }
+            done = true;
+        });
+        CSafeBoxDlg safeBox(frame);
+        safeBox.SetGameName(kTitle);
+        safeBox.DoModal();
+        clienttest::Eventually([&] { return done.load(); });
+        player.join();
+
+        EXPECT_EQ(mostAsking, 1u) << "one question at a time";
+        EXPECT_NE(server.WaitLine({c.logged}), "");
+    }
+    EXPECT_EQ(server.CountLines("op=deposit"), 1);
+    EXPECT_EQ(server.CountLines("op=take"), 1);
+    EXPECT_EQ(server.CountLines("code=200043"), 1);
+    app.m_pMainWnd = nullptr;
+    frame->DestroyWindow();
 }

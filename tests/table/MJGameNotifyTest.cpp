@@ -134,6 +134,7 @@ public:
 
     BOOL IsRejectKanPaiAsk() override { return rejectLookRequests; }
     BOOL IsPlaying() override { return playing; }
+    void SetHallWnd(HWND hall) { m_cmdLine.hallWnd = hall; }
 
     RecordingGame recordingGame;
     RecordingInfo recordingInfo;
@@ -422,6 +423,36 @@ TEST_F(MJGameNotifyTest, AForcedExitTellsThePlayerAndClosesTheMainWindow) {
     EXPECT_EQ(boxes, std::vector<std::string>{"网络连接中断，请重新登录大厅"});
     EXPECT_FALSE(::IsWindow(main.m_hWnd));
     EXPECT_TRUE(calls.empty());
+}
+
+// The server says it again while the first one's box is up (the box's modal
+// loop hands the repeat to the sink) and once more after: the hall hears of
+// one exit and the player sees one box.
+TEST_F(MJGameNotifyTest, AForcedExitSaidAgainReportsAndTellsOnce) {
+    int exitReports = 0;
+    HWND hall = usertest::MakeWindow([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_COPYDATA)
+            return std::nullopt;
+        ++exitReports;
+        return TRUE;
+    });
+    app.SetHallWnd(hall);
+    std::vector<std::string> boxes;
+    GameBoxHandlers saved = CGameApp::BoxHandlers();
+    CGameApp::BoxHandlers().systemBox = [&](const std::string& text, UINT) {
+        boxes.push_back(text);
+        if (boxes.size() < 5)
+            Dispatch(229405, {});
+        return IDOK;
+    };
+    EXPECT_TRUE(Dispatch(229405, {}));
+    EXPECT_TRUE(Dispatch(229405, {}));
+    CGameApp::BoxHandlers() = saved;
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(exitReports, 1);
+    EXPECT_FALSE(::IsWindow(main.m_hWnd));
+    app.SetHallWnd(nullptr);
+    ::DestroyWindow(hall);
 }
 
 } // namespace
