@@ -258,6 +258,18 @@ protected:
         data.lpData = block.data();
         return ::SendMessage(frameWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
     }
+    // The hall's word that a player left the table: the hall's record of
+    // that user at that table and chair.
+    LRESULT SendPlayerLeft(int userId, int tableNo, int chair) {
+        PlayerLeftRecord left;
+        left.hallWnd = HwndToId(hall);
+        left.userId = userId;
+        left.tableNo = tableNo;
+        left.chair = chair;
+        BYTE bytes[PlayerLeftRecord::kSize];
+        left.Encode(bytes);
+        return SendHallRecord(HALL_CODE_PLAYER_LEFT, std::vector<BYTE>(bytes, bytes + sizeof bytes));
+    }
     // A snapshot that seats the own player, so that it is accepted.
     std::vector<BYTE> Snapshot(int noticePeriod, const std::string& noticeHost = "") {
         halltest::SnapshotBuilder builder;
@@ -596,14 +608,7 @@ TEST_F(GameFrameWndTest, ACloseThatComesWhileTheCloseAsksIsTheSameClose) {
         if (c.nested == Nested::CloseTimer) {
             // Another player leaves: the close timer runs from now.
             app.m_seats[0] = halltest::Person(1002, 0);
-            PlayerLeftRecord left;
-            left.hallWnd = HwndToId(hall);
-            left.userId = 1002;
-            left.tableNo = 3;
-            left.chair = 0;
-            BYTE bytes[PlayerLeftRecord::kSize];
-            left.Encode(bytes);
-            SendHallRecord(HALL_CODE_PLAYER_LEFT, std::vector<BYTE>(bytes, bytes + sizeof bytes));
+            SendPlayerLeft(1002, 3, 0);
         }
         const std::string& asked = c.randomRefused ? refusal : question;
         size_t mostShown = 0;
@@ -699,20 +704,10 @@ TEST_F(GameFrameWndTest, TheClientQuitsWithinASecondOfTheHallGoing) {
 TEST_F(GameFrameWndTest, AnotherPlayerLeavingEndsTheGameThreeSecondsLater) {
     platform::ScopedVirtualClock clock;
     app.m_seats[0] = halltest::Person(1002, 0);
-    PlayerLeftRecord left;
-    left.hallWnd = HwndToId(hall);
-    left.userId = 1002;
-    left.tableNo = 3;
-    left.chair = 0;
-    BYTE bytes[PlayerLeftRecord::kSize];
 
     // Another table's player changes nothing.
-    left.tableNo = 4;
-    left.Encode(bytes);
-    EXPECT_TRUE(SendHallRecord(HALL_CODE_PLAYER_LEFT, std::vector<BYTE>(bytes, bytes + sizeof bytes)));
-    left.tableNo = 3;
-    left.Encode(bytes);
-    SendHallRecord(HALL_CODE_PLAYER_LEFT, std::vector<BYTE>(bytes, bytes + sizeof bytes));
+    EXPECT_TRUE(SendPlayerLeft(1002, 4, 0));
+    SendPlayerLeft(1002, 3, 0);
     EXPECT_EQ(app.session.leaveNotices, (std::vector<std::pair<int, int>>{{1002, 0}}));
     EXPECT_EQ(tablePane.resets, 1);
 

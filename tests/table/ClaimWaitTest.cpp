@@ -112,6 +112,18 @@ protected:
         game.RebindTileControls();
     }
 
+    // The own turn with a peng of 7 of dots and the fourth 7 drawn.
+    void PengOfSevensAndTheFourthDrawn() {
+        OwnHand({kSevenDots[3], 40, 41, 42, 43, 44});
+        for (int k = 0; k < 3; ++k) {
+            MJTILE& meld = Own(17 - k);
+            meld.nFace = kSevenDots[k];
+            meld.shown = 1;
+            meld.meldState = 1;
+        }
+        game.LayoutHand(kOwnSeat);
+        OwnTurn();
+    }
     // A notification of the server through the sink.
     void Notify(DWORD code, const std::vector<std::pair<int, int>>& words, int bytes) {
         std::vector<BYTE> data(static_cast<size_t>(bytes), 0);
@@ -252,17 +264,9 @@ TEST_F(ClaimWaitTest, ATableResetStartsWithoutAWaitingClaim) {
 }
 
 TEST_F(ClaimWaitTest, WhileAKongWaitsTheHandAndTheKongButtonSendNothing) {
-    // An added kong on the own turn: a peng of 7 of dots and the fourth 7
-    // drawn; the server lets the others rob it first.
-    OwnHand({kSevenDots[3], 40, 41, 42, 43, 44});
-    for (int k = 0; k < 3; ++k) {
-        MJTILE& meld = Own(17 - k);
-        meld.nFace = kSevenDots[k];
-        meld.shown = 1;
-        meld.meldState = 1;
-    }
-    game.LayoutHand(kOwnSeat);
-    OwnTurn();
+    // An added kong on the own turn; the server lets the others rob it
+    // first.
+    PengOfSevensAndTheFourthDrawn();
     request.replies = {Reply(10), Reply(210050)};
     game.SetClaimButtonFace(game.m_pGangButton, CMJGame::kClaimFaceKong);
     game.OnGangButton();
@@ -305,18 +309,6 @@ enum class OwnWait { AddedKong, SelfDrawnHu, Peng, Chi };
 
 class OwnWaitTest : public ClaimWaitTest {
 protected:
-    // The own turn with a peng of 7 of dots and the fourth 7 drawn.
-    void PengOfSevensAndTheFourthDrawn() {
-        OwnHand({kSevenDots[3], 40, 41, 42, 43, 44});
-        for (int k = 0; k < 3; ++k) {
-            MJTILE& meld = Own(17 - k);
-            meld.nFace = kSevenDots[k];
-            meld.shown = 1;
-            meld.meldState = 1;
-        }
-        game.LayoutHand(kOwnSeat);
-        OwnTurn();
-    }
     // The claim asked for (by its button, the robot on auto-play or the
     // pick) and told to wait; the requests it sent.
     std::vector<DWORD> Wait(OwnWait wait, bool robot) {
@@ -711,6 +703,26 @@ TEST_F(ClaimWaitTest, AChiPickThatRanOutPicksNoMore) {
     }
     ClickOwnTile(0);
     EXPECT_EQ(Count(221080), 1);
+}
+
+// A chi pick still open when the hand ends closes with it: its clicks
+// would claim a tile of a hand that is over.
+TEST_F(ClaimWaitTest, AChiPickOpenWhenTheHandEndsPicksNoMore) {
+    OwnHand({-1, 1, 3, 50, 51, 52});
+    Discard(kPrevChair, 20, 0x4 | 0x20);
+    game.OnChiButton();
+    ASSERT_EQ(game.GetOperationMode(), 3);
+    request.sent.clear();
+    std::vector<BYTE> result(static_cast<size_t>(CMJGameNotify::kResultHeadSize), 0);
+    WriteLe32(result.data() + 4 * 169, static_cast<DWORD>(-1));
+    WriteLe32(result.data() + 4 * 170, static_cast<DWORD>(-1));
+    game.OnRoundResult(result.data(), static_cast<int>(result.size()));
+    game.PumpMessages();
+    EXPECT_EQ(game.GetOperationMode(), 0);
+    ClickOwnTile(1);
+    ClickOwnTile(2);
+    EXPECT_EQ(Own(1).raised + Own(2).raised, 0) << "no tile picked";
+    EXPECT_TRUE(request.sent.empty()) << "nothing claimed after the hand";
 }
 
 // The hand sent again is the whole hand: a shorter one leaves no older tile
