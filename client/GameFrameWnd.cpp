@@ -269,6 +269,10 @@ void CGameFrameWnd::OnTimer(UINT_PTR nIDEvent) {
         StartNoticeBoard();
         break;
     case FRAME_CLOSE_TIMER:
+        // A close under way is asking the player: the timer keeps running and
+        // closes once the question is answered, should the player stay.
+        if (m_bClosing)
+            break;
         KillTimer(FRAME_CLOSE_TIMER);
         m_nCloseTimer = 0;
         if (m_bCloseOnExit && AfxGetMainWnd())

@@ -567,7 +567,8 @@ TEST_F(GameFrameWndTest, ClosingAsksLeavesAndReportsByTheSituation) {
 // a forced exit that destroys the window) belongs to the close already under
 // way: the real boxes, answered by the player through the display, show
 // once; the leave notice and the exit report go out once, or not at all when
-// the player stays or the window went; nothing of a freed frame is used.
+// the player stays or the window went; nothing of a freed frame is used. A
+// close timer's close is not lost: it closes once the player has answered.
 TEST_F(GameFrameWndTest, ACloseThatComesWhileTheCloseAsksIsTheSameClose) {
     CGameApp::BoxHandlers().messageBox = savedBoxes.messageBox;
     const std::string question = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？";
@@ -667,6 +668,16 @@ TEST_F(GameFrameWndTest, ACloseThatComesWhileTheCloseAsksIsTheSameClose) {
                   c.ownLeaveNotices);
         EXPECT_EQ(std::count(hallCodes.begin(), hallCodes.end(), HALL_CODE_EXIT), c.exitReports);
         app.handler.onCall = nullptr;
+        if (c.nested == Nested::CloseTimer && ::IsWindow(frameWnd)) {
+            // The other player's leaving still ends the game: the close
+            // timer closes the frame once the player has answered.
+            app.session.gameRunning = FALSE;
+            hallCodes.clear();
+            clock->Advance(CGameFrameWnd::kCloseDelayMs);
+            usertest::PumpReady();
+            EXPECT_FALSE(::IsWindow(frameWnd));
+            EXPECT_EQ(hallCodes, std::vector<DWORD>{HALL_CODE_EXIT});
+        }
         if (::IsWindow(frameWnd)) {
             // The frame that stayed closes again when asked.
             app.session.gameRunning = FALSE;
