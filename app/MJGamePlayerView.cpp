@@ -5,6 +5,7 @@
 
 #include "client/GameApp.h"
 #include "client/GamePanes.h"
+#include "client/PlayerCardPopup.h"
 #include "table/MJGameApp.h"
 #include "table/MJGameChatPane.h"
 #include "table/MJGameInfo.h"
@@ -94,7 +95,12 @@ BOOL CMJGamePlayerView::OnUserMessage(UINT message, WPARAM wParam, LPARAM lParam
 
 void CMJGamePlayerView::SetLookPermission(int userId, BOOL allow) {
     CGameApp* app = GetApp();
-    auto* request = app ? dynamic_cast<CMJGameRequest*>(app->GetSession()) : nullptr;
+    // The permission is for the own hand of the running hand: a looker-on
+    // has none to show, and between hands there is none.
+    CMJGameInfo* info = GameInfo();
+    if (!app || app->IsLookOn() || !info || !info->IsHandInProgress())
+        return;
+    auto* request = dynamic_cast<CMJGameRequest*>(app->GetSession());
     std::string errorText;
     // What the server was not told is not kept either.
     if (!request || !request->SendLookOnPermission(errorText, userId, allow))
@@ -121,9 +127,13 @@ void CMJGamePlayerView::SetLookPermission(int userId, BOOL allow) {
 // ---- End of a hand ----
 
 void CMJGamePlayerView::ApplyGameResult(const BYTE* record, int length) {
-    // The hand is over: its running flag and every permission end with it.
+    // The hand is over: its running flag and every permission end with it,
+    // and so do the requests to see the hand still open, so that none is
+    // answered into a later hand. An answer already on its way finds no
+    // hand running and grants nothing.
     if (CMJGameInfo* info = GameInfo())
         info->SetStartOptions(0);
     m_userSet.clear();
+    CPlayerCardPopup::WithdrawAll(this);
     CGamePlayerView::ApplyGameResult(record, length);
 }

@@ -18,7 +18,8 @@ public:
     void OnContextMenuHook(int nRowUser, COwnerDrawMenu* pMenu) override;
     void ApplyGameResult(const BYTE* record, int length) override;
 
-    // Sends the permission and, when it left, keeps it and writes the line.
+    // Sends the permission and, when it left, keeps it and writes the line;
+    // nothing while looking on or between hands.
     virtual void SetLookPermission(int userId, BOOL allow);
     // The looker-ons allowed to see the own hand.
     size_t AllowedCount() const { return m_userSet.size(); }

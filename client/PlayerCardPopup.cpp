@@ -1,5 +1,8 @@
 #include "client/PlayerCardPopup.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "client/GameApp.h"
 #include "client/GamePaths.h"
 
@@ -8,15 +11,32 @@ namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
+// The popups that exist; only the user-interface thread makes them.
+std::vector<CPlayerCardPopup*>& LivePopups() {
+    static std::vector<CPlayerCardPopup*> popups;
+    return popups;
+}
+
 } // namespace
 
 CPlayerCardPopup::CPlayerCardPopup(CWnd* pOwnerView) : m_pOwnerView(pOwnerView) {
     m_bmpDefault.LoadBitmap(kDefaultPortrait);
+    LivePopups().push_back(this);
 }
 
 CPlayerCardPopup::~CPlayerCardPopup() {
+    std::erase(LivePopups(), this);
     if (m_hPortrait)
         DeleteObject(m_hPortrait);
+}
+
+void CPlayerCardPopup::WithdrawAll(const CWnd* pOwnerView) {
+    for (CPlayerCardPopup* popup : LivePopups()) {
+        if (popup->m_pOwnerView != pOwnerView)
+            continue;
+        popup->m_bAnswered = TRUE;
+        popup->BeginHide();
+    }
 }
 
 BOOL CPlayerCardPopup::OnInitDialog() {

@@ -26,6 +26,10 @@ public:
     void SetUserId(int userId) { m_nUserId = userId; }
     int GetUserId() const { return m_nUserId; }
 
+    // The question of every open popup of the view is void (the hand it was
+    // asked in is over): they take no more answers and slide out.
+    static void WithdrawAll(const CWnd* pOwnerView);
+
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

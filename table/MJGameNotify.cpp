@@ -208,7 +208,8 @@ BOOL CMJGameNotify::OnLookAtCardsAsked(const BYTE* payload, int length) {
     if (!app)
         return FALSE;
     const int asker = PayloadReader(payload, length).Word(kAskingUserWord);
-    if (app->IsRejectKanPaiAsk() || app->IsUnwelcomeUser(asker))
+    // A looker-on has no hand of its own to show.
+    if (app->IsLookOn() || app->IsRejectKanPaiAsk() || app->IsUnwelcomeUser(asker))
         return TRUE;
     GamePanes* panes = GetGamePanes();
     if (CGamePlayerView* players = panes ? dynamic_cast<CGamePlayerView*>(panes->GetPlayerView()) : nullptr)

@@ -78,8 +78,8 @@ public:
     virtual BOOL OnTileDiscarded(const BYTE* payload, int length);
     virtual BOOL OnTileDrawn(const BYTE* payload, int length);
     // 221050: another player asks to see the own hand: the player list's
-    // popup, unless the player rejects such requests or the asker is
-    // unwelcome.
+    // popup, unless the own client looks on, the player rejects such
+    // requests or the asker is unwelcome.
     virtual BOOL OnLookAtCardsAsked(const BYTE* payload, int length);
     // 221160: the game object, then the chat pane's permission line.
     virtual BOOL OnLookOnPermission(const BYTE* payload, int length);

@@ -11,6 +11,7 @@
 #include "app/ExitReplyPopup.h"
 #include "client/GameUtil.h"
 #include "app/PlayerView.h"
+#include "client/PlayerCardPopup.h"
 #include "client/TrayPopupDlg.h"
 #include "platform/display/Headless.h"
 #include "tests/app/PanesTestSupport.h"
@@ -80,6 +81,31 @@ protected:
         text.resize(static_cast<size_t>(display.GetWindowText(text.data(), static_cast<int>(text.size()))));
         return text;
     }
+    // The open popup that holds the control.
+    static HWND PopupWith(int controlId) {
+        for (HWND top = ::GetTopWindow(nullptr); top; top = ::GetWindow(top, GW_HWNDNEXT))
+            if (::GetDlgItem(top, controlId))
+                return top;
+        return nullptr;
+    }
+    // Lets the popups run for a while: slide in, stay, slide out.
+    void RunPopups(int ms) {
+        for (int run = 0; run < ms; run += CTrayPopupDlg::kSlideMs) {
+            clock->Advance(CTrayPopupDlg::kSlideMs);
+            usertest::PumpReady();
+        }
+    }
+    // The player clicks the control of the popup through the display.
+    static void ClickOn(HWND popup, int controlId) {
+        RECT link{};
+        ::GetWindowRect(::GetDlgItem(popup, controlId), &link);
+        platform::headless::Click((link.left + link.right) / 2, (link.top + link.bottom) / 2);
+        usertest::PumpReady();
+    }
+    void EndHand() {
+        std::vector<BYTE> result(2048);
+        view->ApplyGameResult(result.data(), static_cast<int>(result.size()));
+    }
     static size_t Count(const std::string& text, const std::string& part) {
         size_t n = 0;
         for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -141,6 +167,7 @@ TEST_F(PlayerView, PermissionIsSentKeptAndToldInTheChat) {
 }
 
 TEST_F(PlayerView, AFailedSendLeavesTheSetAndTheChatAsTheyWere) {
+    HandRunning(true);
     app.request.sends = FALSE;
     const std::string before = ChatText();
     Permit(kWatcherOfOwn, 1);
@@ -177,6 +204,91 @@ TEST_F(PlayerView, TheEndOfAHandEndsEveryPermissionAndTheRunningFlag) {
     EXPECT_FALSE(app.info.IsHandInProgress());
     OpenMenuOf(kWatcherOfOwn);
     EXPECT_EQ(view->itemText, L"允许看客看牌");
+}
+
+// The permission is the own hand's, for the running hand: a looker-on has
+// no hand to show, and between hands there is none to show.
+TEST_F(PlayerView, OnlyAPlayerWhileAHandRunsSendsAPermission) {
+    struct Case {
+        const char* name;
+        bool handRunning;
+        BOOL ownLookOn;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"a player while a hand runs", true, FALSE, true},
+        {"a player between hands", false, FALSE, false},
+        {"a looker-on while a hand runs", true, TRUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.request.sent.clear();
+        chat->GetDisplay().SetWindowText("");
+        EndHand();
+        HandRunning(c.handRunning);
+        app.SetOwn(0, c.ownLookOn);
+        Permit(kWatcherOfOwn, 1);
+        EXPECT_EQ(app.request.Of(kPermissionCode).size(), c.sent ? 1u : 0u);
+        EXPECT_EQ(view->AllowedCount(), c.sent ? 1u : 0u);
+        EXPECT_EQ(Count(ChatText(), "看客看牌"), c.sent ? 1u : 0u) << ChatText();
+    }
+}
+
+// A looker-on's request to see the hand is answered in the popup, for the
+// hand it was asked in. The popup goes with that hand: an answer clicked as
+// it goes or after the next hand started, or clicked just before the end and
+// taken after it, sends nothing and grants nothing.
+TEST_F(PlayerView, ALookAnswerCountsOnlyInTheHandItWasAskedIn) {
+    enum class When { InTheHand, AfterTheResult, InTheNextHand, QueuedBeforeTheResult };
+    struct Case {
+        const char* name;
+        When when;
+        bool granted;
+    };
+    const Case cases[] = {
+        {"agreed while the hand runs", When::InTheHand, true},
+        {"agreed after the result", When::AfterTheResult, false},
+        {"agreed in the next hand", When::InTheNextHand, false},
+        {"agreed just before the result, taken after it", When::QueuedBeforeTheResult, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.request.sent.clear();
+        EndHand();
+        HandRunning(true);
+        view->ShowPlayerCard(kWatcherOfOwn);
+        const HWND popup = PopupWith(CPlayerCardPopup::kAgreeId);
+        ASSERT_NE(popup, nullptr);
+        RunPopups(1000); // fully in
+        switch (c.when) {
+        case When::InTheHand:
+            ClickOn(popup, CPlayerCardPopup::kAgreeId);
+            break;
+        case When::AfterTheResult:
+            EndHand();
+            ClickOn(popup, CPlayerCardPopup::kAgreeId);
+            break;
+        case When::InTheNextHand:
+            EndHand();
+            HandRunning(true);
+            ClickOn(popup, CPlayerCardPopup::kAgreeId);
+            break;
+        case When::QueuedBeforeTheResult:
+            // The popup's answer, as it posts it, still queued when the
+            // result comes.
+            view->PostMessage(WM_LOOK_PERMISSION, static_cast<WPARAM>(kWatcherOfOwn), 1);
+            EndHand();
+            usertest::PumpReady();
+            break;
+        }
+        EXPECT_EQ(app.request.Of(kPermissionCode).size(), c.granted ? 1u : 0u);
+        EXPECT_EQ(view->HasUser(kWatcherOfOwn), c.granted);
+        // The popup goes either way, long before its thirty seconds.
+        RunPopups(2000);
+        EXPECT_FALSE(::IsWindow(popup));
+        EXPECT_EQ(CTrayPopupDlg::OpenCount(), 0);
+        EXPECT_EQ(app.request.Of(kPermissionCode).size(), c.granted ? 1u : 0u);
+    }
 }
 
 TEST_F(PlayerView, TheExitAnswerIsToldInTheChatAndSent) {

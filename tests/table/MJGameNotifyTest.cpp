@@ -134,6 +134,7 @@ public:
 
     BOOL IsRejectKanPaiAsk() override { return rejectLookRequests; }
     BOOL IsPlaying() override { return playing; }
+    void SetLookOn(BOOL lookOn) { m_cmdLine.lookOn = lookOn; }
     void SetHallWnd(HWND hall) { m_cmdLine.hallWnd = hall; }
 
     RecordingGame recordingGame;
@@ -346,17 +347,20 @@ TEST_F(MJGameNotifyTest, ARequestToSeeTheHandShowsThePlayerCardUnlessRefused) {
         const char* name;
         BOOL reject;
         int unwelcome;
+        BOOL lookOn;
         bool shown;
     } cases[] = {
-        {"asked", FALSE, 0, true},
-        {"the player refuses such requests", TRUE, 0, false},
-        {"the asker is unwelcome", FALSE, 1, false},
+        {"asked", FALSE, 0, FALSE, true},
+        {"the player refuses such requests", TRUE, 0, FALSE, false},
+        {"the asker is unwelcome", FALSE, 1, FALSE, false},
+        {"the own client looks on and has no hand to show", FALSE, 0, TRUE, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         app.sounds.clear();
         app.rejectLookRequests = c.reject;
         app.GetSeatRecord(0)->unwelcomeFlag = c.unwelcome;
+        app.SetLookOn(c.lookOn);
         EXPECT_TRUE(Dispatch(221050, Payload(4, {{0, kAskerId}})));
         const std::vector<std::pair<UINT, DWORD>> card = {{kPlayerCardSound, SND_ASYNC}};
         EXPECT_EQ(app.sounds, c.shown ? card : decltype(card){});
