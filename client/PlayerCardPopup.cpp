@@ -19,7 +19,8 @@ std::vector<CPlayerCardPopup*>& LivePopups() {
 
 } // namespace
 
-CPlayerCardPopup::CPlayerCardPopup(CWnd* pOwnerView) : m_pOwnerView(pOwnerView) {
+CPlayerCardPopup::CPlayerCardPopup(CWnd* pOwnerView)
+    : m_pOwnerView(pOwnerView), m_hOwnerView(pOwnerView ? pOwnerView->m_hWnd : nullptr) {
     m_bmpDefault.LoadBitmap(kDefaultPortrait);
     LivePopups().push_back(this);
 }
@@ -93,6 +94,6 @@ void CPlayerCardPopup::Answer(BOOL agree) {
     if (CGameApp* app = CGameApp::GetApp())
         app->PlaySoundRes(kAnswerSound, 0);
     BeginHide();
-    if (m_pOwnerView && ::IsWindow(m_pOwnerView->m_hWnd))
-        ::PostMessage(m_pOwnerView->m_hWnd, WM_PLAYER_CARD_ANSWER, static_cast<WPARAM>(m_nUserId), agree ? 1 : 0);
+    if (m_hOwnerView && ::IsWindow(m_hOwnerView))
+        ::PostMessage(m_hOwnerView, WM_PLAYER_CARD_ANSWER, static_cast<WPARAM>(m_nUserId), agree ? 1 : 0);
 }

@@ -41,6 +41,10 @@ protected:
     virtual void Answer(BOOL agree);
 
     CWnd* m_pOwnerView = nullptr;
+    // The owner's window, which the answer goes to: the popup may outlive
+    // the pane (the frame closing while it shows), and a handle of a window
+    // that is gone is only refused, never read.
+    HWND m_hOwnerView = nullptr;
     CBitmap m_bmpDefault;
     int m_nUserId = 0;
     CHyperLinkStatic m_stcName;

@@ -291,6 +291,23 @@ TEST_F(PlayerView, ALookAnswerCountsOnlyInTheHandItWasAskedIn) {
     }
 }
 
+// The popup may outlive its pane (the frame closes while it shows): its
+// answer then goes nowhere, and nothing of the pane that is gone is read.
+TEST_F(PlayerView, ALookAnswerAfterThePaneIsGoneGoesNowhere) {
+    HandRunning(true);
+    auto* gone = MakePane<CTestPlayerView>(CRect(0, 0, 300, 200));
+    ASSERT_NE(gone, nullptr);
+    gone->ShowPlayerCard(kWatcherOfOwn);
+    const HWND popup = PopupWith(CPlayerCardPopup::kAgreeId);
+    ASSERT_NE(popup, nullptr);
+    RunPopups(1000);
+    gone->DestroyWindow();
+    ClickOn(popup, CPlayerCardPopup::kAgreeId);
+    RunPopups(2000);
+    EXPECT_FALSE(::IsWindow(popup));
+    EXPECT_TRUE(app.request.Of(kPermissionCode).empty());
+}
+
 TEST_F(PlayerView, TheExitAnswerIsToldInTheChatAndSent) {
     struct Case {
         int agree;
