@@ -118,6 +118,58 @@ TEST_F(ClientPlays, AClientEnteringARunningHandIsRestoredToTheServersState) {
     }
 }
 
+// A client that comes back while a claim window it is offered is open (its
+// records lost) is rebuilt with the window as it stands: the clock points at
+// the chair after the discarder, the discarder's tile stands as its last
+// discard and no claim button shows. It passes, and a tile then claimed
+// leaves the discarder's row as it leaves the server's.
+TEST_F(ClientPlays, AClientReturningIntoAClaimWindowIsRestoredToTheServersState) {
+    int returns = 0, clockAtOwnSeat = 0, claimedAfterReturn = 0;
+    for (uint32_t seed : {3u, 4u, 6u, 9u}) {
+        SCOPED_TRACE(seed);
+        mjserver::TableOptions options;
+        options.seed = seed;
+        MakeTable(options);
+        ASSERT_TRUE(table->StartHand());
+        Enter();
+        for (int step = 0; step < 600 && table->Playing(); ++step) {
+            Deliver();
+            const int discarder = WordOf(lastDiscard, 1);
+            const int32_t tile = WordOf(lastDiscard, 21);
+            const bool offered = lastOffer != 0 && discarder != kOwnChair;
+            if (!table->Playing() || table->GetPhase() != CMJServerTable::Phase::Claims || !offered) {
+                ASSERT_TRUE(PlaySteps(1));
+                continue;
+            }
+            SCOPED_TRACE("return " + std::to_string(returns));
+            ++returns;
+            game.ResetTable();
+            Enter();
+            const int toPlay = (discarder + 3) % 4; // the chair after the discarder
+            EXPECT_EQ(game.KW_GetPointTo(), 2 * Seat(toPlay)) << "the clock at the chair after the discarder";
+            clockAtOwnSeat += toPlay == kOwnChair;
+            for (int seat = 0; seat < 4; ++seat)
+                EXPECT_EQ(game.m_lastDiscards[seat].shown, seat == Seat(discarder) ? 1 : 0) << "seat " << seat;
+            EXPECT_EQ(game.m_lastDiscards[Seat(discarder)].nFace, tile) << "the discarder's tile stands last";
+            for (ControlRecord* button : {game.m_pHuButton, game.m_pGangButton, game.m_pPengButton,
+                                          game.m_pChiButton, game.m_pPassButton})
+                EXPECT_FALSE(button != nullptr && button->IsClickable()) << "a claim button shows";
+            ExpectAgrees("returned into a claim window");
+            // Nothing is offered after the return: the player passes.
+            lastOffer = 0;
+            ASSERT_TRUE(PlaySteps(1));
+            const std::vector<mj::TileId>& row = table->Rules()->Discards(discarder);
+            claimedAfterReturn += table->Playing() && std::find(row.begin(), row.end(), tile) == row.end();
+        }
+        EXPECT_FALSE(table->Playing());
+        request.table = nullptr;
+        table.reset();
+    }
+    EXPECT_GT(returns, 0);
+    EXPECT_GT(clockAtOwnSeat, 0) << "a return with the own chair to play next";
+    EXPECT_GT(claimedAfterReturn, 0) << "a return after which another chair claims the tile";
+}
+
 // ---- The same hands played with the mouse.
 
 // What the own player's clicks did beyond the requests they sent.

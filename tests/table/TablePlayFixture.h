@@ -318,8 +318,10 @@ protected:
             notices.pop_front();
             ++played.notices;
             ++delivered[notice.code];
-            if (notice.code == gamecode::kNotifyDiscard)
+            if (notice.code == gamecode::kNotifyDiscard) {
                 lastOffer = WordOf(notice.data, 6 + kOwnChair);
+                lastDiscard = notice.data;
+            }
             if (notice.code == gamecode::kNotifyRoundResult)
                 lastResult = notice.data;
             EXPECT_TRUE(sink.DispatchNotification(notice.code, reinterpret_cast<const BYTE*>(notice.data.data()),
@@ -400,6 +402,8 @@ protected:
     std::unique_ptr<CMJServerTable> table;
     std::deque<Notice> notices;
     int lastOffer = 0;
+    // The last discard notification the client was sent.
+    std::string lastDiscard;
     // The last result record the client was sent.
     std::string lastResult;
     // The notifications delivered, by code.

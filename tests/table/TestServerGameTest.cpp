@@ -389,6 +389,59 @@ TEST_F(StackedHand, RobotsThatAlwaysThinkMakeEveryPlayersClaimWait) {
     EXPECT_FALSE(recorder.Logged("refused chair=" + std::to_string(next)));
 }
 
+// A client that comes back while a claim window is open reads the chair to
+// play (word 13) and, with the own-turn bit 0x100 clear, takes the chair
+// before it as the one whose tile lies last, and is offered no hu of its own
+// (word 15). During the window the area names the chair after the
+// discarder; before and after it, the chair to act with its own turn.
+TEST_F(StackedHand, TheStateAreaOfAClaimWindowNamesTheChairAfterTheDiscarder) {
+    std::vector<int32_t> pengTiles;
+    Start([&](const Geometry&) {
+        WallPlan p = FiveForTheNextChairsChi();
+        pengTiles = pool.TakeAll("55p");
+        p.hands[3] = pool.TakeAll("234s 678s 56m 77z 3z");
+        p.hands[3].insert(p.hands[3].end(), pengTiles.begin(), pengTiles.end());
+        return p;
+    });
+    const int banker = Seat(0), next = Seat(1), last = Seat(3);
+    struct Turn {
+        int chair;
+        int ownTurn;
+        bool operator==(const Turn&) const = default;
+    };
+    // What each chair's area says of the turn; the words the client reads
+    // besides hold a hand in progress and no hu to offer in the window.
+    auto turnFor = [this](int viewer) {
+        const std::string area = table->StateArea(viewer);
+        EXPECT_EQ(Word(area, 14) & 0x1, 1) << "a hand in progress";
+        return Turn{Word(area, 13), Word(area, 14) & 0x100};
+    };
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(turnFor(c), (Turn{banker, 0x100})) << "the banker to throw, chair " << c;
+
+    ASSERT_EQ(table->Discard(banker, five[0]).code, kReplyDone);
+    ASSERT_EQ(table->GetPhase(), CMJServerTable::Phase::Claims);
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(turnFor(c), (Turn{next, 0})) << "the chair after the discarder, no own turn";
+        const std::string area = table->StateArea(c);
+        EXPECT_EQ(Word(area, 15), 0) << "nobody holds a drawn tile to win on";
+        const int newest = payload::Word(area, tablestate::kSpareOffset +
+                                                   4 * size_t(tablestate::kSpareDiscardCountsWord + banker));
+        ASSERT_EQ(newest, 1);
+        EXPECT_EQ(payload::Word(area, tablestate::kSpareOffset + 4 * size_t(tablestate::SpareDiscardWord(banker, 0))),
+                  five[0])
+            << "the discarder's newest discard";
+    }
+
+    // The peng decides the window: its chair acts with its own turn.
+    ASSERT_EQ(table->Pass(next).code, kReplyDone);
+    ASSERT_EQ(table->ClaimDiscard(last, CMJServerTable::kPeng, pengTiles, false).code, kReplyDone);
+    ASSERT_EQ(table->GetPhase(), CMJServerTable::Phase::Act);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(turnFor(c), (Turn{last, 0x100})) << "the claimer to throw, chair " << c;
+}
+
 TEST_F(StackedHand, APengOutranksAChiAndTheBankerWinsOnItsDraw) {
     std::vector<int32_t> pengTiles;
     int32_t lastDiscard = -1, winTile = -1;

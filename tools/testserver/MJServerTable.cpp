@@ -10,6 +10,7 @@
 #include "platform/base/Random.h"
 #include "rules/ClaimChecks.h"
 #include "rules/QorvTable.h"
+#include "rules/TableRecords.h"
 #include "table/TableState.h"
 #include "tools/testserver/GameCodes.h"
 #include "tools/testserver/Payload.h"
@@ -336,6 +337,8 @@ std::string CMJServerTable::StateArea(int chair) const {
     if (record.size() < tablestate::kStateAreaSize)
         record.resize(tablestate::kStateAreaSize);
     m_rules->FillGameData(record, chair, 0);
+    if (m_phase == Phase::Claims)
+        ReportClaimWindowTurn(record);
     area.assign(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(tablestate::kStateAreaSize));
     // The meld lists in the client's layout: a count word and six entries per
     // list, -1 in every tile word without a tile.
@@ -364,6 +367,26 @@ std::string CMJServerTable::StateArea(int chair) const {
         }
     }
     return area;
+}
+
+// During a claim window the rules table still names the discarder as the
+// chair to act: its turn passes only when the window closes. A client coming
+// back reads the chair to play and, with no own turn, takes the chair
+// before it as the one whose discard lies last; so the area names the chair
+// that plays after the discarder, with no own turn and, as nobody holds a
+// drawn tile, no win of its own to offer.
+void CMJServerTable::ReportClaimWindowTurn(std::span<uint8_t> record) const {
+    mj::MJTableInfo info;
+    if (!info.Decode(record))
+        return;
+    info.nTurnChair = ChairAfterDiscarder();
+    info.dwStatus &= ~mj::kStatusOwnTurn;
+    info.nBankerCanWin = 0;
+    info.Encode(record);
+}
+
+int CMJServerTable::ChairAfterDiscarder() const {
+    return m_rules->PrevChair(m_discarder);
 }
 
 std::string CMJServerTable::HandRecord(int chair) const {
@@ -500,7 +523,7 @@ TableReply CMJServerTable::Draw(int chair) {
     // A draw by the chair that plays next, while the window still waits on
     // it, is its pass.
     if (m_phase == Phase::Claims && chair >= 0 && chair < kChairs &&
-        chair == m_rules->PrevChair(m_discarder) && m_decisions[chair].Undecided()) {
+        chair == ChairAfterDiscarder() && m_decisions[chair].Undecided()) {
         m_decisions[chair].TakePass();
         ResolveClaims();
     }

@@ -203,6 +203,11 @@ private:
     bool DoDraw(int chair, TableReply* reply);
     bool DoDiscard(int chair, int32_t tile);
     void OpenClaims(int discarder, int32_t tile);
+    // The chair whose turn comes when the claim window passes.
+    int ChairAfterDiscarder() const;
+    // The turn words of a game data record as a client reads them in the
+    // claim window.
+    void ReportClaimWindowTurn(std::span<uint8_t> record) const;
     bool ResolveClaims();
     // Executes the winning claim of the window; the chair is then the granted one.
     bool ExecuteClaim(int chair, const Decision& decision);
