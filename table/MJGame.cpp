@@ -180,7 +180,11 @@ void CMJGame::OnOwnDrawArrived(DWORD msg, void* data) {
         OfferSelfKong();
         OfferSelfHu(words[3]);
     }
-    LayoutHand(kOwnSeat);
+    // A flower's replacement is the turn's draw, as a kong's is.
+    if (msg == kEvOwnFlowerDrawArrived)
+        ApplyOwnTurnLocks(tile);
+    else
+        LayoutHand(kOwnSeat);
 }
 
 int CMJGame::OnButtonEvent(DWORD msg, void* data) {

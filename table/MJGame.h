@@ -797,15 +797,21 @@ public:
     // After a kong: the replacement tile (reply word 1, -1 none) in the
     // drawn-tile place, its wall records taken away, the kong and hu offers.
     void TakeKongReplacement(const int* reply, int a, int b, int c);
-    // After an own-turn kong: only the drawn tile playable while another
-    // chair runs wild discards; the forbidden tile indexes locked.
+    // The tile just put into the own drawn-tile place (a draw or a
+    // replacement; -1 none) is this turn's draw: it is recorded, and while
+    // another chair runs wild discards places 1 to last are locked, so that
+    // it alone may go. Answers whether it locked; the caller lays the hand.
+    bool RecordOwnTurnDraw(int tile);
+    // After a replacement tile (a kong's, a flower's) came into the drawn-tile
+    // place: the turn's draw recorded with its lock, the forbidden index that
+    // the tile brought back freed and the others locked, the hand laid out.
     void ApplyOwnTurnLocks(int replacement);
     // Locks every shown own record whose tile index is the given one.
     void LockOwnTileIndex(int index);
     // The rule state after an own discard, whichever path lays it (the
     // accepted discard, or the discard notification when the reply was
-    // lost): the forbidden tile indexes cleared, the honour and wild
-    // discard run counted.
+    // lost): the forbidden tile indexes cleared, the turn's draw ended, the
+    // honour and wild discard run counted.
     void CountOwnDiscard(int tile);
     // A seat's last discard taken away (claimed) and laid out again.
     void HideLastDiscard(int seat);

@@ -143,14 +143,19 @@ void CMJGame::TakeKongReplacement(const int* reply, int a, int b, int c) {
     }
 }
 
+bool CMJGame::RecordOwnTurnDraw(int tile) {
+    m_nLastDrawnTile = tile;
+    // Without a tile nothing was drawn: no lock of a wild run.
+    if (tile < 0 || !IsWildRunOn())
+        return false;
+    const int last = std::min(GetLastHandIndex(kOwnSeat), kHandRecords - 1);
+    for (int i = 1; i <= last; ++i)
+        m_handTiles[kOwnSeat][i].locked = 1;
+    return true;
+}
+
 void CMJGame::ApplyOwnTurnLocks(int replacement) {
-    m_nLastDrawnTile = replacement;
-    // Without a replacement tile nothing was drawn: no lock of a wild run.
-    if (replacement >= 0 && IsWildRunOn()) {
-        const int last = std::min(GetLastHandIndex(kOwnSeat), kHandRecords - 1);
-        for (int i = 1; i <= last; ++i)
-            m_handTiles[kOwnSeat][i].locked = 1;
-    }
+    RecordOwnTurnDraw(replacement);
     const int index = replacement >= 0 ? GetTileIndex(replacement) : 0;
     for (int& forbidden : m_nForbiddenIndex) {
         if (forbidden != 0 && forbidden == index)
@@ -240,6 +245,9 @@ int CMJGame::DiscardTile(int index) {
 
 void CMJGame::CountOwnDiscard(int tile) {
     m_nForbiddenIndex[0] = m_nForbiddenIndex[1] = 0;
+    // The turn's draw ends with the turn: a tile drawn now and kept is no
+    // draw of a later turn.
+    m_nLastDrawnTile = -1;
     int a = 0;
     int b = 0;
     if (CMJGameInfo* info = GetGameInfo()) {
@@ -407,7 +415,10 @@ int CMJGame::MeldExposedKong() {
     if (IsChair(chair))
         HideLastDiscard(GetRelativeSeat(chair));
     TakeKongReplacement(reply, copy[kCopyWallLeftWord], copy[kCopyWallLeftWord + 1], copy[kCopyWallLeftWord + 2]);
-    LayoutHand(kOwnSeat);
+    // The replacement is this turn's draw, as after every kong: the server
+    // takes it as the tile drawn last, which alone may go in another
+    // chair's wild-tile run.
+    ApplyOwnTurnLocks(reply[1]);
     return 1;
 }
 

@@ -55,7 +55,8 @@ constexpr int kDiscardChairWord = 1, kDiscardBitsWord = 6, kDiscardFollowWord = 
 constexpr int kCallChairWord = 3;
 constexpr int kGangCallChairWord = 0, kGangCallRobChairWord = 1, kGangCallTileWord = 2, kGangCallKindWord = 3,
               kGangCallBitsWord = 4;
-constexpr int kMeldChairWord = 3, kMeldDiscarderWord = 4, kMeldTileWord = 5, kKongWallWord = 11;
+constexpr int kMeldChairWord = 3, kMeldDiscarderWord = 4, kMeldTileWord = 5, kKongReplacementWord = 10,
+              kKongWallWord = 11;
 constexpr int kFlowerChairWord = 3, kFlowerTileWord = 4, kFlowerReplacementWord = 5, kFlowerWallWord = 6;
 constexpr int kResentChairWord = 1, kResentCountWord = 2, kResentTilesWord = 3;
 constexpr int kLookOnChairWord = 3, kLookOnUserWord = 4, kLookOnPermissionWord = 5;
@@ -191,6 +192,10 @@ BOOL CMJGame::OnTileDrawn(const BYTE* payload, int length) {
     if (HideWallRecord(words.Word(kDrawWallWord)))
         LayoutWall();
     CancelClaimOptions();
+    // A draw the server made for the own seat is the turn's draw, as the
+    // own draw is.
+    if (!IsLookingOn() && s == kOwnSeat && RecordOwnTurnDraw(IsGameTile(tile) ? tile : -1))
+        LayoutHand(kOwnSeat);
     return TRUE;
 }
 
@@ -509,6 +514,10 @@ BOOL CMJGame::OnGangMeld(DWORD code, const BYTE* payload, int length) {
     // its own offers after the replacement tile: those stay.
     if (!inPlace)
         CancelClaimOptions();
+    // An own kong laid here (one that waited, which the server then granted)
+    // brought its replacement: the turn's draw, as after the own action.
+    if (!inPlace && !IsLookingOn() && s == kOwnSeat)
+        ApplyOwnTurnLocks(IsGameTile(claim[kKongReplacementWord]) ? claim[kKongReplacementWord] : -1);
     return TRUE;
 }
 
@@ -563,6 +572,10 @@ BOOL CMJGame::OnFlowerReplaced(const BYTE* payload, int length) {
     HideWallRecord(w);
     LayoutWall();
     CancelClaimOptions();
+    // A flower the server replaced for the own seat: its replacement is the
+    // turn's draw.
+    if (!IsLookingOn() && s == kOwnSeat)
+        ApplyOwnTurnLocks(IsGameTile(replacement) ? replacement : -1);
     return TRUE;
 }
 

@@ -146,7 +146,6 @@ int CMJGameEx::DrawOwnTile() {
     if (!RequestDraw(reply) || reply[1] == -1)
         return 0;
     const int tile = reply[1];
-    m_nLastDrawnTile = tile;
     // The own draw closes the claim window of the discard passed on: its
     // buttons go off, the draw's own offers come below.
     EndClaimWindow();
@@ -200,11 +199,7 @@ int CMJGameEx::DrawOwnTile() {
         OfferSelfHu(reply[3]);
     }
     // After a wild-tile discard by another chair only the drawn tile may go.
-    if (IsWildRunOn()) {
-        const int last = GetLastHandIndex(kOwnSeat);
-        for (int i = 1; i <= last && i < kHandRecords; ++i)
-            m_handTiles[kOwnSeat][i].locked = 1;
+    if (RecordOwnTurnDraw(tile))
         LayoutHand(kOwnSeat);
-    }
     return 1;
 }

@@ -61,6 +61,8 @@ public:
     using CMJGame::m_drag;
     using CMJGame::m_nRobotPace;
     using CMJGame::m_nRobotTick;
+    using CMJGame::m_dwHandEvent;
+    using CMJGame::m_pHandSprite;
 };
 
 class ClaimWaitTest : public ProgramFolderFixture {
@@ -767,6 +769,277 @@ TEST_F(ClaimWaitTest, TheHandSentAgainShowsItsTilesAndNoOthers) {
     resend({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     EXPECT_EQ(held(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(melded(), melds);
+}
+
+// ---- The turn's draw in another chair's run of wild-tile discards.
+
+// The 1 of bamboo is wild (36, 45, 54, 63) and chair 3 has thrown one: the
+// own seat may throw only the tile its turn drew, whichever way that tile
+// came into the drawn-tile place, and a sort or the hand sent again does
+// not change which tiles may go.
+class WildRunDrawTest : public ClaimWaitTest {
+protected:
+    // The 6 of characters, drawn on an earlier own turn and kept.
+    static constexpr int kKept = 23;
+    // This turn's tile in the drawn-tile place: the 8 of bamboo.
+    static constexpr int kDrawn = 70;
+    static constexpr int kFlower = 140;
+
+    void SetUp() override {
+        ClaimWaitTest::SetUp();
+        info.SetStart(34, 36);
+        // The sort's sweep, as the scene makes it.
+        game.m_pHandSprite = game.CreateSprite(2, -100, -100, 0, 0, 0, 40, 40, "hand", 0xff00ff);
+        game.m_dwHandEvent = game.NewEventId();
+    }
+
+    void Post(DWORD msg) {
+        game.GetObjectManager().PostEngineMessage(msg, nullptr);
+        game.PumpMessages();
+    }
+    void RunFrames(int ms) {
+        for (int elapsed = 0; elapsed < ms; elapsed += game.GetFrameInterval()) {
+            m_clock->Advance(static_cast<uint64_t>(game.GetFrameInterval()));
+            game.StepFrame(nullptr, 0);
+            game.PumpMessages();
+        }
+    }
+    // The own seat draws kKept, throws another tile and keeps kKept; then
+    // chair 3 throws a wild tile.
+    void EarlierTurnThenWildRun(const std::vector<int>& hand, int thrown) {
+        OwnHand(hand);
+        request.replies = {Reply(10, {0, kKept, 100, 0, 0, 0, 0, 0})};
+        ASSERT_EQ(game.DrawOwnTile(), 1);
+        OwnTurn();
+        request.replies = {Reply(10)};
+        ClickOwnTile(PlaceOf(thrown));
+        ASSERT_EQ(Count(221080), 1);
+        Notify(NOTIFY_TILE_DISCARDED, {{1, kOwnChair}, {21, thrown}}, 88);
+        RunFrames(1000);
+        Discard(kOtherChair, 45, 0);
+        ASSERT_GT(game.m_nWildDiscardRun[kOtherChair], 0);
+        request.sent.clear();
+    }
+    // The own turn laid directly: the hand, the earlier turn's draw still
+    // recorded, another chair's wild-tile run on.
+    void OwnTurnInWildRun(const std::vector<int>& hand) {
+        OwnHand(hand);
+        game.m_nLastDrawnTile = kKept;
+        game.m_nWildDiscardRun[kOtherChair] = 1;
+        OwnTurn();
+    }
+
+    // The tiles a click throws: every held tile is clicked, and the server
+    // refuses each throw, so the hand stays as it is for the next click.
+    std::vector<int> ClickThrows() {
+        request.sent.clear();
+        request.replies.assign(kHandRecords, Reply(GS_REFUSED));
+        for (int place = 0; place < kHandRecords; ++place)
+            if (Own(place).shown && Own(place).inHand)
+                ClickOwnTile(place);
+        std::vector<int> tiles = ThrownTiles();
+        std::sort(tiles.begin(), tiles.end());
+        return tiles;
+    }
+    // The tile the robot throws on auto-play (refused as well), -1 none.
+    int RobotThrow() {
+        request.sent.clear();
+        request.replies.assign(1, Reply(GS_REFUSED));
+        game.m_nRobotPace = 2;
+        game.m_nRobotTick = 1;
+        game.RobotStep();
+        const std::vector<int> tiles = ThrownTiles();
+        return tiles.size() == 1 ? tiles[0] : -1;
+    }
+    std::vector<int> ThrownTiles() {
+        std::vector<int> tiles;
+        for (const auto& sent : request.sent) {
+            if (sent.code != 221080)
+                continue;
+            // The tile word at byte 104, little-endian.
+            const std::string word = sent.hex.substr(26 * 9, 8);
+            int tile = 0;
+            for (int b = 3; b >= 0; --b)
+                tile = tile * 256 + std::stoi(word.substr(static_cast<size_t>(2 * b), 2), nullptr, 16);
+            tiles.push_back(tile);
+        }
+        request.sent.clear();
+        request.replies.clear();
+        return tiles;
+    }
+    std::vector<int> HeldTiles() {
+        std::vector<int> tiles;
+        for (int place = 0; place < kHandRecords; ++place)
+            if (Own(place).shown && Own(place).inHand)
+                tiles.push_back(Own(place).nFace);
+        std::sort(tiles.begin(), tiles.end());
+        return tiles;
+    }
+    // 理牌 pressed, and its sweep run to its end.
+    void PressSort() {
+        Post(kEvSortButton);
+        RunFrames(3000);
+        ASSERT_FALSE(game.IsKeyBusy(game.m_dwHandEvent)) << "the sweep has ended";
+    }
+    // The server sends the own hand again, in tile id order.
+    void ResendHand() {
+        const std::vector<int> tiles = HeldTiles();
+        std::vector<std::pair<int, int>> words = {{1, kOwnChair}, {2, static_cast<int>(tiles.size())}};
+        for (size_t i = 0; i < tiles.size(); ++i)
+            words.emplace_back(3 + static_cast<int>(i), tiles[i]);
+        Notify(NOTIFY_HAND_RESENT, words, 12 + 4 * static_cast<int>(tiles.size()));
+        RunFrames(3000);
+    }
+    // What may go as the turn left it, after 理牌 and after the hand sent
+    // again: the free tiles, and the tile the robot throws (-1: not checked).
+    void ExpectTheSameTilesMayGo(const std::vector<int>& free, int robot) {
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"as the turn left it", [] {}},
+            {"after 理牌", [this] { PressSort(); }},
+            {"after the hand sent again", [this] { ResendHand(); }},
+        };
+        for (const auto& [name, step] : steps) {
+            SCOPED_TRACE(name);
+            step();
+            EXPECT_EQ(ClickThrows(), free);
+            if (robot >= 0) {
+                EXPECT_EQ(RobotThrow(), robot);
+                EXPECT_EQ(Own(0).nFace, robot) << "place 0, which the time-out throws";
+            }
+        }
+    }
+};
+
+// The own seat claims an exposed kong by its button; the replacement is the
+// turn's draw. A 理牌 pressed while the claim was open ends after the kong.
+TEST_F(WildRunDrawTest, AfterAnExposedKongOnlyItsReplacementMayGo) {
+    for (const bool sortBeforeTheKong : {false, true}) {
+        SCOPED_TRACE(sortBeforeTheKong ? "理牌 pressed before the kong" : "no sweep under way");
+        game.ResetTable();
+        game.ResetRuleState();
+        EarlierTurnThenWildRun({-1, kSevenDots[0], kSevenDots[1], kSevenDots[2], 1, 10, 40, 41}, 41);
+        Discard(kPrevChair, kSevenDots[3], 0x2 | 0x20);
+        ASSERT_TRUE(Clickable(CMJGame::kClaimKong));
+        if (sortBeforeTheKong) {
+            Post(kEvSortButton);
+            ASSERT_TRUE(game.IsKeyBusy(game.m_dwHandEvent));
+        }
+        request.replies = {Reply(10), Reply(10, {0, kDrawn, 120, 0, 0, 0, 0, 0})};
+        Post(kEvGangButton);
+        ASSERT_EQ(request.Codes(), (std::vector<DWORD>{229015, 229045}));
+        RunFrames(3000);
+        ExpectTheSameTilesMayGo({kDrawn}, kDrawn);
+    }
+}
+
+// Every other way a tile comes into the drawn-tile place makes it the
+// turn's draw the same way; a turn begun with a claim drew nothing.
+TEST_F(WildRunDrawTest, EveryTileTheTurnPutsInTheDrawnPlaceIsItsDraw) {
+    const struct Case {
+        const char* name;
+        std::function<void()> turn;
+        std::vector<int> free; // empty: every held tile
+        int robot;
+    } cases[] = {
+        {"the own draw",
+         [this] {
+             EarlierTurnThenWildRun({-1, 1, 10, 40, 41, 42}, 42);
+             Discard(kPrevChair, 33, 0x20);
+             request.replies = {Reply(10, {0, kDrawn, 101, 0, 0, 0, 0, 0})};
+             game.DrawAfterClaimWindow();
+         },
+         {kDrawn}, kDrawn},
+        {"a concealed kong",
+         [this] {
+             OwnTurnInWildRun({kSevenDots[3], kSevenDots[0], kSevenDots[1], kSevenDots[2], kKept, 1, 10, 40});
+             game.m_nLastDrawnTile = kSevenDots[3];
+             game.SetClaimButtonFace(game.m_pGangButton, CMJGame::kClaimFaceKong);
+             request.replies = {Reply(10, {0, kDrawn, 120, 0, 0, 0, 0, 0})};
+             Post(kEvGangButton);
+             ASSERT_EQ(request.Codes(), std::vector<DWORD>{229047});
+         },
+         {kDrawn}, kDrawn},
+        {"an added kong",
+         [this] {
+             PengOfSevensAndTheFourthDrawn();
+             Own(5).nFace = kKept;
+             game.LayoutHand(kOwnSeat);
+             game.m_nWildDiscardRun[kOtherChair] = 1;
+             game.SetClaimButtonFace(game.m_pGangButton, CMJGame::kClaimFaceKong);
+             request.replies = {Reply(10), Reply(10, {0, kDrawn, 120, 0, 0, 0, 0, 0})};
+             Post(kEvGangButton);
+             ASSERT_EQ(request.Codes(), (std::vector<DWORD>{229015, 229049}));
+         },
+         {kDrawn}, kDrawn},
+        {"a flower's replacement",
+         [this] {
+             OwnTurnInWildRun({kFlower, kKept, 1, 10, 40});
+             request.replies = {Reply(10, {0, kDrawn, 120, 0, 0, 0, 0, 0})};
+             ClickOwnTile(0);
+             RunFrames(1000);
+             ASSERT_EQ(Own(0).nFace, kDrawn);
+         },
+         {kDrawn}, kDrawn},
+        {"a draw the server made for the own seat",
+         [this] {
+             OwnTurnInWildRun({-1, kKept, 1, 10, 40, 41, 42});
+             Notify(NOTIFY_TILE_DRAWN, {{0, kOwnChair}, {1, kDrawn}, {2, 101}}, 12);
+         },
+         {kDrawn}, kDrawn},
+        {"a flower the server replaced for the own seat",
+         [this] {
+             OwnTurnInWildRun({kFlower, kKept, 1, 10, 40});
+             Notify(NOTIFY_FLOWER_REPLACED, {{3, kOwnChair}, {4, kFlower}, {5, kDrawn}, {6, 120}}, 28);
+         },
+         {kDrawn}, kDrawn},
+        {"an exposed kong that waited, laid by the server",
+         [this] {
+             OwnTurnInWildRun({-1, kSevenDots[0], kSevenDots[1], kSevenDots[2], kKept, 1, 10, 40});
+             Discard(kPrevChair, kSevenDots[3], 0x2 | 0x20);
+             request.replies = {Reply(10), Reply(210050)};
+             Post(kEvGangButton);
+             ASSERT_TRUE(game.m_bClaimPending);
+             Notify(NOTIFY_EXPOSED_KONG,
+                    {{3, kOwnChair}, {4, kPrevChair}, {5, kSevenDots[3]}, {6, kSevenDots[0]}, {7, kSevenDots[1]},
+                     {8, kSevenDots[2]}, {10, kDrawn}, {11, 120}},
+                    48);
+         },
+         {kDrawn}, kDrawn},
+        {"a restore on the own turn, its rule state naming the drawn tile",
+         [this] {
+             info.SetStart(13, kOwnChair);
+             info.SetStart(14, 0x100);
+             const std::vector<int> dealt = {kDrawn, 41, 1, kKept, 40, 10, 2, 11, 20, 50, 42, 43, 44, 51};
+             WriteLe32(info.area + tablestate::kChairStartValuesOffset + 4 * kOwnChair,
+                       static_cast<DWORD>(dealt.size()));
+             for (size_t i = 0; i <= dealt.size(); ++i)
+                 WriteLe32(info.area + tablestate::kDealtTilesOffset + 4 * i,
+                           static_cast<DWORD>(i < dealt.size() ? dealt[i] : -1));
+             info.SetRuleState(0, kDrawn);
+             info.SetRuleState(1 + kOtherChair, 1);
+             game.RestoreRunningGame();
+             ASSERT_TRUE(game.HasDrawnTile(kOwnSeat));
+         },
+         {kDrawn}, kDrawn},
+        {"a peng: no draw",
+         [this] {
+             OwnTurnInWildRun({-1, 2, 11, kKept, 1, 10, 40, 41});
+             Discard(kPrevChair, 29, 0x1 | 0x20);
+             request.replies = {Reply(10)};
+             Post(kEvPengButton);
+             ASSERT_EQ(Count(229025), 1);
+         },
+         {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.ResetTable();
+        game.ResetRuleState();
+        request.sent.clear();
+        c.turn();
+        RunFrames(1000);
+        ExpectTheSameTilesMayGo(c.free.empty() ? HeldTiles() : c.free, c.robot);
+    }
 }
 
 } // namespace
