@@ -193,12 +193,13 @@ BOOL CVxlSocket::Start(SOCKET socket, HWND ownerWindow, DWORD ownerThread, DWORD
     m_stopEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     m_writeReadyEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     m_readyEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    m_endedEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     m_socket = socket;
     SetConnectionId(NextConnectionId());
 
-    bool started = m_stopEvent && m_writeReadyEvent && m_readyEvent && socket != INVALID_SOCKET &&
-                   ConnectSocket(host, port, connectTimeout, skipConnect) && AddRecord(host, port) &&
-                   (mode != 0 || SendRaw(firstData, firstLength, host, port));
+    bool started = m_stopEvent && m_writeReadyEvent && m_readyEvent && m_endedEvent &&
+                   socket != INVALID_SOCKET && ConnectSocket(host, port, connectTimeout, skipConnect) &&
+                   AddRecord(host, port) && (mode != 0 || SendRaw(firstData, firstLength, host, port));
     if (started) {
         // The worker is made with its message queue and the start handshake
         // already waiting in it, then let run.
@@ -254,7 +255,7 @@ void CVxlSocket::CloseLocked() {
     if (socket != INVALID_SOCKET)
         closesocket(socket);
     SetConnectionId(0);
-    for (HANDLE* event : {&m_writeReadyEvent, &m_stopEvent, &m_readyEvent}) {
+    for (HANDLE* event : {&m_writeReadyEvent, &m_stopEvent, &m_readyEvent, &m_endedEvent}) {
         if (*event)
             CloseHandle(*event);
         *event = nullptr;
@@ -396,6 +397,7 @@ DWORD CVxlSocket::ThreadLoop() {
             SetEvent(m_readyEvent);
         } else if (msg.message == kSocketEventMessage) {
             if (WSAGETSELECTERROR(msg.lParam) != 0) {
+                EndConnection();
                 PostErrorNotice();
                 continue;
             }
@@ -408,6 +410,7 @@ DWORD CVxlSocket::ThreadLoop() {
                 OnWrite();
                 break;
             case FD_CLOSE:
+                EndConnection();
                 PostCloseNotice();
                 break;
             default:
@@ -424,7 +427,18 @@ DWORD CVxlSocket::ThreadLoop() {
 }
 
 bool CVxlSocket::MarkBroken() {
-    return !m_broken.exchange(true);
+    const bool first = !m_broken.exchange(true);
+    EndConnection();
+    return first;
+}
+
+void CVxlSocket::EndConnection() {
+    if (m_endedEvent)
+        SetEvent(m_endedEvent);
+}
+
+bool CVxlSocket::HasEnded() const {
+    return m_endedEvent && WaitForSingleObject(m_endedEvent, 0) == WAIT_OBJECT_0;
 }
 
 // Receiving -----------------------------------------------------------------
@@ -766,7 +780,7 @@ BOOL CVxlSocket::SendRaw(const BYTE* data, int length, const char*, int) {
 }
 
 BOOL CVxlSocket::SendFrame(const BYTE* chunk, size_t n, const VxlFrameHeader& header, DWORD checksum) {
-    if (m_socket == INVALID_SOCKET || m_broken || !IsConnected())
+    if (m_socket == INVALID_SOCKET || m_broken || HasEnded() || !IsConnected())
         return FALSE;
     const std::vector<BYTE> frame =
         EncodeFrame(header, chunk, n, checksum == 1 || m_checksumFlag != 0, m_crc32);
@@ -774,8 +788,10 @@ BOOL CVxlSocket::SendFrame(const BYTE* chunk, size_t n, const VxlFrameHeader& he
     if (sent == frame.size())
         return TRUE;
     // Part of a frame is on the wire: the server can no longer find the
-    // frames that follow, so the connection is given up, and said so.
-    if (sent > 0 && MarkBroken())
+    // frames that follow, so the connection is given up, and said so unless
+    // the owner has already heard that it ended.
+    const bool endedBefore = HasEnded();
+    if (sent > 0 && MarkBroken() && !endedBefore)
         PostErrorNotice();
     return FALSE;
 }
@@ -783,7 +799,7 @@ BOOL CVxlSocket::SendFrame(const BYTE* chunk, size_t n, const VxlFrameHeader& he
 BOOL CVxlSocket::SendMessageFrames(const CByteBuffer& chunks, BOOL wantsReply, DWORD checksum,
                                    const char* host, int port, INT* requestId) {
     std::shared_ptr<VxlConnection> record = FindRecord(host, port, nullptr);
-    if (!record || record->closing > 0 || m_socket == INVALID_SOCKET || !IsConnected())
+    if (!record || record->closing > 0 || m_socket == INVALID_SOCKET || HasEnded() || !IsConnected())
         return FALSE;
     VxlFrameHeader header;
     header.type = VXL_FRAME_MESSAGE;
@@ -855,13 +871,17 @@ BOOL CVxlSocket::Request(const VxlMessageContext* context, const VxlMessage* req
     if (!context->wantsReply)
         return TRUE;
 
-    const HANDLE handles[2] = {m_stopEvent, record->replyEvent};
+    // A reply that came before the connection ended is still taken.
+    const HANDLE handles[3] = {m_stopEvent, record->replyEvent, m_endedEvent};
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
         const ULONGLONG now = GetTickCount64();
         const DWORD left =
             timeoutMs == INFINITE ? INFINITE : static_cast<DWORD>(deadline > now ? deadline - now : 0);
-        if (WaitForMultipleObjects(2, handles, FALSE, left) != WAIT_OBJECT_0 + 1)
+        const DWORD woken = WaitForMultipleObjects(3, handles, FALSE, left);
+        if (woken == WAIT_OBJECT_0 + 2)
+            return FALSE; // the connection ended: no reply will come
+        if (woken != WAIT_OBJECT_0 + 1)
             break;
         std::lock_guard<std::mutex> guard(record->replyLock);
         if (record->replyRequestId == requestId) {

@@ -80,8 +80,9 @@ protected:
     }
 
     // Connects client-first with the greeting and accepts on the server side.
-    static Connection Start(CVxlSocket& socket, loopback::Listener& listener) {
-        EXPECT_TRUE(socket.Connect("127.0.0.1", listener.Port(), 5, nullptr, GetCurrentThreadId(), 0,
+    static Connection Start(CVxlSocket& socket, loopback::Listener& listener,
+                            DWORD ownerThread = GetCurrentThreadId()) {
+        EXPECT_TRUE(socket.Connect("127.0.0.1", listener.Port(), 5, nullptr, ownerThread, 0,
                                    reinterpret_cast<const BYTE*>(kGreeting), sizeof kGreeting, 0, 0));
         Connection server(listener.Accept());
         std::string greeting;
@@ -423,6 +424,52 @@ TEST_F(VxlSocketTest, CloseEndsAWaitingRequestAtOnce) {
     // New requests are refused on the closed object.
     VxlMessage reply;
     EXPECT_FALSE(Request(socket, 9, "again", &reply, &timedOut));
+}
+
+// The server ends the connection while a request waits for its reply: the
+// request fails at once as a send failure, not after its time-out, and the
+// owner still hears of the lost connection, once. A request made after that
+// fails at once too.
+TEST_F(VxlSocketTest, LostConnectionFailsRequestsAtOnce) {
+    const struct {
+        const char* name;
+        bool reset;
+        DWORD notice;
+    } cases[] = {{"server closes", false, VXL_NOTICE_CLOSED}, {"server resets", true, VXL_NOTICE_ERROR}};
+    // The session's time-out; a request that sleeps it out has hung.
+    constexpr DWORD kTimeoutMs = 10000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loopback::Listener listener;
+        CVxlSocket socket(kKey, 128, 0, 0, 1, 4000);
+        Connection server = Start(socket, listener);
+        std::thread peer([&] {
+            frametest::Message message;
+            ASSERT_TRUE(server.ReadMessage(message, Codec{}));
+            if (c.reset)
+                server.Peer().Reset();
+            else
+                server.Peer().Close();
+        });
+        VxlMessage reply;
+        BOOL timedOut = TRUE;
+        const ULONGLONG begun = GetTickCount64();
+        EXPECT_FALSE(Request(socket, 9, "wait", &reply, &timedOut, kTimeoutMs));
+        EXPECT_FALSE(timedOut);
+        EXPECT_LT(GetTickCount64() - begun, kTimeoutMs / 2);
+        peer.join();
+
+        Posted notice = WaitPosted();
+        ASSERT_TRUE(notice.message);
+        EXPECT_EQ(notice.message->Code(), c.notice);
+        EXPECT_EQ(notice.context->connectionId, socket.GetConnectionId());
+
+        timedOut = TRUE;
+        EXPECT_FALSE(Request(socket, 10, "after", &reply, &timedOut, kTimeoutMs));
+        EXPECT_FALSE(timedOut);
+        EXPECT_FALSE(WaitPosted(50).message);
+        socket.Close();
+    }
 }
 
 TEST_F(VxlSocketTest, RequestWithoutReplyReturnsOnceSent) {
