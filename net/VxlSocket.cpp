@@ -1,5 +1,6 @@
 #include "net/VxlSocket.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -19,6 +20,10 @@ constexpr UINT kStartHandshakeMessage = 0x2B12;
 constexpr DWORD kThreadReadyWaitMs = 5000;
 // How long a sender waits for the socket to take more bytes.
 constexpr DWORD kWriteWaitMs = 1000;
+// How many receive calls one read event makes at most. The receive re-arms
+// the read event, so what is left comes with the next one, behind any quit
+// message already queued.
+constexpr int kReceivesPerReadEvent = 16;
 
 // Offsets in a received frame, counted from its L field.
 constexpr size_t kHeaderAt = 4;
@@ -26,6 +31,10 @@ constexpr size_t kChecksumFlagAt = kHeaderAt + 8;
 constexpr size_t kChunkLengthAt = kHeaderAt + VXL_FRAME_HEADER_SIZE;
 
 std::atomic<LONG> g_connectionCounter{0};
+
+bool IsEventSet(HANDLE event) {
+    return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+}
 
 } // namespace
 
@@ -438,7 +447,7 @@ void CVxlSocket::EndConnection() {
 }
 
 bool CVxlSocket::HasEnded() const {
-    return m_endedEvent && WaitForSingleObject(m_endedEvent, 0) == WAIT_OBJECT_0;
+    return IsEventSet(m_endedEvent);
 }
 
 // Receiving -----------------------------------------------------------------
@@ -451,11 +460,12 @@ BOOL CVxlSocket::OnRawData(VxlConnection&, const BYTE*, size_t) {
     return FALSE;
 }
 
-size_t CVxlSocket::ReceiveAll(std::map<std::string, std::shared_ptr<VxlConnection>>& received) {
+size_t CVxlSocket::ReceiveAll(std::map<std::string, std::shared_ptr<VxlConnection>>& received, size_t limit) {
     size_t total = 0;
     std::vector<BYTE> block(static_cast<size_t>(GetReceiveChunkSize()));
-    for (;;) {
-        const int got = RecvBytes(m_socket, block.data(), static_cast<int>(block.size()));
+    while (total < limit) {
+        const size_t want = std::min(block.size(), limit - total);
+        const int got = RecvBytes(m_socket, block.data(), static_cast<int>(want));
         if (got == SOCKET_ERROR || got == 0)
             break;
         total += static_cast<size_t>(got);
@@ -471,11 +481,32 @@ size_t CVxlSocket::ReceiveAll(std::map<std::string, std::shared_ptr<VxlConnectio
 }
 
 BOOL CVxlSocket::OnRead() {
+    // A read event takes a bounded share of the stream, cuts frames after
+    // every receive and gives way once Close has begun: a server that sends
+    // without pause neither fills memory nor keeps Close waiting. The bytes of
+    // the first event, which may be the server's first data, are judged
+    // together once they are in.
     std::map<std::string, std::shared_ptr<VxlConnection>> received;
-    const size_t got = ReceiveAll(received);
-    m_bytesReceived += static_cast<DWORD>(got);
-    if (got > 0)
-        ++m_readEvents;
+    bool counted = false;
+    for (int receives = 0; receives < kReceivesPerReadEvent && !IsEventSet(m_stopEvent); ++receives) {
+        const size_t got = ReceiveAll(received, static_cast<size_t>(GetReceiveChunkSize()));
+        if (got == 0)
+            break;
+        m_bytesReceived += static_cast<DWORD>(got);
+        if (!counted) {
+            ++m_readEvents;
+            counted = true;
+        }
+        if (m_readEvents == 1)
+            continue;
+        if (!CutFrames(received))
+            return FALSE;
+        received.clear();
+    }
+    return CutFrames(received);
+}
+
+BOOL CVxlSocket::CutFrames(std::map<std::string, std::shared_ptr<VxlConnection>>& received) {
     for (auto& entry : received) {
         VxlConnection& record = *entry.second;
         // Once the stream is out of step its bytes mean nothing.

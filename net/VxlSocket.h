@@ -134,7 +134,9 @@ protected:
     virtual BOOL SendRaw(const BYTE* data, int length, const char* host, int port);
     virtual int RecvBytes(SOCKET socket, BYTE* buffer, int size);
     virtual int SendBytes(SOCKET socket, const BYTE* buffer, int length);
-    virtual size_t ReceiveAll(std::map<std::string, std::shared_ptr<VxlConnection>>& received);
+    // Receives until the socket has nothing more or limit bytes have come,
+    // into the receive buffers of the records entered in received.
+    virtual size_t ReceiveAll(std::map<std::string, std::shared_ptr<VxlConnection>>& received, size_t limit);
     virtual size_t SendAll(const BYTE* bytes, size_t length);
     virtual int GetReceiveChunkSize() const { return 4096; }
     virtual BOOL OnRawData(VxlConnection& record, const BYTE* bytes, size_t length);
@@ -144,6 +146,10 @@ protected:
     virtual int SplitMessage(const CByteBuffer& message, CByteBuffer& chunks, DWORD max);
     virtual int JoinMessage(const CByteBuffer& chunks, CByteBuffer& message, DWORD max);
 
+    // Cuts the bytes just received into frames for each record that got
+    // some (after the server's first data, on the first read event); 0 as
+    // ProcessFrames.
+    BOOL CutFrames(std::map<std::string, std::shared_ptr<VxlConnection>>& received);
     // Cuts the record's received bytes into frames and dispatches them; 0 on
     // the first frame that fails (the worker then posts an error notice).
     BOOL ProcessFrames(VxlConnection& record);
