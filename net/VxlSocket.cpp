@@ -1,5 +1,6 @@
 #include "net/VxlSocket.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -19,6 +20,10 @@ constexpr UINT kStartHandshakeMessage = 0x2B12;
 constexpr DWORD kThreadReadyWaitMs = 5000;
 // How long a sender waits for the socket to take more bytes.
 constexpr DWORD kWriteWaitMs = 1000;
+// How many receive calls one read event makes at most. The receive re-arms
+// the read event, so what is left comes with the next one, behind any quit
+// message already queued.
+constexpr int kReceivesPerReadEvent = 16;
 
 // Offsets in a received frame, counted from its L field.
 constexpr size_t kHeaderAt = 4;
@@ -26,6 +31,10 @@ constexpr size_t kChecksumFlagAt = kHeaderAt + 8;
 constexpr size_t kChunkLengthAt = kHeaderAt + VXL_FRAME_HEADER_SIZE;
 
 std::atomic<LONG> g_connectionCounter{0};
+
+bool IsEventSet(HANDLE event) {
+    return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0;
+}
 
 } // namespace
 
@@ -193,12 +202,13 @@ BOOL CVxlSocket::Start(SOCKET socket, HWND ownerWindow, DWORD ownerThread, DWORD
     m_stopEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     m_writeReadyEvent = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     m_readyEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    m_endedEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     m_socket = socket;
     SetConnectionId(NextConnectionId());
 
-    bool started = m_stopEvent && m_writeReadyEvent && m_readyEvent && socket != INVALID_SOCKET &&
-                   ConnectSocket(host, port, connectTimeout, skipConnect) && AddRecord(host, port) &&
-                   (mode != 0 || SendRaw(firstData, firstLength, host, port));
+    bool started = m_stopEvent && m_writeReadyEvent && m_readyEvent && m_endedEvent &&
+                   socket != INVALID_SOCKET && ConnectSocket(host, port, connectTimeout, skipConnect) &&
+                   AddRecord(host, port) && (mode != 0 || SendRaw(firstData, firstLength, host, port));
     if (started) {
         // The worker is made with its message queue and the start handshake
         // already waiting in it, then let run.
@@ -254,7 +264,7 @@ void CVxlSocket::CloseLocked() {
     if (socket != INVALID_SOCKET)
         closesocket(socket);
     SetConnectionId(0);
-    for (HANDLE* event : {&m_writeReadyEvent, &m_stopEvent, &m_readyEvent}) {
+    for (HANDLE* event : {&m_writeReadyEvent, &m_stopEvent, &m_readyEvent, &m_endedEvent}) {
         if (*event)
             CloseHandle(*event);
         *event = nullptr;
@@ -396,6 +406,7 @@ DWORD CVxlSocket::ThreadLoop() {
             SetEvent(m_readyEvent);
         } else if (msg.message == kSocketEventMessage) {
             if (WSAGETSELECTERROR(msg.lParam) != 0) {
+                EndConnection();
                 PostErrorNotice();
                 continue;
             }
@@ -408,6 +419,7 @@ DWORD CVxlSocket::ThreadLoop() {
                 OnWrite();
                 break;
             case FD_CLOSE:
+                EndConnection();
                 PostCloseNotice();
                 break;
             default:
@@ -424,7 +436,18 @@ DWORD CVxlSocket::ThreadLoop() {
 }
 
 bool CVxlSocket::MarkBroken() {
-    return !m_broken.exchange(true);
+    const bool first = !m_broken.exchange(true);
+    EndConnection();
+    return first;
+}
+
+void CVxlSocket::EndConnection() {
+    if (m_endedEvent)
+        SetEvent(m_endedEvent);
+}
+
+bool CVxlSocket::HasEnded() const {
+    return IsEventSet(m_endedEvent);
 }
 
 // Receiving -----------------------------------------------------------------
@@ -437,11 +460,12 @@ BOOL CVxlSocket::OnRawData(VxlConnection&, const BYTE*, size_t) {
     return FALSE;
 }
 
-size_t CVxlSocket::ReceiveAll(std::map<std::string, std::shared_ptr<VxlConnection>>& received) {
+size_t CVxlSocket::ReceiveAll(std::map<std::string, std::shared_ptr<VxlConnection>>& received, size_t limit) {
     size_t total = 0;
     std::vector<BYTE> block(static_cast<size_t>(GetReceiveChunkSize()));
-    for (;;) {
-        const int got = RecvBytes(m_socket, block.data(), static_cast<int>(block.size()));
+    while (total < limit) {
+        const size_t want = std::min(block.size(), limit - total);
+        const int got = RecvBytes(m_socket, block.data(), static_cast<int>(want));
         if (got == SOCKET_ERROR || got == 0)
             break;
         total += static_cast<size_t>(got);
@@ -457,11 +481,32 @@ size_t CVxlSocket::ReceiveAll(std::map<std::string, std::shared_ptr<VxlConnectio
 }
 
 BOOL CVxlSocket::OnRead() {
+    // A read event takes a bounded share of the stream, cuts frames after
+    // every receive and gives way once Close has begun: a server that sends
+    // without pause neither fills memory nor keeps Close waiting. The bytes of
+    // the first event, which may be the server's first data, are judged
+    // together once they are in.
     std::map<std::string, std::shared_ptr<VxlConnection>> received;
-    const size_t got = ReceiveAll(received);
-    m_bytesReceived += static_cast<DWORD>(got);
-    if (got > 0)
-        ++m_readEvents;
+    bool counted = false;
+    for (int receives = 0; receives < kReceivesPerReadEvent && !IsEventSet(m_stopEvent); ++receives) {
+        const size_t got = ReceiveAll(received, static_cast<size_t>(GetReceiveChunkSize()));
+        if (got == 0)
+            break;
+        m_bytesReceived += static_cast<DWORD>(got);
+        if (!counted) {
+            ++m_readEvents;
+            counted = true;
+        }
+        if (m_readEvents == 1)
+            continue;
+        if (!CutFrames(received))
+            return FALSE;
+        received.clear();
+    }
+    return CutFrames(received);
+}
+
+BOOL CVxlSocket::CutFrames(std::map<std::string, std::shared_ptr<VxlConnection>>& received) {
     for (auto& entry : received) {
         VxlConnection& record = *entry.second;
         // Once the stream is out of step its bytes mean nothing.
@@ -766,7 +811,7 @@ BOOL CVxlSocket::SendRaw(const BYTE* data, int length, const char*, int) {
 }
 
 BOOL CVxlSocket::SendFrame(const BYTE* chunk, size_t n, const VxlFrameHeader& header, DWORD checksum) {
-    if (m_socket == INVALID_SOCKET || m_broken || !IsConnected())
+    if (m_socket == INVALID_SOCKET || m_broken || HasEnded() || !IsConnected())
         return FALSE;
     const std::vector<BYTE> frame =
         EncodeFrame(header, chunk, n, checksum == 1 || m_checksumFlag != 0, m_crc32);
@@ -774,8 +819,10 @@ BOOL CVxlSocket::SendFrame(const BYTE* chunk, size_t n, const VxlFrameHeader& he
     if (sent == frame.size())
         return TRUE;
     // Part of a frame is on the wire: the server can no longer find the
-    // frames that follow, so the connection is given up, and said so.
-    if (sent > 0 && MarkBroken())
+    // frames that follow, so the connection is given up, and said so unless
+    // the owner has already heard that it ended.
+    const bool endedBefore = HasEnded();
+    if (sent > 0 && MarkBroken() && !endedBefore)
         PostErrorNotice();
     return FALSE;
 }
@@ -783,7 +830,7 @@ BOOL CVxlSocket::SendFrame(const BYTE* chunk, size_t n, const VxlFrameHeader& he
 BOOL CVxlSocket::SendMessageFrames(const CByteBuffer& chunks, BOOL wantsReply, DWORD checksum,
                                    const char* host, int port, INT* requestId) {
     std::shared_ptr<VxlConnection> record = FindRecord(host, port, nullptr);
-    if (!record || record->closing > 0 || m_socket == INVALID_SOCKET || !IsConnected())
+    if (!record || record->closing > 0 || m_socket == INVALID_SOCKET || HasEnded() || !IsConnected())
         return FALSE;
     VxlFrameHeader header;
     header.type = VXL_FRAME_MESSAGE;
@@ -855,13 +902,17 @@ BOOL CVxlSocket::Request(const VxlMessageContext* context, const VxlMessage* req
     if (!context->wantsReply)
         return TRUE;
 
-    const HANDLE handles[2] = {m_stopEvent, record->replyEvent};
+    // A reply that came before the connection ended is still taken.
+    const HANDLE handles[3] = {m_stopEvent, record->replyEvent, m_endedEvent};
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
         const ULONGLONG now = GetTickCount64();
         const DWORD left =
             timeoutMs == INFINITE ? INFINITE : static_cast<DWORD>(deadline > now ? deadline - now : 0);
-        if (WaitForMultipleObjects(2, handles, FALSE, left) != WAIT_OBJECT_0 + 1)
+        const DWORD woken = WaitForMultipleObjects(3, handles, FALSE, left);
+        if (woken == WAIT_OBJECT_0 + 2)
+            return FALSE; // the connection ended: no reply will come
+        if (woken != WAIT_OBJECT_0 + 1)
             break;
         std::lock_guard<std::mutex> guard(record->replyLock);
         if (record->replyRequestId == requestId) {

@@ -86,7 +86,8 @@ public:
     // Sends a message and, when context->wantsReply, waits up to timeoutMs for
     // its reply, which the caller frees with FreeVxlMessage. Zero overrides
     // mean the object's codec flags. *timedOut tells a time-out (or a Close
-    // during the wait) from a failure to send.
+    // during the wait) from a failure to send; a connection that ends during
+    // the wait fails it at once, as a failure to send.
     virtual BOOL Request(const VxlMessageContext* context, const VxlMessage* request, VxlMessage* reply,
                          BOOL* timedOut, DWORD timeoutMs, DWORD encryptOverride, DWORD compressOverride,
                          DWORD checksum, const char* host, int port);
@@ -133,7 +134,9 @@ protected:
     virtual BOOL SendRaw(const BYTE* data, int length, const char* host, int port);
     virtual int RecvBytes(SOCKET socket, BYTE* buffer, int size);
     virtual int SendBytes(SOCKET socket, const BYTE* buffer, int length);
-    virtual size_t ReceiveAll(std::map<std::string, std::shared_ptr<VxlConnection>>& received);
+    // Receives until the socket has nothing more or limit bytes have come,
+    // into the receive buffers of the records entered in received.
+    virtual size_t ReceiveAll(std::map<std::string, std::shared_ptr<VxlConnection>>& received, size_t limit);
     virtual size_t SendAll(const BYTE* bytes, size_t length);
     virtual int GetReceiveChunkSize() const { return 4096; }
     virtual BOOL OnRawData(VxlConnection& record, const BYTE* bytes, size_t length);
@@ -143,13 +146,22 @@ protected:
     virtual int SplitMessage(const CByteBuffer& message, CByteBuffer& chunks, DWORD max);
     virtual int JoinMessage(const CByteBuffer& chunks, CByteBuffer& message, DWORD max);
 
+    // Cuts the bytes just received into frames for each record that got
+    // some (after the server's first data, on the first read event); 0 as
+    // ProcessFrames.
+    BOOL CutFrames(std::map<std::string, std::shared_ptr<VxlConnection>>& received);
     // Cuts the record's received bytes into frames and dispatches them; 0 on
     // the first frame that fails (the worker then posts an error notice).
     BOOL ProcessFrames(VxlConnection& record);
     // A send that left a frame half written, or input whose frames cannot be
-    // found, leaves the stream out of step: nothing more is sent or read.
-    // Answers true for the first call.
+    // found, leaves the stream out of step: nothing more is sent or read, and
+    // the connection has ended. Answers true for the first call.
     bool MarkBroken();
+    // The server ended the connection, a socket error was reported, or the
+    // stream is out of step: no reply can come any more, so waiting requests
+    // fail at once and new ones are refused until the next start.
+    void EndConnection();
+    bool HasEnded() const;
 
 private:
     friend unsigned SocketThreadProc(void* object);
@@ -182,6 +194,7 @@ private:
     HANDLE m_writeReadyEvent = nullptr;
     HWND m_hiddenWindow = nullptr;
     HANDLE m_readyEvent = nullptr;
+    HANDLE m_endedEvent = nullptr; // manual reset, set by EndConnection
     DWORD m_bytesReceived = 0;
     DWORD m_readEvents = 0;
     std::mutex m_recordLock;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -80,8 +82,9 @@ protected:
     }
 
     // Connects client-first with the greeting and accepts on the server side.
-    static Connection Start(CVxlSocket& socket, loopback::Listener& listener) {
-        EXPECT_TRUE(socket.Connect("127.0.0.1", listener.Port(), 5, nullptr, GetCurrentThreadId(), 0,
+    static Connection Start(CVxlSocket& socket, loopback::Listener& listener,
+                            DWORD ownerThread = GetCurrentThreadId()) {
+        EXPECT_TRUE(socket.Connect("127.0.0.1", listener.Port(), 5, nullptr, ownerThread, 0,
                                    reinterpret_cast<const BYTE*>(kGreeting), sizeof kGreeting, 0, 0));
         Connection server(listener.Accept());
         std::string greeting;
@@ -198,6 +201,43 @@ TEST_F(VxlSocketTest, FragmentsBothWaysAndServerMessages) {
     EXPECT_EQ(large.message->Code(), 1002u);
     EXPECT_EQ(large.Data(), big + "!");
     socket.Close();
+}
+
+// A socket that receives in pieces of a given size.
+class ChunkedReadSocket : public CVxlSocket {
+public:
+    ChunkedReadSocket(int chunkSize, DWORD encrypt)
+        : CVxlSocket(kKey, 128, encrypt, 0, 1, 4000), m_chunkSize(chunkSize) {}
+
+protected:
+    int GetReceiveChunkSize() const override { return m_chunkSize; }
+
+private:
+    int m_chunkSize;
+};
+
+// Frames split across receives and read events, and many frames in one
+// receive, give the same messages byte for byte.
+TEST_F(VxlSocketTest, FramesAreCutAlikeWhateverTheReceiveSize) {
+    const Codec codec{kKey, 128, AES_ECB, 0};
+    const std::string big(9000, 'M');
+    const std::string sent[] = {"one", big, big + "?", ""};
+    const DWORD maxChunks[] = {4000, 100, 4000, 4000};
+    for (int chunkSize : {1, 61, 65536}) {
+        SCOPED_TRACE(chunkSize);
+        loopback::Listener listener;
+        ChunkedReadSocket socket(chunkSize, AES_ECB);
+        Connection server = Start(socket, listener);
+        for (size_t i = 0; i < std::size(sent); ++i)
+            ASSERT_TRUE(server.Notify(1000 + static_cast<DWORD>(i), sent[i], codec, maxChunks[i]));
+        for (size_t i = 0; i < std::size(sent); ++i) {
+            Posted posted = WaitPosted();
+            ASSERT_TRUE(posted.message);
+            EXPECT_EQ(posted.message->Code(), 1000 + i);
+            EXPECT_EQ(posted.Data(), sent[i]);
+        }
+        socket.Close();
+    }
 }
 
 TEST_F(VxlSocketTest, ServerFirstStartWaitsForTheFirstData) {
@@ -423,6 +463,100 @@ TEST_F(VxlSocketTest, CloseEndsAWaitingRequestAtOnce) {
     // New requests are refused on the closed object.
     VxlMessage reply;
     EXPECT_FALSE(Request(socket, 9, "again", &reply, &timedOut));
+}
+
+// The server ends the connection while a request waits for its reply: the
+// request fails at once as a send failure, not after its time-out, and the
+// owner still hears of the lost connection, once. A request made after that
+// fails at once too.
+TEST_F(VxlSocketTest, LostConnectionFailsRequestsAtOnce) {
+    const struct {
+        const char* name;
+        bool reset;
+        DWORD notice;
+    } cases[] = {{"server closes", false, VXL_NOTICE_CLOSED}, {"server resets", true, VXL_NOTICE_ERROR}};
+    // The session's time-out; a request that sleeps it out has hung.
+    constexpr DWORD kTimeoutMs = 10000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loopback::Listener listener;
+        CVxlSocket socket(kKey, 128, 0, 0, 1, 4000);
+        Connection server = Start(socket, listener);
+        std::thread peer([&] {
+            frametest::Message message;
+            ASSERT_TRUE(server.ReadMessage(message, Codec{}));
+            if (c.reset)
+                server.Peer().Reset();
+            else
+                server.Peer().Close();
+        });
+        VxlMessage reply;
+        BOOL timedOut = TRUE;
+        const ULONGLONG begun = GetTickCount64();
+        EXPECT_FALSE(Request(socket, 9, "wait", &reply, &timedOut, kTimeoutMs));
+        EXPECT_FALSE(timedOut);
+        EXPECT_LT(GetTickCount64() - begun, kTimeoutMs / 2);
+        peer.join();
+
+        Posted notice = WaitPosted();
+        ASSERT_TRUE(notice.message);
+        EXPECT_EQ(notice.message->Code(), c.notice);
+        EXPECT_EQ(notice.context->connectionId, socket.GetConnectionId());
+
+        timedOut = TRUE;
+        EXPECT_FALSE(Request(socket, 10, "after", &reply, &timedOut, kTimeoutMs));
+        EXPECT_FALSE(timedOut);
+        EXPECT_FALSE(WaitPosted(50).message);
+        socket.Close();
+    }
+}
+
+// Counts what the worker receives and the most bytes waiting in the receive
+// buffer at any time.
+class BufferWatchingSocket : public CVxlSocket {
+public:
+    using CVxlSocket::CVxlSocket;
+    std::atomic<size_t> received{0};
+    std::atomic<size_t> mostBuffered{0};
+
+protected:
+    BOOL OnRawData(VxlConnection& record, const BYTE* bytes, size_t length) override {
+        received += length;
+        const size_t buffered = record.receiveBuffer.Length() + length;
+        if (buffered > mostBuffered)
+            mostBuffered = buffered;
+        return CVxlSocket::OnRawData(record, bytes, length);
+    }
+};
+
+// A server that sends valid messages faster than the client takes them in
+// neither keeps Close waiting nor fills the receive buffer.
+TEST_F(VxlSocketTest, CloseReturnsPromptlyWhileTheServerFloods) {
+    loopback::Listener listener;
+    BufferWatchingSocket socket(kKey, 128, 0, 0, 1, 4000);
+    Connection server = Start(socket, listener, 0); // no owner: the messages are dropped
+    const Bytes message = frametest::Encode(1001, std::string(1500, 'f'), Codec{});
+    std::vector<Bytes> frames;
+    for (INT id = 1; id <= 64; ++id)
+        frames.push_back(frametest::Frames(VXL_FRAME_MESSAGE, id, message, true)[0]);
+    const Bytes block = frametest::Join(frames);
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        while (!stop && server.Peer().Write(block)) {
+        }
+    });
+    const ULONGLONG deadline = GetTickCount64() + 5000;
+    while (socket.received < (8u << 20) && GetTickCount64() < deadline)
+        Sleep(5);
+
+    auto closed = std::async(std::launch::async, [&] { socket.Close(); });
+    const bool prompt = closed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    stop = true; // lets a Close that hangs end, so that the test does
+    closed.wait();
+    flood.join();
+    EXPECT_TRUE(prompt);
+    EXPECT_GE(socket.received, 8u << 20);
+    EXPECT_LE(socket.mostBuffered, 128u * 1024);
 }
 
 TEST_F(VxlSocketTest, RequestWithoutReplyReturnsOnceSent) {
