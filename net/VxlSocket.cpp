@@ -406,14 +406,13 @@ DWORD CVxlSocket::ThreadLoop() {
             SetEvent(m_readyEvent);
         } else if (msg.message == kSocketEventMessage) {
             if (WSAGETSELECTERROR(msg.lParam) != 0) {
-                EndConnection();
-                PostErrorNotice();
+                EndWithError();
                 continue;
             }
             switch (WSAGETSELECTEVENT(msg.lParam)) {
             case FD_READ:
                 if (!OnRead())
-                    PostErrorNotice();
+                    EndWithError();
                 break;
             case FD_WRITE:
                 OnWrite();
@@ -444,6 +443,11 @@ bool CVxlSocket::MarkBroken() {
 void CVxlSocket::EndConnection() {
     if (m_endedEvent)
         SetEvent(m_endedEvent);
+}
+
+void CVxlSocket::EndWithError() {
+    EndConnection();
+    PostErrorNotice();
 }
 
 bool CVxlSocket::HasEnded() const {

@@ -161,6 +161,10 @@ protected:
     // stream is out of step: no reply can come any more, so waiting requests
     // fail at once and new ones are refused until the next start.
     void EndConnection();
+    // A socket error, or received input that ends the connection (a frame
+    // that cannot be cut, a reply out of order): the connection ends and the
+    // owner hears of it.
+    void EndWithError();
     bool HasEnded() const;
 
 private:

@@ -465,16 +465,19 @@ TEST_F(VxlSocketTest, CloseEndsAWaitingRequestAtOnce) {
     EXPECT_FALSE(Request(socket, 9, "again", &reply, &timedOut));
 }
 
-// The server ends the connection while a request waits for its reply: the
-// request fails at once as a send failure, not after its time-out, and the
-// owner still hears of the lost connection, once. A request made after that
-// fails at once too.
+// The server ends the connection, or sends what ends it, while a request
+// waits for its reply: the request fails at once as a send failure, not after
+// its time-out, and the owner still hears of the lost connection, once. A
+// request made after that fails at once too.
 TEST_F(VxlSocketTest, LostConnectionFailsRequestsAtOnce) {
+    enum class Ending { Close, Reset, ReplyToALaterRequest };
     const struct {
         const char* name;
-        bool reset;
+        Ending ending;
         DWORD notice;
-    } cases[] = {{"server closes", false, VXL_NOTICE_CLOSED}, {"server resets", true, VXL_NOTICE_ERROR}};
+    } cases[] = {{"server closes", Ending::Close, VXL_NOTICE_CLOSED},
+                 {"server resets", Ending::Reset, VXL_NOTICE_ERROR},
+                 {"server replies to a request not yet made", Ending::ReplyToALaterRequest, VXL_NOTICE_ERROR}};
     // The session's time-out; a request that sleeps it out has hung.
     constexpr DWORD kTimeoutMs = 10000;
     for (const auto& c : cases) {
@@ -485,10 +488,11 @@ TEST_F(VxlSocketTest, LostConnectionFailsRequestsAtOnce) {
         std::thread peer([&] {
             frametest::Message message;
             ASSERT_TRUE(server.ReadMessage(message, Codec{}));
-            if (c.reset)
-                server.Peer().Reset();
-            else
-                server.Peer().Close();
+            switch (c.ending) {
+            case Ending::Close: server.Peer().Close(); break;
+            case Ending::Reset: server.Peer().Reset(); break;
+            case Ending::ReplyToALaterRequest: server.Reply(message.first.requestId + 1, 10, "future", Codec{}); break;
+            }
         });
         VxlMessage reply;
         BOOL timedOut = TRUE;
