@@ -386,6 +386,9 @@ UserRecord* CGameApp::GetSeatRecord(int chair) {
     return ValidChair(chair) ? &m_seats[chair] : nullptr;
 }
 
+// The hall's looker-on places are the application's records, one for one.
+static_assert(CGameApp::kLookers == HALL_LOOKER_COUNT);
+
 UserRecord* CGameApp::GetLookerRecord(int slot) {
     return slot >= 0 && slot < kLookers ? &m_lookers[slot] : nullptr;
 }

@@ -187,6 +187,8 @@ public:
     UserRecord* GetOwnSeatRecord() { return GetSeatRecord(m_cmdLine.chairNo); }
     // The looker-on record of a slot 0-63, null for another slot.
     UserRecord* GetLookerRecord(int slot);
+    // All 64 looker-on records, for the helpers that place a looker-on.
+    UserRecord* GetLookerRecords() { return m_lookers; }
 
     // ---- Derived flags ----
     BOOL IsExitLocked() const { return (m_room.optionBits & 0x4000) != 0; }

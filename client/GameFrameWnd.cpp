@@ -11,6 +11,7 @@
 #include "client/GameSession.h"
 #include "client/GameTableView.h"
 #include "client/NoticeBoard.h"
+#include "client/RoomSnapshot.h"
 #include "client/SkinManager.h"
 #include "net/VxlLog.h"
 #include "net/VxlMessage.h"
@@ -545,11 +546,9 @@ BOOL CGameFrameWnd::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
 }
 
 void CGameFrameWnd::OnHallRecord(DWORD code, const std::vector<BYTE>& record) {
-    CGameApp* app = App();
     switch (code) {
     case HALL_CODE_SNAPSHOT:
-        if (app && app->ApplyRoomSnapshot(record.data(), record.size()))
-            PostMessage(WM_GAME_SNAPSHOT_APPLIED, 0, 0);
+        OnHallSnapshot(record);
         break;
     case HALL_CODE_LOOKER_JOINED:
         OnLookerJoined(UserRecord::Decode(record.data()));
@@ -570,22 +569,38 @@ void CGameFrameWnd::OnHallRecord(DWORD code, const std::vector<BYTE>& record) {
     }
 }
 
+void CGameFrameWnd::OnHallSnapshot(const std::vector<BYTE>& record) {
+    CGameApp* app = App();
+    if (!app || !app->ApplyRoomSnapshot(record.data(), record.size()))
+        return;
+    // The first accepted snapshot leads into the table, once: the hall may
+    // send it again, and a later one only refreshes the records. An enter
+    // that fails closes the window; no later snapshot tries again.
+    if (m_bEnterStarted)
+        return;
+    m_bEnterStarted = true;
+    PostMessage(WM_GAME_SNAPSHOT_APPLIED, 0, 0);
+}
+
 void CGameFrameWnd::OnLookerJoined(const UserRecord& record) {
     CGameApp* app = App();
     if (!app)
         return;
-    for (int slot = 0; slot < CGameApp::kLookers; ++slot) {
-        UserRecord* free = app->GetLookerRecord(slot);
-        if (free->userId != 0)
-            continue;
-        *free = record;
-        if (GamePlayerPane* players = GetPlayerView())
-            players->AddUser(*free);
-        if (GameChatPane* chat = GetChatView())
-            chat->OnLookerOnJoined(*free);
+    UserRecord* lookers = app->GetLookerRecords();
+    const int place = FindLookerPlace(lookers, record.userId);
+    if (place < 0) {
+        VxlLogPrintf("looker-on %d ignored: no place for him among the %d records\r\n", record.userId,
+                     CGameApp::kLookers);
         return;
     }
-    VxlLogPrintf("looker-on %d ignored: all %d places are taken\r\n", record.userId, CGameApp::kLookers);
+    // The hall may report a looker-on it reported before, or one its snapshot
+    // held: his record is brought up to date, and the chat has told already.
+    const bool known = lookers[place].userId == record.userId;
+    lookers[place] = record;
+    if (GamePlayerPane* players = GetPlayerView())
+        players->AddUser(lookers[place]);
+    if (GameChatPane* chat = GetChatView(); chat && !known)
+        chat->OnLookerOnJoined(lookers[place]);
 }
 
 void CGameFrameWnd::OnHallPlayerLeft(const PlayerLeftRecord& record) {
@@ -593,6 +608,12 @@ void CGameFrameWnd::OnHallPlayerLeft(const PlayerLeftRecord& record) {
     if (!app || !m_bCloseOnExit || record.tableNo != app->GetTableNo() ||
         record.hallWnd != static_cast<DWORD>(reinterpret_cast<UINT_PTR>(app->GetHallWnd())))
         return;
+    // The first player who left ends the game and starts the close; the
+    // hall's word of it again (or of another player) leaves nothing more and
+    // does not put the close off.
+    if (m_bPlayerLeftClose)
+        return;
+    m_bPlayerLeftClose = true;
     if (!app->IsLookOn())
         if (CGameSession* session = Session())
             session->LeaveNotice(record.userId, record.chair);

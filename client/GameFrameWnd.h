@@ -111,6 +111,7 @@ protected:
 
     // A hall record of a code the frame handles, deciphered.
     void OnHallRecord(DWORD code, const std::vector<BYTE>& record);
+    void OnHallSnapshot(const std::vector<BYTE>& record);
     void OnLookerJoined(const UserRecord& record);
     void OnHallPlayerLeft(const PlayerLeftRecord& record);
     // Starts one poll of the notice board.
@@ -135,4 +136,8 @@ protected:
     // Set while OnClose asks and leaves; a close that comes meanwhile is
     // ignored.
     bool m_bClosing = false;
+    // Set once an accepted snapshot has started the entry into the table.
+    bool m_bEnterStarted = false;
+    // Set once another player's leaving has started the close.
+    bool m_bPlayerLeftClose = false;
 };

@@ -1,27 +1,35 @@
 #include "client/RoomSnapshot.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "net/VxlLog.h"
-#include "net/VxlUtil.h"
+#include "platform/base/Gbk.h"
 
 namespace {
 
 constexpr size_t kHeadSize = RoomRecord::kSize + TableRecord::kSize; // 620
 
 // The level names of the list that follows the user records: at most 60, up
-// to the first empty one. The list is copied into a terminated buffer, since
-// the hall's bytes need not hold a zero.
+// to the first empty one. A name is cut only at a "|" of its own: in GBK that
+// byte is also the second byte of a character (億 is 83 7C). The hall's bytes
+// need not hold a zero; the list ends at the first one or at its 360 bytes.
 std::vector<std::string> SplitLevelNames(const BYTE* list) {
-    char text[HALL_LEVEL_LIST_SIZE + 1] = {};
-    std::memcpy(text, list, HALL_LEVEL_LIST_SIZE);
-    char* fields[HALL_LEVEL_NAME_MAX] = {};
-    char* rest = nullptr;
-    const int count = SplitFields(text, fields, HALL_LEVEL_NAME_MAX, &rest);
-    std::vector<std::string> names;
-    for (int i = 0; i < count && fields[i][0] != '\0'; ++i)
-        names.emplace_back(fields[i]);
-    return names;
+    const char* text = reinterpret_cast<const char*>(list);
+    const std::string_view names(text, strnlen(text, HALL_LEVEL_LIST_SIZE));
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (out.size() < static_cast<size_t>(HALL_LEVEL_NAME_MAX)) {
+        const size_t bar = platform::GbkFind(names, '|', start);
+        const std::string_view name = names.substr(start, bar == std::string_view::npos ? bar : bar - start);
+        if (name.empty())
+            break;
+        out.emplace_back(name);
+        if (bar == std::string_view::npos)
+            break;
+        start = bar + 1;
+    }
+    return out;
 }
 
 } // namespace
@@ -59,9 +67,10 @@ BOOL DecodeRoomSnapshot(const BYTE* data, size_t length, int ownUserId, int ownC
         if (seat.chair >= 0 && seat.chair < HALL_SEAT_COUNT)
             out.seats[seat.chair] = std::move(seat);
     }
-    for (int i = 0; i < table.lookerCount; ++i, record += UserRecord::kSize)
-        if (i < HALL_LOOKER_COUNT)
-            out.lookers[i] = UserRecord::Decode(record);
+    // The first 64 records are read; one listed twice keeps a single place.
+    for (int i = 0; i < table.lookerCount && i < HALL_LOOKER_COUNT; ++i)
+        AddLookerRecord(out.lookers, UserRecord::Decode(record + static_cast<size_t>(i) * UserRecord::kSize));
+    record += static_cast<size_t>(table.lookerCount) * UserRecord::kSize;
     if (levelList) {
         out.hasLevelList = true;
         out.levelNames = SplitLevelNames(record);
@@ -105,12 +114,22 @@ std::vector<BYTE> EncodeRoomSnapshot(const RoomRecord& room, const TableRecord& 
     return bytes;
 }
 
-int AddLookerRecord(UserRecord* lookers, const UserRecord& record) {
+int FindLookerPlace(const UserRecord* lookers, int userId) {
+    if (userId == 0)
+        return -1;
+    int free = -1;
     for (int i = 0; i < HALL_LOOKER_COUNT; ++i) {
-        if (lookers[i].userId == 0) {
-            lookers[i] = record;
+        if (lookers[i].userId == userId)
             return i;
-        }
+        if (free < 0 && lookers[i].userId == 0)
+            free = i;
     }
-    return -1;
+    return free;
+}
+
+int AddLookerRecord(UserRecord* lookers, const UserRecord& record) {
+    const int place = FindLookerPlace(lookers, record.userId);
+    if (place >= 0)
+        lookers[place] = record;
+    return place;
 }

@@ -37,7 +37,8 @@ unsigned long long RoomSnapshotSize(int seatCount, int lookerCount, bool levelLi
 // Decodes and judges a deciphered snapshot. FALSE (with a log line) for a
 // block too short for its counts or with negative counts; out then holds
 // nothing of it. Seat records are stored by their chair (records of chairs
-// outside 0-7 are skipped); at most 64 lookers-on are taken.
+// outside 0-7 are skipped); lookers-on are stored in order by AddLookerRecord,
+// at most 64 of them.
 BOOL DecodeRoomSnapshot(const BYTE* data, size_t length, int ownUserId, int ownChair, int ownLookOn,
                         RoomSnapshot& out);
 
@@ -52,6 +53,12 @@ std::vector<BYTE> EncodeRoomSnapshot(const RoomRecord& room, const TableRecord& 
                                      const std::vector<UserRecord>& seats, const std::vector<UserRecord>& lookers,
                                      const std::string& levelList);
 
-// Stores a joining looker-on (code 4) in the first free record of the 64;
-// answers its index, or -1 when none is free (the record is ignored).
+// The place of a looker-on among the 64 records: the record already held for
+// the user id, else the first free one; -1 when neither exists, and always for
+// user id 0 (the mark of a free record, never a person).
+int FindLookerPlace(const UserRecord* lookers, int userId);
+// Stores a looker-on (of the snapshot, or joining by code 4) in his place:
+// one the records already hold is brought up to date where he is, so that a
+// repeated report never takes a second place. Answers the index, or -1 when
+// there is no place (the record is ignored).
 int AddLookerRecord(UserRecord* lookers, const UserRecord& record);

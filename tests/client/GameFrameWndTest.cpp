@@ -97,9 +97,13 @@ public:
         calls.push_back({code, payload ? std::vector<BYTE>(payload, payload + length) : std::vector<BYTE>()});
         if (onCall)
             onCall(code);
+        if (passOn)
+            return CGameNotifyHandler::DispatchNotification(code, payload, length);
         return TRUE;
     }
     std::vector<Call> calls;
+    // The platform's own handling follows the recording.
+    bool passOn = false;
     // What a notification does besides being recorded (a forced exit
     // destroys the window).
     std::function<void(DWORD)> onCall;
@@ -162,8 +166,10 @@ struct RecordingChatPane : GameChatPane {
     void OnPlayerLeftTable(const UserRecord&) override {}
     void OnRandomTable() override {}
     void OnAmuletSkill(const BYTE*, int) override {}
+    void OnLookerOnJoined(const UserRecord& record) override { joined.push_back(record.userId); }
     void AppendLongText(const char* text) override { texts.push_back(text); }
     std::vector<std::string> texts;
+    std::vector<int> joined;
 };
 
 // The frame with recording panes; the test keeps the panes, the frame
@@ -271,14 +277,17 @@ protected:
         return SendHallRecord(HALL_CODE_PLAYER_LEFT, std::vector<BYTE>(bytes, bytes + sizeof bytes));
     }
     // A snapshot that seats the own player, so that it is accepted.
-    std::vector<BYTE> Snapshot(int noticePeriod, const std::string& noticeHost = "") {
+    static halltest::SnapshotBuilder OwnRoom(int noticePeriod = 0, const std::string& noticeHost = "") {
         halltest::SnapshotBuilder builder;
         builder.room.roomId = 12;
         builder.room.noticePeriod = noticePeriod;
         builder.room.noticeHost = noticeHost;
         builder.table.tableNo = 3;
         builder.seats = {halltest::Person(kOwnId, kOwnChair), halltest::Person(1002, 0)};
-        return builder.Bytes();
+        return builder;
+    }
+    std::vector<BYTE> Snapshot(int noticePeriod, const std::string& noticeHost = "") {
+        return OwnRoom(noticePeriod, noticeHost).Bytes();
     }
     // The banner is the communication thread's: waits for it to show the
     // text without handling this thread's messages, so that a posted WM_CLOSE
@@ -493,6 +502,75 @@ TEST_F(GameFrameWndTest, ARefusedEnterSaysThatTheRequestFailedBeforeTheWindowClo
         EXPECT_EQ(entered, 0);
         usertest::PumpReady(); // the posted WM_CLOSE
         EXPECT_FALSE(::IsWindow(frameWnd));
+        app.session.CGameSession::Disconnect();
+        inbox.Drain();
+    }
+}
+
+// The hall may send its snapshot again, back to back or later in the game:
+// the table is entered once, for the first snapshot that is accepted, and a
+// later one only refreshes the records. An enter that the server refuses
+// still closes the window; no snapshot queued behind it enters again.
+TEST_F(GameFrameWndTest, ASnapshotThatComesAgainEntersTheTableOnlyOnce) {
+    const struct {
+        const char* name;
+        const char* script;
+        bool firstAccepted; // the first snapshot seats the player where the command line says
+        int entered;        // the start fanned out to the panes
+        int armed;          // the table's idle time-out armed
+        bool closes;
+    } cases[] = {
+        {"the same snapshot again", "", true, 1, 1, false},
+        {"accepted from the second on", "", false, 1, 1, false},
+        {"the enter refused", "reply 200110 210099", true, 0, 0, true},
+    };
+    RegisterSocketWindowClass();
+    app.session.realEnter = true;
+    static int armed = 0;
+    struct SeamsKept {
+        GamePaneSeams saved = CGameApp::PaneSeams();
+        ~SeamsKept() { CGameApp::PaneSeams() = saved; }
+    } kept;
+    CGameApp::PaneSeams().armTableIdleTimer = [] { ++armed; };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        armed = 0;
+        entered = 0;
+        servertest::RunningServer server(c.script);
+        servertest::Inbox inbox;
+        app.session.EnableChannelCipher();
+        app.session.SetNotifyThread(GetCurrentThreadId());
+        BOOL proxyFailed = FALSE;
+        ASSERT_TRUE(app.session.Connect("", "127.0.0.1", server.Port(), &proxyFailed));
+        if (!::IsWindow(frameWnd))
+            MakeFrame();
+        platform::ScopedVirtualClock clock; // the pause before closing passes at once
+        halltest::SnapshotBuilder first = OwnRoom();
+        if (!c.firstAccepted)
+            first.seats = {halltest::Person(1002, 0)};
+        SendHallRecord(HALL_CODE_SNAPSHOT, first.Bytes());
+        SendHallRecord(HALL_CODE_SNAPSHOT, Snapshot(0));
+        usertest::PumpReady();
+        if (::IsWindow(frameWnd)) {
+            // In the middle of the game: the records are refreshed.
+            halltest::SnapshotBuilder later = OwnRoom();
+            later.room.title = "新厅";
+            SendHallRecord(HALL_CODE_SNAPSHOT, later.Bytes());
+            usertest::PumpReady();
+            EXPECT_EQ(app.GetRoomTitle(), "新厅");
+        }
+        int enterRequests = 0;
+        for (const std::string& line : server.Lines())
+            enterRequests += line.find("REQUEST") != std::string::npos &&
+                             line.find("code=200110") != std::string::npos;
+        EXPECT_EQ(enterRequests, 1);
+        EXPECT_EQ(entered, c.entered);
+        EXPECT_EQ(armed, c.armed);
+        EXPECT_EQ(!::IsWindow(frameWnd), c.closes);
+        if (::IsWindow(frameWnd))
+            ::DestroyWindow(frameWnd);
+        usertest::PumpReady(); // the main window's end asked the thread to quit
+        app.m_pMainWnd = nullptr;
         app.session.CGameSession::Disconnect();
         inbox.Drain();
     }
@@ -744,6 +822,92 @@ TEST_F(GameFrameWndTest, LookersOnJoinTheFirstFreePlaceAndTheSixtyFifthIsIgnored
     EXPECT_EQ(app.FindUser(4343), nullptr);
 }
 
+// Once another player's leaving has started the close, the hall's word of it
+// again, or of another player, neither leaves nor resets again, nor puts the
+// close off.
+TEST_F(GameFrameWndTest, APlayerLeftRecordThatComesAgainChangesNothingOnceTheCloseHasStarted) {
+    platform::ScopedVirtualClock clock;
+    app.m_seats[0] = halltest::Person(1002, 0);
+    app.m_seats[1] = halltest::Person(1003, 1);
+    SendPlayerLeft(1002, 3, 0);
+    Advance(clock, 2000);
+    EXPECT_TRUE(SendPlayerLeft(1002, 3, 0));
+    EXPECT_TRUE(SendPlayerLeft(1003, 3, 1));
+    EXPECT_EQ(app.session.leaveNotices, (std::vector<std::pair<int, int>>{{1002, 0}}));
+    EXPECT_EQ(tablePane.resets, 1);
+
+    Advance(clock, 999);
+    EXPECT_TRUE(::IsWindow(frameWnd));
+    Advance(clock, 1);
+    usertest::PumpReady();
+    EXPECT_FALSE(::IsWindow(frameWnd));
+}
+
+// A looker-on whom the client already holds, because the hall said "joined"
+// twice or the snapshot had him, keeps his one place: the record is brought
+// up to date, the chat says once that he came, and the server's word that he
+// left (211020) leaves no trace of him.
+TEST_F(GameFrameWndTest, ALookerOnReportedAgainKeepsOnePlaceAndLeavesNoTrace) {
+    constexpr int kLooker = 4242;
+    const struct {
+        const char* name;
+        bool inSnapshot;
+        int joinedRecords;
+        std::vector<int> joinLines;
+    } cases[] = {
+        {"joined twice", false, 2, {kLooker}},
+        {"joined while the snapshot held him", true, 1, {}},
+    };
+    app.handler.passOn = true;
+    const auto held = [&] {
+        int places = 0;
+        for (int slot = 0; slot < CGameApp::kLookers; ++slot)
+            places += app.GetLookerRecord(slot)->userId == kLooker;
+        return places;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int slot = 0; slot < CGameApp::kLookers; ++slot)
+            *app.GetLookerRecord(slot) = UserRecord();
+        chatPane.joined.clear();
+        UserRecord looker = halltest::Person(kLooker, 1, 1);
+        if (c.inSnapshot) {
+            halltest::SnapshotBuilder room = OwnRoom();
+            room.lookers = {halltest::Person(900, 0, 1), looker};
+            SendHallRecord(HALL_CODE_SNAPSHOT, room.Bytes());
+        }
+        for (int report = 0; report < c.joinedRecords; ++report) {
+            looker.silver = 100 + report;
+            BYTE bytes[UserRecord::kSize] = {};
+            looker.Encode(bytes);
+            SendHallRecord(HALL_CODE_LOOKER_JOINED, std::vector<BYTE>(bytes, bytes + sizeof bytes));
+        }
+        EXPECT_EQ(held(), 1);
+        ASSERT_NE(app.FindUser(kLooker), nullptr);
+        EXPECT_EQ(app.FindUser(kLooker)->silver, looker.silver);
+        EXPECT_EQ(chatPane.joined, c.joinLines);
+
+        PostServerMessage(kConnection, NOTIFY_LOOKER_ON_LEFT, {kLooker & 0xff, kLooker >> 8, 0, 0});
+        usertest::PumpReady();
+        EXPECT_EQ(held(), 0);
+        EXPECT_EQ(app.FindUser(kLooker), nullptr);
+    }
+}
+
+// Level names of GBK characters whose second byte is "|" stay whole, and the
+// levels after them keep their own names.
+TEST_F(GameFrameWndTest, TheSnapshotsLevelNamesKeepCharactersThatHoldABar) {
+    halltest::SnapshotBuilder room = OwnRoom();
+    room.withLevelList = true;
+    room.levelList = "新手|億萬富翁|大師|東";
+    SendHallRecord(HALL_CODE_SNAPSHOT, room.Bytes());
+    EXPECT_EQ(app.GetLevelName(0), "新手");
+    EXPECT_EQ(app.GetLevelName(1), "億萬富翁");
+    EXPECT_EQ(app.GetLevelName(2), "大師");
+    EXPECT_EQ(app.GetLevelName(3), "東");
+    EXPECT_EQ(app.GetLevelName(4), "");
+}
+
 TEST_F(GameFrameWndTest, TheProductsRecordsGoToTheFrameDeciphered) {
     struct ProductFrame : TestFrame {
         using TestFrame::TestFrame;
@@ -844,6 +1008,12 @@ TEST_F(GameFrameWndTest, TheNoticePeriodComesFromTheRoomAndIsBounded) {
     const Case cases[] = {{10, 10 * 1000}, {0, 0}, {-5, 0}, {INT_MAX, 24ull * 3600 * 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.period);
+        if (&c != cases) {
+            // Each case is a client of its own: a frame enters once.
+            ::DestroyWindow(frameWnd);
+            usertest::PumpReady();
+            MakeFrame();
+        }
         clienttest::LoopbackHttpServer server([](int) { return std::string("<notify>x"); });
         platform::ScopedVirtualClock clock;
         ::KillTimer(frameWnd, FRAME_NOTICE_TIMER);

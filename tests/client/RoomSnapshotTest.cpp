@@ -106,6 +106,9 @@ TEST(RoomSnapshot, LevelNamesStopAtTheFirstEmptyName) {
     } cases[] = {
         {"新手|高手||宗师|大师", {"新手", "高手"}},
         {"新手|高手|宗师", {"新手", "高手", "宗师"}},
+        // The second byte of 億 (83 7C) and of 東 (96 7C) is a bar's byte.
+        {"新手|億萬富翁|大師", {"新手", "億萬富翁", "大師"}},
+        {"東|東||西", {"東", "東"}},
         {"", {}},
         // The 360 bytes need not hold a terminator.
         {std::string(360, 'a'), {std::string(360, 'a')}},
@@ -128,6 +131,15 @@ TEST(RoomSnapshot, LevelNamesStopAtTheFirstEmptyName) {
     ASSERT_TRUE(Decode(many.Bytes(), snapshot));
     ASSERT_EQ(snapshot.levelNames.size(), 60u);
     EXPECT_EQ(snapshot.levelNames[59], "L59");
+    // The sixtieth name ends at a bar, not inside a character.
+    SnapshotBuilder wide;
+    wide.withLevelList = true;
+    for (int i = 0; i < 59; ++i)
+        wide.levelList += "a|";
+    wide.levelList += "億|b";
+    ASSERT_TRUE(Decode(wide.Bytes(), snapshot));
+    ASSERT_EQ(snapshot.levelNames.size(), 60u);
+    EXPECT_EQ(snapshot.levelNames[59], "億");
     // Without the flag, nothing is read behind the records.
     SnapshotBuilder none;
     ASSERT_TRUE(Decode(none.Bytes(), snapshot));
@@ -190,6 +202,30 @@ TEST(RoomSnapshot, JoiningLookerOnTakesTheFirstFreeRecord) {
     // The 65th is ignored.
     EXPECT_EQ(AddLookerRecord(lookers, Person(999, 1, 1)), -1);
     EXPECT_EQ(FindSnapshotUser(lookers, lookers, 999), nullptr);
+    // One already held is brought up to date in his place, even when all
+    // places are taken; a record without a user id is no looker-on.
+    UserRecord again = Person(7, 3, 1);
+    again.silver = 55;
+    EXPECT_EQ(AddLookerRecord(lookers, again), 1);
+    EXPECT_EQ(lookers[1].silver, 55);
+    lookers[5] = UserRecord();
+    EXPECT_EQ(AddLookerRecord(lookers, Person(0, 1, 1)), -1);
+    EXPECT_EQ(lookers[5].userId, 0);
+    EXPECT_EQ(lookers[5].userName, "");
+}
+
+TEST(RoomSnapshot, ALookerOnListedTwiceTakesOnePlace) {
+    SnapshotBuilder builder;
+    UserRecord later = Person(8, 2, 1);
+    later.silver = 30;
+    builder.lookers = {Person(7, 1, 1), Person(8, 1, 1), later, Person(9, 0, 1)};
+    RoomSnapshot snapshot;
+    ASSERT_TRUE(Decode(builder.Bytes(), snapshot));
+    EXPECT_EQ(snapshot.lookers[0].userId, 7);
+    EXPECT_EQ(snapshot.lookers[1].userId, 8);
+    EXPECT_EQ(snapshot.lookers[1].silver, 30); // the later record counts
+    EXPECT_EQ(snapshot.lookers[2].userId, 9);
+    EXPECT_EQ(snapshot.lookers[3].userId, 0);
 }
 
 } // namespace
