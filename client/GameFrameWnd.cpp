@@ -422,7 +422,7 @@ void CGameFrameWnd::OnClose() {
             if (!IsStillOpen(this, self))
                 return;
             if (!leave) {
-                m_bClosing = false;
+                KeepOpen();
                 return;
             }
         }
@@ -432,7 +432,7 @@ void CGameFrameWnd::OnClose() {
                 int countdown = kLeaveBoxSeconds;
                 CGameApp::ShowMessageBox(refusal.c_str(), kOk, kCancel, &countdown, kPlainStyle);
                 if (IsStillOpen(this, self))
-                    m_bClosing = false;
+                    KeepOpen();
                 return;
             }
         } else {
@@ -444,6 +444,13 @@ void CGameFrameWnd::OnClose() {
         app->StopCommThread();
     }
     CFrameWnd::OnClose();
+}
+
+void CGameFrameWnd::KeepOpen() {
+    // The close is over with the window kept: a close may come again, and so
+    // may the close of a later player's leaving.
+    m_bClosing = false;
+    m_bPlayerLeftClose = false;
 }
 
 // ---- Skins ----

@@ -114,6 +114,9 @@ protected:
     void OnHallSnapshot(const std::vector<BYTE>& record);
     void OnLookerJoined(const UserRecord& record);
     void OnHallPlayerLeft(const PlayerLeftRecord& record);
+    // A close that ends with the window kept (the player stays, or may not
+    // leave yet).
+    void KeepOpen();
     // Starts one poll of the notice board.
     void StartNoticeBoard();
     void OnIdleTimeout();
@@ -138,6 +141,7 @@ protected:
     bool m_bClosing = false;
     // Set once an accepted snapshot has started the entry into the table.
     bool m_bEnterStarted = false;
-    // Set once another player's leaving has started the close.
+    // Set once another player's leaving has started the close, until the
+    // close ends with the window kept.
     bool m_bPlayerLeftClose = false;
 };

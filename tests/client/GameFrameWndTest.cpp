@@ -843,6 +843,32 @@ TEST_F(GameFrameWndTest, APlayerLeftRecordThatComesAgainChangesNothingOnceTheClo
     EXPECT_FALSE(::IsWindow(frameWnd));
 }
 
+// A player-left close that ends with the window kept (the random table's
+// room says to wait) is over: the next player who leaves starts a close of
+// his own.
+TEST_F(GameFrameWndTest, AfterAPlayerLeftCloseThatKeptTheWindowTheNextLeavingClosesAgain) {
+    platform::ScopedVirtualClock clock;
+    app.m_seats[0] = halltest::Person(1002, 0);
+    app.m_seats[1] = halltest::Person(1003, 1);
+    app.m_room.roomOptions = 64;
+    app.session.leaveRefusal = "系统已经为您分配了随机桌位，\r\n\r\n必须再等 25 秒钟才能离开。";
+    boxAnswer = IDOK;
+    SendPlayerLeft(1002, 3, 0);
+    Advance(clock, 3000);
+    usertest::PumpReady();
+    ASSERT_TRUE(::IsWindow(frameWnd));
+    EXPECT_EQ(boxes, std::vector<std::string>{app.session.leaveRefusal});
+
+    app.session.leaveRefusal.clear();
+    SendPlayerLeft(1003, 3, 1);
+    using Notices = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(app.session.leaveNotices, (Notices{{1002, 0}, {1003, 1}}));
+    EXPECT_EQ(tablePane.resets, 2);
+    Advance(clock, 3000);
+    usertest::PumpReady();
+    EXPECT_FALSE(::IsWindow(frameWnd));
+}
+
 // A looker-on whom the client already holds, because the hall said "joined"
 // twice or the snapshot had him, keeps his one place: the record is brought
 // up to date, the chat says once that he came, and the server's word that he
