@@ -1,35 +1,28 @@
 #include "client/RoomSnapshot.h"
 
 #include <cstring>
-#include <string_view>
 
 #include "net/VxlLog.h"
-#include "platform/base/Gbk.h"
+#include "net/VxlUtil.h"
 
 namespace {
 
 constexpr size_t kHeadSize = RoomRecord::kSize + TableRecord::kSize; // 620
 
 // The level names of the list that follows the user records: at most 60, up
-// to the first empty one. A name is cut only at a "|" of its own: in GBK that
-// byte is also the second byte of a character (億 is 83 7C). The hall's bytes
-// need not hold a zero; the list ends at the first one or at its 360 bytes.
+// to the first empty one. The list is copied into a terminated buffer, since
+// the hall's bytes need not hold a zero; the splitter cuts only at a "|" of
+// its own, never inside a character.
 std::vector<std::string> SplitLevelNames(const BYTE* list) {
-    const char* text = reinterpret_cast<const char*>(list);
-    const std::string_view names(text, strnlen(text, HALL_LEVEL_LIST_SIZE));
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (out.size() < static_cast<size_t>(HALL_LEVEL_NAME_MAX)) {
-        const size_t bar = platform::GbkFind(names, '|', start);
-        const std::string_view name = names.substr(start, bar == std::string_view::npos ? bar : bar - start);
-        if (name.empty())
-            break;
-        out.emplace_back(name);
-        if (bar == std::string_view::npos)
-            break;
-        start = bar + 1;
-    }
-    return out;
+    char text[HALL_LEVEL_LIST_SIZE + 1] = {};
+    std::memcpy(text, list, HALL_LEVEL_LIST_SIZE);
+    char* fields[HALL_LEVEL_NAME_MAX] = {};
+    char* rest = nullptr;
+    const int count = SplitFields(text, fields, HALL_LEVEL_NAME_MAX, &rest);
+    std::vector<std::string> names;
+    for (int i = 0; i < count && fields[i][0] != '\0'; ++i)
+        names.emplace_back(fields[i]);
+    return names;
 }
 
 } // namespace

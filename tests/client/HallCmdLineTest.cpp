@@ -54,6 +54,8 @@ TEST(HallCmdLine, ReadsTheFieldsOfTheLine) {
          "7|game.example|3|1234|5|1001|2|1|0|1|Room one|8000|4|64|9"},
         {"a path in front of unquoted fields", "qorv.exe " + full, 15,
          "7|game.example|3|1234|5|1001|2|1|0|1|Room one|8000|4|64|9"},
+        {"a title whose character holds a bar", "\"" + nine + "|1|億萬東廳|8000|4\"", 13,
+         "7|game.example|3|1234|5|1001|2|1|0|1|億萬東廳|8000|4|-|-"},
         {"a quote inside the hall's title", "\"" + nine + "|1|say \"hi\"|8000\"", 12,
          "7|game.example|3|1234|5|1001|2|1|0|1|say \"hi\"|8000|-|-|-"},
     };

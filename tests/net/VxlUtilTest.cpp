@@ -252,6 +252,10 @@ TEST(SplitFields, CutsAtBarsAndStopsAtTheMaximum) {
         {"a|b", 2, {"a", "b"}, nullptr},
         {"a|b|", 2, {"a", "b"}, ""},
         {"a|b", 1, {"a"}, "b"},
+        // A bar that is the second byte of a character cuts nothing.
+        {"新手|億萬富翁|大師", 8, {"新手", "億萬富翁", "大師"}, nullptr},
+        {"東|東||西", 2, {"東", "東"}, "|西"},
+        {"a\x81", 8, {"a\x81"}, nullptr}, // a lead byte at the end is a character of its own
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
