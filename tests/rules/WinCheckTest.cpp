@@ -308,9 +308,12 @@ qorvtest::Hand FaceValueHand(qorvtest::HandMaker& maker) {
 // The full check classifies exactly the hands that the basic check wins,
 // when the rules gate no wait kind: over seeded hands with zero to four
 // jokers, white dragons standing for the jokers' face, and the winning tile
-// self-drawn or taken from another player, under every reading of the jokers.
+// self-drawn or taken from another player, under every reading of the jokers
+// and with or without the special shapes.
 TEST(WinningHand, AgreesWithTheBasicCheckOnRandomHands) {
     static const RuleFlags kFlags[] = {0x1, 0x5, 0x9, 0xD, 0x21, 0x29};
+    // No special shapes; seven pairs; with knitted, seven honours, all honours.
+    static const HuOptions kOptions[] = {0x0, 0x10, 0x30, 0x70, 0xF0};
     static const qorvtest::Corpus kCorpora[] = {qorvtest::Corpus::Winning, qorvtest::Corpus::Random,
                                                 qorvtest::Corpus::Runs};
     qorvtest::HandMaker maker(1031);
@@ -319,6 +322,7 @@ TEST(WinningHand, AgreesWithTheBasicCheckOnRandomHands) {
     int faceValueWins = 0; // a joker taken from another player, with the substitute beside it
     for (int n = 0; n < kHands; ++n) {
         const RuleFlags flags = kFlags[maker.Below(static_cast<int>(std::size(kFlags)))];
+        const HuOptions options = kOptions[maker.Below(static_cast<int>(std::size(kOptions)))];
         const WinCond cond = maker.Below(2) == 0 ? 1 : 2;
         const qorvtest::Hand hand =
             n % 2 ? FaceValueHand(maker)
@@ -328,11 +332,13 @@ TEST(WinningHand, AgreesWithTheBasicCheckOnRandomHands) {
         --counts[GetTileIndex(hand.tile, flags)];
         HandResult basicResult;
         HandResult fullResult;
-        const int basic = IsBasicWin(counts.data(), hand.tile, hand.joker, -1, flags, 0, &basicResult, cond);
+        const int basic =
+            IsBasicWin(counts.data(), hand.tile, hand.joker, -1, flags, options, &basicResult, cond);
         const int full =
-            IsWinningHand(counts.data(), hand.tile, hand.joker, -1, flags, 0, &fullResult, cond, 0);
-        ASSERT_EQ(full, basic) << "hand " << n << std::hex << " flags 0x" << flags << " cond " << cond
-                               << std::dec << " joker " << hand.joker << " tile " << hand.tile;
+            IsWinningHand(counts.data(), hand.tile, hand.joker, -1, flags, options, &fullResult, cond, 0);
+        ASSERT_EQ(full, basic) << "hand " << n << std::hex << " flags 0x" << flags << " options 0x" << options
+                               << " cond " << cond << std::dec << " joker " << hand.joker << " tile "
+                               << hand.tile;
         wins += basic != 0;
         faceValueWins += basic && cond == 1 && (flags & 0xC) == 0xC && counts[37] > 0 &&
                          GetTileIndex(hand.tile, 0) == GetTileIndex(hand.joker, 0);
