@@ -189,9 +189,12 @@ int PrepareClaimCounts(int32_t* counts, TileId tile, TileId jokerA, TileId joker
         }
         if (flags & kRuleSubstitute) {
             const TileIndex substitute = JokerSubstituteIndex(jokerA, jokerB, flags);
-            // Moving a kind onto itself would only erase it.
+            // The substitutes join whatever stands at the joker's kind: nothing
+            // when the jokers were taken out, the jokers themselves when they
+            // are kept at their face value. Moving a kind onto itself would
+            // only erase it.
             if (IsCountsIndex(substitute) && substitute != indexA) {
-                counts[indexA] = counts[substitute];
+                counts[indexA] += counts[substitute];
                 counts[substitute] = 0;
             }
         }

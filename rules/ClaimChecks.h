@@ -46,8 +46,9 @@ int FindAnyConcealedGang(const TileId* hand, int n, TileId jokerA, TileId jokerB
 // Adds the tile to counts (its index in *outTileIndex, 0 when it is no tile)
 // and, with jokers in play, takes the jokers out of the counts (unless they
 // may stay natural and keepNaturalJokers is set) and moves the substitute to
-// the first joker's kind under flag 0x4. Answers the number of first-joker
-// tiles taken out; *outJokerCountB gets the second joker's.
+// the first joker's kind under flag 0x4, beside the jokers kept there at
+// their face value. Answers the number of first-joker tiles taken out;
+// *outJokerCountB gets the second joker's.
 int PrepareClaimCounts(int32_t* counts, TileId tile, TileId jokerA, TileId jokerB, TileIndex* outTileIndex,
                        RuleFlags flags, int keepNaturalJokers, int* outJokerCountB);
 // 1 when counts (already holding the claimed tile) hold a run through index.

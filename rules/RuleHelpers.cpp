@@ -11,13 +11,14 @@ namespace mj {
 
 namespace {
 
-// A draw in 0..n-1. The generator gives 15 bits; two draws serve a range
-// wider than that, so that a large permutation can still be completed.
-int Draw(int n) {
-    if (n <= platform::kRandMax + 1)
-        return platform::Rand() % n;
-    const int wide = (platform::Rand() << 15) | platform::Rand();
-    return wide % n;
+// A draw in 0..n-1 (n >= 1). The generator gives 15 bits a draw; a range
+// wider than that takes as many draws as its width needs (up to three for
+// the whole 32-bit range), so that every value of it can come.
+int64_t Draw(int64_t n) {
+    int64_t value = platform::Rand();
+    for (int64_t reach = int64_t{platform::kRandMax} + 1; reach < n; reach <<= 15)
+        value = (value << 15) | platform::Rand();
+    return value % n;
 }
 
 // seed turned into an offset in 0..n-1.
@@ -59,7 +60,7 @@ int32_t ClampToInt32(int64_t value) {
 int RandomBelow(int n) {
     if (n < 1)
         return 0;
-    return Draw(n);
+    return static_cast<int>(Draw(n));
 }
 
 int RandomInRange(int low, int high) {
@@ -67,8 +68,7 @@ int RandomInRange(int low, int high) {
         return high;
     if (high < low)
         return low;
-    const long long span = static_cast<long long>(high) - low + 1;
-    return static_cast<int>(low + platform::Rand() % span);
+    return static_cast<int>(low + Draw(int64_t{high} - low + 1));
 }
 
 int RollDice(int* outDie1, int* outDie2, int seed) {
@@ -93,7 +93,7 @@ int RandomPermutation(std::vector<int32_t>& out, int n, int seed) {
     std::vector<char> drawn(n, 0);
     int placed = 0;
     while (placed < n) {
-        const int value = (Draw(n) + offset) % n;
+        const int value = static_cast<int>((Draw(n) + offset) % n);
         if (drawn[value])
             continue;
         drawn[value] = 1;

@@ -45,15 +45,31 @@ WPARAM MouseKeyFlags() {
     return flags;
 }
 
+bool IsUserInput(const MSG& msg) {
+    return (msg.lPrivate & kUserInputMark) != 0;
+}
+
+// Whether the user made one input before another: their order marks wrap, so
+// the sign of the difference decides.
+bool MadeBefore(const MSG& earlier, const MSG& later) {
+    const DWORD marks = kSeenMark | kUserInputMark;
+    return static_cast<int32_t>((earlier.lPrivate & ~marks) - (later.lPrivate & ~marks)) < 0;
+}
+
 // With the lock held: posts an input message to the thread that owns the
 // window; a move right behind another move of the same window replaces it.
-// The user's input carries its mark: the window it goes to is decided again
-// when it is taken from the queue (RouteQueuedInput), the one given here
-// only chooses the queue it waits in.
+// The user's input carries its mark and its place in the order the user
+// made it: the window it goes to is decided again when it is taken from the
+// queue (RouteQueuedInput), the one given here only chooses the queue it
+// waits in.
 void PostInput(DWORD window, UINT message, WPARAM wParam, LPARAM lParam, DWORD marks = kUserInputMark) {
     const WindowRecord* record = LookupWindow(window);
     if (!record || record->destroying)
         return;
+    if (marks & kUserInputMark) {
+        marks |= Input().nextInputOrder;
+        Input().nextInputOrder += kInputOrderStep;
+    }
     MSG msg;
     msg.hwnd = HwndFromId(window);
     msg.message = message;
@@ -172,6 +188,45 @@ UINT DoubleClickOf(UINT message) {
     }
 }
 
+bool IsDoubleClick(UINT message) {
+    return message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+}
+
+// With the lock held: the window the user's queued input goes to now, 0 for
+// none.
+DWORD QueuedInputTarget(const MSG& msg) {
+    if (IsMouseMessage(msg.message))
+        return LookupWindow(Input().capture) ? Input().capture : WindowAtPoint(msg.pt);
+    // Keys go to the focus; a request for a window of its own (the close
+    // box) stays with that window.
+    const DWORD target =
+        msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST ? KeyTarget() : HwndToId(msg.hwnd);
+    return TakesInput(target) ? target : 0;
+}
+
+// With the lock held: the input addressed to the window, a mouse message in
+// its client coordinates (the wheel keeps screen coordinates).
+void AddressTo(MSG& msg, const WindowRecord& record) {
+    msg.hwnd = HwndFromId(record.id);
+    if (IsMouseMessage(msg.message) && msg.message != WM_MOUSEWHEEL)
+        msg.lParam = ClientPointParam(record, msg.pt);
+}
+
+// With the lock held: the user's input into the queue of the thread whose
+// window it goes to, not yet seen there, before the input waiting there that
+// the user made after it. False when that queue is full.
+bool QueueInOrder(ThreadQueue& queue, MSG msg) {
+    if (queue.posted.size() >= kMaxQueued)
+        return false;
+    msg.lPrivate &= ~kSeenMark;
+    const auto later = std::find_if(queue.posted.begin(), queue.posted.end(), [&](const MSG& queued) {
+        return IsUserInput(queued) && MadeBefore(msg, queued);
+    });
+    queue.posted.insert(later, msg);
+    platform::NotifyAll();
+    return true;
+}
+
 bool IsButtonDown(UINT message) {
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
            message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
@@ -245,55 +300,66 @@ void NoteKeyState(ThreadQueue& queue, const MSG& msg) {
 }
 
 InputRoute RouteQueuedInput(ThreadQueue& queue, MSG& msg) {
-    if (!(msg.lPrivate & kUserInputMark))
+    if (!IsUserInput(msg))
         return InputRoute::Here;
-    const bool mouse = IsMouseMessage(msg.message);
-    DWORD target = 0;
-    if (mouse) {
-        target = LookupWindow(Input().capture) ? Input().capture : WindowAtPoint(msg.pt);
-    } else {
-        // Keys go to the focus; a request for a window of its own (the close
-        // box) stays with that window.
-        target = msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST ? KeyTarget() : HwndToId(msg.hwnd);
-        if (!TakesInput(target))
-            target = 0;
-    }
-    const WindowRecord* record = LookupWindow(target);
+    const WindowRecord* record = LookupWindow(QueuedInputTarget(msg));
     if (!record || record->destroying)
         return InputRoute::Dropped;
-    msg.hwnd = HwndFromId(target);
-    // The wheel carries screen coordinates.
-    if (mouse && msg.message != WM_MOUSEWHEEL)
-        msg.lParam = ClientPointParam(*record, msg.pt);
+    AddressTo(msg, *record);
     if (record->threadId == queue.threadId)
         return InputRoute::Here;
-    ThreadQueue& owner = QueueOf(record->threadId);
-    if (owner.posted.size() >= kMaxQueued)
-        return InputRoute::Dropped;
-    MSG moved = msg;
-    moved.lPrivate = kUserInputMark; // not yet seen by the owner's thread
-    owner.posted.push_back(moved);
-    platform::NotifyAll();
-    return InputRoute::Moved;
+    return QueueInOrder(QueueOf(record->threadId), msg) ? InputRoute::Moved : InputRoute::Dropped;
 }
 
-void NoteTakenInput(MSG& msg) {
-    const UINT doubleClick = DoubleClickOf(msg.message);
-    if (!doubleClick)
+void PullEarlierInput(ThreadQueue& queue) {
+    const auto newest = std::find_if(queue.posted.rbegin(), queue.posted.rend(), IsUserInput);
+    if (newest == queue.posted.rend())
         return;
-    InputState& input = Input();
+    const MSG latest = *newest;
+    ForEachQueue([&](ThreadQueue& other) {
+        if (&other == &queue)
+            return;
+        for (auto it = other.posted.begin(); it != other.posted.end();) {
+            const WindowRecord* record =
+                IsUserInput(*it) && MadeBefore(*it, latest) ? LookupWindow(QueuedInputTarget(*it)) : nullptr;
+            if (record && !record->destroying && record->threadId == queue.threadId) {
+                MSG pulled = *it;
+                AddressTo(pulled, *record);
+                if (QueueInOrder(queue, pulled)) {
+                    it = other.posted.erase(it);
+                    continue;
+                }
+            }
+            ++it;
+        }
+    });
+}
+
+UINT MessageAsTaken(const MSG& msg) {
+    const UINT doubleClick = DoubleClickOf(msg.message);
+    if (!doubleClick || !IsUserInput(msg))
+        return msg.message;
+    const InputState& input = Input();
     const DWORD window = HwndToId(msg.hwnd);
-    if (input.clickValid && input.clickWindow == window && input.clickMessage == msg.message &&
-        msg.time - input.clickTime <= GetDoubleClickTime() &&
-        std::abs(msg.pt.x - input.clickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
-        std::abs(msg.pt.y - input.clickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2 &&
-        ClassHasDoubleClicks(window)) {
-        msg.message = doubleClick;
+    const bool second = input.clickValid && input.clickWindow == window &&
+                        input.clickMessage == msg.message &&
+                        msg.time - input.clickTime <= GetDoubleClickTime() &&
+                        std::abs(msg.pt.x - input.clickPoint.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                        std::abs(msg.pt.y - input.clickPoint.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2 &&
+                        ClassHasDoubleClicks(window);
+    return second ? doubleClick : msg.message;
+}
+
+void NoteTakenInput(const MSG& msg) {
+    InputState& input = Input();
+    if (IsDoubleClick(msg.message)) {
         input.clickValid = false;
         return;
     }
+    if (!DoubleClickOf(msg.message))
+        return;
     input.clickValid = true;
-    input.clickWindow = window;
+    input.clickWindow = HwndToId(msg.hwnd);
     input.clickMessage = msg.message;
     input.clickTime = msg.time;
     input.clickPoint = msg.pt;
@@ -483,7 +549,7 @@ void MovePointer(POINT screen) {
 }
 
 // A press becomes a double click when it is taken from the queue
-// (NoteTakenInput), on the window it goes to then.
+// (MessageAsTaken), on the window it goes to then.
 void PressButton(MouseButton button) {
     const ButtonMessages messages = MessagesOf(button);
     std::lock_guard<std::mutex> guard(WaitLock());

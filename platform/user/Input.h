@@ -7,14 +7,17 @@
 // queued behind one that opened a modal dialog finds the window under it
 // disabled and goes nowhere, a key queued behind it goes to the dialog's
 // focus. A message whose window belongs to another thread by then moves to
-// that thread's queue.
+// that thread's queue, and each thread takes the user's input in the order
+// it was made (a press moved there comes before the release that went there
+// directly, whichever thread looks first).
 // - mouse messages go to the capture window, else to the deepest shown,
 //   enabled window under the point where the user acted (a disabled child
 //   passes them to its parent; a window of a disabled top-level window, as
 //   a modal loop's owner is, gets none), in its client coordinates, with the
 //   MK_ flags of that moment in wParam; a press of the same button on the
 //   window of the last press within the double-click time and distance
-//   becomes WM_xBUTTONDBLCLK for a class with CS_DBLCLKS; WM_MOUSEWHEEL
+//   becomes WM_xBUTTONDBLCLK for a class with CS_DBLCLKS (before the
+//   message filter of GetMessage or PeekMessage is asked); WM_MOUSEWHEEL
 //   carries screen coordinates and goes where the other mouse messages go;
 //   consecutive moves are merged;
 // - keys go to the focus window of the foreground window's thread (or the

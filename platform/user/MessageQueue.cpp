@@ -115,7 +115,8 @@ bool IsInternal(UINT message) {
 // filter), posted message, WM_QUIT, WM_PAINT or WM_TIMER for the filter, in
 // that order of precedence. A request is always removed. The user's input
 // goes to its window as things are now on the way (and may go to another
-// thread, or nowhere).
+// thread, or nowhere), in the order the user made it, and the filter is
+// asked about it as it is handed out (a press that is a double click is one).
 bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, MSG* msg) {
     for (auto it = queue.posted.begin(); it != queue.posted.end(); ++it) {
         if (IsInternal(it->message)) {
@@ -125,13 +126,16 @@ bool TakeMessage(ThreadQueue& queue, const MessageFilter& filter, bool remove, M
             return true;
         }
     }
+    PullEarlierInput(queue);
     for (auto it = queue.posted.begin(); it != queue.posted.end();) {
         if (RouteQueuedInput(queue, *it) != InputRoute::Here) {
             it = queue.posted.erase(it);
             continue;
         }
-        if (filter.Matches(HwndToId(it->hwnd), it->message)) {
+        const UINT message = MessageAsTaken(*it);
+        if (filter.Matches(HwndToId(it->hwnd), message)) {
             *msg = *it;
+            msg->message = message;
             msg->lPrivate = 0; // the queue's own mark stays in the queue
             if (remove) {
                 const bool userInput = (it->lPrivate & kUserInputMark) != 0;
@@ -181,7 +185,7 @@ bool HasInput(ThreadQueue& queue, DWORD wakeMask, const MessageFilter& filter, b
         if (queue.quit && !(onlyNew && queue.quitSeen))
             return true;
         for (const MSG& msg : queue.posted)
-            if ((IsInternal(msg.message) || filter.Matches(HwndToId(msg.hwnd), msg.message)) &&
+            if ((IsInternal(msg.message) || filter.Matches(HwndToId(msg.hwnd), MessageAsTaken(msg))) &&
                 !(onlyNew && (msg.lPrivate & kSeenMark)))
                 return true;
     }

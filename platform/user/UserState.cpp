@@ -71,6 +71,11 @@ void RemoveQueue(DWORD threadId) {
     g_queues.erase(threadId);
 }
 
+void ForEachQueue(const std::function<void(ThreadQueue&)>& visit) {
+    for (auto& entry : g_queues)
+        visit(*entry.second);
+}
+
 ThreadQueue& CurrentQueue() {
     t_cleanup.armed = true;
     return QueueOf(GetCurrentThreadId());

@@ -137,6 +137,8 @@ struct InputState {
     DWORD clickTime = 0;
     POINT clickPoint;
     bool clickValid = false;
+    // The order mark of the next input the user makes (kInputOrderStep).
+    DWORD nextInputOrder = 0;
 };
 
 // Which posted messages and timers a GetMessage or PeekMessage takes.
@@ -155,6 +157,7 @@ ThreadQueue* LookupQueue(DWORD threadId);
 // Finds or makes the queue of a thread.
 ThreadQueue& QueueOf(DWORD threadId);
 void RemoveQueue(DWORD threadId);
+void ForEachQueue(const std::function<void(ThreadQueue&)>& visit);
 // Finds or makes the calling thread's queue and arranges for it to be cleaned
 // up when the thread ends.
 ThreadQueue& CurrentQueue();
@@ -217,9 +220,12 @@ void MarkDirty(WindowRecord& record);
 
 // The marks of a queued message (MSG::lPrivate): a look at the queue has
 // seen it; it is the user's input, whose window is decided when it is taken
-// from the queue (RouteQueuedInput).
+// from the queue (RouteQueuedInput). The bits above them number the user's
+// input in the order it was made (in steps of kInputOrderStep, wrapping), so
+// that input that changes queues keeps that order.
 constexpr DWORD kSeenMark = 0x1;
 constexpr DWORD kUserInputMark = 0x2;
+constexpr DWORD kInputOrderStep = 0x4;
 
 // Input (Input.cpp, Focus.cpp, WindowPos.cpp). Called without the lock:
 // PrepareInputMessage on a mouse message just taken from the queue (false:
@@ -237,12 +243,24 @@ void NoteKeyState(ThreadQueue& queue, const MSG& msg);
 // coordinates set); Moved: it went to the queue of the thread that owns its
 // window; Dropped: no window takes it. Either way but Here the caller
 // removes it from this queue.
+// Input that changes queues goes in before the input made after it.
 enum class InputRoute { Here, Moved, Dropped };
 InputRoute RouteQueuedInput(ThreadQueue& queue, MSG& msg);
-// With the lock held, on the user's input as it is taken from the queue:
-// a button press on the window of the last press, soon enough and near
-// enough, becomes a double click for a class with CS_DBLCLKS.
-void NoteTakenInput(MSG& msg);
+// With the lock held, before a thread takes from its queue: the user's input
+// waiting in other threads' queues that was made before input waiting here,
+// and goes to a window of this thread now, comes here in its order. So a
+// thread takes the user's input in the order it was made even when the
+// thread whose queue an earlier part waits in has not looked yet.
+void PullEarlierInput(ThreadQueue& queue);
+// With the lock held: the message a queued one is handed out as, which a
+// filter is asked about. A button press of the user on the window of the
+// last press taken, soon enough and near enough, is a double click for a
+// class with CS_DBLCLKS.
+UINT MessageAsTaken(const MSG& msg);
+// With the lock held, on the user's input as it is removed from the queue
+// (as MessageAsTaken made it): a press is remembered for the next double
+// click, a double click ends the pair.
+void NoteTakenInput(const MSG& msg);
 bool HandleInternalActivation(const MSG& msg);
 bool HandleInternalPlacement(const MSG& msg);
 // Called with the lock held.

@@ -186,6 +186,46 @@ TEST_F(UserInput, DoubleClicksNeedTheClassTheTimeAndThePlace) {
     (void)scene;
 }
 
+// A press is a double click or not before a message filter looks at it, as
+// GetMessage and PeekMessage hand it out: a filter for presses leaves the
+// second press of a double click in the queue, one for double clicks takes it.
+TEST_F(UserInput, FiltersSeeThePressAsTheDoubleClickItBecomes) {
+    Scene scene = MakeScene();
+    struct Case {
+        const char* name;
+        uint64_t pause;
+        UINT filter;
+        UINT taken; // 0: the filter takes nothing
+        UINT left;  // what an unfiltered look then takes first
+    } cases[] = {
+        {"quick, a filter for presses", 100, WM_LBUTTONDOWN, 0, WM_LBUTTONDBLCLK},
+        {"quick, a filter for double clicks", 100, WM_LBUTTONDBLCLK, WM_LBUTTONDBLCLK, WM_LBUTTONUP},
+        {"slow, a filter for presses", 600, WM_LBUTTONDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP},
+        {"slow, a filter for double clicks", 600, WM_LBUTTONDBLCLK, 0, WM_LBUTTONDOWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock->Advance(1000);
+        platform::headless::Click(130, 140);
+        PumpReady();
+        clock->Advance(c.pause);
+        platform::headless::Click(130, 140);
+        MSG msg;
+        // A look that leaves the message in the queue sees what it is too.
+        ASSERT_TRUE(PeekMessage(&msg, nullptr, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, PM_NOREMOVE));
+        EXPECT_EQ(msg.message, c.pause < 500 ? static_cast<UINT>(WM_LBUTTONDBLCLK) : WM_LBUTTONDOWN);
+        const BOOL took = PeekMessage(&msg, nullptr, c.filter, c.filter, PM_REMOVE);
+        EXPECT_EQ(took != FALSE, c.taken != 0);
+        if (took) {
+            EXPECT_EQ(msg.message, c.taken);
+            EXPECT_EQ(msg.hwnd, scene.child);
+        }
+        ASSERT_TRUE(GetMessage(&msg, nullptr, WM_LBUTTONDOWN, WM_MBUTTONDBLCLK));
+        EXPECT_EQ(msg.message, c.left);
+        PumpReady();
+    }
+}
+
 TEST_F(UserInput, WheelCarriesScreenCoordinatesAndClimbsToTheParent) {
     Scene scene = MakeScene();
     platform::headless::MoveMouse(135, 145);
@@ -628,6 +668,73 @@ TEST_F(UserInput, AQueuedClickMovesToTheThreadWhoseWindowIsUnderThePointer) {
     CloseHandle(shown);
     CloseHandle(done);
     (void)scene;
+}
+
+// The user's input reaches a thread in the order it was made: a press queued
+// here before another thread's window came up under the pointer, and moved
+// there when it is taken, comes before the release that went to that thread
+// directly, whichever thread looks at its queue first.
+TEST_F(UserInput, InputMovedToAnotherThreadKeepsTheOrderItWasMadeIn) {
+    for (const bool hereLooksFirst : {true, false}) {
+        SCOPED_TRACE(hereLooksFirst ? "this thread looks first" : "the other thread looks first");
+        platform::DestroyThreadWindows();
+        platform::input::Reset();
+        clock->Advance(1000);
+        Scene scene = MakeScene();
+        HANDLE made = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+        HANDLE pressed = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+        HANDLE shown = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+        HANDLE mayRead = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+        HANDLE released = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+        HWND foreign = nullptr;
+        std::vector<std::pair<UINT, LPARAM>> foreignGot;
+        std::thread other([&] {
+            foreign = MakeAt(
+                [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+                        foreignGot.emplace_back(message, lParam);
+                    if (message == WM_LBUTTONUP)
+                        SetEvent(released);
+                    if (message == WM_APP)
+                        PostQuitMessage(0);
+                    return std::nullopt;
+                },
+                nullptr, WS_POPUP, 110, 120, 60, 60);
+            SetEvent(made);
+            if (!usertest::WaitFor(pressed))
+                return;
+            SetWindowPos(foreign, HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            SetEvent(shown);
+            if (!usertest::WaitFor(mayRead))
+                return;
+            MSG msg;
+            while (GetMessage(&msg, nullptr, 0, 0) > 0)
+                DispatchMessage(&msg);
+            DestroyWindow(foreign);
+        });
+        ASSERT_TRUE(usertest::WaitFor(made));
+        platform::headless::MoveMouse(130, 140);
+        PumpReady();
+        platform::headless::ButtonDown(); // over the child: queued for this thread
+        SetEvent(pressed);
+        ASSERT_TRUE(usertest::WaitFor(shown));
+        platform::headless::ButtonUp(); // over the other thread's window: queued there
+        if (hereLooksFirst)
+            PumpReady();
+        SetEvent(mayRead);
+        EXPECT_EQ(WaitForSingleObject(released, 2000), WAIT_OBJECT_0);
+        PumpReady();
+        PostMessage(foreign, WM_APP, 0, 0);
+        other.join();
+        EXPECT_TRUE(ButtonMessages().empty());
+        const std::vector<std::pair<UINT, LPARAM>> expected{{WM_LBUTTONDOWN, MAKELPARAM(20, 20)},
+                                                            {WM_LBUTTONUP, MAKELPARAM(20, 20)}};
+        EXPECT_EQ(foreignGot, expected);
+        for (HANDLE event : {made, pressed, shown, mayRead, released})
+            CloseHandle(event);
+        (void)scene;
+    }
 }
 
 // The close box of a window that a modal loop has disabled does nothing, as

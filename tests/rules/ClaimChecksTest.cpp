@@ -47,6 +47,8 @@ TEST(ClaimChecks, PengGangAndChiOnCounts) {
         {"substitute plays the joker's face", "23m", "7z", oneM, 0x5, 0, 0, 4},
         {"held substitute fills the joker's place", "7z3m", "2m", oneM, 0x5, 0, 0, 4},
         {"held jokers at face value with 0x8", "13m", "2m", oneM, 0x9, 0, 0, 4},
+        {"held jokers at face value beside the substitute", "13m", "2m", oneM, 0xD, 0, 0, 4},
+        {"offered joker at face value beside the substitute", "23m", "1m", oneM, 0xD, 0, 0, 4},
     };
     for (const ClaimCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +111,7 @@ TEST(ClaimChecks, PrepareClaimCountsMovesJokersAndSubstitute) {
         {"natural jokers without keep are taken out", 0x9, 0, 2, 1, 0, 0, 1, 1},
         {"natural jokers kept", 0x9, 1, 0, 0, 2, 1, 1, 1},
         {"substitute moves to joker A", 0x5, 0, 2, 1, 1, 0, 0, 1},
+        {"substitute joins the natural jokers", 0xD, 1, 0, 0, 3, 1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -105,10 +105,9 @@ public:
     Hand Make(Corpus corpus, int jokers, bool substitute, int how) {
         for (;;) {
             Hand hand;
-            if (Deal(corpus, jokers, substitute, &hand)) {
-                hand.how = how;
+            hand.how = how; // a win on a discard leaves the tile out of the counts
+            if (Deal(corpus, jokers, substitute, &hand))
                 return hand;
-            }
         }
     }
 

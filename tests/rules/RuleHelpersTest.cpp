@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,34 @@ TEST(Random, RangeEndsAndEmptyRanges) {
     EXPECT_EQ(RandomInRange(9, 3), 9) << "high below low answers low";
     EXPECT_EQ(RandomBelow(0), 0);
     EXPECT_EQ(RandomBelow(-4), 0);
-    const int wide = RandomInRange(INT_MIN, INT_MAX);
-    EXPECT_LE(wide, INT_MIN + platform::kRandMax);
+}
+
+// A range wider than one draw of the generator (15 bits) is reached across
+// its whole width: values more than kRandMax above the low end, and the top.
+TEST(Random, WideRangesReachTheirWholeWidth) {
+    platform::SeedRand(13);
+    struct Case {
+        int low;
+        int high;
+    } cases[] = {{0, 65535}, {-1000, 1000000}, {5, 1 << 30}, {-100, INT_MAX}, {INT_MIN, INT_MAX}};
+    constexpr int kDraws = 400;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + ".." + std::to_string(c.high));
+        const double width = static_cast<double>(c.high) - c.low + 1;
+        int beyondOneDraw = 0;
+        int top = 0;
+        for (int i = 0; i < kDraws; ++i) {
+            const int r = RandomInRange(c.low, c.high);
+            ASSERT_GE(r, c.low);
+            ASSERT_LE(r, c.high);
+            const double above = static_cast<double>(r) - c.low;
+            beyondOneDraw += above > platform::kRandMax;
+            top += above >= width * 0.9;
+        }
+        // Expected: the share of the range beyond kRandMax, and a tenth at the top.
+        EXPECT_GT(beyondOneDraw, kDraws * (1 - (platform::kRandMax + 1) / width) / 2);
+        EXPECT_GT(top, kDraws / 20);
+    }
 }
 
 TEST(Random, DrawsCoverTheRangeAndDoNotRepeat) {

@@ -239,7 +239,7 @@ public:
     bool JokersInPlay() const { return (m_deal.flags & 0x1) && m_kindA > 0; }
 
     // Jokers at face value, or taken out as wild; under 0x4 the white dragons
-    // then stand at joker A's kind.
+    // then stand at joker A's kind, beside the jokers read at their face.
     Reading Read(bool wild) const {
         Reading reading;
         for (TileId id : m_all) {
@@ -249,7 +249,7 @@ public:
                 ++reading.counts[KindOf(id)];
         }
         if ((m_deal.flags & 0x4) && m_kindA != 37) {
-            reading.counts[m_kindA] = reading.counts[37];
+            reading.counts[m_kindA] += reading.counts[37];
             reading.counts[37] = 0;
         }
         return reading;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/rules/QorvHands.h"
 #include "tests/rules/TileNotation.h"
 
 using namespace mj;
@@ -195,6 +196,23 @@ TEST(WaitChecks, SubstituteWinsAsTheJokersKind) {
     EXPECT_EQ(IsWinningHand(counts.data(), Tile("7z"), Tile("3m"), -1, 0x1, 0, &result, 1, 0), 0);
 }
 
+// With 0x4 and 0x8 together the face-value reading keeps the jokers at their
+// kind and adds the white dragons to them: a joker taken from a discard, the
+// one held and a white make a triplet of the joker's kind.
+TEST(WaitChecks, JokerFromADiscardAtFaceValueJoinsTheHeldJokersAndTheSubstitute) {
+    const Counts counts = CountsOf("123m 456m 789s 11z 8p 7z");
+    const TileId joker = Tile("8p", 3);
+    HandResult result;
+    EXPECT_EQ(IsBasicWin(counts.data(), joker, kJoker, -1, 0xD, 0, &result, 1), 8);
+    EXPECT_EQ(IsWinningHand(counts.data(), joker, kJoker, -1, 0xD, 0, &result, 1, 0), 8);
+    EXPECT_EQ(result.dwWait, 0x20u);
+    EXPECT_EQ(LastMeld(result), (Meld{2, 28, 28, 28}));
+    EXPECT_EQ(IsWinningHand(counts.data(), joker, kJoker, -1, 0x5, 0, &result, 1, 0), 0)
+        << "without 0x8 a joker from a discard does not win";
+    EXPECT_EQ(IsWinningHand(counts.data(), joker, kJoker, -1, 0x9, 0, &result, 1, 0), 0)
+        << "without 0x4 the white stays a white";
+}
+
 struct FullCase {
     const char* name;
     const char* hand;
@@ -262,6 +280,72 @@ TEST(WinningHand, ShapeChecksAndSeatOptions) {
     EXPECT_EQ(result.nMeldCount, 7);
     EXPECT_EQ(IsKnittedWin(pairs.data(), Tile("5z", 3), -1, -1, 0, 0x30, &result, 1), 0);
     EXPECT_EQ(IsSevenHonoursWin(pairs.data(), Tile("5z", 3), -1, -1, 0, 0x40, &result, 1), 0);
+}
+
+// A winning hand to be read with the jokers at their face value: a kind that
+// the hand holds twice or more is the joker, the winning tile one of its
+// copies, and some of the others white dragons, which play as that kind.
+qorvtest::Hand FaceValueHand(qorvtest::HandMaker& maker) {
+    for (;;) {
+        qorvtest::Hand hand = maker.Make(qorvtest::Corpus::Winning, 0, false, 2);
+        std::vector<TileIndex> kinds;
+        for (TileIndex i = 1; i < 37; ++i) {
+            if (hand.counts[i] >= 2)
+                kinds.push_back(i);
+        }
+        if (kinds.empty() || hand.counts[37] > 0)
+            continue;
+        const TileIndex kind = kinds[maker.Below(static_cast<int>(kinds.size()))];
+        hand.joker = TileIdOfIndex(kind, 0);
+        hand.tile = hand.joker + (kind > 30 ? 7 : 9);
+        const int whites = maker.Below(hand.counts[kind] - 1);
+        hand.counts[kind] -= whites;
+        hand.counts[37] += whites;
+        return hand;
+    }
+}
+
+// The full check classifies exactly the hands that the basic check wins,
+// when the rules gate no wait kind: over seeded hands with zero to four
+// jokers, white dragons standing for the jokers' face, and the winning tile
+// self-drawn or taken from another player, under every reading of the jokers
+// and with or without the special shapes.
+TEST(WinningHand, AgreesWithTheBasicCheckOnRandomHands) {
+    static const RuleFlags kFlags[] = {0x1, 0x5, 0x9, 0xD, 0x21, 0x29};
+    // No special shapes; seven pairs; with knitted, seven honours, all honours.
+    static const HuOptions kOptions[] = {0x0, 0x10, 0x30, 0x70, 0xF0};
+    static const qorvtest::Corpus kCorpora[] = {qorvtest::Corpus::Winning, qorvtest::Corpus::Random,
+                                                qorvtest::Corpus::Runs};
+    qorvtest::HandMaker maker(1031);
+    constexpr int kHands = 30000;
+    int wins = 0;
+    int faceValueWins = 0; // a joker taken from another player, with the substitute beside it
+    for (int n = 0; n < kHands; ++n) {
+        const RuleFlags flags = kFlags[maker.Below(static_cast<int>(std::size(kFlags)))];
+        const HuOptions options = kOptions[maker.Below(static_cast<int>(std::size(kOptions)))];
+        const WinCond cond = maker.Below(2) == 0 ? 1 : 2;
+        const qorvtest::Hand hand =
+            n % 2 ? FaceValueHand(maker)
+                  : maker.Make(kCorpora[n / 2 % 3], maker.Below(5), maker.Below(2) == 1, 2);
+        // The checks take the hand without the winning tile.
+        Counts counts = hand.counts;
+        --counts[GetTileIndex(hand.tile, flags)];
+        HandResult basicResult;
+        HandResult fullResult;
+        const int basic =
+            IsBasicWin(counts.data(), hand.tile, hand.joker, -1, flags, options, &basicResult, cond);
+        const int full =
+            IsWinningHand(counts.data(), hand.tile, hand.joker, -1, flags, options, &fullResult, cond, 0);
+        ASSERT_EQ(full, basic) << "hand " << n << std::hex << " flags 0x" << flags << " options 0x" << options
+                               << " cond " << cond << std::dec << " joker " << hand.joker << " tile "
+                               << hand.tile;
+        wins += basic != 0;
+        faceValueWins += basic && cond == 1 && (flags & 0xC) == 0xC && counts[37] > 0 &&
+                         GetTileIndex(hand.tile, 0) == GetTileIndex(hand.joker, 0);
+    }
+    EXPECT_GT(wins, kHands / 10);
+    EXPECT_LT(wins, kHands * 9 / 10);
+    EXPECT_GT(faceValueWins, kHands / 100);
 }
 
 TEST(WinningHand, NonTilesAndFlowersNeverWin) {
