@@ -142,6 +142,32 @@ const RedrawCase kCases[] = {
          t.m_subject->Hide();
          t.m_subject->Refresh();
      }},
+    // The camera moves over a world twice the view's width: the tiles are
+    // drawn at their new places and nothing stays where they were.
+    {"SetCamera",
+     [](DirtyRedrawTest& t) {
+         t.Screen()->SetWorldSize(2 * kWidth, kHeight);
+         t.AddSprite(1, t.Picture(8, 8, kWhite), 20, 20, 8, 0.0);
+         t.AddSprite(2, t.Picture(8, 8, 0x2040E0), 50, 30, 8, 30.0);
+     },
+     [](DirtyRedrawTest& t) { t.Screen()->SetCamera(kWidth / 2 + 16, kHeight / 2, 1); }},
+    {"MoveCamera",
+     [](DirtyRedrawTest& t) {
+         t.Screen()->SetWorldSize(2 * kWidth, kHeight);
+         t.AddSprite(1, t.Picture(8, 8, kWhite), 20, 20, 8, 0.0);
+     },
+     [](DirtyRedrawTest& t) { t.Screen()->MoveCamera(10, 0); }},
+    // An invalidation made earlier in the frame is drawn too, although the
+    // camera was set afterwards (to where it already was): here over a plane
+    // of the fixed layer that was filled anew.
+    {"InvalidationBeforeACameraMove",
+     [](DirtyRedrawTest& t) { t.m_subject = t.AddPlane(3, 40, 10, 6, 6, 0x00FF00); },
+     [](DirtyRedrawTest& t) {
+         Plane::SetFillColor(t.m_subject, 0xFF0000);
+         Plane::Clear(t.m_subject);
+         t.Screen()->InvalidateRect(36, 6, 44, 14);
+         t.Screen()->SetCamera(kWidth / 2, kHeight / 2, 1);
+     }},
     // A turned point set far bigger than the world, centred far right: its
     // square reaches past the 32-bit range; a point added to it shows.
     {"HugeTurnedItem",
