@@ -258,11 +258,7 @@ void CRenderLayer::UpdateItem(DWORD handle, DWORD, DWORD visible, double alpha, 
     item->dAlpha = alpha;
     if (inView && newVisible)
         InsertZ(item);
-    if (handle == m_dwCaptured) {
-        RefreshFloor();
-        if (visible == 0)
-            Release(handle);
-    }
+    KeepCapture(handle, visible);
 }
 
 void CRenderLayer::UpdateItemVisibility(DWORD handle, DWORD, DWORD visible, double alpha) {
@@ -279,11 +275,17 @@ void CRenderLayer::UpdateItemVisibility(DWORD handle, DWORD, DWORD visible, doub
     item->dAlpha = alpha;
     if (item->dwInView && newVisible)
         InsertZ(item);
-    if (handle == m_dwCaptured) {
+    KeepCapture(handle, visible);
+}
+
+// After an update: the captured item's floor follows its z, and a hidden item
+// leaves the capture stack wherever it stands on it, so that it never comes
+// back as the capture when the ones above it are released.
+void CRenderLayer::KeepCapture(DWORD handle, DWORD visible) {
+    if (handle == m_dwCaptured)
         RefreshFloor();
-        if (visible == 0)
-            Release(handle);
-    }
+    if (visible == 0)
+        Release(handle);
 }
 
 void CRenderLayer::RemoveItem(DWORD handle) {
@@ -324,7 +326,10 @@ int CRenderLayer::SetItemInput(DWORD handle, int enable) {
         m_input[handle] = item->dwEntityId;
         return 1;
     }
+    // An item without input leaves the capture stack too; when it holds the
+    // capture, nothing holds it afterwards.
     m_input.erase(handle);
+    DropFromCaptureStack(handle);
     if (handle == m_dwCaptured) {
         m_dwCaptured = 0;
         m_nHitFloor = 0;
@@ -464,6 +469,11 @@ void CRenderLayer::RefreshFloor() {
         m_dwCaptured = 0;
 }
 
+void CRenderLayer::DropFromCaptureStack(DWORD handle) {
+    m_captureStack.erase(std::remove(m_captureStack.begin(), m_captureStack.end(), handle),
+                         m_captureStack.end());
+}
+
 void CRenderLayer::Capture(DWORD handle) {
     if (handle == 0) {
         m_dwCaptured = 0;
@@ -474,8 +484,7 @@ void CRenderLayer::Capture(DWORD handle) {
     }
     if (FindItem(handle) == nullptr || handle == m_dwCaptured)
         return;
-    m_captureStack.erase(std::remove(m_captureStack.begin(), m_captureStack.end(), handle),
-                         m_captureStack.end());
+    DropFromCaptureStack(handle);
     m_captureStack.push_back(handle);
     m_dwCaptured = handle;
     RefreshFloor();
