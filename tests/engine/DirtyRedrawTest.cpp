@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/Entity.h"
@@ -61,6 +62,10 @@ struct RedrawCase {
     std::function<void(DirtyRedrawTest&)> build;  // the scene, drawn whole first
     std::function<void(DirtyRedrawTest&)> change; // drawn from the dirty rectangles
 };
+
+void PrintTo(const RedrawCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DirtyRedrawTest : public ProgramFolderFixture, public ::testing::WithParamInterface<RedrawCase> {
 public:
