@@ -61,6 +61,8 @@ struct RedrawCase {
     const char* name;
     std::function<void(DirtyRedrawTest&)> build;  // the scene, drawn whole first
     std::function<void(DirtyRedrawTest&)> change; // drawn from the dirty rectangles
+    POINT shows;                                  // a pixel the change makes 0xRRGGBB
+    DWORD rgb;
 };
 
 void PrintTo(const RedrawCase& c, std::ostream* out) {
@@ -123,6 +125,7 @@ TEST_P(DirtyRedrawTest, DirtyFrameShowsWhatAFullRedrawShows) {
 
     Screen()->InvalidateAll();
     ASSERT_EQ(Screen()->Render(80, m_full.dc), 0);
+    EXPECT_EQ(m_full.At(c.shows.x, c.shows.y) & 0xFFFFFF, c.rgb) << "the scene shows the change";
     int differences = 0;
     std::string first;
     for (LONG y = 0; y < kHeight; ++y)
@@ -146,7 +149,9 @@ const RedrawCase kCases[] = {
      [](DirtyRedrawTest& t) {
          t.m_subject->Hide();
          t.m_subject->Refresh();
-     }},
+     },
+     {33, 17},
+     kWhite},
     // The camera moves over a world twice the view's width: the tiles are
     // drawn at their new places and nothing stays where they were.
     {"SetCamera",
@@ -155,13 +160,17 @@ const RedrawCase kCases[] = {
          t.AddSprite(1, t.Picture(8, 8, kWhite), 20, 20, 8, 0.0);
          t.AddSprite(2, t.Picture(8, 8, 0x2040E0), 50, 30, 8, 30.0);
      },
-     [](DirtyRedrawTest& t) { t.Screen()->SetCamera(kWidth / 2 + 16, kHeight / 2, 1); }},
+     [](DirtyRedrawTest& t) { t.Screen()->SetCamera(kWidth / 2 + 16, kHeight / 2, 1); },
+     {20, 20},
+     0},
     {"MoveCamera",
      [](DirtyRedrawTest& t) {
          t.Screen()->SetWorldSize(2 * kWidth, kHeight);
          t.AddSprite(1, t.Picture(8, 8, kWhite), 20, 20, 8, 0.0);
      },
-     [](DirtyRedrawTest& t) { t.Screen()->MoveCamera(10, 0); }},
+     [](DirtyRedrawTest& t) { t.Screen()->MoveCamera(10, 0); },
+     {20, 20},
+     0},
     // An invalidation made earlier in the frame is drawn too, although the
     // camera was set afterwards (to where it already was): here over a plane
     // of the fixed layer that was filled anew.
@@ -172,7 +181,9 @@ const RedrawCase kCases[] = {
          Plane::Clear(t.m_subject);
          t.Screen()->InvalidateRect(36, 6, 44, 14);
          t.Screen()->SetCamera(kWidth / 2, kHeight / 2, 1);
-     }},
+     },
+     {40, 10},
+     0x0000FE}, // planes blend by their alpha: 255 x 255 >> 8
     // A turned point set far bigger than the world, centred far right: its
     // square reaches past the 32-bit range; a point added to it shows.
     {"HugeTurnedItem",
@@ -187,7 +198,9 @@ const RedrawCase kCases[] = {
          PointSet::AddPoint(t.m_subject, 10, 12, 0x40, 0x80, 0xC0, 255);
          t.m_subject->MoveBy(0, 1);
          t.m_subject->Refresh();
-     }},
+     },
+     {10, 12},
+     0xC08040},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, DirtyRedrawTest, ::testing::ValuesIn(kCases),
