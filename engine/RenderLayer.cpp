@@ -56,15 +56,41 @@ LONG HalfUp(LONG size) {
     return static_cast<LONG>((int64_t{size} + 1) / 2);
 }
 
+// Rectangles around a state are worked out in 64 bits and held in the 32-bit
+// range: a huge item far out of view would wrap its edges, and a wrapped
+// rectangle is empty or somewhere else.
+RECT HeldRect(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    RECT rect;
+    rect.left = SaturateToInt(static_cast<long long>(left));
+    rect.top = SaturateToInt(static_cast<long long>(top));
+    rect.right = SaturateToInt(static_cast<long long>(right));
+    rect.bottom = SaturateToInt(static_cast<long long>(bottom));
+    return rect;
+}
+
+// The state's box on the screen from its top-left corner, its size grown by
+// extra pixels.
+RECT ScreenBox(const DrawState& state, LONG extra) {
+    int64_t left = int64_t{state.nScreenX} - HalfUp(state.nWidth);
+    int64_t top = int64_t{state.nScreenY} - HalfUp(state.nHeight);
+    return HeldRect(left, top, left + state.nWidth + extra, top + state.nHeight + extra);
+}
+
+// The square of side 2 x radius around the state's screen centre: a turned
+// state's pixels all lie in it, since the turning blitters draw no further.
+RECT TurnedSquare(const DrawState& state, LONG radius) {
+    int64_t x = state.nScreenX, y = state.nScreenY;
+    return HeldRect(x - radius, y - radius, x + radius, y + radius);
+}
+
+LONG RadiusOf(const DrawState& state) {
+    return state.nRadius >= 1 ? state.nRadius : BoundingRadius(state.nWidth, state.nHeight);
+}
+
 // The box that culling and collecting test: one pixel wider and taller than
 // the state's size, from its top-left corner on the screen.
 RECT CullBox(const DrawState& state) {
-    RECT box;
-    box.left = state.nScreenX - HalfUp(state.nWidth);
-    box.top = state.nScreenY - HalfUp(state.nHeight);
-    box.right = box.left + state.nWidth + 1;
-    box.bottom = box.top + state.nHeight + 1;
-    return box;
+    return ScreenBox(state, 1);
 }
 
 bool IsDrawable(const DrawItem& item) {
@@ -232,11 +258,7 @@ void CRenderLayer::UpdateItem(DWORD handle, DWORD, DWORD visible, double alpha, 
     item->dAlpha = alpha;
     if (inView && newVisible)
         InsertZ(item);
-    if (handle == m_dwCaptured) {
-        RefreshFloor();
-        if (visible == 0)
-            Release(handle);
-    }
+    KeepCapture(handle, visible);
 }
 
 void CRenderLayer::UpdateItemVisibility(DWORD handle, DWORD, DWORD visible, double alpha) {
@@ -253,11 +275,17 @@ void CRenderLayer::UpdateItemVisibility(DWORD handle, DWORD, DWORD visible, doub
     item->dAlpha = alpha;
     if (item->dwInView && newVisible)
         InsertZ(item);
-    if (handle == m_dwCaptured) {
+    KeepCapture(handle, visible);
+}
+
+// After an update: the captured item's floor follows its z, and a hidden item
+// leaves the capture stack wherever it stands on it, so that it never comes
+// back as the capture when the ones above it are released.
+void CRenderLayer::KeepCapture(DWORD handle, DWORD visible) {
+    if (handle == m_dwCaptured)
         RefreshFloor();
-        if (visible == 0)
-            Release(handle);
-    }
+    if (visible == 0)
+        Release(handle);
 }
 
 void CRenderLayer::RemoveItem(DWORD handle) {
@@ -298,7 +326,10 @@ int CRenderLayer::SetItemInput(DWORD handle, int enable) {
         m_input[handle] = item->dwEntityId;
         return 1;
     }
+    // An item without input leaves the capture stack too; when it holds the
+    // capture, nothing holds it afterwards.
     m_input.erase(handle);
+    DropFromCaptureStack(handle);
     if (handle == m_dwCaptured) {
         m_dwCaptured = 0;
         m_nHitFloor = 0;
@@ -366,17 +397,10 @@ void CRenderLayer::Recull() {
 RECT CRenderLayer::DirtyAreaRect(DrawState& area) const {
     RECT rect;
     if (area.dAngle != 0.0) {
-        if (area.nRadius < 1)
-            area.nRadius = BoundingRadius(area.nWidth, area.nHeight);
-        rect.left = area.nScreenX - area.nRadius;
-        rect.top = area.nScreenY - area.nRadius;
-        rect.right = area.nScreenX + area.nRadius;
-        rect.bottom = area.nScreenY + area.nRadius;
+        area.nRadius = RadiusOf(area);
+        rect = TurnedSquare(area, area.nRadius);
     } else {
-        rect.left = area.nScreenX - HalfUp(area.nWidth);
-        rect.top = area.nScreenY - HalfUp(area.nHeight);
-        rect.right = rect.left + area.nWidth;
-        rect.bottom = rect.top + area.nHeight;
+        rect = ScreenBox(area, 0);
     }
     if (area.dwFlags & DRAW_CLIP)
         rect = IntersectRects(rect, ClipInView(area));
@@ -409,14 +433,19 @@ void CRenderLayer::MergeDirtyRects(std::vector<RECT>& list) {
     m_dirtyAreas.clear();
 }
 
+// A turned item is taken by its radius square, not by its exact turned box:
+// the turning blitters sample whole pixels and draw a few beyond the box's
+// edges, which a rectangle that only meets the square would otherwise clear
+// without redrawing.
 void CRenderLayer::CollectDirtyItems(const std::vector<RECT>& list) {
     for (ZEntry& entry : m_zList) {
         bool take = entry.bForced;
         entry.bForced = false;
         if (!take) {
             const DrawState& state = *entry.pItem->pLiveState;
+            RECT box = state.dAngle != 0.0 ? TurnedSquare(state, RadiusOf(state)) : CullBox(state);
             take = std::any_of(list.begin(), list.end(),
-                               [&](const RECT& rect) { return TouchesRect(state, rect); });
+                               [&](const RECT& rect) { return RectsOverlap(box, rect); });
         }
         if (take)
             m_drawList.push_back(entry.pItem);
@@ -440,6 +469,11 @@ void CRenderLayer::RefreshFloor() {
         m_dwCaptured = 0;
 }
 
+void CRenderLayer::DropFromCaptureStack(DWORD handle) {
+    m_captureStack.erase(std::remove(m_captureStack.begin(), m_captureStack.end(), handle),
+                         m_captureStack.end());
+}
+
 void CRenderLayer::Capture(DWORD handle) {
     if (handle == 0) {
         m_dwCaptured = 0;
@@ -450,8 +484,7 @@ void CRenderLayer::Capture(DWORD handle) {
     }
     if (FindItem(handle) == nullptr || handle == m_dwCaptured)
         return;
-    m_captureStack.erase(std::remove(m_captureStack.begin(), m_captureStack.end(), handle),
-                         m_captureStack.end());
+    DropFromCaptureStack(handle);
     m_captureStack.push_back(handle);
     m_dwCaptured = handle;
     RefreshFloor();

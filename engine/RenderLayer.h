@@ -105,6 +105,8 @@ private:
     bool TouchesRect(const struct DrawState& state, const RECT& rect) const;
     bool HitsPixel(const DrawItem& item, LONG x, LONG y) const;
     void RefreshFloor();
+    void KeepCapture(DWORD handle, DWORD visible);
+    void DropFromCaptureStack(DWORD handle);
 
     std::vector<const DrawItem*> m_drawList;
     LONG m_nOriginX = 0;

@@ -202,9 +202,12 @@ void Renderer::ClampCamera() {
     m_bBackgroundValid = false;
 }
 
+// Re-culling drops the areas the layers had collected for this frame, and the
+// world has moved under the view: the whole view is drawn again.
 void Renderer::PassCamera() {
     for (int layer = 0; layer <= 2; ++layer)
         m_layers[layer].SetCamera(m_view);
+    AddDirtyRect(0, 0, m_view.nWidth, m_view.nHeight);
 }
 
 void Renderer::SetCamera(int x, int y, int redraw) {
@@ -579,6 +582,11 @@ void Renderer::WriteBits(HBITMAP bitmap, const std::vector<RECT>& rects) {
 }
 
 void Renderer::InvalidateRect(int left, int top, int right, int bottom) {
+    AddDirtyRect(left, top, right, bottom);
+    m_nExplicitInvalidation = 1;
+}
+
+void Renderer::AddDirtyRect(int left, int top, int right, int bottom) {
     DrawState state;
     state.nWidth = right - left;
     state.nHeight = bottom - top;
@@ -591,7 +599,6 @@ void Renderer::InvalidateRect(int left, int top, int right, int bottom) {
     state.nY = state.nScreenY;
     state.nRadius = BoundingRadius(state.nWidth, state.nHeight);
     m_layers[0].AddDirtyArea(state);
-    m_nExplicitInvalidation = 1;
 }
 
 void Renderer::InvalidateAll() {

@@ -143,6 +143,8 @@ private:
     size_t ConversionRowBytes() const;
     void ClampCamera();
     void PassCamera();
+    // A dirty area of the rectangle (view coordinates) in layer 0.
+    void AddDirtyRect(int left, int top, int right, int bottom);
     void PrerenderBackground();
     void AllocateBuffers();
     void FreeBuffers();

@@ -203,6 +203,41 @@ TEST_F(InputControllerTest, FocusedControlCapturesTheTopLayer) {
     EXPECT_EQ(below->codes, (Codes{CE_ENTER}));
 }
 
+// A panel that is hidden, or stops taking input, while a dialog over it
+// holds the focus leaves the stack of captures: when the dialog lets the
+// focus go, the panel does not get it back, and what lies below it can be
+// reached again.
+TEST_F(InputControllerTest, PanelHiddenOrWithoutInputDoesNotGetTheFocusBack) {
+    Start();
+    struct Case {
+        const char* name;
+        void (*leave)(RecordingControl* panel);
+    };
+    const Case cases[] = {
+        {"hidden", [](RecordingControl* panel) { panel->Hide(); }},
+        {"without input", [](RecordingControl* panel) { panel->GetEntity()->SetTakesInput(0); }},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int y = 50 + 100 * row++;
+        RecordingControl* below = MakeRecorder(MakeTarget(100, y, 60, 60, 1), {CE_ENTER});
+        RecordingControl* panel = MakeRecorder(MakeTarget(200, y, 40, 40, 5), {CE_ENTER});
+        RecordingControl* dialog = MakeRecorder(MakeTarget(300, y, 40, 40, 9), {CE_ENTER});
+        panel->TakeFocus();
+        dialog->TakeFocus();
+        c.leave(panel);
+        dialog->LoseFocus();
+        EXPECT_EQ(Core().GetFocusControl(), 0u);
+        EXPECT_EQ(panel->Count(CE_FOCUS), 1u);
+        Move(100, y);
+        EXPECT_EQ(below->codes, (Codes{CE_ENTER}));
+        Move(0, 0);
+        for (RecordingControl* control : {below, panel, dialog})
+            Core().DestroyEntity(control->GetEntity()->GetId());
+    }
+}
+
 TEST_F(InputControllerTest, PointerLeavingTheViewReleasesAndLeaves) {
     Start();
     RecordingControl* a = MakeRecorder(MakeTarget(100, 100, 40, 40), kMouseSlots);
