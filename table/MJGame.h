@@ -77,6 +77,9 @@ public:
     virtual BOOL HasDrawnTile(int seat);
     // Dims every own hand tile that is not a flower; answers how many flowers stay lit.
     virtual int DimAllButFlowers();
+    // The first own standing place (0 on) holding a flower that may go (not
+    // locked), or -1: while one is held it is replaced before any discard.
+    int FindFreeFlower();
     // Clears the own hand's raised and dimmed marks.
     virtual void ResetHandMarks();
     // The highest shown place 17..0 of the seat holding the face, or -1.

@@ -121,6 +121,15 @@ int CMJGameScene::DimAllButFlowers() {
     return flowers;
 }
 
+int CMJGameScene::FindFreeFlower() {
+    for (int place = 0; place <= kLastHandPlace; ++place) {
+        const MJTILE* record = GetTileRecord(kTileKindHand, kOwnSeat, place);
+        if (record != nullptr && record->shown && record->inHand && !record->locked && IsFlower(record->nFace))
+            return place;
+    }
+    return -1;
+}
+
 // ---- Hand set-up and record operations.
 
 void CMJGame::InitHands() {
