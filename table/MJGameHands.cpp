@@ -187,8 +187,12 @@ void CMJGame::SetHandFaces(int seat, const int* faces) {
         record.shown = 1;
         record.inHand = 1;
     }
-    for (; place <= last; ++place)
+    // Emptied, not only hidden: a hidden place still held would close the
+    // gap of the next throw with a tile of the old hand.
+    for (; place <= last; ++place) {
         m_handTiles[seat][place].shown = 0;
+        m_handTiles[seat][place].inHand = 0;
+    }
 }
 
 void CMJGame::RemoveHandTile(int seat, int face) {
