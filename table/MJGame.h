@@ -968,6 +968,9 @@ protected:
     // system bar and its arrow.
     ControlRecord* m_pStartButton = nullptr;
     ControlRecord* m_pLookAtCardsButton = nullptr;
+    // Set from a look-at-cards request until the button's rest (timer 7)
+    // ends: the clicks queued meanwhile ask nothing.
+    BOOL m_bLookAtCardsResting = FALSE;
     ControlRecord* m_pPengButton = nullptr;
     ControlRecord* m_pGangButton = nullptr;
     ControlRecord* m_pChiButton = nullptr;
