@@ -9,6 +9,7 @@
 #include <array>
 #include <deque>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/GameBase.h"
 #include "table/MJTile.h"
@@ -424,6 +425,9 @@ public:
     // handler reads only what the length holds.
     virtual BOOL OnRoundStart();
     virtual BOOL OnRoundResult(const BYTE* payload, int length);
+    // A result ends the hand in play once: FALSE with no hand in play or for
+    // the result already taken.
+    BOOL IsResultOfHandInPlay(const BYTE* payload, int length) const;
     virtual BOOL OnFlowerReplaced(const BYTE* payload, int length);
     virtual BOOL OnTileDiscarded(const BYTE* payload, int length);
     virtual BOOL OnTileDrawn(const BYTE* payload, int length);
@@ -926,6 +930,10 @@ protected:
     Entity* m_pBuffPanels[kSeats] = {};
     // 1 while a hand is in play; the application's IsPlaying reads it.
     BOOL m_bPlaying = 0;
+    // The last result taken (its head and its length): told again, it ends
+    // no hand, not even the next one while its dice roll.
+    std::vector<BYTE> m_takenResultHead;
+    int m_nTakenResultLength = -1;
     friend class CMJGameApp;
     // ---- End of fields of the seats.
 

@@ -723,6 +723,7 @@ TEST_F(ClaimWaitTest, AChiPickOpenWhenTheHandEndsPicksNoMore) {
     std::vector<BYTE> result(static_cast<size_t>(CMJGameNotify::kResultHeadSize), 0);
     WriteLe32(result.data() + 4 * 169, static_cast<DWORD>(-1));
     WriteLe32(result.data() + 4 * 170, static_cast<DWORD>(-1));
+    game.SetPlaying(); // the hand in play
     game.OnRoundResult(result.data(), static_cast<int>(result.size()));
     game.PumpMessages();
     EXPECT_EQ(game.GetOperationMode(), 0);
