@@ -9,6 +9,7 @@
 #include <array>
 #include <deque>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/GameBase.h"
 #include "table/MJTile.h"
@@ -77,6 +78,9 @@ public:
     virtual BOOL HasDrawnTile(int seat);
     // Dims every own hand tile that is not a flower; answers how many flowers stay lit.
     virtual int DimAllButFlowers();
+    // The first own standing place (0 on) holding a flower that may go (not
+    // locked), or -1: while one is held it is replaced before any discard.
+    int FindFreeFlower();
     // Clears the own hand's raised and dimmed marks.
     virtual void ResetHandMarks();
     // The highest shown place 17..0 of the seat holding the face, or -1.
@@ -421,6 +425,9 @@ public:
     // handler reads only what the length holds.
     virtual BOOL OnRoundStart();
     virtual BOOL OnRoundResult(const BYTE* payload, int length);
+    // A result ends the hand in play once: FALSE with no hand in play or for
+    // the result already taken.
+    BOOL IsResultOfHandInPlay(const BYTE* payload, int length) const;
     virtual BOOL OnFlowerReplaced(const BYTE* payload, int length);
     virtual BOOL OnTileDiscarded(const BYTE* payload, int length);
     virtual BOOL OnTileDrawn(const BYTE* payload, int length);
@@ -929,6 +936,10 @@ protected:
     Entity* m_pBuffPanels[kSeats] = {};
     // 1 while a hand is in play; the application's IsPlaying reads it.
     BOOL m_bPlaying = 0;
+    // The last result taken (its head and its length): told again, it ends
+    // no hand, not even the next one while its dice roll.
+    std::vector<BYTE> m_takenResultHead;
+    int m_nTakenResultLength = -1;
     friend class CMJGameApp;
     // ---- End of fields of the seats.
 
@@ -971,6 +982,9 @@ protected:
     // system bar and its arrow.
     ControlRecord* m_pStartButton = nullptr;
     ControlRecord* m_pLookAtCardsButton = nullptr;
+    // Set from a look-at-cards request until the button's rest (timer 7)
+    // ends: the clicks queued meanwhile ask nothing.
+    BOOL m_bLookAtCardsResting = FALSE;
     ControlRecord* m_pPengButton = nullptr;
     ControlRecord* m_pGangButton = nullptr;
     ControlRecord* m_pChiButton = nullptr;

@@ -281,6 +281,7 @@ void CMJGameEx::OnTimer(UINT_PTR timerId) {
     switch (timerId) {
     case kTimerLookAtCards:
         view->KillTimer(kTimerLookAtCards);
+        m_bLookAtCardsResting = FALSE;
         SetControlFeedback(m_pLookAtCardsButton, 1);
         return;
     case kTimerProxyDraw:

@@ -174,14 +174,16 @@ void CMJGame::ShowLookAtCardsButton() {
 // ---- Commands.
 
 void CMJGame::RequestLookAtCards() {
-    if (!IsLookingOn() || HasHandTiles(kOwnSeat))
+    // The button rests after a request; clicks that reached the table before
+    // it took them away (two in one frame) ask nothing more.
+    if (!IsLookingOn() || HasHandTiles(kOwnSeat) || m_bLookAtCardsResting)
         return;
     CMJGameInfo* info = GetGameInfo();
     if (info == nullptr || !info->IsHandInProgress())
         return;
     PlaySoundRes(kSoundLookAtCards, kLookAtCardsSoundFlags);
     if (CWnd* view = GetTableViewWnd(); view != nullptr && view->m_hWnd != nullptr)
-        view->SetTimer(kTimerLookAtCards, kLookAtCardsMs, nullptr);
+        m_bLookAtCardsResting = view->SetTimer(kTimerLookAtCards, kLookAtCardsMs, nullptr) != 0;
     if (m_pLookAtCardsButton != nullptr)
         SetControlFeedback(m_pLookAtCardsButton, 0);
     CGameApp* app = CGameApp::GetApp();

@@ -7,6 +7,7 @@
 // The sink has checked the payload's length; the words read here that name a
 // chair or a wall record are checked against the table before they index
 // anything: a chair outside the table drops the notification with a log line.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "table/MJGameEvents.h"
 #include "table/MJGameInfo.h"
 #include "table/MJGameNotify.h"
+#include "table/TableState.h"
 
 namespace {
 
@@ -590,7 +592,36 @@ BOOL CMJGame::IsFlowerInRow(int seat, int flower) {
 
 // ---- The end of a hand.
 
+namespace {
+
+// The bytes of a result record that tell its hand: its head, as far as the
+// payload holds it.
+size_t ResultHeadSize(const BYTE* payload, int length) {
+    return payload != nullptr ? std::min<size_t>(static_cast<size_t>(std::max(length, 0)), tablestate::kResultHeadBytes)
+                              : 0;
+}
+
+} // namespace
+
+BOOL CMJGame::IsResultOfHandInPlay(const BYTE* payload, int length) const {
+    if (m_bPlaying != 1) {
+        WriteLog("通知%lu:没有进行中的牌局", static_cast<unsigned long>(NOTIFY_ROUND_RESULT));
+        return FALSE;
+    }
+    const size_t head = ResultHeadSize(payload, length);
+    if (length == m_nTakenResultLength && head == m_takenResultHead.size() &&
+        std::equal(payload, payload + head, m_takenResultHead.begin())) {
+        WriteLog("通知%lu:本局结果已处理", static_cast<unsigned long>(NOTIFY_ROUND_RESULT));
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CMJGame::OnRoundResult(const BYTE* payload, int length) {
+    // Only the hand in play ends, and only once: the result of a hand that
+    // is over may be told again, also while the next hand's dice roll.
+    if (!IsResultOfHandInPlay(payload, length))
+        return TRUE;
     const PayloadReader words(payload, length);
     CMJGameInfo* info = GetGameInfo();
     // The hands it lays face up, and the winning tile set apart.
@@ -607,6 +638,8 @@ BOOL CMJGame::OnRoundResult(const BYTE* payload, int length) {
     }
     if (won && !IsPayloadTile(words.Word(kResultWinTileWord), NOTIFY_ROUND_RESULT, FALSE))
         return TRUE;
+    m_takenResultHead.assign(payload, payload + ResultHeadSize(payload, length));
+    m_nTakenResultLength = length;
     // The hand is over: nothing it started (its deal, its timers, a
     // replacement on its way) acts after this.
     EndHandSteps();

@@ -121,6 +121,15 @@ int CMJGameScene::DimAllButFlowers() {
     return flowers;
 }
 
+int CMJGameScene::FindFreeFlower() {
+    for (int place = 0; place <= kLastHandPlace; ++place) {
+        const MJTILE* record = GetTileRecord(kTileKindHand, kOwnSeat, place);
+        if (record != nullptr && record->shown && record->inHand && !record->locked && IsFlower(record->nFace))
+            return place;
+    }
+    return -1;
+}
+
 // ---- Hand set-up and record operations.
 
 void CMJGame::InitHands() {
@@ -178,8 +187,12 @@ void CMJGame::SetHandFaces(int seat, const int* faces) {
         record.shown = 1;
         record.inHand = 1;
     }
-    for (; place <= last; ++place)
+    // Emptied, not only hidden: a hidden place still held would close the
+    // gap of the next throw with a tile of the old hand.
+    for (; place <= last; ++place) {
         m_handTiles[seat][place].shown = 0;
+        m_handTiles[seat][place].inHand = 0;
+    }
 }
 
 void CMJGame::RemoveHandTile(int seat, int face) {

@@ -146,13 +146,17 @@ void CMJGameEx::RobotStep() {
     }
     if (!HasDrawnTile(kOwnSeat))
         return;
+    // A flower that may go is replaced before anything is thrown, as the
+    // time-out does.
+    if (const int flower = FindFreeFlower(); flower >= 0) {
+        ReplaceFlower(flower);
+        return;
+    }
     // While another chair runs wild-tile discards only the drawn tile may
-    // go. A flower there is replaced, not thrown, and a tile the table has
-    // locked (all but the flowers while one stands in the hand, a face the
-    // claims forbid) may not go at all: the ordinary choice, among the
-    // tiles that may, decides then.
+    // go, and a tile the table has locked (a face the claims forbid) may not
+    // go at all: the ordinary choice, among the tiles that may, decides then.
     const MJTILE* drawn = GetTileRecord(kTileKindHand, kOwnSeat, 0);
-    if (IsWildRunOn() && drawn != nullptr && !drawn->locked && !IsFlower(drawn->nFace)) {
+    if (IsWildRunOn() && drawn != nullptr && !drawn->locked) {
         DiscardTile(0);
         return;
     }
@@ -161,10 +165,7 @@ void CMJGameEx::RobotStep() {
     // With every tile locked nothing may go: the turn's time-out decides.
     if (record == nullptr || record->locked)
         return;
-    if (IsFlower(record->nFace))
-        ReplaceFlower(index);
-    else
-        DiscardTile(index);
+    DiscardTile(index);
 }
 
 void CMJGameEx::RobotSelfKong() {

@@ -100,11 +100,14 @@ void CMJGameEx::OnTimeoutAction() {
         return;
     }
     if (pointTo == kClockAtOwnSeat && HasDrawnTile(kOwnSeat)) {
-        // The own seat must discard: the drawn tile, or the first tile it
-        // may discard while some are forbidden.
+        // The own seat must play: a flower it holds, wherever it stands (the
+        // table lets nothing else go then); else the drawn tile, or the first
+        // tile it may discard while some are forbidden.
         DropDraggedTileAtCursor();
-        int index = 0;
-        if (m_nForbiddenIndex[0] != 0 || m_nForbiddenIndex[1] != 0) {
+        int index = FindFreeFlower();
+        if (index < 0)
+            index = 0;
+        if (index == 0 && (m_nForbiddenIndex[0] != 0 || m_nForbiddenIndex[1] != 0)) {
             const int last = GetLastHandIndex(kOwnSeat);
             for (int i = 0; i <= last; ++i) {
                 const MJTILE* record = GetTileRecord(kTileKindHand, kOwnSeat, i);

@@ -134,6 +134,13 @@ protected:
         sink.DispatchNotification(code, data.data(), bytes);
         game.PumpMessages();
     }
+    // The own hand sent again (221200) with the tiles.
+    void ResendHand(const std::vector<int>& tiles) {
+        std::vector<std::pair<int, int>> words = {{1, kOwnChair}, {2, static_cast<int>(tiles.size())}};
+        for (size_t i = 0; i < tiles.size(); ++i)
+            words.emplace_back(3 + static_cast<int>(i), tiles[i]);
+        Notify(NOTIFY_HAND_RESENT, words, 12 + 4 * static_cast<int>(tiles.size()));
+    }
     // Another chair's discard with the own claim bits.
     void Discard(int chair, int tile, int ownBits) {
         Notify(NOTIFY_TILE_DISCARDED, {{1, chair}, {6 + kOwnChair, ownBits}, {21, tile}}, 88);
@@ -718,6 +725,7 @@ TEST_F(ClaimWaitTest, AChiPickOpenWhenTheHandEndsPicksNoMore) {
     std::vector<BYTE> result(static_cast<size_t>(CMJGameNotify::kResultHeadSize), 0);
     WriteLe32(result.data() + 4 * 169, static_cast<DWORD>(-1));
     WriteLe32(result.data() + 4 * 170, static_cast<DWORD>(-1));
+    game.SetPlaying(); // the hand in play
     game.OnRoundResult(result.data(), static_cast<int>(result.size()));
     game.PumpMessages();
     EXPECT_EQ(game.GetOperationMode(), 0);
@@ -744,12 +752,7 @@ TEST_F(ClaimWaitTest, TheHandSentAgainShowsItsTilesAndNoOthers) {
                 faces.push_back(Own(place).nFace);
         return faces;
     };
-    const auto resend = [this](const std::vector<int>& tiles) {
-        std::vector<std::pair<int, int>> words = {{1, kOwnChair}, {2, static_cast<int>(tiles.size())}};
-        for (size_t i = 0; i < tiles.size(); ++i)
-            words.emplace_back(3 + static_cast<int>(i), tiles[i]);
-        Notify(NOTIFY_HAND_RESENT, words, 12 + 4 * static_cast<int>(tiles.size()));
-    };
+    const auto resend = [this](const std::vector<int>& tiles) { ResendHand(tiles); };
     // Two pengs laid (groups from places 17 and 13), five tiles held.
     OwnHand({-1, 1, 2, 3, 50, 51});
     for (int k = 0; k < 3; ++k) {
@@ -1039,6 +1042,42 @@ TEST_F(WildRunDrawTest, EveryTileTheTurnPutsInTheDrawnPlaceIsItsDraw) {
         c.turn();
         RunFrames(1000);
         ExpectTheSameTilesMayGo(c.free.empty() ? HeldTiles() : c.free, c.robot);
+    }
+}
+
+// ---- The own hand sent again, shorter than the one it replaces.
+
+// The places after the shorter hand hold nothing any more: the next throw
+// closes its gap with the hand's own tiles and brings back none of the old
+// hand's, whichever tile goes.
+TEST_F(ClaimWaitTest, AShorterHandSentAgainBringsNoOldTileBackWithTheNextThrow) {
+    const std::vector<int> oldHand = {40, 0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 44, 48, 52};
+    const std::vector<int> resent = {41, 1, 5, 9, 13};
+    const auto held = [this] {
+        std::vector<int> faces;
+        for (int place = 0; place < kHandRecords; ++place)
+            if (Own(place).shown && Own(place).inHand)
+                faces.push_back(Own(place).nFace);
+        std::sort(faces.begin(), faces.end());
+        return faces;
+    };
+    for (const int thrown : resent) {
+        SCOPED_TRACE(thrown);
+        OwnHand(oldHand);
+        ResendHand(resent);
+        std::vector<int> stillHeld;
+        for (int place = static_cast<int>(resent.size()); place <= kLastHandPlace; ++place)
+            if (Own(place).shown || Own(place).inHand)
+                stillHeld.push_back(place);
+        EXPECT_EQ(stillHeld, std::vector<int>{}) << "places after the hand that still hold a tile";
+        OwnTurn();
+        ClickOwnTile(PlaceOf(thrown));
+        ASSERT_EQ(Count(221080), 1);
+        std::vector<int> left = resent;
+        left.erase(std::find(left.begin(), left.end(), thrown));
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(held(), left);
+        request.sent.clear();
     }
 }
 

@@ -205,6 +205,7 @@ public:
         return 1;
     }
     void ToggleAutoPlay() override { Note("ToggleAutoPlay"); }
+    void ShowSettlement(const BYTE*) override { Note("ShowSettlement"); }
     void RobotStep() override { Note("RobotStep"); }
     void SendSeatStateQuery() override { Note("SendSeatStateQuery"); }
 
@@ -213,6 +214,7 @@ public:
     using CMJGame::m_bClockTicks;
     using CMJGame::m_bDiscardPending;
     using CMJGame::m_bHandMoved;
+    using CMJGame::m_bPlaying;
     using CMJGame::m_ClaimOffers;
     using CMJGame::m_handTiles;
     using CMJGame::m_lastDiscards;

@@ -10,6 +10,7 @@
 
 #include "net/LittleEndian.h"
 #include "table/MJGameNotify.h"
+#include "table/TableState.h"
 #include "tests/table/ClockFixture.h"
 
 namespace clocktest {
@@ -17,17 +18,31 @@ namespace {
 
 class HandEdgesTest : public ClockFixture {
 protected:
-    // The end of a hand as the product's sink handles 211080: the table view
-    // stops its clock, the game object shows the result (nobody won). The
-    // application no longer reports a hand in play.
-    void EndWithResult() {
-        view->StopClockTimer();
+    // A hand in play, as its start makes it: the game object's playing flag
+    // and what the application reports.
+    void HandInPlay() {
+        app.SetPlaying(TRUE);
+        game.SetPlaying();
+    }
+    // A result record in which nobody won; the hand's number (a tile word no
+    // table reads) tells the records of two hands apart.
+    static std::vector<BYTE> NoWinResult(int hand) {
         std::vector<BYTE> result(static_cast<size_t>(CMJGameNotify::kResultHeadSize), 0);
         WriteLe32(result.data() + 4 * 169, static_cast<DWORD>(-1));
         WriteLe32(result.data() + 4 * 170, static_cast<DWORD>(-1));
+        WriteLe32(result.data() + 4 * tablestate::kResultFinalHandsWord, static_cast<DWORD>(hand));
+        return result;
+    }
+    // The end of a hand as the product's sink handles 211080: the table view
+    // stops its clock, the game object shows the result (nobody won). The
+    // application no longer reports a hand in play.
+    void EndWithResult() { EndWithResult(NoWinResult(++m_nResults)); }
+    void EndWithResult(const std::vector<BYTE>& result) {
+        view->StopClockTimer();
         game.OnRoundResult(result.data(), static_cast<int>(result.size()));
         app.SetPlaying(FALSE);
     }
+    int m_nResults = 0;
     // 211000: a player left the table, the hand is over.
     void PlayerLeaves() {
         std::vector<BYTE> quit(64, 0);
@@ -77,7 +92,7 @@ TEST_F(HandEdgesTest, AHandThatEndsDuringTheDiceOrTheDealIsNotStartedAgain) {
         SCOPED_TRACE(c.name);
         view->StopClockTimer();
         game.ResetTable();
-        app.SetPlaying(TRUE);
+        HandInPlay();
         game.RollDice();
         RunEngine(200);
         ASSERT_TRUE(DiceShown());
@@ -127,7 +142,7 @@ TEST_F(HandEdgesTest, TheProxyAndSeatQueryTimersOfAnEndedHandSendNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game.ResetTable();
-        app.SetPlaying(TRUE);
+        HandInPlay();
         game.m_bDiscardPending = TRUE;
         game.m_handTiles[0][0].shown = c.neighbourDrew ? 1 : 0;
         StartClockAt(0, 1);
@@ -142,7 +157,7 @@ TEST_F(HandEdgesTest, TheProxyAndSeatQueryTimersOfAnEndedHandSendNothing) {
         if (c.nextHand) {
             view->StopClockTimer();
             game.ResetTable();
-            app.SetPlaying(TRUE);
+            HandInPlay();
             // The next hand's deal shows the dealer's fourteenth tile.
             game.m_handTiles[0][0].shown = c.neighbourDrew ? 1 : 0;
         }
@@ -177,7 +192,7 @@ TEST_F(HandEdgesTest, AFlowerReplacementOfAnEndedHandLandsNowhere) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         game.ResetTable();
-        app.SetPlaying(TRUE);
+        HandInPlay();
         StartClockAt(6, 10);
         OwnHand(-1, {kFlower, 8, 12});
         game.m_wallTiles[kWallIndex].shown = 1;
@@ -226,6 +241,66 @@ TEST_F(HandEdgesTest, ARestoreDuringAClockMoveLeavesTheFaceAtTheRestoredTurn) {
     SpriteRecord* face = Sprite::GetRecord(game.m_pClockHand);
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->nSrcX, 56 * 6);
+}
+
+// ---- A result told again.
+
+// The hand's result is taken once, and only while a hand is in play: the
+// same result told again while the next hand's dice roll leaves that hand
+// dealt and started (its clock, the dealer's hu offer) and lays no panel;
+// a result with no hand in play does nothing; the next hand's own result,
+// and that of a hand the client entered running, still end their hands.
+TEST_F(HandEdgesTest, AResultIsTakenOnceAndOnlyForTheHandInPlay) {
+    game.CreateDiceAnimations();
+    info.dealer = kOwnChair;
+    info.startChair = kOwnChair;
+    info.startHuBits = 0x100;
+    info.dice = {3, 5};
+    auto dealt = [this] {
+        RunEngine(8000);
+        return view->IsClockRunning() && game.m_bClockShown && CallsStartingWith("OfferSelfHu 256") == 1;
+    };
+
+    // No hand yet: nothing happens.
+    app.SetPlaying(FALSE);
+    game.calls.clear();
+    EndWithResult(NoWinResult(1));
+    EXPECT_EQ(game.Count("ShowSettlement"), 0) << "no hand in play";
+    EXPECT_EQ(CallsStartingWith("LayoutHand"), 0);
+
+    // The first hand, dealt and ended by its result.
+    ASSERT_TRUE(game.OnRoundStart());
+    ASSERT_TRUE(dealt());
+    const std::vector<BYTE> first = NoWinResult(1);
+    EndWithResult(first);
+    EXPECT_EQ(game.Count("ShowSettlement"), 1);
+    EXPECT_EQ(game.m_bPlaying, 0);
+    EndWithResult(first);
+    EXPECT_EQ(game.Count("ShowSettlement"), 1) << "told again before the next hand";
+
+    // The next hand; its dice roll when the first hand's result comes again.
+    game.calls.clear();
+    app.SetPlaying(TRUE);
+    ASSERT_TRUE(game.OnRoundStart());
+    RunEngine(200);
+    EndWithResult(first);
+    app.SetPlaying(TRUE);
+    EXPECT_TRUE(dealt()) << "the roll, the deal and the first turn went on";
+    EXPECT_EQ(game.m_bPlaying, 1);
+    EXPECT_EQ(game.Count("ShowSettlement"), 0);
+
+    // Its own result ends it.
+    EndWithResult(NoWinResult(2));
+    EXPECT_EQ(game.Count("ShowSettlement"), 1);
+    EXPECT_FALSE(view->IsClockRunning());
+
+    // A hand entered running (a restore) takes its result.
+    game.calls.clear();
+    app.SetPlaying(TRUE);
+    game.RestoreRunningGame();
+    ASSERT_EQ(game.m_bPlaying, 1);
+    EndWithResult(NoWinResult(3));
+    EXPECT_EQ(game.Count("ShowSettlement"), 1);
 }
 
 } // namespace

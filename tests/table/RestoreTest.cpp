@@ -43,10 +43,11 @@ protected:
         game.OnPlayerLeftOrBack(data.data(), static_cast<int>(data.size()));
     }
     // The result head with the words set, through the game information as
-    // the sink leaves it.
+    // the sink leaves it, ending the hand in play.
     void Result(const std::vector<std::pair<int, int>>& set) {
         for (const auto& [word, value] : set)
             info.SetResult(word, value);
+        game.SetPlayingFlag(TRUE);
         game.OnRoundResult(info.result, static_cast<int>(sizeof info.result));
     }
     // A chair's final tiles in the result head, -1 ending them.

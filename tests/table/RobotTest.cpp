@@ -338,5 +338,35 @@ TEST_F(RobotTest, WeightsComeFromTheIniAndEvenNegativeOnesPickATile) {
     EXPECT_EQ(game.ChooseRobotDiscard(), 0);
 }
 
+// ---- A flower held in the hand.
+
+// A flower that may go is replaced before any tile is thrown, wherever it
+// stands and whether or not the table has dimmed the other tiles yet (a
+// hand restored or sent again): the first of them, as the time-out does.
+TEST_F(RobotTest, AFlowerThatMayGoIsReplacedBeforeAnyTileIsThrown) {
+    auto withFlowers = [](std::initializer_list<std::pair<int, int>> flowers) {
+        std::vector<int> hand = EastHand();
+        for (const auto& [place, which] : flowers)
+            hand[static_cast<size_t>(place)] = Flower(which);
+        return hand;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<int> hand;
+        Calls calls;
+    } cases[] = {
+        {"in the last place", withFlowers({{13, 2}}), {"ReplaceFlower 13"}},
+        {"two: the first", withFlowers({{4, 5}, {13, 2}}), {"ReplaceFlower 4"}},
+    };
+    game.pointTo = kClockAtOwnSeat;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.calls.clear();
+        OwnHand(c.hand);
+        ActingStep();
+        EXPECT_EQ(game.calls, c.calls);
+    }
+}
+
 } // namespace
 } // namespace robottest

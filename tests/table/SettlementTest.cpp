@@ -257,10 +257,13 @@ TEST_F(SettlementTest, NoWinnerPlaysTheNoWinnerSound) {
 TEST_F(SettlementTest, TheResultNotificationHandsItsLengthToThePanel) {
     // Through the end-of-hand handler: a record cut after chair 1's entry
     // does not hold the winner's (chair 2) entry.
+    // Each ends a hand in play.
     ResultRecord r = WinOnDiscard();
+    game.m_bPlaying = 1;
     game.OnRoundResult(r.Data(), r.Length());
     EXPECT_TRUE(game.Called("PlayVoice 0 zhuochong"));
     game.calls.clear();
+    game.m_bPlaying = 1;
     game.OnRoundResult(r.Data(), static_cast<int>(tablestate::kResultHeadBytes + 2 * tablestate::kResultEntryBytes));
     EXPECT_TRUE(game.Called("PlayVoice 0 hu1"));
 }

@@ -146,6 +146,7 @@ public:
     using CMJGame::m_pStartButton;
     using CMJGame::m_pStartFrameButton;
     using CMJGame::m_pHuButton;
+    using CMJGame::m_pLookAtCardsButton;
     using CMJGame::m_pPassButton;
     using CMJGame::m_pPengButton;
     using CMJGame::m_ClaimOffers;

@@ -16,6 +16,7 @@ public:
     void SetOwnChair(int chair) { m_cmdLine.chairNo = chair; }
     void SetSmallScreen(BOOL small) { m_bSmallScreen = small; }
     void SetOffline(BOOL offline) { m_bOffline = offline; }
+    void SetLookOn(BOOL lookOn) { m_cmdLine.lookOn = lookOn; }
     void Seat(int chair, int userId, const std::string& name, int sex = 0) {
         UserRecord* record = GetSeatRecord(chair);
         record->userId = userId;
@@ -48,6 +49,5 @@ public:
         m_cmdLine.tableNo = 3;
         m_cmdLine.chairNo = chair;
     }
-    void SetLookOn(BOOL lookOn) { m_cmdLine.lookOn = lookOn; }
     void SetRoomOptions(int options) { m_room.roomOptions = options; }
 };

@@ -2,8 +2,10 @@
 // (looker-on, clock, mode, pending claim, drawn tiles, flowers), the proxy
 // and seat-query timers it arms on the table view, and the own draw.
 
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "table/TableState.h"
 #include "tests/table/ClockFixture.h"
@@ -369,6 +371,54 @@ TEST_F(TimeoutTest, DrawReplyWithAWallIndexOutOfRangeLeavesTheWall) {
     EXPECT_FALSE(game.Called("LayoutWall"));
     EXPECT_EQ(game.m_wallTiles[0].shown, 1);
     EXPECT_EQ(game.m_handTiles[kOwnSeat][0].nFace, 52);
+}
+
+// ---- A flower held anywhere in the own hand.
+
+// While a flower stands in the hand the table lets only flowers go: the
+// time-out replaces the first of them, wherever it stands, and throws no
+// plain tile, whether the table's locks are on the tiles or not (yet).
+TEST_F(TimeoutTest, AHeldFlowerIsReplacedWhereverItStands) {
+    constexpr int kFlowerA = 136;
+    constexpr int kFlowerB = 141;
+    const struct Case {
+        const char* name;
+        int drawn;
+        std::vector<int> hand; // places 1 on
+        bool tableLocks;       // every tile but the flowers dimmed
+        const char* action;
+    } cases[] = {
+        {"the drawn tile", kFlowerA, {12, 16, 20}, true, "ReplaceFlower 0"},
+        {"place 2", 8, {12, kFlowerA, 20}, true, "ReplaceFlower 2"},
+        {"the last place", 8, {0, 4, 12, 16, 20, 24, 28, 32, 40, 44, 48, 52, kFlowerA}, true, "ReplaceFlower 13"},
+        {"the last place, no locks yet", 8, {0, 4, 12, 16, 20, 24, 28, 32, 40, 44, 48, 52, kFlowerA}, false,
+         "ReplaceFlower 13"},
+        {"two flowers: the first", 8, {12, kFlowerB, 20, kFlowerA}, true, "ReplaceFlower 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.calls.clear();
+        game.m_nTimeoutCount = 0;
+        OwnHand(c.drawn, {});
+        MJTILE* hand = game.m_handTiles[kOwnSeat];
+        for (size_t i = 0; i < c.hand.size(); ++i) {
+            MJTILE& record = hand[i + 1];
+            record = MJTILE{};
+            record.seat = kOwnSeat;
+            record.nFace = c.hand[i];
+            record.shown = 1;
+            record.inHand = 1;
+        }
+        for (int place = 0; place <= static_cast<int>(c.hand.size()); ++place)
+            hand[place].locked = c.tableLocks && !game.IsFlower(hand[place].nFace) ? 1 : 0;
+        RunOut(6);
+        EXPECT_TRUE(game.Called(c.action));
+        EXPECT_EQ(std::count_if(game.calls.begin(), game.calls.end(),
+                                [](const std::string& call) { return call.starts_with("DiscardTile"); }),
+                  0)
+            << "no plain tile thrown";
+        EXPECT_EQ(game.m_nTimeoutCount, 1);
+    }
 }
 
 } // namespace
