@@ -254,6 +254,11 @@ BOOL CMJGameNotifyEx::OnRoundResult(const BYTE* payload, int length) {
     CMJGameApp* app = GetMJGameApp();
     if (!app)
         return FALSE;
+    // A result told again, also while the next hand's dice roll, or one with
+    // no hand in play, reaches no pane: it would overwrite the stored result,
+    // tell the summary again and count the hand twice.
+    if (CMJGameEx* game = app->GetGame(); game && !game->IsResultOfHandInPlay(payload, length))
+        return TRUE;
     if (CMJGameInfo* info = app->GetGameInfo())
         info->StoreResultRecord(payload, length);
     if (CGamePlayerView* players = PlayerPane())

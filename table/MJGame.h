@@ -428,6 +428,8 @@ public:
     // A result ends the hand in play once: FALSE with no hand in play or for
     // the result already taken.
     BOOL IsResultOfHandInPlay(const BYTE* payload, int length) const;
+    // The result that ended the hand in play: told again, it ends no other.
+    void NoteResultTaken(const BYTE* payload, int length);
     virtual BOOL OnFlowerReplaced(const BYTE* payload, int length);
     virtual BOOL OnTileDiscarded(const BYTE* payload, int length);
     virtual BOOL OnTileDrawn(const BYTE* payload, int length);

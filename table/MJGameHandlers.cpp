@@ -617,6 +617,11 @@ BOOL CMJGame::IsResultOfHandInPlay(const BYTE* payload, int length) const {
     return TRUE;
 }
 
+void CMJGame::NoteResultTaken(const BYTE* payload, int length) {
+    m_takenResultHead.assign(payload, payload + ResultHeadSize(payload, length));
+    m_nTakenResultLength = length;
+}
+
 BOOL CMJGame::OnRoundResult(const BYTE* payload, int length) {
     // Only the hand in play ends, and only once: the result of a hand that
     // is over may be told again, also while the next hand's dice roll.
@@ -638,8 +643,7 @@ BOOL CMJGame::OnRoundResult(const BYTE* payload, int length) {
     }
     if (won && !IsPayloadTile(words.Word(kResultWinTileWord), NOTIFY_ROUND_RESULT, FALSE))
         return TRUE;
-    m_takenResultHead.assign(payload, payload + ResultHeadSize(payload, length));
-    m_nTakenResultLength = length;
+    NoteResultTaken(payload, length);
     // The hand is over: nothing it started (its deal, its timers, a
     // replacement on its way) acts after this.
     EndHandSteps();

@@ -306,6 +306,7 @@ TEST_F(ProductNotifyTest, PlayerLeftTheTable) {
 
 TEST_F(ProductNotifyTest, RoundResultReachesEveryPaneInOrder) {
     WithPanes();
+    app.recordingGame.SetPlaying();
     Payload result({0}, kResultHeadBytes + 4 * tablestate::kResultEntryBytes);
     result.Word(tablestate::kResultEntryCountWord, 4).Word(170, 9);
     EXPECT_TRUE(Notify(211080, result));
@@ -319,14 +320,45 @@ TEST_F(ProductNotifyTest, RoundResultReachesEveryPaneInOrder) {
     panes.clear();
     app.recordingGame.calls.clear();
     app.m_pMainWnd = nullptr;
+    app.recordingGame.SetPlaying();
+    result.Word(170, 10);
     EXPECT_TRUE(Notify(211080, result));
     EXPECT_TRUE(panes.empty());
     EXPECT_EQ(GameCalls(), Log{"OnRoundResult " + length});
+    EXPECT_EQ(app.gameInfo.GetResultField170(), 10);
 
     // A record without its whole head is dropped.
     app.recordingGame.calls.clear();
+    app.recordingGame.SetPlaying();
     EXPECT_FALSE(Notify(211080, Payload({0}, kResultHeadBytes - 4)));
     EXPECT_TRUE(GameCalls().empty());
+}
+
+// A result ends the hand in play, once: told again (also while the next
+// hand's dice roll), or with no hand in play, it reaches neither the panes
+// nor the game, and the stored result stays the hand's own.
+TEST_F(ProductNotifyTest, AResultIsTakenOnceAndOnlyForTheHandInPlay) {
+    WithPanes();
+    Payload result({0}, kResultHeadBytes + 4 * tablestate::kResultEntryBytes);
+    result.Word(tablestate::kResultEntryCountWord, 4).Word(170, 9);
+    EXPECT_TRUE(Notify(211080, result));
+    EXPECT_TRUE(panes.empty()) << "no hand in play";
+    EXPECT_TRUE(GameCalls().empty());
+
+    app.recordingGame.SetPlaying();
+    EXPECT_TRUE(Notify(211080, result));
+    ASSERT_EQ(GameCalls().size(), 1u);
+    for (const bool nextHandRolls : {false, true}) {
+        SCOPED_TRACE(nextHandRolls ? "while the next hand's dice roll" : "before the next hand");
+        panes.clear();
+        app.recordingGame.calls.clear();
+        if (nextHandRolls)
+            app.recordingGame.SetPlaying();
+        EXPECT_TRUE(Notify(211080, result));
+        EXPECT_TRUE(panes.empty());
+        EXPECT_TRUE(GameCalls().empty());
+        EXPECT_EQ(app.gameInfo.GetResultField170(), 9);
+    }
 }
 
 // A hand's start lets the advert pane count the hand's result.

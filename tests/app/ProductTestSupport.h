@@ -56,8 +56,12 @@ public:
     void ShowPlayerReady(int chair) override { Note("ShowPlayerReady " + std::to_string(chair)); }
     void HideReadyIcon(int chair) override { Note("HideReadyIcon " + std::to_string(chair)); }
     void HideStartButton() override { Note("HideStartButton"); }
-    BOOL OnRoundResult(const BYTE*, int length) override {
+    // Takes the result as the game does, so that the same result told again
+    // is known.
+    BOOL OnRoundResult(const BYTE* payload, int length) override {
         Note("OnRoundResult " + std::to_string(length));
+        NoteResultTaken(payload, length);
+        ClearPlaying();
         return TRUE;
     }
     void ShowWall(int flag) override { Note("ShowWall " + std::to_string(flag)); }
