@@ -120,10 +120,14 @@ void CMJGameEx::OnTimeoutAction() {
         ResetHandMarks();
         m_bClaimPending = 0;
         const MJTILE* record = GetTileRecord(kTileKindHand, kOwnSeat, index);
-        if (record != nullptr && IsFlower(record->nFace))
-            ReplaceFlower(index);
-        else
-            DiscardTile(index);
+        const bool flower = record != nullptr && IsFlower(record->nFace);
+        // A throw that did not go (refused, or waiting on a replacement)
+        // leaves the turn as it was: its locks, cleared for the throw, come
+        // back, so that no tile the turn holds back becomes clickable.
+        if (!(flower ? ReplaceFlower(index) : DiscardTile(index))) {
+            ReapplyOwnTurnLocks();
+            LayoutHand(kOwnSeat);
+        }
         if (++m_nTimeoutCount >= kAutoPlayCount)
             ToggleAutoPlay();
         return;

@@ -117,6 +117,10 @@ public:
     int lit = 0;
     int meldChiResult = 0;
     int addedKongResult = 0;
+    // What a discard or a flower replacement answers: 0 when it did not go.
+    int throwResult = 1;
+    // The hand's marks (raised, locked) are set and cleared for real.
+    bool realHandMarks = false;
     BOOL mayOfferKong = TRUE;
 
     // Hand queries over the records themselves.
@@ -163,12 +167,16 @@ public:
     void LayoutDiscardRows(int seat) override { Note("LayoutDiscardRows", seat); }
     void AddDiscard(int seat, int tile) override { Note("AddDiscard " + std::to_string(seat) + "," + std::to_string(tile)); }
     void LayoutControlBar() override { Note("LayoutControlBar"); }
-    void ResetHandMarks() override { Note("ResetHandMarks"); }
+    void ResetHandMarks() override {
+        Note("ResetHandMarks");
+        if (realHandMarks)
+            CMJGameEx::ResetHandMarks();
+    }
     void PrepareKongChoice() override { Note("PrepareKongChoice"); }
     void DimAllButListed() override { Note("DimAllButListed"); }
     int DimAllButFlowers() override {
         Note("DimAllButFlowers");
-        return lit;
+        return realHandMarks ? CMJGameEx::DimAllButFlowers() : lit;
     }
     void DropDraggedTileAtCursor() override { Note("DropDraggedTileAtCursor"); }
     void SortHandTiles(MJTILE*, int first, int last) override {
@@ -198,11 +206,11 @@ public:
     }
     int DiscardTile(int index) override {
         Note("DiscardTile", index);
-        return 1;
+        return throwResult;
     }
     int ReplaceFlower(int index) override {
         Note("ReplaceFlower", index);
-        return 1;
+        return throwResult;
     }
     void ToggleAutoPlay() override { Note("ToggleAutoPlay"); }
     void ShowSettlement(const BYTE*) override { Note("ShowSettlement"); }

@@ -421,5 +421,52 @@ TEST_F(TimeoutTest, AHeldFlowerIsReplacedWhereverItStands) {
     }
 }
 
+// A throw of the time-out that does not go (the server refuses it) leaves
+// the turn's locks as they were, though the throw cleared them: a held flower
+// still lets no plain tile go, a forbidden tile stays forbidden.
+TEST_F(TimeoutTest, AThrowThatDoesNotGoKeepsTheTurnsLocks) {
+    constexpr int kFlower = 136;
+    const struct Case {
+        const char* name;
+        std::vector<int> hand; // places 0 on
+        int forbiddenFace;     // -1 none
+        bool wildRun;          // another chair's run of wild discards is on
+        const char* action;
+        std::vector<int> locked;
+    } cases[] = {
+        {"a flower held", {8, 12, kFlower, 20}, -1, false, "ReplaceFlower 2", {0, 1, 3}},
+        {"a forbidden tile drawn", {12, 8, 16, 20}, 12, false, "DiscardTile 1", {0}},
+        {"drawn in another chair's wild run", {8, 12, 16, 20}, -1, true, "DiscardTile 0", {1, 2, 3}},
+    };
+    game.throwResult = 0;
+    game.realHandMarks = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.calls.clear();
+        game.m_nTimeoutCount = 0;
+        game.m_nForbiddenIndex[0] = c.forbiddenFace >= 0 ? game.GetTileIndex(c.forbiddenFace) : 0;
+        game.m_nWildDiscardRun[1] = c.wildRun ? 1 : 0;
+        OwnHand(c.hand[0], {});
+        for (size_t i = 1; i < c.hand.size(); ++i) {
+            MJTILE& record = game.m_handTiles[kOwnSeat][i];
+            record = MJTILE{};
+            record.seat = kOwnSeat;
+            record.nFace = c.hand[i];
+            record.shown = 1;
+            record.inHand = 1;
+        }
+        game.m_nLastDrawnTile = c.hand[0];
+        game.SetClockPosition(6);
+        game.ReapplyOwnTurnLocks();
+        RunOut(6);
+        EXPECT_TRUE(game.Called(c.action));
+        std::vector<int> locked;
+        for (int place = 0; place < static_cast<int>(c.hand.size()); ++place)
+            if (game.m_handTiles[kOwnSeat][place].locked)
+                locked.push_back(place);
+        EXPECT_EQ(locked, c.locked);
+    }
+}
+
 } // namespace
 } // namespace clocktest
