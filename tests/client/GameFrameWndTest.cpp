@@ -197,6 +197,18 @@ private:
     RecordingChatPane& m_chat;
 };
 
+// Counts how often the table's idle time-out is armed while it lives; the
+// pane seams are as they were once it goes.
+struct IdleTimerArming {
+    IdleTimerArming() { CGameApp::PaneSeams().armTableIdleTimer = [this] { ++count; }; }
+    ~IdleTimerArming() { CGameApp::PaneSeams() = saved; }
+    IdleTimerArming(const IdleTimerArming&) = delete;
+    IdleTimerArming& operator=(const IdleTimerArming&) = delete;
+
+    GamePaneSeams saved = CGameApp::PaneSeams();
+    int count = 0;
+};
+
 class GameFrameWndTest : public usertest::UserTest {
 protected:
     void SetUp() override {
@@ -230,6 +242,19 @@ protected:
         ASSERT_TRUE(frame->Create(nullptr, "game", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
         frameWnd = frame->m_hWnd;
         app.m_pMainWnd = frame;
+    }
+    // The session connected to the test server with the channel cipher on,
+    // its notices sent to this thread; a frame again where the last case
+    // closed it. False when the connection fails.
+    bool ConnectTo(servertest::RunningServer& server) {
+        app.session.EnableChannelCipher();
+        app.session.SetNotifyThread(GetCurrentThreadId());
+        BOOL proxyFailed = FALSE;
+        if (!app.session.Connect("", "127.0.0.1", server.Port(), &proxyFailed))
+            return false;
+        if (!::IsWindow(frameWnd))
+            MakeFrame();
+        return true;
     }
     void TearDown() override {
         if (::IsWindow(frameWnd))
@@ -472,23 +497,13 @@ TEST_F(GameFrameWndTest, ARefusedEnterSaysThatTheRequestFailedBeforeTheWindowClo
     app.m_seats[kOwnChair].userId = kOwnId;
     app.m_seats[kOwnChair].chair = kOwnChair;
     app.session.realEnter = true;
-    static int armed = 0;
-    struct SeamsKept {
-        GamePaneSeams saved = CGameApp::PaneSeams();
-        ~SeamsKept() { CGameApp::PaneSeams() = saved; }
-    } kept;
-    CGameApp::PaneSeams().armTableIdleTimer = [] { ++armed; };
+    IdleTimerArming armed;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        armed = 0;
+        armed.count = 0;
         servertest::RunningServer server(c.script);
         servertest::Inbox inbox;
-        app.session.EnableChannelCipher();
-        app.session.SetNotifyThread(GetCurrentThreadId());
-        BOOL proxyFailed = FALSE;
-        ASSERT_TRUE(app.session.Connect("", "127.0.0.1", server.Port(), &proxyFailed));
-        if (!::IsWindow(frameWnd))
-            MakeFrame();
+        ASSERT_TRUE(ConnectTo(server));
         platform::ScopedVirtualClock clock; // the pause before closing passes at once
         ASSERT_TRUE(CGameCommThread::BeginRunning());
         CGameApp::ShowWaitBanner("正在连接游戏服务器......", TRUE);
@@ -498,7 +513,7 @@ TEST_F(GameFrameWndTest, ARefusedEnterSaysThatTheRequestFailedBeforeTheWindowClo
         ::DispatchMessage(&msg);
         EXPECT_NE(server.WaitLine({"code=200110"}), "");
         EXPECT_EQ(BannerShowing("请求处理失败。"), "请求处理失败。");
-        EXPECT_EQ(armed, 0);
+        EXPECT_EQ(armed.count, 0);
         EXPECT_EQ(entered, 0);
         usertest::PumpReady(); // the posted WM_CLOSE
         EXPECT_FALSE(::IsWindow(frameWnd));
@@ -526,24 +541,14 @@ TEST_F(GameFrameWndTest, ASnapshotThatComesAgainEntersTheTableOnlyOnce) {
     };
     RegisterSocketWindowClass();
     app.session.realEnter = true;
-    static int armed = 0;
-    struct SeamsKept {
-        GamePaneSeams saved = CGameApp::PaneSeams();
-        ~SeamsKept() { CGameApp::PaneSeams() = saved; }
-    } kept;
-    CGameApp::PaneSeams().armTableIdleTimer = [] { ++armed; };
+    IdleTimerArming armed;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        armed = 0;
+        armed.count = 0;
         entered = 0;
         servertest::RunningServer server(c.script);
         servertest::Inbox inbox;
-        app.session.EnableChannelCipher();
-        app.session.SetNotifyThread(GetCurrentThreadId());
-        BOOL proxyFailed = FALSE;
-        ASSERT_TRUE(app.session.Connect("", "127.0.0.1", server.Port(), &proxyFailed));
-        if (!::IsWindow(frameWnd))
-            MakeFrame();
+        ASSERT_TRUE(ConnectTo(server));
         platform::ScopedVirtualClock clock; // the pause before closing passes at once
         halltest::SnapshotBuilder first = OwnRoom();
         if (!c.firstAccepted)
@@ -565,7 +570,7 @@ TEST_F(GameFrameWndTest, ASnapshotThatComesAgainEntersTheTableOnlyOnce) {
                              line.find("code=200110") != std::string::npos;
         EXPECT_EQ(enterRequests, 1);
         EXPECT_EQ(entered, c.entered);
-        EXPECT_EQ(armed, c.armed);
+        EXPECT_EQ(armed.count, c.armed);
         EXPECT_EQ(!::IsWindow(frameWnd), c.closes);
         if (::IsWindow(frameWnd))
             ::DestroyWindow(frameWnd);

@@ -619,54 +619,105 @@ TEST_F(UserInput, AQueuedKeyGoesToTheFocusWhenItIsTaken) {
                         {scene.child, WM_KEYDOWN}, {scene.child, WM_KEYUP}, {field, WM_KEYDOWN}, {field, WM_KEYUP}}));
 }
 
+// Another thread's window at (110, 120), 60 x 60, hidden until the test
+// brings it up under the pointer, that notes the left button's presses and
+// releases it receives. The thread reads its queue once allowed to, until
+// asked to stop.
+class ForeignWindowThread {
+public:
+    ForeignWindowThread() {
+        m_thread = std::thread([this] {
+            m_window = MakeAt(
+                [this](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+                    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
+                        m_got.emplace_back(message, lParam);
+                    if (message == WM_LBUTTONUP)
+                        SetEvent(m_released);
+                    if (message == WM_APP)
+                        PostQuitMessage(0);
+                    return std::nullopt;
+                },
+                nullptr, WS_POPUP, 110, 120, 60, 60);
+            SetEvent(m_made);
+            if (!usertest::WaitFor(m_show))
+                return;
+            SetWindowPos(m_window, HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+            SetEvent(m_shown);
+            if (!usertest::WaitFor(m_mayRead))
+                return;
+            MSG msg;
+            while (GetMessage(&msg, nullptr, 0, 0) > 0)
+                DispatchMessage(&msg);
+            DestroyWindow(m_window);
+        });
+    }
+    ForeignWindowThread(const ForeignWindowThread&) = delete;
+    ForeignWindowThread& operator=(const ForeignWindowThread&) = delete;
+    // A test that stopped early still lets the thread end.
+    ~ForeignWindowThread() {
+        if (m_thread.joinable()) {
+            SetEvent(m_show);
+            SetEvent(m_mayRead);
+            Stop();
+        }
+        for (HANDLE event : {m_made, m_show, m_shown, m_mayRead, m_released})
+            CloseHandle(event);
+    }
+
+    // The window is made (hidden).
+    bool WaitMade() { return usertest::WaitFor(m_made); }
+    // Brings the window up under the pointer; true once it is up.
+    bool Show() {
+        SetEvent(m_show);
+        return usertest::WaitFor(m_shown);
+    }
+    // The thread may read its queue once the window is up.
+    void LetRead() { SetEvent(m_mayRead); }
+    // Waits for the window to receive a release.
+    DWORD WaitReleased() { return WaitForSingleObject(m_released, 2000); }
+    // Ends the thread's loop and the thread.
+    void Stop() {
+        if (WaitMade())
+            PostMessage(m_window, WM_APP, 0, 0);
+        m_thread.join();
+    }
+    // The presses and releases the window received, with their positions.
+    const std::vector<std::pair<UINT, LPARAM>>& Got() const { return m_got; }
+
+private:
+    HANDLE m_made = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE m_show = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE m_shown = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE m_mayRead = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE m_released = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HWND m_window = nullptr;
+    std::vector<std::pair<UINT, LPARAM>> m_got;
+    std::thread m_thread;
+};
+
+// The press and the release reached the other thread's window, in this
+// order, at (20, 20) in it, and no window of this thread.
+void ExpectTheClickWentThere(const ForeignWindowThread& foreign) {
+    EXPECT_TRUE(ButtonMessages().empty());
+    const std::vector<std::pair<UINT, LPARAM>> expected{{WM_LBUTTONDOWN, MAKELPARAM(20, 20)},
+                                                        {WM_LBUTTONUP, MAKELPARAM(20, 20)}};
+    EXPECT_EQ(foreign.Got(), expected);
+}
+
 // A click queued for one thread's window goes to another thread when that
 // thread's window has come up under the pointer before the click is taken.
 TEST_F(UserInput, AQueuedClickMovesToTheThreadWhoseWindowIsUnderThePointer) {
     Scene scene = MakeScene();
-    HANDLE made = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-    HANDLE clicked = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-    HANDLE shown = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-    HANDLE done = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-    HWND foreign = nullptr;
-    std::vector<std::pair<UINT, LPARAM>> foreignGot;
-    std::thread other([&] {
-        foreign = MakeAt(
-            [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-                if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
-                    foreignGot.emplace_back(message, lParam);
-                if (message == WM_LBUTTONUP)
-                    SetEvent(done);
-                if (message == WM_APP)
-                    PostQuitMessage(0);
-                return std::nullopt;
-            },
-            nullptr, WS_POPUP, 110, 120, 60, 60);
-        SetEvent(made);
-        if (!usertest::WaitFor(clicked))
-            return;
-        SetWindowPos(foreign, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-        SetEvent(shown);
-        MSG msg;
-        while (GetMessage(&msg, nullptr, 0, 0) > 0)
-            DispatchMessage(&msg);
-        DestroyWindow(foreign);
-    });
-    ASSERT_TRUE(usertest::WaitFor(made));
+    ForeignWindowThread foreign;
+    ASSERT_TRUE(foreign.WaitMade());
     platform::headless::Click(130, 140); // over the child: queued for this thread
-    SetEvent(clicked);
-    ASSERT_TRUE(usertest::WaitFor(shown));
+    foreign.LetRead();                   // as soon as its window is up
+    ASSERT_TRUE(foreign.Show());
     PumpReady();
-    EXPECT_EQ(WaitForSingleObject(done, 2000), WAIT_OBJECT_0);
-    PostMessage(foreign, WM_APP, 0, 0);
-    other.join();
-    EXPECT_TRUE(ButtonMessages().empty());
-    const std::vector<std::pair<UINT, LPARAM>> expected{{WM_LBUTTONDOWN, MAKELPARAM(20, 20)},
-                                                        {WM_LBUTTONUP, MAKELPARAM(20, 20)}};
-    EXPECT_EQ(foreignGot, expected);
-    CloseHandle(made);
-    CloseHandle(clicked);
-    CloseHandle(shown);
-    CloseHandle(done);
+    EXPECT_EQ(foreign.WaitReleased(), WAIT_OBJECT_0);
+    foreign.Stop();
+    ExpectTheClickWentThere(foreign);
     (void)scene;
 }
 
@@ -681,58 +732,20 @@ TEST_F(UserInput, InputMovedToAnotherThreadKeepsTheOrderItWasMadeIn) {
         platform::input::Reset();
         clock->Advance(1000);
         Scene scene = MakeScene();
-        HANDLE made = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-        HANDLE pressed = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-        HANDLE shown = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-        HANDLE mayRead = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-        HANDLE released = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-        HWND foreign = nullptr;
-        std::vector<std::pair<UINT, LPARAM>> foreignGot;
-        std::thread other([&] {
-            foreign = MakeAt(
-                [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
-                    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP)
-                        foreignGot.emplace_back(message, lParam);
-                    if (message == WM_LBUTTONUP)
-                        SetEvent(released);
-                    if (message == WM_APP)
-                        PostQuitMessage(0);
-                    return std::nullopt;
-                },
-                nullptr, WS_POPUP, 110, 120, 60, 60);
-            SetEvent(made);
-            if (!usertest::WaitFor(pressed))
-                return;
-            SetWindowPos(foreign, HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
-            SetEvent(shown);
-            if (!usertest::WaitFor(mayRead))
-                return;
-            MSG msg;
-            while (GetMessage(&msg, nullptr, 0, 0) > 0)
-                DispatchMessage(&msg);
-            DestroyWindow(foreign);
-        });
-        ASSERT_TRUE(usertest::WaitFor(made));
+        ForeignWindowThread foreign;
+        ASSERT_TRUE(foreign.WaitMade());
         platform::headless::MoveMouse(130, 140);
         PumpReady();
         platform::headless::ButtonDown(); // over the child: queued for this thread
-        SetEvent(pressed);
-        ASSERT_TRUE(usertest::WaitFor(shown));
+        ASSERT_TRUE(foreign.Show());
         platform::headless::ButtonUp(); // over the other thread's window: queued there
         if (hereLooksFirst)
             PumpReady();
-        SetEvent(mayRead);
-        EXPECT_EQ(WaitForSingleObject(released, 2000), WAIT_OBJECT_0);
+        foreign.LetRead();
+        EXPECT_EQ(foreign.WaitReleased(), WAIT_OBJECT_0);
         PumpReady();
-        PostMessage(foreign, WM_APP, 0, 0);
-        other.join();
-        EXPECT_TRUE(ButtonMessages().empty());
-        const std::vector<std::pair<UINT, LPARAM>> expected{{WM_LBUTTONDOWN, MAKELPARAM(20, 20)},
-                                                            {WM_LBUTTONUP, MAKELPARAM(20, 20)}};
-        EXPECT_EQ(foreignGot, expected);
-        for (HANDLE event : {made, pressed, shown, mayRead, released})
-            CloseHandle(event);
+        foreign.Stop();
+        ExpectTheClickWentThere(foreign);
         (void)scene;
     }
 }

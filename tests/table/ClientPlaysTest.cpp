@@ -15,6 +15,18 @@ using namespace tableplay;
 
 class ClientPlays : public TablePlayFixture {
 protected:
+    // A table that deals by the seed, its hand started and the client
+    // entered; false when the hand does not start.
+    bool EnterNewHand(uint32_t seed) {
+        mjserver::TableOptions options;
+        options.seed = seed;
+        MakeTable(options);
+        if (!table->StartHand())
+            return false;
+        Enter();
+        return true;
+    }
+
     // One move of the own player where the table waits for it; FALSE when
     // the table waits for nobody the client can answer.
     bool Move() override {
@@ -99,11 +111,7 @@ TEST_F(ClientPlays, WholeHandsAgainstRobotsKeepTheRecordsInStepWithTheServer) {
 TEST_F(ClientPlays, AClientEnteringARunningHandIsRestoredToTheServersState) {
     for (uint32_t seed : {5u, 23u}) {
         SCOPED_TRACE(seed);
-        mjserver::TableOptions options;
-        options.seed = seed;
-        MakeTable(options);
-        ASSERT_TRUE(table->StartHand());
-        Enter();
+        ASSERT_TRUE(EnterNewHand(seed));
         ASSERT_TRUE(PlaySteps(12));
         ASSERT_TRUE(table->Playing());
         game.ResetTable();
@@ -127,11 +135,7 @@ TEST_F(ClientPlays, AClientReturningIntoAClaimWindowIsRestoredToTheServersState)
     int returns = 0, clockAtOwnSeat = 0, claimedAfterReturn = 0;
     for (uint32_t seed : {3u, 4u, 6u, 9u}) {
         SCOPED_TRACE(seed);
-        mjserver::TableOptions options;
-        options.seed = seed;
-        MakeTable(options);
-        ASSERT_TRUE(table->StartHand());
-        Enter();
+        ASSERT_TRUE(EnterNewHand(seed));
         for (int step = 0; step < 600 && table->Playing(); ++step) {
             Deliver();
             const int discarder = WordOf(lastDiscard, 1);

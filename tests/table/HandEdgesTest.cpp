@@ -24,6 +24,16 @@ protected:
         app.SetPlaying(TRUE);
         game.SetPlaying();
     }
+    // The hands to come, as their start tells them, rolled and dealt on
+    // the screen: the own chair deals and starts after dice of 3 and 5, and
+    // is offered a hu of its own.
+    void OwnChairDealsAndStarts() {
+        game.CreateDiceAnimations();
+        info.dealer = kOwnChair;
+        info.startChair = kOwnChair;
+        info.startHuBits = 0x100;
+        info.dice = {3, 5};
+    }
     // A result record in which nobody won; the hand's number (a tile word no
     // table reads) tells the records of two hands apart.
     static std::vector<BYTE> NoWinResult(int hand) {
@@ -70,13 +80,9 @@ protected:
 // so no clock runs, the dealer's hu is not offered and, a minute later,
 // nothing has gone out (no time-out, no stuck-clock report).
 TEST_F(HandEdgesTest, AHandThatEndsDuringTheDiceOrTheDealIsNotStartedAgain) {
-    game.CreateDiceAnimations();
     // The own chair deals and starts: its turn's time-out and, once the
     // clock stands at 0, its stuck-clock report would be sent.
-    info.dealer = kOwnChair;
-    info.startChair = kOwnChair;
-    info.startHuBits = 0x100;
-    info.dice = {3, 5};
+    OwnChairDealsAndStarts();
     enum class End { kResult, kLeave };
     const struct Case {
         const char* name;
@@ -251,11 +257,7 @@ TEST_F(HandEdgesTest, ARestoreDuringAClockMoveLeavesTheFaceAtTheRestoredTurn) {
 // a result with no hand in play does nothing; the next hand's own result,
 // and that of a hand the client entered running, still end their hands.
 TEST_F(HandEdgesTest, AResultIsTakenOnceAndOnlyForTheHandInPlay) {
-    game.CreateDiceAnimations();
-    info.dealer = kOwnChair;
-    info.startChair = kOwnChair;
-    info.startHuBits = 0x100;
-    info.dice = {3, 5};
+    OwnChairDealsAndStarts();
     auto dealt = [this] {
         RunEngine(8000);
         return view->IsClockRunning() && game.m_bClockShown && CallsStartingWith("OfferSelfHu 256") == 1;

@@ -304,6 +304,15 @@ protected:
     size_t Mark() const { return recorder.sent.size(); }
 
     WallPlan FiveForTheNextChairsChi() { return tabletest::FiveForTheNextSeatsChi(pool, five, chiTiles); }
+    // The same, and the last chair holding a pair of 5 of dots (answered in
+    // pengTiles) with which it may peng the banker's five.
+    WallPlan FiveForTheNextChairsChiAndTheLastsPeng(std::vector<int32_t>& pengTiles) {
+        WallPlan p = FiveForTheNextChairsChi();
+        pengTiles = pool.TakeAll("55p");
+        p.hands[3] = pool.TakeAll("234s 678s 56m 77z 3z");
+        p.hands[3].insert(p.hands[3].end(), pengTiles.begin(), pengTiles.end());
+        return p;
+    }
 
     TilePool pool;
     Geometry g;
@@ -322,13 +331,7 @@ protected:
 TEST_F(StackedHand, APlayersClaimWaitsWhileARobotThinksOverAHigherOne) {
     std::vector<int32_t> pengTiles;
     robotClaimMs = 300;
-    Start([&](const Geometry&) {
-        WallPlan p = FiveForTheNextChairsChi();
-        pengTiles = pool.TakeAll("55p");
-        p.hands[3] = pool.TakeAll("234s 678s 56m 77z 3z");
-        p.hands[3].insert(p.hands[3].end(), pengTiles.begin(), pengTiles.end());
-        return p;
-    });
+    Start([&](const Geometry&) { return FiveForTheNextChairsChiAndTheLastsPeng(pengTiles); });
     const int banker = Seat(0), next = Seat(1), last = Seat(3);
     table->SetPlayer(last, 1001 + last, true);
 
@@ -396,13 +399,7 @@ TEST_F(StackedHand, RobotsThatAlwaysThinkMakeEveryPlayersClaimWait) {
 // discarder; before and after it, the chair to act with its own turn.
 TEST_F(StackedHand, TheStateAreaOfAClaimWindowNamesTheChairAfterTheDiscarder) {
     std::vector<int32_t> pengTiles;
-    Start([&](const Geometry&) {
-        WallPlan p = FiveForTheNextChairsChi();
-        pengTiles = pool.TakeAll("55p");
-        p.hands[3] = pool.TakeAll("234s 678s 56m 77z 3z");
-        p.hands[3].insert(p.hands[3].end(), pengTiles.begin(), pengTiles.end());
-        return p;
-    });
+    Start([&](const Geometry&) { return FiveForTheNextChairsChiAndTheLastsPeng(pengTiles); });
     const int banker = Seat(0), next = Seat(1), last = Seat(3);
     struct Turn {
         int chair;
