@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "net/VxlUtil.h"
+#include "platform/base/Gbk.h"
 
 namespace {
 
@@ -43,12 +44,19 @@ std::vector<char> UnquotedFields(const char* commandLine) {
 }
 
 // A text field of the relaunch line: separators and quotes would change the
-// fields that the line reads back to.
+// fields that the line reads back to, and so would a lead byte without its
+// second byte, which would take the separator after it as its own. A
+// two-byte character stays whole, also one whose second byte is a "|".
 std::string FieldText(const char* text, size_t size) {
     std::string field(text, strnlen(text, size - 1));
-    for (char& c : field)
-        if (c == '|' || c == '"')
-            c = ' ';
+    for (size_t at = 0; at < field.size(); ++at) {
+        const auto c = static_cast<unsigned char>(field[at]);
+        if (platform::IsGbkLeadByte(c) && at + 1 < field.size() &&
+            platform::IsGbkTrailByte(static_cast<unsigned char>(field[at + 1])))
+            ++at;
+        else if (c == '|' || c == '"' || platform::IsGbkLeadByte(c))
+            field[at] = ' ';
+    }
     return field;
 }
 

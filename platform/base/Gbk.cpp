@@ -65,11 +65,9 @@ const char* Utf16Name() {
 // Bytes to step over at a GBK position that iconv refused: a lead byte with a
 // valid second byte is one (unmapped) character, anything else one byte.
 size_t SkipGbk(std::string_view rest) {
-    if (rest.size() >= 2 && IsGbkLeadByte(static_cast<unsigned char>(rest[0]))) {
-        auto trail = static_cast<unsigned char>(rest[1]);
-        if (trail >= 0x40 && trail <= 0xFE && trail != 0x7F)
-            return 2;
-    }
+    if (rest.size() >= 2 && IsGbkLeadByte(static_cast<unsigned char>(rest[0])) &&
+        IsGbkTrailByte(static_cast<unsigned char>(rest[1])))
+        return 2;
     return 1;
 }
 

@@ -15,6 +15,12 @@ inline bool IsGbkLeadByte(unsigned char c) {
     return c >= 0x81 && c <= 0xFE;
 }
 
+// A byte from 0x40 to 0xFE but 0x7F is a valid second byte of a two-byte
+// character (the "|" among them).
+inline bool IsGbkTrailByte(unsigned char c) {
+    return c >= 0x40 && c <= 0xFE && c != 0x7F;
+}
+
 // Bytes of the character that starts at text[0]: 2 for a lead byte followed by
 // another byte, else 1 (a lead byte at the very end counts alone); 0 when empty.
 size_t GbkCharLength(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,30 @@ TEST(HallCmdLine, RelaunchLineReadsBackToTheSameFields) {
         EXPECT_EQ(Describe(back), "7|10.0.0.5|3|65602|-5|1001|12|3|0|1|游戏   房间  甲 |8000|16388|16777282|17");
         // ... and that again gives the same line.
         EXPECT_EQ(BuildRelaunchCommandLine(back, back.optionBits, back.roomOptions, back.roomWord14), line);
+    }
+}
+
+// A title's characters whose second byte is a bar come back whole; a lead
+// byte left without its second byte (a line cut inside a character) would
+// take the separator after it, so it goes out as a blank.
+TEST(HallCmdLine, RelaunchLineKeepsTheTitlesCharactersAndNoHalfOfOne) {
+    const struct {
+        const char* title;
+        const char* back;
+    } cases[] = {
+        {"億萬東廳", "億萬東廳"},
+        {"廳\xf7", "廳 "},
+        {"a\x81\"b", "a  b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.back);
+        HallCmdLine cmd = SampleCmdLine();
+        std::snprintf(cmd.title, sizeof cmd.title, "%s", c.title);
+        const std::string line = BuildRelaunchCommandLine(cmd, 4, 64, 9);
+        HallCmdLine back;
+        ASSERT_EQ(ParseHallCommandLine(line.c_str(), kDefaultPort, back), 15) << line;
+        EXPECT_STREQ(back.title, c.back);
+        EXPECT_EQ(back.port, cmd.port);
     }
 }
 

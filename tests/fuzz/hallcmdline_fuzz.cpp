@@ -9,6 +9,7 @@
 #include <string>
 
 #include "client/HallCmdLine.h"
+#include "platform/base/Gbk.h"
 
 namespace {
 
@@ -25,9 +26,19 @@ bool SameFields(const HallCmdLine& a, const HallCmdLine& b) {
            a.chairNo == b.chairNo && a.port == b.port && std::strcmp(a.title, b.title) == 0;
 }
 
-// A text field as the relaunch line writes it.
+// A text field that the relaunch line writes otherwise: it holds a separator
+// or quote byte, or a lead byte without its second byte.
 bool HasSeparatorOrQuote(const char* text) {
-    return std::strpbrk(text, "|\"") != nullptr;
+    if (std::strpbrk(text, "|\"") != nullptr)
+        return true;
+    for (const char* p = text; *p; ++p) {
+        if (!platform::IsGbkLeadByte(static_cast<unsigned char>(*p)))
+            continue;
+        if (!platform::IsGbkTrailByte(static_cast<unsigned char>(p[1])))
+            return true;
+        ++p;
+    }
+    return false;
 }
 
 } // namespace
