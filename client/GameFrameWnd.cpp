@@ -447,10 +447,14 @@ void CGameFrameWnd::OnClose() {
 }
 
 void CGameFrameWnd::KeepOpen() {
-    // The close is over with the window kept: a close may come again, and so
-    // may the close of a later player's leaving.
+    // The close is over with the window kept: a close may come again. A
+    // player-left close whose timer still runs is not over (the player's own
+    // close came within its three seconds): a later player's leaving adds
+    // nothing to it; only once it has come and kept the window may another
+    // leaving close again.
     m_bClosing = false;
-    m_bPlayerLeftClose = false;
+    if (m_nCloseTimer == 0)
+        m_bPlayerLeftClose = false;
 }
 
 // ---- Skins ----

@@ -874,6 +874,61 @@ TEST_F(GameFrameWndTest, AfterAPlayerLeftCloseThatKeptTheWindowTheNextLeavingClo
     EXPECT_FALSE(::IsWindow(frameWnd));
 }
 
+// The player's own close during a player-left close, kept by the random
+// table's wait or by the player staying, ends nothing of that close: the
+// next player's leaving leaves, resets and restarts nothing, and the window
+// still closes three seconds after the first record.
+TEST_F(GameFrameWndTest, AnOwnCloseKeptDuringAPlayerLeftCloseLeavesThatCloseAsItWas) {
+    const std::string question = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？";
+    const std::string refusal = "系统已经为您分配了随机桌位，\r\n\r\n必须再等 25 秒钟才能离开。";
+    const struct {
+        const char* name;
+        bool randomRoom;
+        BOOL running;
+        int answer;
+        std::string box;
+    } cases[] = {
+        {"the random table says to wait", true, FALSE, IDOK, refusal},
+        {"the player stays while the game runs", false, TRUE, IDCANCEL, question},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ScopedVirtualClock clock;
+        if (!::IsWindow(frameWnd))
+            MakeFrame();
+        app.m_seats[0] = halltest::Person(1002, 0);
+        app.m_seats[1] = halltest::Person(1003, 1);
+        app.session.leaveNotices.clear();
+        tablePane.resets = 0;
+        boxes.clear();
+        SendPlayerLeft(1002, 3, 0);
+        Advance(clock, 1000);
+
+        app.m_room.roomOptions = c.randomRoom ? 64 : 0;
+        app.session.leaveRefusal = c.randomRoom ? refusal : "";
+        app.session.gameRunning = c.running;
+        boxAnswer = c.answer;
+        ::SendMessage(frameWnd, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(::IsWindow(frameWnd));
+        EXPECT_EQ(boxes, std::vector<std::string>{c.box});
+
+        SendPlayerLeft(1003, 3, 1);
+        EXPECT_EQ(app.session.leaveNotices, (std::vector<std::pair<int, int>>{{1002, 0}}));
+        EXPECT_EQ(tablePane.resets, 1);
+
+        // The close of the first record goes through at its time.
+        app.m_room.roomOptions = 0;
+        app.session.leaveRefusal.clear();
+        app.session.gameRunning = FALSE;
+        Advance(clock, 1999);
+        EXPECT_TRUE(::IsWindow(frameWnd));
+        Advance(clock, 1);
+        usertest::PumpReady();
+        EXPECT_FALSE(::IsWindow(frameWnd));
+        app.m_pMainWnd = nullptr;
+    }
+}
+
 // A looker-on whom the client already holds, because the hall said "joined"
 // twice or the snapshot had him, keeps his one place: the record is brought
 // up to date, the chat says once that he came, and the server's word that he
