@@ -106,6 +106,10 @@ public:
     virtual CGameApp* GetApp();
     virtual BOOL QueryGameState(std::string& errorText);
     virtual BOOL RequestResync(std::string& errorText);
+    // The connection has ended (the server closed it, or it broke) though
+    // the socket may still look connected: nothing sent over it can be
+    // answered any more, and the frame hears of the loss.
+    bool HasConnectionEnded() const { return HasEnded(); }
     virtual BOOL CheckVersion(std::string& errorText, int& newerMajor, int& newerMinor);
     virtual BOOL EnterGame(std::string& errorText);
     virtual BOOL SendStartNotice();

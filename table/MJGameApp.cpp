@@ -69,16 +69,28 @@ void CMJGameApp::OnNetworkFailure() {
         return;
     CWnd* mainWnd = m_pMainWnd;
     CGameSession* session = GetSession();
+    // A connection that has ended takes the lost-connection path alone: the
+    // frame tells the player once, and nothing can go over it.
+    const auto ended = [session] {
+        if (!session || !session->HasConnectionEnded())
+            return false;
+        VxlLogPrintf("resynchronisation left to the lost connection\r\n");
+        return true;
+    };
     bool resynced = false;
     for (int attempt = 0; attempt < kResyncAttempts && session && !resynced; ++attempt) {
         std::string errorText;
         resynced = session->RequestResync(errorText) != FALSE;
         if (!resynced) {
             VxlLogPrintf("resynchronisation %d failed: %s\r\n", attempt + 1, errorText.c_str());
+            if (ended())
+                return;
             Sleep(kResyncPauseMs);
         }
     }
     if (!resynced) {
+        if (ended())
+            return;
         int countdown = kFailureBoxCountdown;
         ShowMessageBox("您的网络出现了异常，请重新登录大厅。", "确定", "取消", &countdown,
                        MB_OKCANCEL | MB_ICONINFORMATION);

@@ -44,8 +44,10 @@ BOOL CMJGameRequest::SendRequest(std::string& errorText, DWORD code, const BYTE*
         return sent;
     // A waiting caller judges the reply code (1031 when the connection was
     // lost, which the frame handles); a failure on a live connection is
-    // recovered here.
-    if (!sent && IsConnected()) {
+    // recovered here. A connection the server closed still looks connected
+    // to the socket, but it has ended: the frame's lost-connection notice
+    // is on its way, and no resynchronisation can go over it.
+    if (!sent && IsConnected() && !HasEnded()) {
         VxlLogPrintf("game request %lu not sent on a live connection\r\n", static_cast<unsigned long>(code));
         if (CMJGameApp* app = dynamic_cast<CMJGameApp*>(GetApp()))
             app->OnNetworkFailure();

@@ -4,18 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameSettingsDlg.h"
 #include "app/MJGameTableView2.h"
 #include "app/PlayerInfoDlg.h"
+#include "client/GameCommThread.h"
 #include "client/GameTableView.h"
 #include "platform/res/Resources.h"
 #include "platform/sound/AudioOutput.h"
 #include "tests/app/ShellFixture.h"
+#include "tests/client/SessionServer.h"
 #include "tests/table/ResyncSession.h"
 
 namespace {
@@ -217,6 +223,94 @@ TEST_F(AppClassesTest, ANetworkFailureResyncsUpToThreeTimesThenClosesTheWindow) 
         }
         app.session = nullptr;
     }
+}
+
+// The server closes its side of the connection while a request waits for
+// its reply; the client's socket still looks connected. Whether it is the
+// own discard or, after the discard timed out on the live connection, the
+// recovery's first resynchronisation: the request ends at once, no
+// resynchronisation goes over the ended connection, nothing pauses, and the
+// player hears of the loss once: the frame's notice, relayed by the
+// communication thread as in the running program, and no box of a failed
+// recovery. The discard itself counts as done.
+TEST_F(AppClassesTest, ARequestOnAConnectionTheServerClosedTakesTheLostConnectionPathOnce) {
+    const struct {
+        const char* name;
+        DWORD closeOn;      // the request whose arrival makes the server close
+    } cases[] = {
+        {"the discard waits", GR_DISCARD},
+        {"the recovery's resynchronisation waits", GR_RESYNC},
+    };
+    RegisterSocketWindowClass();
+    ASSERT_TRUE(CGameCommThread::BeginRunning());
+    CMainFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    app.SetViewMode(2);
+    app.m_bOffline = FALSE;
+    app.GetGame()->SetPlaying();
+    std::vector<GameNotice> notices;
+    CGameApp::BoxHandlers().notice = [&notices](const GameNotice& notice) { notices.push_back(notice); };
+    CMJGameRequestEx* session = app.GetRequestSender();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        boxes.clear();
+        platform::ScopedVirtualClock clock;
+        // The server closes on the case's request and leaves the others
+        // unanswered (a discard times out, on the real clock, after a tenth
+        // of its ten seconds); what comes after its close is noted.
+        loopback::Listener listener;
+        std::vector<DWORD> afterClose;
+        std::jthread server([&listener, &afterClose, closeOn = c.closeOn] {
+            frametest::Connection connection(listener.Accept());
+            std::string greeting;
+            if (!connection.ReadFirstData(greeting))
+                return;
+            bool closed = false;
+            frametest::Message message;
+            while (connection.ReadMessage(message, sessiontest::kCodec)) {
+                if (closed) {
+                    afterClose.push_back(message.code);
+                } else if (message.code == closeOn) {
+                    ::shutdown(connection.Peer().Fd(), SHUT_WR);
+                    closed = true;
+                }
+            }
+        });
+        session->EnableChannelCipher();
+        session->SetNotifyThread(CGameCommThread::RunningThreadId());
+        BOOL proxyFailed = FALSE;
+        ASSERT_TRUE(session->Connect("", "127.0.0.1", listener.Port(), &proxyFailed));
+        session->SetTimeoutUnitMs(100);
+
+        const DWORD before = GetTickCount();
+        BYTE body[CMJGameRequest::kDiscardBlockSize] = {};
+        std::string text;
+        const DWORD code = session->SendDiscardChecked(text, body);
+        // No pause on the user-interface thread.
+        EXPECT_EQ(GetTickCount() - before, 0u);
+        if (c.closeOn == GR_DISCARD) {
+            EXPECT_NE(code, GS_NOT_SENT);
+        }
+        // The notice comes through the communication thread; a second one
+        // would come right behind it.
+        for (int tries = 0; tries < 2000 && notices.empty(); ++tries) {
+            usertest::PumpReady();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (int tries = 0; tries < 40; ++tries) {
+            usertest::PumpReady();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(boxes.empty());
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].text.rfind("断线了！请尽快重入房间续玩。", 0), 0u) << notices[0].text;
+        EXPECT_TRUE(::IsWindow(frame->m_hWnd));
+        session->Close();
+        server.join();
+        EXPECT_TRUE(afterClose.empty());
+    }
+    CGameCommThread::EndRunning(CGameApp::kCommStopWaitMs);
 }
 
 TEST_F(AppClassesTest, PlayerDetailsShowBesideThePlayerListAndReuseTheirDialog) {
