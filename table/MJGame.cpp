@@ -176,13 +176,14 @@ void CMJGame::OnOwnDrawArrived(DWORD msg, void* data) {
     } else {
         WriteLog("摸牌事件的墙位置错误:%d", words[2]);
     }
-    // A flower's replacement is the turn's draw, as a kong's is.
-    const int flowers = msg == kEvOwnFlowerDrawArrived ? BeginOwnTurnDraw(tile) : DimAllButFlowers();
-    if (flowers == 0) {
+    if (DimAllButFlowers() == 0) {
         OfferSelfKong();
         OfferSelfHu(words[3]);
     }
-    if (msg != kEvOwnFlowerDrawArrived)
+    // A flower's replacement is the turn's draw, as a kong's is.
+    if (msg == kEvOwnFlowerDrawArrived)
+        ApplyOwnTurnLocks(tile);
+    else
         LayoutHand(kOwnSeat);
 }
 

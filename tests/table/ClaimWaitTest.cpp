@@ -881,8 +881,8 @@ protected:
         for (const auto& sent : request.sent) {
             if (sent.code != 221080 && sent.code != GR_FLOWER)
                 continue;
-            // The tile word, little-endian: byte 104 of a discard, 16 of a flower.
-            const std::string word = sent.code == GR_FLOWER ? sent.hex.substr(16 * 2, 8) : sent.hex.substr(26 * 9, 8);
+            // The tile word, little-endian: word 26 of a discard, 4 of a flower.
+            const std::string word = sent.hex.substr((sent.code == GR_FLOWER ? 4 : 26) * 9, 8);
             int tile = 0;
             for (int b = 3; b >= 0; --b)
                 tile = tile * 256 + std::stoi(word.substr(static_cast<size_t>(2 * b), 2), nullptr, 16);
@@ -1045,7 +1045,7 @@ TEST_F(WildRunDrawTest, EveryTileTheTurnPutsInTheDrawnPlaceIsItsDraw) {
          [this] {
              OwnTurnInWildRun({-1, 2, 11, kKept, 1, 10, 40, 41});
              Discard(kPrevChair, 29, 0x1 | 0x20);
-             request.replies = {Reply(10), Reply(210050)};
+             request.replies = {Reply(210050)};
              Post(kEvPengButton);
              ASSERT_TRUE(game.m_bClaimPending);
              Notify(NOTIFY_PENG_MELD, {{3, kOwnChair}, {4, kPrevChair}, {5, 29}, {6, 2}, {7, 11}}, 32);
@@ -1056,7 +1056,7 @@ TEST_F(WildRunDrawTest, EveryTileTheTurnPutsInTheDrawnPlaceIsItsDraw) {
          [this] {
              OwnTurnInWildRun({-1, 0, 1, kKept, 10, 40, 41, 42});
              Discard(kPrevChair, 2, 0x4 | 0x20);
-             request.replies = {Reply(10), Reply(210050)};
+             request.replies = {Reply(210050)};
              game.OnChiButton();
              ClickOwnTile(PlaceOf(0));
              ClickOwnTile(PlaceOf(1));
@@ -1075,7 +1075,7 @@ TEST_F(WildRunDrawTest, EveryTileTheTurnPutsInTheDrawnPlaceIsItsDraw) {
          [this] {
              info.SetRuleState(0, kKept);
              info.SetRuleState(1 + kOtherChair, 1);
-             RestoreWithHand({-1, 2, 11, kKept, 1, 10, 40, 41, 42, 43, 44, 50, 51, 52}, kOwnChair, 0x1);
+             RestoreWithHand({2, 11, kKept, 1, 10, 40, 41, 42, 43, 44, 50, 51, 52}, kOwnChair, 0x1);
              ASSERT_FALSE(game.HasDrawnTile(kOwnSeat));
              Notify(NOTIFY_PENG_MELD, {{3, kOwnChair}, {4, kPrevChair}, {5, 29}, {6, 2}, {7, 11}}, 32);
              ASSERT_EQ(game.KW_GetPointTo(), 6);

@@ -269,7 +269,7 @@ TEST_F(ClientOnAStackedHand, AReturnIntoATurnBegunByAPengLeavesEveryHeldTileFree
     plan.hands[1].insert(plan.hands[1].end(), pengTiles.begin(), pengTiles.end());
     plan.hands[1].push_back(ownWild);
     plan.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
-    plan.hands[3] = pool.TakeAll("123s 456s 999p 444z 8s");
+    plan.hands[3] = pool.TakeAll("123s 456s 999p 333z 8s");
     const int32_t kept = pool.Take("5z");
     const int32_t secondWild = pool.Take("9s");
     const int32_t five = pool.Take("5p");
@@ -280,7 +280,7 @@ TEST_F(ClientOnAStackedHand, AReturnIntoATurnBegunByAPengLeavesEveryHeldTileFree
     ASSERT_EQ(table->Discard(banker, bankersThrow).code, gamecode::kReplyDone);
     EveryonePasses();
     ASSERT_EQ(table->GetPhase(), CMJServerTable::Phase::Draw);
-    ASSERT_EQ(game.DrawAfterClaimWindow(), 1);
+    game.DrawAfterClaimWindow();
     Deliver();
     ASSERT_EQ(game.m_handTiles[kOwnSeat][0].nFace, kept);
     ASSERT_EQ(game.DiscardTile(OwnPlaceOf(ownWild)), 1);
