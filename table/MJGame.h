@@ -815,6 +815,13 @@ public:
     // place: the turn's draw recorded with its lock, the forbidden index that
     // the tile brought back freed and the others locked, the hand laid out.
     void ApplyOwnTurnLocks(int replacement);
+    // A tile put into the own drawn-tile place by the server (its draw, a
+    // flower's replacement) begins the turn's locks as the own draw does:
+    // from the hand as it now stands (DimAllButFlowers), then the draw's
+    // locks (ApplyOwnTurnLocks). Answers the number of flowers held.
+    int BeginOwnTurnDraw(int tile);
+    // A turn begun by a peng or a chi drew nothing: no tile is its draw.
+    void EndTurnDraw();
     // Locks every shown own record whose tile index is the given one.
     void LockOwnTileIndex(int index);
     // The rule state after an own discard, whichever path lays it (the

@@ -154,6 +154,18 @@ bool CMJGame::RecordOwnTurnDraw(int tile) {
     return true;
 }
 
+int CMJGame::BeginOwnTurnDraw(int tile) {
+    // The hand as it now stands: every held tile freed, and while a flower
+    // is held only flowers may go; then the draw's own locks.
+    const int flowers = DimAllButFlowers();
+    ApplyOwnTurnLocks(tile);
+    return flowers;
+}
+
+void CMJGame::EndTurnDraw() {
+    m_nLastDrawnTile = -1;
+}
+
 void CMJGame::ApplyOwnTurnLocks(int replacement) {
     RecordOwnTurnDraw(replacement);
     const int index = replacement >= 0 ? GetTileIndex(replacement) : 0;
@@ -439,8 +451,7 @@ int CMJGame::MeldPeng() {
         ++m_nClaimsFromChair[chair];
     // The discard is taken: its claim window is over.
     WithdrawClaimOffers();
-    // This turn begins without a draw.
-    m_nLastDrawnTile = -1;
+    EndTurnDraw();
     m_nHonourDiscardRun = 0;
     m_bClaimPending = 0;
     m_nOperationMode = 0;
@@ -502,8 +513,7 @@ int CMJGame::MeldChi() {
     m_nHonourDiscardRun = 0;
     ShowClaimButtons(FALSE);
     WithdrawClaimOffers();
-    // This turn begins without a draw.
-    m_nLastDrawnTile = -1;
+    EndTurnDraw();
     m_bClaimPending = 0;
     m_nOperationMode = 0;
     m_bClockTicks = 0;

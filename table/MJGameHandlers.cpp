@@ -195,9 +195,9 @@ BOOL CMJGame::OnTileDrawn(const BYTE* payload, int length) {
         LayoutWall();
     CancelClaimOptions();
     // A draw the server made for the own seat is the turn's draw, as the
-    // own draw is.
-    if (!IsLookingOn() && s == kOwnSeat && RecordOwnTurnDraw(IsGameTile(tile) ? tile : -1))
-        LayoutHand(kOwnSeat);
+    // own draw is: a drawn flower is the only tile that may go.
+    if (!IsLookingOn() && s == kOwnSeat)
+        BeginOwnTurnDraw(IsGameTile(tile) ? tile : -1);
     return TRUE;
 }
 
@@ -450,6 +450,10 @@ BOOL CMJGame::ApplyMeldNotification(DWORD code, const BYTE* payload, int length)
         SetSecondsLeft(info->GetDiscardSeconds());
     KW_MoveClockHand(KW_GetPointTo(), ClockPosition(s));
     CancelClaimOptions();
+    // An own peng or chi that waited, laid by the server: its turn drew
+    // nothing, as after the own action.
+    if (!IsLookingOn() && s == kOwnSeat)
+        EndTurnDraw();
     return TRUE;
 }
 
@@ -574,10 +578,10 @@ BOOL CMJGame::OnFlowerReplaced(const BYTE* payload, int length) {
     HideWallRecord(w);
     LayoutWall();
     CancelClaimOptions();
-    // A flower the server replaced for the own seat: its replacement is the
-    // turn's draw.
+    // A flower the server replaced for the own seat: the flower's lock goes
+    // with it, and its replacement is the turn's draw.
     if (!IsLookingOn() && s == kOwnSeat)
-        ApplyOwnTurnLocks(IsGameTile(replacement) ? replacement : -1);
+        BeginOwnTurnDraw(IsGameTile(replacement) ? replacement : -1);
     return TRUE;
 }
 

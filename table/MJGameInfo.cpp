@@ -5,6 +5,7 @@
 #include "client/GameApp.h"
 #include "engine/LittleEndian.h"
 #include "platform/win.h"
+#include "rules/MJTable.h"
 #include "table/TableState.h"
 
 namespace {
@@ -75,6 +76,10 @@ BOOL CMJGameInfo::HasStartOption100() {
 
 BOOL CMJGameInfo::IsHandInProgress() {
     return (StartWord(14) & 0x1) != 0;
+}
+
+BOOL CMJGameInfo::IsTurnBegunByClaim() {
+    return (static_cast<uint32_t>(StartWord(14)) & (mj::kStatusAfterPeng | mj::kStatusAfterChi)) != 0;
 }
 
 int CMJGameInfo::GetStartField27() {

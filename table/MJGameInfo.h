@@ -31,6 +31,9 @@ public:
     virtual BOOL HasStartField36();    // word 36 != -1: a tile lies face up in the wall
     virtual BOOL HasStartOption100();  // word 14 bit 0x100
     virtual BOOL IsHandInProgress();   // word 14 bit 0x1
+    // Word 14 bit 0x40 or 0x20: the turn in play began with a peng or a chi
+    // and drew no tile.
+    virtual BOOL IsTurnBegunByClaim();
     virtual int GetStartField27();     // skip the claim wait when nobody can claim
     virtual int GetStartField29();     // a concealed kong's fourth tile face up
     virtual int GetStartField21();     // nonzero: played for silver

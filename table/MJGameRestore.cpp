@@ -142,7 +142,13 @@ void CMJGame::RestoreRuleState() {
         WriteLog("恢复的规则状态第%d字超出范围:%d", word, value);
         return none;
     };
-    m_nLastDrawnTile = bounded(kRuleLastDrawnWord, -1, mj::kTileIdCount - 1, -1);
+    // The word names the own seat's last draw, which the server writes only
+    // on a draw: it is the restored turn's draw only on the own turn, with
+    // the drawn-tile place held, begun by a draw. A turn begun by a peng or
+    // a chi drew nothing, and off the own turn no draw is the turn's.
+    const bool ownTurnDrew = info->GetStartField13() == GetChairOfRelativeSeat(kOwnSeat) &&
+                             HasDrawnTile(kOwnSeat) && !info->IsTurnBegunByClaim();
+    m_nLastDrawnTile = ownTurnDrew ? bounded(kRuleLastDrawnWord, -1, mj::kTileIdCount - 1, -1) : -1;
     for (int c = 0; c < kSeats; ++c) {
         m_nWildDiscardRun[c] = bounded(kRuleWildRunsWord + c, 0, mj::kTileIdCount, 0);
         m_nClaimsFromChair[c] = bounded(kRuleClaimsWord + c, 0, mj::kTileIdCount, 0);

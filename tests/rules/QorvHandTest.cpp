@@ -27,18 +27,6 @@ protected:
     }
 };
 
-// The game steps over the indicator's whole stack and takes one tile of
-// each stack from the back end.
-WallWalk GameWalk() {
-    WallWalk walk;
-    walk.indicatorStack = 2;
-    walk.nextBack = [](int head, int indicator, int* counter) {
-        CQorvTable walker;
-        return walker.NextBackPosition(head, indicator, 136, counter, nullptr);
-    };
-    return walk;
-}
-
 TEST_F(QorvHand, APengOutranksAChiAndTheBankerDrawsItsWin) {
     TilePool pool;
     std::vector<TileId> five;

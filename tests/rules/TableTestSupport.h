@@ -18,6 +18,7 @@
 #include "platform/base/Random.h"
 #include "platform/base/Time.h"
 #include "rules/MJTable.h"
+#include "rules/QorvTable.h"
 #include "tests/platform/TempFolder.h"
 #include "tests/rules/TileNotation.h"
 
@@ -113,6 +114,18 @@ struct WallWalk {
         return mj::NextBackWallPos(head, indicator, 136, counter, &skipped);
     };
 };
+
+// The game's own walk: it steps over the indicator's whole stack and takes
+// one tile of each stack from the back end.
+inline WallWalk GameWalk() {
+    WallWalk walk;
+    walk.indicatorStack = 2;
+    walk.nextBack = [](int head, int indicator, int* counter) {
+        mj::CQorvTable walker;
+        return walker.NextBackPosition(head, indicator, 136, counter, nullptr);
+    };
+    return walk;
+}
 
 inline std::vector<int32_t> BuildOrder(const WallPlan& plan, const Geometry& g, const WallWalk& walk = {}) {
     constexpr int kWall = 136;

@@ -832,6 +832,27 @@ protected:
         OwnTurn();
     }
 
+    // The client enters the table with the own hand (place 0 first) and the
+    // start record's turn words: the chair to play and word 14.
+    void RestoreWithHand(const std::vector<int>& held, int toPlay, int turnBits) {
+        info.SetStart(13, toPlay);
+        info.SetStart(14, turnBits);
+        WriteLe32(info.area + tablestate::kChairStartValuesOffset + 4 * kOwnChair, static_cast<DWORD>(held.size()));
+        for (size_t i = 0; i <= held.size(); ++i)
+            WriteLe32(info.area + tablestate::kDealtTilesOffset + 4 * i,
+                      static_cast<DWORD>(i < held.size() ? held[i] : -1));
+        game.RestoreRunningGame();
+    }
+    // The same on the own turn, its rule state naming the tile drawn last
+    // and chair 3's run of wild discards on.
+    void RestoreOwnTurnInWildRun(int turnBits, int lastDrawn) {
+        info.SetRuleState(0, lastDrawn);
+        info.SetRuleState(1 + kOtherChair, 1);
+        RestoreWithHand({kDrawn, 41, 1, kKept, 40, 10, 2, 11, 20, 50, 42, 43, 44, 51}, kOwnChair, turnBits);
+        ASSERT_TRUE(game.HasDrawnTile(kOwnSeat));
+        ASSERT_EQ(game.KW_GetPointTo(), 6);
+    }
+
     // The tiles a click throws: every held tile is clicked, and the server
     // refuses each throw, so the hand stays as it is for the next click.
     std::vector<int> ClickThrows() {
@@ -854,13 +875,14 @@ protected:
         const std::vector<int> tiles = ThrownTiles();
         return tiles.size() == 1 ? tiles[0] : -1;
     }
+    // The tiles thrown (221080) and the flowers handed in (229060).
     std::vector<int> ThrownTiles() {
         std::vector<int> tiles;
         for (const auto& sent : request.sent) {
-            if (sent.code != 221080)
+            if (sent.code != 221080 && sent.code != GR_FLOWER)
                 continue;
-            // The tile word at byte 104, little-endian.
-            const std::string word = sent.hex.substr(26 * 9, 8);
+            // The tile word, little-endian: word 26 of a discard, 4 of a flower.
+            const std::string word = sent.hex.substr((sent.code == GR_FLOWER ? 4 : 26) * 9, 8);
             int tile = 0;
             for (int b = 3; b >= 0; --b)
                 tile = tile * 256 + std::stoi(word.substr(static_cast<size_t>(2 * b), 2), nullptr, 16);
@@ -1009,21 +1031,7 @@ TEST_F(WildRunDrawTest, EveryTileTheTurnPutsInTheDrawnPlaceIsItsDraw) {
          },
          {kDrawn}, kDrawn},
         {"a restore on the own turn, its rule state naming the drawn tile",
-         [this] {
-             info.SetStart(13, kOwnChair);
-             info.SetStart(14, 0x100);
-             const std::vector<int> dealt = {kDrawn, 41, 1, kKept, 40, 10, 2, 11, 20, 50, 42, 43, 44, 51};
-             WriteLe32(info.area + tablestate::kChairStartValuesOffset + 4 * kOwnChair,
-                       static_cast<DWORD>(dealt.size()));
-             for (size_t i = 0; i <= dealt.size(); ++i)
-                 WriteLe32(info.area + tablestate::kDealtTilesOffset + 4 * i,
-                           static_cast<DWORD>(i < dealt.size() ? dealt[i] : -1));
-             info.SetRuleState(0, kDrawn);
-             info.SetRuleState(1 + kOtherChair, 1);
-             game.RestoreRunningGame();
-             ASSERT_TRUE(game.HasDrawnTile(kOwnSeat));
-         },
-         {kDrawn}, kDrawn},
+         [this] { RestoreOwnTurnInWildRun(0x100, kDrawn); }, {kDrawn}, kDrawn},
         {"a peng: no draw",
          [this] {
              OwnTurnInWildRun({-1, 2, 11, kKept, 1, 10, 40, 41});
@@ -1031,6 +1039,46 @@ TEST_F(WildRunDrawTest, EveryTileTheTurnPutsInTheDrawnPlaceIsItsDraw) {
              request.replies = {Reply(10)};
              Post(kEvPengButton);
              ASSERT_EQ(Count(229025), 1);
+         },
+         {}, -1},
+        {"a peng that waited, laid by the server: no draw",
+         [this] {
+             OwnTurnInWildRun({-1, 2, 11, kKept, 1, 10, 40, 41});
+             Discard(kPrevChair, 29, 0x1 | 0x20);
+             request.replies = {Reply(210050)};
+             Post(kEvPengButton);
+             ASSERT_TRUE(game.m_bClaimPending);
+             Notify(NOTIFY_PENG_MELD, {{3, kOwnChair}, {4, kPrevChair}, {5, 29}, {6, 2}, {7, 11}}, 32);
+             ASSERT_FALSE(game.m_bClaimPending);
+         },
+         {}, -1},
+        {"a chi that waited, laid by the server: no draw",
+         [this] {
+             OwnTurnInWildRun({-1, 0, 1, kKept, 10, 40, 41, 42});
+             Discard(kPrevChair, 2, 0x4 | 0x20);
+             request.replies = {Reply(210050)};
+             game.OnChiButton();
+             ClickOwnTile(PlaceOf(0));
+             ClickOwnTile(PlaceOf(1));
+             ASSERT_TRUE(game.m_bClaimPending);
+             Notify(NOTIFY_CHI_MELD, {{3, kOwnChair}, {4, kPrevChair}, {5, 2}, {6, 0}, {7, 1}}, 32);
+             ASSERT_FALSE(game.m_bClaimPending);
+         },
+         {}, -1},
+        // The rule state names the tile drawn on an earlier turn, which the
+        // hand still holds: a turn begun by a claim drew none.
+        {"a restore on the own turn begun by a peng", [this] { RestoreOwnTurnInWildRun(0x100 | 0x40, kKept); }, {},
+         -1},
+        {"a restore on the own turn begun by a chi", [this] { RestoreOwnTurnInWildRun(0x100 | 0x20, kKept); }, {},
+         -1},
+        {"a restore into another chair's claim window, the own peng that waited laid by the server",
+         [this] {
+             info.SetRuleState(0, kKept);
+             info.SetRuleState(1 + kOtherChair, 1);
+             RestoreWithHand({2, 11, kKept, 1, 10, 40, 41, 42, 43, 44, 50, 51, 52}, kOwnChair, 0x1);
+             ASSERT_FALSE(game.HasDrawnTile(kOwnSeat));
+             Notify(NOTIFY_PENG_MELD, {{3, kOwnChair}, {4, kPrevChair}, {5, 29}, {6, 2}, {7, 11}}, 32);
+             ASSERT_EQ(game.KW_GetPointTo(), 6);
          },
          {}, -1},
     };
@@ -1042,6 +1090,53 @@ TEST_F(WildRunDrawTest, EveryTileTheTurnPutsInTheDrawnPlaceIsItsDraw) {
         c.turn();
         RunFrames(1000);
         ExpectTheSameTilesMayGo(c.free.empty() ? HeldTiles() : c.free, c.robot);
+    }
+}
+
+// A flower the server replaces or draws for the own seat, with no wild-tile
+// run: the turn's locks begin from the hand as it then stands. The flower's
+// lock goes with the flower; a drawn flower is the only tile that may go.
+TEST_F(WildRunDrawTest, AFlowerTheServerReplacesOrDrawsLocksByTheHandAsItStands) {
+    const auto flowerLocked = [this](const std::vector<int>& hand) {
+        OwnHand(hand);
+        OwnTurn();
+        game.DimAllButFlowers();
+        game.LayoutHand(kOwnSeat);
+        ASSERT_EQ(ClickThrows(), std::vector<int>{kFlower}) << "the held flower alone may go";
+    };
+    const auto replaced = [this](int replacement) {
+        Notify(NOTIFY_FLOWER_REPLACED, {{3, kOwnChair}, {4, kFlower}, {5, replacement}, {6, 120}}, 28);
+    };
+    const struct Case {
+        const char* name;
+        std::function<void()> turn;
+        std::vector<int> free; // empty: every held tile
+    } cases[] = {
+        {"the drawn flower replaced",
+         [&] {
+             flowerLocked({kFlower, kKept, 1, 10, 40});
+             replaced(kDrawn);
+         },
+         {}},
+        {"a flower held beside a plain draw replaced",
+         [&] {
+             flowerLocked({kDrawn, kKept, kFlower, 1, 10});
+             replaced(41);
+         },
+         {}},
+        {"a flower the server drew for the own seat",
+         [this] { Notify(NOTIFY_TILE_DRAWN, {{0, kOwnChair}, {1, kFlower}, {2, 101}}, 12); }, {kFlower}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.ResetTable();
+        game.ResetRuleState();
+        OwnHand({-1, kKept, 1, 10, 40, 41});
+        request.sent.clear();
+        c.turn();
+        RunFrames(1000);
+        ASSERT_EQ(game.KW_GetPointTo(), 6);
+        ExpectTheSameTilesMayGo(c.free.empty() ? HeldTiles() : c.free, -1);
     }
 }
 

@@ -5,6 +5,7 @@
 // own melds, every discard row) must agree with the server's table; a client
 // that enters a running hand is rebuilt from the server's state area.
 
+#include "tests/rules/TableTestSupport.h"
 #include "tests/table/ClickPlayFixture.h"
 #include "tests/table/TablePlayFixture.h"
 
@@ -172,6 +173,148 @@ TEST_F(ClientPlays, AClientReturningIntoAClaimWindowIsRestoredToTheServersState)
     EXPECT_GT(returns, 0);
     EXPECT_GT(clockAtOwnSeat, 0) << "a return with the own chair to play next";
     EXPECT_GT(claimedAfterReturn, 0) << "a return after which another chair claims the tile";
+}
+
+// ---- A stacked hand: every other chair a player moved by the test.
+
+class ClientOnAStackedHand : public ClientPlays {
+protected:
+    // A seed whose banker is the chair before the own one, so that the own
+    // chair draws first; where the seed puts the wall's head and indicator
+    // does not depend on the wall's tiles.
+    static tabletest::Geometry OwnChairDrawsFirst(uint32_t* seed) {
+        for (*seed = 1; *seed < 200; ++*seed) {
+            mjserver::TableOptions options;
+            options.seed = *seed;
+            for (int32_t tile = 0; tile < 136; ++tile)
+                options.wall.push_back(tile);
+            CMJServerTable probe(options, {});
+            for (int c = 0; c < 4; ++c)
+                probe.SetPlayer(c, kUserBase + c, false);
+            if (!probe.StartHand() || probe.Rules()->Banker() != (kOwnChair + 1) % 4)
+                continue;
+            tabletest::Geometry g;
+            g.banker = probe.Rules()->Banker();
+            g.head = probe.Rules()->WallStart();
+            g.indicator = probe.Rules()->IndicatorPos();
+            return g;
+        }
+        ADD_FAILURE() << "no seed lets the own chair draw first";
+        return {};
+    }
+    // The hand dealt from the planned wall, the other chairs players, the
+    // client entered.
+    void StartStacked(const tabletest::WallPlan& plan, const tabletest::Geometry& g, uint32_t seed) {
+        mjserver::TableOptions options;
+        options.seed = seed;
+        options.wall = tabletest::BuildOrder(plan, g, tabletest::GameWalk());
+        MakeTable(options);
+        for (int c = 0; c < 4; ++c)
+            table->SetPlayer(c, kUserBase + c, false);
+        ASSERT_TRUE(table->StartHand());
+        ASSERT_EQ(table->Rules()->Banker(), g.banker);
+        Enter();
+    }
+    // Every chair passes the open claim window, the own one by its button.
+    void EveryonePasses() {
+        for (int round = 0; round < 4 && table->GetPhase() == CMJServerTable::Phase::Claims; ++round) {
+            Deliver();
+            if (lastOffer != 0) {
+                lastOffer = 0;
+                game.OnPassButton();
+            }
+            for (int c = 0; c < 4; ++c)
+                if (c != kOwnChair)
+                    table->Pass(c);
+        }
+        Deliver();
+    }
+    // Another chair draws and throws the tile.
+    void DrawsAndThrows(int chair, int32_t tile) {
+        ASSERT_EQ(table->Draw(chair).code, gamecode::kReplyDone);
+        ASSERT_EQ(table->Discard(chair, tile).code, gamecode::kReplyDone);
+        Deliver();
+    }
+    int OwnPlaceOf(int32_t tile) {
+        for (int place = 0; place < kHandRecords; ++place) {
+            const MJTILE& r = game.m_handTiles[kOwnSeat][place];
+            if (r.shown && r.inHand && r.nFace == tile)
+                return place;
+        }
+        return -1;
+    }
+};
+
+// The own chair draws a tile it keeps and throws a wild tile; the chair
+// after it draws a wild tile and throws it; the next throws the tile it drew,
+// which the own chair pengs. The client, coming back on that turn, reads
+// from the state area the earlier draw as the last one, and from the start
+// words a turn begun by a peng: no tile is the turn's draw, and the server
+// takes whichever tile the player throws.
+TEST_F(ClientOnAStackedHand, AReturnIntoATurnBegunByAPengLeavesEveryHeldTileFree) {
+    uint32_t seed = 0;
+    const tabletest::Geometry g = OwnChairDrawsFirst(&seed);
+    ASSERT_EQ(g.Seat(1), kOwnChair);
+    tabletest::TilePool pool;
+    tabletest::WallPlan plan;
+    plan.indicator = pool.Take("9s"); // the nines of bamboo are wild
+    const int32_t bankersThrow = pool.Take("1z");
+    plan.hands[0] = pool.TakeAll("123m 456m 789m 11s 22z");
+    plan.hands[0].push_back(bankersThrow);
+    const std::vector<int32_t> pengTiles = pool.TakeAll("55p");
+    const int32_t ownWild = pool.Take("9s");
+    const int32_t west = pool.Take("3z");
+    plan.hands[1] = pool.TakeAll("234s 678s 4z 6z 7z");
+    plan.hands[1].push_back(west);
+    plan.hands[1].insert(plan.hands[1].end(), pengTiles.begin(), pengTiles.end());
+    plan.hands[1].push_back(ownWild);
+    plan.hands[2] = pool.TakeAll("999m 11p 2p 3p 7p 8p 44z 66z");
+    plan.hands[3] = pool.TakeAll("123s 456s 999p 333z 8s");
+    const int32_t kept = pool.Take("5z");
+    const int32_t secondWild = pool.Take("9s");
+    const int32_t five = pool.Take("5p");
+    plan.front = {kept, secondWild, five};
+    StartStacked(plan, g, seed);
+    const int banker = g.Seat(0), second = g.Seat(2), third = g.Seat(3);
+
+    ASSERT_EQ(table->Discard(banker, bankersThrow).code, gamecode::kReplyDone);
+    EveryonePasses();
+    ASSERT_EQ(table->GetPhase(), CMJServerTable::Phase::Draw);
+    game.DrawAfterClaimWindow();
+    Deliver();
+    ASSERT_EQ(game.m_handTiles[kOwnSeat][0].nFace, kept);
+    ASSERT_EQ(game.DiscardTile(OwnPlaceOf(ownWild)), 1);
+    EveryonePasses();
+    DrawsAndThrows(second, secondWild);
+    EveryonePasses();
+    DrawsAndThrows(third, five);
+    ASSERT_NE(lastOffer & gamecode::kBitPeng, 0) << "the own chair may peng the five";
+    lastOffer = 0;
+    game.OnPengButton();
+    EveryonePasses();
+    ASSERT_EQ(table->TurnChair(), kOwnChair);
+    ASSERT_EQ(table->GetPhase(), CMJServerTable::Phase::Act);
+    ASSERT_NE(OwnPlaceOf(kept), -1) << "the earlier draw is still held";
+
+    game.ResetTable();
+    Enter();
+    ExpectAgrees("returned into the turn begun by the peng");
+    ASSERT_EQ(game.KW_GetPointTo(), 6);
+    std::vector<int32_t> locked;
+    for (const MJTILE& r : game.m_handTiles[kOwnSeat])
+        if (r.shown && r.inHand && r.locked)
+            locked.push_back(r.nFace);
+    EXPECT_EQ(locked, std::vector<int32_t>{}) << "held tiles that may not go";
+
+    // A tile other than the earlier draw, clicked: the server takes it.
+    const int place = OwnPlaceOf(west);
+    ASSERT_GE(place, 0);
+    MJTILE& record = game.m_handTiles[kOwnSeat][place];
+    game.OnDiscardClick(&record, game.GetTileEntity(record.nObject));
+    Deliver();
+    const std::vector<mj::TileId>& row = table->Rules()->Discards(kOwnChair);
+    EXPECT_NE(std::find(row.begin(), row.end(), west), row.end()) << "the server took the throw";
+    ExpectAgrees("thrown");
 }
 
 // ---- The same hands played with the mouse.

@@ -364,7 +364,9 @@ TEST_F(RunningHandTest, TheRestoreRebuildsTheTableAndStartsPlay) {
 }
 
 TEST_F(RunningHandTest, TheRuleStateComesFromTheStateAreaAndLocksTheOwnTiles) {
-    // Chair 2 discarded a wild tile last: only the tile drawn last may go.
+    // The own turn, begun by a draw. Chair 2 discarded a wild tile last: only
+    // the tile drawn last may go.
+    info.SetStart(13, kOwnChair);
     info.SetRuleState(0, 33);
     info.SetRuleState(1 + 2, 1);
     info.SetRuleState(5 + 0, 3);
@@ -387,6 +389,36 @@ TEST_F(RunningHandTest, TheRuleStateComesFromTheStateAreaAndLocksTheOwnTiles) {
     EXPECT_EQ(own[3].locked, 1);
 }
 
+// The server writes the tile drawn last only on a draw: it is the restored
+// turn's draw only on the own turn, with the drawn-tile place held, begun by
+// a draw (start word 14 without the peng and chi bits 0x40, 0x20).
+TEST_F(RunningHandTest, TheTileDrawnLastIsRestoredOnlyForAnOwnTurnBegunByADraw) {
+    const struct Case {
+        const char* name;
+        int toPlay;
+        int turnBits;
+        int drawn; // -1: no drawn tile held
+        int restored;
+    } cases[] = {
+        {"the own turn begun by a draw", kOwnChair, 0x101, 50, 33},
+        {"the own turn begun by a peng", kOwnChair, 0x141, 50, -1},
+        {"the own turn begun by a chi", kOwnChair, 0x121, 50, -1},
+        {"another chair's turn", 0, 0x101, 50, -1},
+        {"a claim window before the own turn", kOwnChair, 0x1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        info.SetStart(13, c.toPlay);
+        info.SetStart(14, c.turnBits);
+        info.SetRuleState(0, 33);
+        info.SetRuleState(1 + 2, 1);
+        game.fillOwnHand = [&] { OwnHand(c.drawn, {1, 33, 60}); };
+        game.RestoreRunningGame();
+        EXPECT_EQ(game.m_nLastDrawnTile, c.restored);
+        EXPECT_EQ(game.m_nWildDiscardRun[2], 1) << "the rest of the rule state is restored";
+    }
+}
+
 // The rule state's words are the server's: each is restored only within
 // what it can mean, and the counts grow from there at the next discard.
 TEST_F(RunningHandTest, RuleStateWordsOutOfRangeAreRestoredAsNone) {
@@ -402,12 +434,14 @@ TEST_F(RunningHandTest, RuleStateWordsOutOfRangeAreRestoredAsNone) {
         {11, 1, 1},           {11, -1, 0},        {11, INT_MIN, 0}, {11, INT_MAX, 0},
     };
     info.SetStart(34, 0); // the 1 of characters is wild
+    // The own turn, begun by a draw: the tile drawn last is restored too.
+    info.SetStart(13, kOwnChair);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.word) + ": " + std::to_string(c.value));
         for (int word = 0; word < 12; ++word)
             info.SetRuleState(word, word == 0 ? -1 : 0);
         info.SetRuleState(c.word, c.value);
-        game.fillOwnHand = [this] { OwnHand(-1, {1, 33, 60}); };
+        game.fillOwnHand = [this] { OwnHand(50, {1, 33, 60}); };
         game.RestoreRunningGame();
         int restored = 0;
         switch (c.word) {
@@ -430,6 +464,7 @@ TEST_F(RunningHandTest, RuleStateWordsOutOfRangeAreRestoredAsNone) {
 }
 
 TEST_F(RunningHandTest, ADrawnTileTheHandDoesNotHoldSwapsNothing) {
+    info.SetStart(13, kOwnChair);
     info.SetRuleState(0, 99);
     info.SetRuleState(1 + 0, 2);
     game.fillOwnHand = [this] { OwnHand(50, {1, 33, 60}); };

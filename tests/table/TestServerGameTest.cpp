@@ -240,18 +240,6 @@ TEST_F(TestServerGame, APlayerTakingOverARobotsMoveGetsTheTurnsClock) {
 
 // ---- Hands on stacked walls, every chair a player moved by the test.
 
-// The game steps over the indicator's whole stack and takes one tile of each
-// stack from the back end.
-tabletest::WallWalk GameWalk() {
-    tabletest::WallWalk walk;
-    walk.indicatorStack = 2;
-    walk.nextBack = [](int head, int indicator, int* counter) {
-        mj::CQorvTable walker;
-        return walker.NextBackPosition(head, indicator, 136, counter, nullptr);
-    };
-    return walk;
-}
-
 class StackedHand : public TestServerGame {
 protected:
     // The dice of this seed double the level: a win on a discard needs it.
@@ -280,7 +268,7 @@ protected:
         options.seed = kSeed;
         options.robotClaimMs = robotClaimMs;
         options.robotsAlwaysThink = robotsAlwaysThink;
-        options.wall = tabletest::BuildOrder(plan(g), g, GameWalk());
+        options.wall = tabletest::BuildOrder(plan(g), g, tabletest::GameWalk());
         TableOutput output = recorder.Output();
         output.after = [this](DWORD, std::function<void()> task) { timers.push_back(std::move(task)); };
         table = std::make_unique<CMJServerTable>(options, std::move(output));
