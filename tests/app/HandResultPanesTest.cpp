@@ -220,4 +220,49 @@ TEST_F(HandResultPanesTest, ALookRequestAfterTheResultIsNotAskedIntoTheNextHand)
     EXPECT_EQ(Permissions(), 2u);
 }
 
+// A result the game refuses (a tile outside the game) leaves the hand to
+// the panes: the permission, the clock, the stored result and the chat stay
+// as they were, at each repeat; the hand's own result then ends it.
+TEST_F(HandResultPanesTest, AResultTheGameRefusesReachesNoPane) {
+    StartHand(1);
+    Notify(NOTIFY_ROUND_RESULT, DrawnResult());
+    StartHand(2);
+    LookerAsksAndIsAllowed();
+    ASSERT_TRUE(table->IsClockRunning());
+    ASSERT_EQ(Info()->GetResultField170(), -1);
+    const size_t summaries = Count(ChatText(), "流局");
+    ASSERT_EQ(summaries, 1u) << ChatText();
+
+    const struct Case {
+        const char* name;
+        Record result;
+    } cases[] = {
+        {"a final hand's tile", DrawnResult().Word(tablestate::kResultFinalHandsWord + 32 * 2 + 5, 152)},
+        {"a negative tile", DrawnResult().Word(tablestate::kResultFinalHandsWord + 3, -7)},
+        {"the winning tile", DrawnResult().Word(0, 0).Word(165 + 2, 1).Word(170, 2).Word(171, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            Notify(NOTIFY_ROUND_RESULT, c.result);
+            Run(100);
+            EXPECT_TRUE(players->HasUser(kLookerId));
+            EXPECT_TRUE(Info()->IsHandInProgress());
+            EXPECT_TRUE(table->IsClockRunning());
+            EXPECT_EQ(Info()->GetResultField170(), -1) << "the stored result stays the last hand's";
+            EXPECT_EQ(Count(ChatText(), "流局"), summaries);
+            EXPECT_TRUE(app.IsPlaying());
+        }
+    }
+
+    Record won = DrawnResult().Word(0, 0).Word(165 + 2, 1).Word(170, 2).Word(171, 40);
+    Notify(NOTIFY_ROUND_RESULT, won);
+    Run(100);
+    EXPECT_FALSE(players->HasUser(kLookerId));
+    EXPECT_FALSE(table->IsClockRunning());
+    EXPECT_EQ(Info()->GetResultField170(), 2);
+    EXPECT_EQ(Count(ChatText(), "胡："), 1u) << ChatText();
+    EXPECT_FALSE(app.IsPlaying());
+}
+
 } // namespace
