@@ -254,10 +254,12 @@ BOOL CMJGameNotifyEx::OnRoundResult(const BYTE* payload, int length) {
     CMJGameApp* app = GetMJGameApp();
     if (!app)
         return FALSE;
-    // A result told again, also while the next hand's dice roll, or one with
-    // no hand in play, reaches no pane: it would overwrite the stored result,
-    // tell the summary again and count the hand twice.
-    if (CMJGameEx* game = app->GetGame(); game && !game->IsResultOfHandInPlay(payload, length))
+    // Only a result the game takes reaches the panes. One told again (also
+    // while the next hand's dice roll), one with no hand in play, or one the
+    // game refuses (a tile outside the game) would overwrite the stored
+    // result, end the permissions and the clock of a hand that goes on, tell
+    // the summary and count the hand, and again at each repeat.
+    if (CMJGameEx* game = app->GetGame(); game && !game->IsResultToTake(payload, length))
         return TRUE;
     if (CMJGameInfo* info = app->GetGameInfo())
         info->StoreResultRecord(payload, length);

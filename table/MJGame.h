@@ -425,9 +425,10 @@ public:
     // handler reads only what the length holds.
     virtual BOOL OnRoundStart();
     virtual BOOL OnRoundResult(const BYTE* payload, int length);
-    // A result ends the hand in play once: FALSE with no hand in play or for
-    // the result already taken.
-    BOOL IsResultOfHandInPlay(const BYTE* payload, int length) const;
+    // A result ends the hand in play once: FALSE with no hand in play, for
+    // the result already taken, or for a record that lays a tile outside the
+    // game. The sink asks it before the panes see the record.
+    BOOL IsResultToTake(const BYTE* payload, int length);
     // The result that ended the hand in play: told again, it ends no other.
     void NoteResultTaken(const BYTE* payload, int length);
     virtual BOOL OnFlowerReplaced(const BYTE* payload, int length);

@@ -607,7 +607,7 @@ size_t ResultHeadSize(const BYTE* payload, int length) {
 
 } // namespace
 
-BOOL CMJGame::IsResultOfHandInPlay(const BYTE* payload, int length) const {
+BOOL CMJGame::IsResultToTake(const BYTE* payload, int length) {
     if (m_bPlaying != 1) {
         WriteLog("通知%lu:没有进行中的牌局", static_cast<unsigned long>(NOTIFY_ROUND_RESULT));
         return FALSE;
@@ -618,7 +618,21 @@ BOOL CMJGame::IsResultOfHandInPlay(const BYTE* payload, int length) const {
         WriteLog("通知%lu:本局结果已处理", static_cast<unsigned long>(NOTIFY_ROUND_RESULT));
         return FALSE;
     }
-    return TRUE;
+    // The record lays every chair's final hand face up and a winner's tile
+    // apart: one tile outside the game refuses all of it, before anything of
+    // it is kept or shown. The hands are read from the record itself, the
+    // same words the game information keeps of it.
+    const PayloadReader words(payload, length);
+    bool won = false;
+    for (int c = 0; c < m_seatModel.m_nChairCount && c < kSeats; ++c) {
+        won = won || words.Word(kResultWinsWord + c) >= 1;
+        for (int i = 0; i < kHandRecords; ++i) {
+            const int tile = words.Word(tablestate::kResultFinalHandsWord + kHandRecords * c + i);
+            if (tile != -1 && !IsPayloadTile(tile, NOTIFY_ROUND_RESULT, FALSE))
+                return FALSE;
+        }
+    }
+    return !won || IsPayloadTile(words.Word(kResultWinTileWord), NOTIFY_ROUND_RESULT, FALSE);
 }
 
 void CMJGame::NoteResultTaken(const BYTE* payload, int length) {
@@ -629,24 +643,10 @@ void CMJGame::NoteResultTaken(const BYTE* payload, int length) {
 BOOL CMJGame::OnRoundResult(const BYTE* payload, int length) {
     // Only the hand in play ends, and only once: the result of a hand that
     // is over may be told again, also while the next hand's dice roll.
-    if (!IsResultOfHandInPlay(payload, length))
+    if (!IsResultToTake(payload, length))
         return TRUE;
     const PayloadReader words(payload, length);
     CMJGameInfo* info = GetGameInfo();
-    // The hands it lays face up, and the winning tile set apart.
-    bool won = false;
-    for (int c = 0; c < m_seatModel.m_nChairCount && c < kSeats; ++c) {
-        won = won || words.Word(kResultWinsWord + c) >= 1;
-        int list[kHandRecords];
-        ClearTileList(list);
-        if (info)
-            info->GetFinalHand(c, list);
-        for (int tile : list)
-            if (tile != -1 && !IsPayloadTile(tile, NOTIFY_ROUND_RESULT, FALSE))
-                return TRUE;
-    }
-    if (won && !IsPayloadTile(words.Word(kResultWinTileWord), NOTIFY_ROUND_RESULT, FALSE))
-        return TRUE;
     NoteResultTaken(payload, length);
     // The hand is over: nothing it started (its deal, its timers, a
     // replacement on its way) acts after this.

@@ -75,6 +75,14 @@ CMJGameEx* Game() {
     return app ? app->GetGame() : nullptr;
 }
 
+// A hand runs from its start to the result the game took: the game's
+// playing flag, which the application reports, and the hand-in-progress
+// bit of the start record, which an answer to a look request tests.
+bool IsHandRunning(CMJGameApp* app) {
+    CMJGameInfo* info = app->GetGameInfo();
+    return app->IsPlaying() && info && info->IsHandInProgress();
+}
+
 // The frame's chat pane as the table sees it; null without one.
 MJGameChatPane* ChatPane() {
     GamePanes* panes = GetGamePanes();
@@ -208,8 +216,10 @@ BOOL CMJGameNotify::OnLookAtCardsAsked(const BYTE* payload, int length) {
     if (!app)
         return FALSE;
     const int asker = PayloadReader(payload, length).Word(kAskingUserWord);
-    // A looker-on has no hand of its own to show.
-    if (app->IsLookOn() || app->IsRejectKanPaiAsk() || app->IsUnwelcomeUser(asker))
+    // A looker-on has no hand of its own to show, and between hands there is
+    // none: a request that comes after the result would otherwise be
+    // answered into the next hand.
+    if (app->IsLookOn() || !IsHandRunning(app) || app->IsRejectKanPaiAsk() || app->IsUnwelcomeUser(asker))
         return TRUE;
     GamePanes* panes = GetGamePanes();
     if (CGamePlayerView* players = panes ? dynamic_cast<CGamePlayerView*>(panes->GetPlayerView()) : nullptr)

@@ -361,6 +361,42 @@ TEST_F(ProductNotifyTest, AResultIsTakenOnceAndOnlyForTheHandInPlay) {
     }
 }
 
+// A record the game refuses (it lays a tile outside the game) reaches no
+// pane, not even the stored result, at each repeat; the hand goes on and
+// takes its own result.
+TEST_F(ProductNotifyTest, AResultTheGameRefusesReachesNoPane) {
+    WithPanes();
+    app.recordingGame.SetPlaying();
+    auto result = [](int winner) {
+        Payload record({0}, kResultHeadBytes + 4 * tablestate::kResultEntryBytes);
+        record.Word(tablestate::kResultEntryCountWord, 4).Word(170, winner);
+        for (int word = 0; word < 4 * 32; ++word)
+            record.Word(tablestate::kResultFinalHandsWord + word, -1);
+        return record;
+    };
+    const struct Case {
+        const char* name;
+        Payload record;
+    } cases[] = {
+        {"a final hand's tile", result(-1).Word(tablestate::kResultFinalHandsWord + 32 * 3 + 31, 152)},
+        {"a negative tile", result(-1).Word(tablestate::kResultFinalHandsWord, -2)},
+        {"the winning tile", result(1).Word(165 + 1, 1).Word(171, 152)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            EXPECT_TRUE(Notify(211080, c.record));
+            EXPECT_TRUE(panes.empty());
+            EXPECT_TRUE(GameCalls().empty());
+            EXPECT_EQ(app.gameInfo.GetResultField170(), 0) << "nothing stored";
+        }
+    }
+    EXPECT_TRUE(Notify(211080, result(1).Word(165 + 1, 1).Word(171, 40)));
+    EXPECT_EQ(GameCalls().size(), 1u);
+    EXPECT_EQ(panes.size(), 4u);
+    EXPECT_EQ(app.gameInfo.GetResultField170(), 1);
+}
+
 // A hand's start lets the advert pane count the hand's result.
 TEST_F(ProductNotifyTest, AHandsStartReachesTheAdvertPane) {
     WithPanes();

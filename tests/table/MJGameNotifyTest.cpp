@@ -21,6 +21,7 @@
 #include "table/MJGameInfo.h"
 #include "table/MJGameNotify.h"
 #include "table/MJSeatPanel.h"
+#include "table/TableState.h"
 #include "tests/client/PaneTestSupport.h"
 #include "tests/table/TableTestApp.h"
 
@@ -85,6 +86,11 @@ public:
         m_calls.push_back(Note("StoreStartRecord", length));
         return TRUE;
     }
+    // The start record's head; word 14 bit 0x1 tells a hand in progress.
+    BYTE* GetStartRecord() override { return start; }
+    void SetHandInProgress(bool running) { WriteLe32(start + 4 * 14, running ? 1 : 0); }
+
+    BYTE start[4 * tablestate::kStartHeadWords] = {};
 
 private:
     Calls& m_calls;
@@ -341,6 +347,8 @@ TEST_F(MJGameNotifyTest, ADiscardRestartsARunningClock) {
     table->StopClockTimer();
 }
 
+// A request to see the hand is for the hand that runs: from its start
+// (the game plays, the start record tells a hand in progress) to its result.
 TEST_F(MJGameNotifyTest, ARequestToSeeTheHandShowsThePlayerCardUnlessRefused) {
     app.Seat(0, kAskerId, "asker");
     const struct Case {
@@ -348,12 +356,17 @@ TEST_F(MJGameNotifyTest, ARequestToSeeTheHandShowsThePlayerCardUnlessRefused) {
         BOOL reject;
         int unwelcome;
         BOOL lookOn;
+        BOOL playing;
+        bool handInProgress;
         bool shown;
     } cases[] = {
-        {"asked", FALSE, 0, FALSE, true},
-        {"the player refuses such requests", TRUE, 0, FALSE, false},
-        {"the asker is unwelcome", FALSE, 1, FALSE, false},
-        {"the own client looks on and has no hand to show", FALSE, 0, TRUE, false},
+        {"asked", FALSE, 0, FALSE, TRUE, true, true},
+        {"the player refuses such requests", TRUE, 0, FALSE, TRUE, true, false},
+        {"the asker is unwelcome", FALSE, 1, FALSE, TRUE, true, false},
+        {"the own client looks on and has no hand to show", FALSE, 0, TRUE, TRUE, true, false},
+        {"between hands", FALSE, 0, FALSE, FALSE, false, false},
+        {"the game plays no hand", FALSE, 0, FALSE, FALSE, true, false},
+        {"the start record tells no hand in progress", FALSE, 0, FALSE, TRUE, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,6 +374,8 @@ TEST_F(MJGameNotifyTest, ARequestToSeeTheHandShowsThePlayerCardUnlessRefused) {
         app.rejectLookRequests = c.reject;
         app.GetSeatRecord(0)->unwelcomeFlag = c.unwelcome;
         app.SetLookOn(c.lookOn);
+        app.playing = c.playing;
+        app.recordingInfo.SetHandInProgress(c.handInProgress);
         EXPECT_TRUE(Dispatch(221050, Payload(4, {{0, kAskerId}})));
         const std::vector<std::pair<UINT, DWORD>> card = {{kPlayerCardSound, SND_ASYNC}};
         EXPECT_EQ(app.sounds, c.shown ? card : decltype(card){});

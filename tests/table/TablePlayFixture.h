@@ -100,14 +100,17 @@ public:
 };
 
 // The notification sink with the product's handling of the end of a hand:
-// the result is kept in the game information, the table view stops its
-// clock, and the table reveals the hands and shows the settlement panel.
+// a result the game takes is kept in the game information, the table view
+// stops its clock, and the table reveals the hands and shows the settlement
+// panel.
 class PlaySink : public CMJGameNotify {
 public:
     BOOL OnRoundResult(const BYTE* payload, int length) override {
         CMJGameApp* app = GetMJGameApp();
         if (app == nullptr)
             return FALSE;
+        if (CMJGameEx* game = app->GetGame(); game != nullptr && !game->IsResultToTake(payload, length))
+            return TRUE;
         if (CMJGameInfo* info = app->GetGameInfo())
             info->StoreResultRecord(payload, length);
         if (GamePanes* panes = GetGamePanes(); panes != nullptr && panes->GetTableView() != nullptr)
