@@ -79,6 +79,10 @@ BOOL CGameCommThread::InitInstance() {
 
 int CGameCommThread::ExitInstance() {
     // Whatever is still queued goes with the thread: free what it carries.
+    // Posts are refused first, so that nothing (a connection still posting
+    // server messages) arrives after the last look and goes unfreed; its
+    // poster keeps and frees what a refused post carries.
+    platform::RefusePostedMessages();
     MSG msg;
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
         if (!msg.hwnd)

@@ -18,6 +18,8 @@ constexpr UINT kStartHandshakeMessage = 0x2B12;
 
 // How long Start waits for the worker thread to register its socket.
 constexpr DWORD kThreadReadyWaitMs = 5000;
+// How long Close waits for the worker before it says so in the log.
+constexpr DWORD kWorkerEndWaitMs = 2000;
 // How long a sender waits for the socket to take more bytes.
 constexpr DWORD kWriteWaitMs = 1000;
 // How many receive calls one read event makes at most. The receive re-arms
@@ -247,10 +249,8 @@ void CVxlSocket::CloseLocked() {
     if (m_stopEvent)
         SetEvent(m_stopEvent);
     if (m_thread) {
-        if (GetCurrentThreadId() != m_threadId) {
-            PostThreadMessage(m_threadId, WM_QUIT, 0, 0);
-            WaitForSingleObject(m_thread, INFINITE);
-        }
+        if (GetCurrentThreadId() != m_threadId)
+            AwaitWorkerEnd();
         CloseHandle(m_thread);
         m_thread = nullptr;
         m_threadId = 0;
@@ -273,6 +273,21 @@ void CVxlSocket::CloseLocked() {
     m_readEvents = 0;
     FreeRecords();
     m_broken = false;
+}
+
+void CVxlSocket::AwaitWorkerEnd() {
+    // The stop event, set before, ends the worker's loop whatever its queue
+    // holds; the quit only wakes it sooner, and a full queue may refuse it.
+    if (!PostThreadMessage(m_threadId, WM_QUIT, 0, 0))
+        VxlLogPrintf("socket worker %lu: the quit was refused (error %lu); the stop event ends it",
+                     static_cast<unsigned long>(m_threadId), static_cast<unsigned long>(GetLastError()));
+    if (WaitForSingleObject(m_thread, kWorkerEndWaitMs) == WAIT_OBJECT_0)
+        return;
+    // It ends after the event in hand (one bounded read). Its records and
+    // this object must outlive it, so the wait goes on, said once.
+    VxlLogPrintf("socket worker %lu: still running %lu ms after the stop", static_cast<unsigned long>(m_threadId),
+                 static_cast<unsigned long>(kWorkerEndWaitMs));
+    WaitForSingleObject(m_thread, INFINITE);
 }
 
 void CVxlSocket::BeginRequest() {
@@ -400,38 +415,50 @@ DWORD CVxlSocket::ThreadLoop() {
         m_hiddenWindow = nullptr;
         return 0;
     }
+    // The loop ends on WM_QUIT or as soon as the stop event is set, whatever
+    // the queue holds: a queue at its limit refuses Close's quit, and the
+    // read events waiting before it are of no use once the connection ends.
     MSG msg;
-    while (GetMessage(&msg, nullptr, 0, 0) > 0) {
-        if (msg.message == kStartHandshakeMessage) {
-            SetEvent(m_readyEvent);
-        } else if (msg.message == kSocketEventMessage) {
-            if (WSAGETSELECTERROR(msg.lParam) != 0) {
-                EndWithError();
-                continue;
-            }
-            switch (WSAGETSELECTEVENT(msg.lParam)) {
-            case FD_READ:
-                if (!OnRead())
-                    EndWithError();
-                break;
-            case FD_WRITE:
-                OnWrite();
-                break;
-            case FD_CLOSE:
-                EndConnection();
-                PostCloseNotice();
-                break;
-            default:
-                break;
-            }
-        } else {
-            DispatchMessage(&msg);
+    while (!IsEventSet(m_stopEvent)) {
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(1, &m_stopEvent, FALSE, INFINITE, QS_ALLINPUT);
+            continue;
         }
+        if (msg.message == WM_QUIT)
+            break;
+        if (msg.message == kStartHandshakeMessage)
+            SetEvent(m_readyEvent);
+        else if (msg.message == kSocketEventMessage)
+            OnSocketEvent(msg.lParam);
+        else
+            DispatchMessage(&msg);
     }
     WSAAsyncSelect(m_socket, nullptr, 0, 0);
     DestroyWindow(m_hiddenWindow);
     m_hiddenWindow = nullptr;
     return 0;
+}
+
+void CVxlSocket::OnSocketEvent(LPARAM event) {
+    if (WSAGETSELECTERROR(event) != 0) {
+        EndWithError();
+        return;
+    }
+    switch (WSAGETSELECTEVENT(event)) {
+    case FD_READ:
+        if (!OnRead())
+            EndWithError();
+        break;
+    case FD_WRITE:
+        OnWrite();
+        break;
+    case FD_CLOSE:
+        EndConnection();
+        PostCloseNotice();
+        break;
+    default:
+        break;
+    }
 }
 
 bool CVxlSocket::MarkBroken() {

@@ -126,6 +126,8 @@ protected:
     virtual BOOL PostCloseNotice();
     virtual BOOL OnRead();
     virtual BOOL OnWrite();
+    // A socket event of the worker's window (error and event in lParam's halves).
+    void OnSocketEvent(LPARAM event);
 
     // Send path (requester's thread).
     virtual BOOL SendMessageFrames(const CByteBuffer& chunks, BOOL wantsReply, DWORD checksum,
@@ -177,6 +179,8 @@ private:
     };
     CodecSettings Codec() const;
     void CloseLocked();
+    // Asks the worker to end and waits until it has.
+    void AwaitWorkerEnd();
     void AppendFragment(CByteBuffer& buffer, const BYTE* frame, const VxlFrameHeader& header, bool& tooLong);
     BOOL PostToOwner(VxlMessageContext* context, VxlMessage* message);
     BOOL PostNotice(DWORD code);

@@ -31,6 +31,10 @@ MSG MakeMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // With the lock held.
 BOOL PostToQueue(ThreadQueue& queue, const MSG& msg) {
+    if (queue.refusesPosts) {
+        SetLastError(ERROR_INVALID_THREAD_ID);
+        return FALSE;
+    }
     if (queue.posted.size() >= kMaxPosted) {
         SetLastError(ERROR_NOT_ENOUGH_QUOTA);
         return FALSE;
@@ -614,6 +618,11 @@ namespace platform {
 void CreateMessageQueue(DWORD threadId) {
     std::lock_guard<std::mutex> guard(WaitLock());
     user::QueueOf(threadId);
+}
+
+void RefusePostedMessages() {
+    std::lock_guard<std::mutex> guard(WaitLock());
+    user::CurrentQueue().refusesPosts = true;
 }
 
 } // namespace platform

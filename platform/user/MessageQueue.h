@@ -19,11 +19,13 @@
 // Windows of other processes are reached as Ipc.h describes.
 //
 // Fails (ERROR_INVALID_WINDOW_HANDLE) for a window that does not exist or is
-// being destroyed, and for a full queue (ERROR_NOT_ENOUGH_QUOTA): the poster
-// keeps ownership of whatever the parameters point to. WM_COPYDATA cannot be
+// being destroyed, for a full queue (ERROR_NOT_ENOUGH_QUOTA) and for a thread
+// that refuses posted messages (ERROR_INVALID_THREAD_ID): the poster keeps
+// ownership of whatever the parameters point to. WM_COPYDATA cannot be
 // posted (ERROR_MESSAGE_SYNC_ONLY). A null window posts to the calling thread.
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Fails (ERROR_INVALID_THREAD_ID) for a thread that has no message queue yet.
+// Fails (ERROR_INVALID_THREAD_ID) for a thread that has no message queue yet,
+// or that has ended or refuses posted messages (RefusePostedMessages).
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 // On the window's own thread, a direct call of its window procedure. Across
 // threads the sender blocks until the owning thread has handled the message,
@@ -70,5 +72,11 @@ namespace platform {
 // Gives a thread its message queue now, so that messages can be posted to it
 // before it runs (a user-interface thread that is being started).
 void CreateMessageQueue(DWORD threadId);
+// The calling thread takes no more posted messages: from now on posts to it
+// (and to its windows) fail as they do once it has ended, so that what its
+// last look at the queue finds is everything that will ever come, and a
+// thread that is ending can free what those messages carry. What is queued
+// already stays to be taken.
+void RefusePostedMessages();
 
 } // namespace platform

@@ -96,6 +96,9 @@ struct SentMessage {
 struct ThreadQueue {
     DWORD threadId = 0;
     std::deque<MSG> posted;
+    // Set by RefusePostedMessages: the thread has stopped taking messages
+    // for good, so posts to it fail as if it had ended.
+    bool refusesPosts = false;
     bool quit = false;
     int quitCode = 0;
     std::deque<std::shared_ptr<SentMessage>> sent;

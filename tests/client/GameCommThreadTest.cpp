@@ -132,6 +132,44 @@ TEST_F(GameCommThreadTest, StopTwiceAndQueuedMessagesAreFreed) {
     EXPECT_NE(CGameCommThread::RunningBannerWnd(), nullptr);
 }
 
+// A connection that goes on posting server messages while the thread ends
+// (the window closes during a flood): every pair is either taken by the
+// thread or refused and freed by its poster; none stays in the queue of the
+// thread that has gone (the sanitizer build's leak checker counts them).
+TEST_F(GameCommThreadTest, MessagesPostedWhileTheThreadEndsAreNeverLost) {
+    // The moment between the thread's last look and its end is short: many
+    // ends make it likely that a post meets it.
+    for (int round = 0; round < 100; ++round) {
+        ASSERT_TRUE(CGameCommThread::BeginRunning());
+        const DWORD threadId = CGameCommThread::RunningThreadId();
+        std::atomic<bool> stop{false};
+        std::atomic<bool> gone{false};
+        std::thread poster([&] {
+            // At a pace the thread keeps up with, as a connection's worker
+            // decoding what it receives: its queue never fills.
+            for (int posts = 1; !stop; ++posts) {
+                if (posts % 8 == 0)
+                    Sleep(1);
+                auto* context = new VxlMessageContext;
+                auto* message = new VxlMessage;
+                message->length = 64;
+                message->data = new BYTE[64]();
+                if (!PostThreadMessage(threadId, WM_VXL_MESSAGE, reinterpret_cast<WPARAM>(context),
+                                       reinterpret_cast<LPARAM>(message))) {
+                    gone = GetLastError() == ERROR_INVALID_THREAD_ID;
+                    FreePostedVxlMessage(context, message);
+                }
+            }
+        });
+        Sleep(20);
+        CGameCommThread::EndRunning(CGameApp::kCommStopWaitMs);
+        // The poster learns that the thread is gone.
+        EXPECT_TRUE(Eventually([&] { return gone.load(); }));
+        stop = true;
+        poster.join();
+    }
+}
+
 // A thread that is busy when it is told to end: it ends only once the test
 // lets it.
 HANDLE g_letEnd = nullptr;

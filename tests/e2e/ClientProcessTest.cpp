@@ -35,6 +35,8 @@ constexpr auto kGoDown = std::chrono::seconds(120);
 // The hall's window is checked about once a second; this leaves room for a
 // loaded machine.
 constexpr auto kQuitAfterHall = std::chrono::seconds(5);
+// How long a flood runs before the player closes the window.
+constexpr auto kFloodBeforeClose = std::chrono::seconds(8);
 
 std::string ReadText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -268,6 +270,35 @@ TEST_F(ClientProcess, EndsSoonAfterTheHallWindowIsGone) {
     EXPECT_LE(took, kQuitAfterHall) << Logs();
     RecordProperty("client_quit_ms", static_cast<int>(took.count()));
     StopServer();
+}
+
+// The server floods the client with notifications it does not know (valid
+// frames, 3000-byte payloads, as fast as the socket takes them) when the
+// player closes the window: the leave notice goes out, the hall gets the exit
+// report, and the process ends cleanly (under the sanitizers: nothing leaked).
+TEST_F(ClientProcess, EndsWhenItsWindowClosesDuringAFlood) {
+    StartSession();
+    ASSERT_TRUE(WaitEntered()) << Logs();
+    m_server.Tell("flood 299999 3000");
+    auto end = Clock::now() + kComeUp;
+    while (FindLine(ReadText(ServerLog()), {"FLOOD client=1 code=299999 length=3000"}).empty() && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Long enough for the connection's worker to fall far behind.
+    std::this_thread::sleep_for(kFloodBeforeClose);
+    m_hall.Tell("close");
+    EXPECT_EQ(m_hall.WaitExit(kGoDown), 0) << Logs();
+    StopServer();
+    const std::string server = ReadText(ServerLog());
+    const std::string hall = ReadText(HallLog());
+    SCOPED_TRACE(Logs());
+
+    const std::string flood = FindLine(server, {"FLOOD client=1 code=299999 length=3000"});
+    ASSERT_FALSE(flood.empty());
+    EXPECT_FALSE(FindLine(server, {"REQUEST client=1 ", "code=201120 "}, flood).empty());
+    EXPECT_FALSE(FindLine(server, {"FLOOD client=1 code=299999 sent="}, flood).empty());
+    const std::string exitReport = FindLine(hall, {"RECV exit code=", "user=10001"});
+    EXPECT_FALSE(exitReport.empty());
+    EXPECT_FALSE(FindLine(hall, {"CLIENT ended exit=0"}, exitReport.empty() ? "RECV" : exitReport).empty());
 }
 
 } // namespace

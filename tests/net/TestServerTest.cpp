@@ -229,6 +229,30 @@ TEST_F(TestServerTest, ScriptAnswersAndPushes) {
     EXPECT_NE(server.WaitLine({"CLOSE client=1 why=disconnect"}), "");
 }
 
+// A flood sends one valid message after another, each with the code and
+// payload given, while requests are still answered between them; it ends
+// with the connection, and the log counts what it sent.
+TEST_F(TestServerTest, FloodSendsMessagesUntilTheConnectionCloses) {
+    RunningServer server("after 201001 flood 299999 3000\n");
+    auto client = Connect(server.Port());
+    DWORD code = 0;
+    ASSERT_TRUE(Request(*client, kReqVersion, "", &code));
+    EXPECT_NE(server.WaitLine({"FLOOD client=1 code=299999 length=3000"}), "");
+    std::string expected(3000, '\0');
+    for (size_t i = 0; i < expected.size(); ++i)
+        expected[i] = static_cast<char>(i & 0xFF);
+    for (int i = 0; i < 50; ++i) {
+        Received received;
+        ASSERT_TRUE(Next(*client, received));
+        EXPECT_EQ(received.code, 299999u);
+        EXPECT_EQ(received.data, expected);
+    }
+    ASSERT_TRUE(Request(*client, kReqStateQuery, "", &code)); // answered amid the flood
+    client->Close();
+    EXPECT_NE(server.WaitLine({"FLOOD client=1 code=299999 sent="}), "");
+    EXPECT_NE(server.WaitLine({"CLOSE client=1"}), "");
+}
+
 TEST_F(TestServerTest, TimedPushesGoInTheirOrderToEachClient) {
     RunningServer server("at 150 chat 9 \"later\"\n"
                          "at 0 call 9 1 2\n"
@@ -313,6 +337,9 @@ TEST_F(TestServerTest, ScriptLinesItCannotRead) {
         {"claimthink -1", "line 1: claimthink needs milliseconds"},
         {"claimthink 900 some", "line 1: claimthink needs milliseconds"},
         {"claimthink 900 \"all\"", "line 1: claimthink needs milliseconds"},
+        {"at 0 flood 299999", "line 1: flood needs 2 numbers"},
+        {"at 0 flood 299999 -1", "line 1: flood needs a code and a payload of 0 to 1048576 bytes"},
+        {"at 0 flood 299999 1048577", "line 1: flood needs a code and a payload of 0 to 1048576 bytes"},
     };
     for (const auto& c : cases) {
         ServerScript script;

@@ -563,6 +563,112 @@ TEST_F(VxlSocketTest, CloseReturnsPromptlyWhileTheServerFloods) {
     EXPECT_LE(socket.mostBuffered, 128u * 1024);
 }
 
+// A thread with a message queue that takes its messages until WM_QUIT,
+// handing each posted record pair to take (which owns it from then on).
+class QueueThread {
+public:
+    explicit QueueThread(std::function<void(WPARAM, LPARAM)> take) {
+        std::promise<DWORD> id;
+        m_thread = std::thread([this, &id, take = std::move(take)] {
+            platform::CreateMessageQueue(GetCurrentThreadId());
+            id.set_value(GetCurrentThreadId());
+            MSG msg;
+            while (GetMessage(&msg, nullptr, 0, 0) > 0)
+                if (msg.message == WM_VXL_MESSAGE)
+                    take(msg.wParam, msg.lParam);
+            // What came after the quit goes with the thread.
+            while (PeekMessage(&msg, nullptr, WM_VXL_MESSAGE, WM_VXL_MESSAGE, PM_REMOVE))
+                FreePair(msg.wParam, msg.lParam);
+        });
+        m_id = id.get_future().get();
+    }
+    ~QueueThread() {
+        while (!PostThreadMessage(m_id, WM_QUIT, 0, 0))
+            Sleep(1);
+        m_thread.join();
+    }
+    DWORD Id() const { return m_id; }
+    static void FreePair(WPARAM wParam, LPARAM lParam) {
+        FreePostedVxlMessage(reinterpret_cast<VxlMessageContext*>(wParam), reinterpret_cast<VxlMessage*>(lParam));
+    }
+
+private:
+    std::thread m_thread;
+    DWORD m_id = 0;
+};
+
+// Tells the test which thread is the worker.
+class WorkerWatchingSocket : public CVxlSocket {
+public:
+    using CVxlSocket::CVxlSocket;
+    std::atomic<DWORD> workerId{0};
+
+protected:
+    BOOL OnRead() override {
+        workerId = GetCurrentThreadId();
+        return CVxlSocket::OnRead();
+    }
+};
+
+// Whether the thread's queue refuses one more message (it holds as many as
+// a queue may); a message taken meanwhile is a harmless WM_NULL.
+bool QueueIsFull(DWORD threadId) {
+    if (PostThreadMessage(threadId, WM_NULL, 0, 0))
+        return false;
+    return GetLastError() == ERROR_NOT_ENOUGH_QUOTA;
+}
+
+// Each bounded read of a flood re-arms the read event more often than it
+// takes one, so the worker's queue fills up to its limit and refuses the
+// quit that Close posts. The owner takes the server's messages as the
+// client does: its communication thread relays them to the window's thread,
+// which frees them. Close still ends the worker at once.
+TEST_F(VxlSocketTest, CloseEndsTheWorkerWhoseQueueIsFullDuringAFlood) {
+    loopback::Listener listener;
+    QueueThread frame([](WPARAM wParam, LPARAM lParam) { QueueThread::FreePair(wParam, lParam); });
+    const DWORD frameId = frame.Id();
+    QueueThread relay([frameId](WPARAM wParam, LPARAM lParam) {
+        if (!PostThreadMessage(frameId, WM_VXL_MESSAGE, wParam, lParam))
+            QueueThread::FreePair(wParam, lParam);
+    });
+    WorkerWatchingSocket socket(kKey, 128, 0, 0, 1, 4000);
+    Connection server = Start(socket, listener, relay.Id());
+    std::vector<Bytes> frames;
+    for (INT id = 1; id <= 64; ++id)
+        frames.push_back(
+            frametest::Frames(VXL_FRAME_MESSAGE, id, frametest::Encode(299999, std::string(3000, 'f'), Codec{}),
+                              true)[0]);
+    const Bytes block = frametest::Join(frames);
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        while (!stop && server.Peer().Write(block)) {
+        }
+    });
+
+    const ULONGLONG deadline = GetTickCount64() + 120000;
+    bool full = false;
+    while (!full && GetTickCount64() < deadline) {
+        Sleep(20);
+        full = socket.workerId != 0 && QueueIsFull(socket.workerId);
+    }
+    // Whatever the worker took meanwhile is filled again, so that the quit
+    // meets a full queue.
+    while (full && PostThreadMessage(socket.workerId, WM_NULL, 0, 0)) {
+    }
+    auto closed = std::async(std::launch::async, [&] { socket.Close(); });
+    const bool prompt = closed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    stop = true;
+    server.Peer().Close();
+    flood.join();
+    // A Close that hangs is let end (its worker's queue drains now), so that
+    // the test does.
+    while (!prompt && closed.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        PostThreadMessage(socket.workerId, WM_QUIT, 0, 0);
+    closed.wait();
+    EXPECT_TRUE(full) << "the worker's queue never filled up";
+    EXPECT_TRUE(prompt) << "Close still waits for the worker";
+}
+
 TEST_F(VxlSocketTest, RequestWithoutReplyReturnsOnceSent) {
     loopback::Listener listener;
     CVxlSocket socket(kKey, 128, 0, 0, 1, 4000);
@@ -620,3 +726,4 @@ TEST_F(VxlSocketTest, HalfSentFrameBreaksTheConnection) {
 }
 
 } // namespace
+

@@ -118,6 +118,43 @@ TEST_F(UserMessages, PostThreadMessageFailsUntilTheThreadHasAQueue) {
     EXPECT_FALSE(PostThreadMessage(threadId, WM_APP + 9, 3, 0));
 }
 
+// A thread that is ending refuses further posts before its last look at the
+// queue: what was queued before is still taken, what comes after is refused
+// (its poster keeps it), to the thread as to its windows.
+TEST_F(UserMessages, AThreadThatRefusesPostsKeepsWhatWasQueued) {
+    Event queued;
+    Event refused;
+    Event tried;
+    std::atomic<DWORD> threadId{0};
+    std::atomic<HWND> window{nullptr};
+    std::vector<WPARAM> taken;
+    std::thread worker([&] {
+        window = MakeWindow();
+        threadId = GetCurrentThreadId();
+        WaitFor(queued);
+        platform::RefusePostedMessages();
+        SetEvent(refused);
+        WaitFor(tried);
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            taken.push_back(msg.wParam);
+        DestroyWindow(window);
+    });
+    while (!threadId)
+        std::this_thread::yield();
+    ASSERT_TRUE(PostThreadMessage(threadId, WM_APP + 9, 1, 0));
+    ASSERT_TRUE(PostMessage(window, WM_APP + 9, 2, 0));
+    SetEvent(queued);
+    ASSERT_TRUE(WaitFor(refused));
+    EXPECT_FALSE(PostThreadMessage(threadId, WM_APP + 9, 3, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_THREAD_ID));
+    EXPECT_FALSE(PostMessage(window, WM_APP + 9, 4, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_THREAD_ID));
+    SetEvent(tried);
+    worker.join();
+    EXPECT_EQ(taken, (std::vector<WPARAM>{1, 2}));
+}
+
 TEST_F(UserMessages, SendOnTheSameThreadCallsTheProcedureDirectly) {
     HWND hWnd = MakeWindow([](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
         if (message == WM_USER)

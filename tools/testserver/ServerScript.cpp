@@ -11,6 +11,9 @@
 
 namespace {
 
+// The largest payload of a flood's messages.
+constexpr int kMaxFloodPayload = 1 << 20;
+
 struct Word {
     std::string text;
     bool quoted = false;
@@ -98,7 +101,7 @@ bool ParseAction(const std::vector<Word>& words, size_t from, ScriptAction& acti
         {"chat", ScriptAction::Chat, 1, true, 1},   {"system", ScriptAction::System, 2, true},
         {"call", ScriptAction::Call, 3, false},     {"score", ScriptAction::Score, 4, true},
         {"notice", ScriptAction::Notice, 0, true},  {"end", ScriptAction::End, 0, true},
-        {"disconnect", ScriptAction::Disconnect, 0, false},
+        {"flood", ScriptAction::Flood, 2, false},   {"disconnect", ScriptAction::Disconnect, 0, false},
     };
     if (from >= words.size()) {
         error = "missing action";
@@ -135,6 +138,11 @@ bool ParseAction(const std::vector<Word>& words, size_t from, ScriptAction& acti
         }
         if (kind.text)
             action.text = words.back().text;
+        if (action.kind == ScriptAction::Flood && (action.numbers[0] < 0 || action.numbers[1] < 0 ||
+                                                    action.numbers[1] > kMaxFloodPayload)) {
+            error = "flood needs a code and a payload of 0 to " + std::to_string(kMaxFloodPayload) + " bytes";
+            return false;
+        }
         return true;
     }
     error = "unknown action " + name;
@@ -261,6 +269,14 @@ private:
     std::vector<ScriptAction> m_after;
 };
 
+// The payload of a flood's messages: the bytes 0, 1, ... 255 over and over.
+std::string FloodPayload(int length) {
+    std::string data(static_cast<size_t>(length), '\0');
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i & 0xFF);
+    return data;
+}
+
 } // namespace
 
 bool ServerScript::Parse(const std::string& text, ServerScript& script, std::string& error) {
@@ -344,6 +360,9 @@ void RunScriptAction(CTestServer& server, int clientId, const ScriptAction& acti
         break;
     case ScriptAction::End:
         server.Push(clientId, kNotifySessionEnd, notify::SessionEnd(action.text));
+        break;
+    case ScriptAction::Flood:
+        server.Flood(clientId, static_cast<DWORD>(n[0]), FloodPayload(n[1]));
         break;
     case ScriptAction::Disconnect:
         server.Disconnect(clientId);

@@ -15,7 +15,7 @@ class CTestServer;
 
 // A push of the script (or a disconnect), sent to one client.
 struct ScriptAction {
-    enum Kind { Push, Chat, System, Call, Score, Notice, End, Disconnect };
+    enum Kind { Push, Chat, System, Call, Score, Notice, End, Flood, Disconnect };
     Kind kind = Push;
     DWORD code = 0;           // Push
     std::vector<int> numbers; // the command's numbers, in order

@@ -56,6 +56,10 @@ public:
     bool Push(int client, DWORD code, const std::string& data);
     // To every entered client at the table (room and table), but the one excepted.
     void PushToTable(int room, int table, DWORD code, const std::string& data, int except = 0);
+    // Sends notifications with the code and payload, each a valid message of
+    // its own, as fast as the client's socket takes them, until the
+    // connection closes. Replies still go out between them.
+    void Flood(int client, DWORD code, const std::string& data);
     // Closes the connection once what is queued for it has been sent.
     void Disconnect(int client);
     // Runs the task on the server's thread after the delay.
@@ -78,6 +82,12 @@ private:
     bool ParseFrame(Connection& connection, BYTE* frame, size_t total);
     void HandleMessage(Connection& connection, const CByteBuffer& encoded, INT requestId, bool wantsReply);
     bool SendMessage(Connection& connection, DWORD type, INT requestId, DWORD code, const std::string& data);
+    // The message's codec form (header, length, data), as the client deciphers it.
+    bool EncodeMessage(DWORD code, const std::string& data, CByteBuffer& encoded) const;
+    // Queues the frames of an encoded message for the client.
+    void QueueFrames(Connection& connection, DWORD type, INT requestId, const CByteBuffer& encoded);
+    // Queues more of the flood whenever the socket has taken everything queued.
+    void FillFlood(Connection& connection);
     void FlushClient(Connection& connection);
     void DropClient(int id, const char* why);
     void RunDueTimers();
