@@ -36,7 +36,7 @@ constexpr auto kGoDown = std::chrono::seconds(120);
 // loaded machine.
 constexpr auto kQuitAfterHall = std::chrono::seconds(5);
 // How long a flood runs before the player closes the window.
-constexpr auto kFloodBeforeClose = std::chrono::seconds(8);
+constexpr auto kFloodBeforeClose = std::chrono::seconds(20);
 
 std::string ReadText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

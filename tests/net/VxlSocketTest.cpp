@@ -597,16 +597,34 @@ private:
     DWORD m_id = 0;
 };
 
-// Tells the test which thread is the worker.
+// Tells the test which thread is the worker, and holds the worker in a read
+// event when asked, until released; tells when Close has begun.
 class WorkerWatchingSocket : public CVxlSocket {
 public:
     using CVxlSocket::CVxlSocket;
+    ~WorkerWatchingSocket() override {
+        for (HANDLE event : {held, released, closing})
+            CloseHandle(event);
+    }
     std::atomic<DWORD> workerId{0};
+    std::atomic<bool> hold{false};
+    HANDLE held = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE released = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE closing = CreateEvent(nullptr, TRUE, FALSE, nullptr);
 
 protected:
     BOOL OnRead() override {
         workerId = GetCurrentThreadId();
+        if (hold) {
+            SetEvent(held);
+            WaitForSingleObject(released, 10000);
+        }
         return CVxlSocket::OnRead();
+    }
+    // Close marks the records first, then sets the stop event and posts the quit.
+    void MarkRecordsClosing() override {
+        SetEvent(closing);
+        CVxlSocket::MarkRecordsClosing();
     }
 };
 
@@ -651,14 +669,19 @@ TEST_F(VxlSocketTest, CloseEndsTheWorkerWhoseQueueIsFullDuringAFlood) {
         Sleep(20);
         full = socket.workerId != 0 && QueueIsFull(socket.workerId);
     }
-    // Whatever the worker took meanwhile is filled again, so that the quit
-    // meets a full queue.
-    while (full && PostThreadMessage(socket.workerId, WM_NULL, 0, 0)) {
+    // Close comes while the worker is busy with a read event and its queue
+    // is full: the queue refuses the quit.
+    socket.hold = true;
+    EXPECT_EQ(WaitForSingleObject(socket.held, 10000), WAIT_OBJECT_0);
+    while (PostThreadMessage(socket.workerId, WM_NULL, 0, 0)) {
     }
     auto closed = std::async(std::launch::async, [&] { socket.Close(); });
+    EXPECT_EQ(WaitForSingleObject(socket.closing, 10000), WAIT_OBJECT_0);
+    Sleep(100);
+    SetEvent(socket.released);
     const bool prompt = closed.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
     stop = true;
-    server.Peer().Close();
+    ::shutdown(server.Peer().Fd(), SHUT_RDWR); // ends a write that waits for room
     flood.join();
     // A Close that hangs is let end (its worker's queue drains now), so that
     // the test does.
