@@ -117,7 +117,13 @@ TEST_F(IpcWindows, SendArrivingDuringAModalLoopIsHandledThere) {
     ASSERT_TRUE(PostMessage(m_peer, kProbe, 21, 0));
     EXPECT_EQ(platform::RunModalLoop(m_window), 99);
     EXPECT_TRUE(inLoop);
-    EXPECT_EQ(Send(kProbeResult), 42);
+    // The peer, blocked in its send until our answer reaches it, handles
+    // our next send meanwhile: until its send has returned, the result it
+    // tells is still 0.
+    LRESULT result = 0;
+    for (int tries = 0; tries < 500 && (result = Send(kProbeResult)) == 0; ++tries)
+        Sleep(10);
+    EXPECT_EQ(result, 42);
 }
 
 TEST_F(IpcWindows, ABlockedSenderHandlesWhatThePeerSendsBack) {
