@@ -41,6 +41,9 @@ using clienttest::Eventually;
 constexpr int kOwnId = 1001;
 constexpr int kOwnChair = 2;
 constexpr int kConnection = 7;
+// The leave question while a game runs, and a random table's refusal to let go.
+const std::string kLeaveQuestion = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？";
+const std::string kRandomTableRefusal = "系统已经为您分配了随机桌位，\r\n\r\n必须再等 25 秒钟才能离开。";
 
 // The session's requests as the frame makes them, answered as the test says.
 class FakeSession : public CGameSession {
@@ -584,8 +587,6 @@ TEST_F(GameFrameWndTest, ASnapshotThatComesAgainEntersTheTableOnlyOnce) {
 // ---- Closing ----
 
 TEST_F(GameFrameWndTest, ClosingAsksLeavesAndReportsByTheSituation) {
-    const char* question = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？";
-    const std::string refusal = "系统已经为您分配了随机桌位，\r\n\r\n必须再等 25 秒钟才能离开。";
     struct Case {
         const char* name;
         int lookOn;
@@ -600,11 +601,11 @@ TEST_F(GameFrameWndTest, ClosingAsksLeavesAndReportsByTheSituation) {
     };
     const Case cases[] = {
         {"looking on: no game-state question", 1, TRUE, FALSE, FALSE, "", IDOK, {}, true, true},
-        {"playing, the player stays", 0, TRUE, FALSE, FALSE, "", IDCANCEL, {question}, false, false},
-        {"playing, the player goes", 0, TRUE, FALSE, FALSE, "", IDOK, {question}, true, true},
+        {"playing, the player stays", 0, TRUE, FALSE, FALSE, "", IDCANCEL, {kLeaveQuestion}, false, false},
+        {"playing, the player goes", 0, TRUE, FALSE, FALSE, "", IDOK, {kLeaveQuestion}, true, true},
         {"playing under the exit lock", 0, TRUE, TRUE, FALSE, "", IDOK, {CGameFrameWnd::kKeepPlayingText}, false,
          false},
-        {"random table refused", 0, FALSE, FALSE, TRUE, refusal, IDOK, {refusal}, false, false},
+        {"random table refused", 0, FALSE, FALSE, TRUE, kRandomTableRefusal, IDOK, {kRandomTableRefusal}, false, false},
         {"random table let go", 0, FALSE, FALSE, TRUE, "", IDOK, {}, true, false},
         {"ordinary room", 0, FALSE, FALSE, FALSE, "", IDOK, {}, true, true},
     };
@@ -654,8 +655,6 @@ TEST_F(GameFrameWndTest, ClosingAsksLeavesAndReportsByTheSituation) {
 // close timer's close is not lost: it closes once the player has answered.
 TEST_F(GameFrameWndTest, ACloseThatComesWhileTheCloseAsksIsTheSameClose) {
     CGameApp::BoxHandlers().messageBox = savedBoxes.messageBox;
-    const std::string question = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？";
-    const std::string refusal = "系统已经为您分配了随机桌位，\r\n\r\n必须再等 25 秒钟才能离开。";
     constexpr DWORD kForcedExit = 229405;
     enum class Nested { CloseTimer, Close, ForcedExit };
     const struct {
@@ -682,7 +681,7 @@ TEST_F(GameFrameWndTest, ACloseThatComesWhileTheCloseAsksIsTheSameClose) {
         app.session.leaveNotices.clear();
         app.session.gameRunning = !c.randomRefused;
         app.m_room.roomOptions = c.randomRefused ? 64 : 0;
-        app.session.leaveRefusal = c.randomRefused ? refusal : "";
+        app.session.leaveRefusal = c.randomRefused ? kRandomTableRefusal : "";
         app.handler.onCall = [this, kForcedExit](DWORD code) {
             if (code == kForcedExit && app.m_pMainWnd) {
                 app.m_pMainWnd->DestroyWindow();
@@ -694,7 +693,7 @@ TEST_F(GameFrameWndTest, ACloseThatComesWhileTheCloseAsksIsTheSameClose) {
             app.m_seats[0] = halltest::Person(1002, 0);
             SendPlayerLeft(1002, 3, 0);
         }
-        const std::string& asked = c.randomRefused ? refusal : question;
+        const std::string& asked = c.randomRefused ? kRandomTableRefusal : kLeaveQuestion;
         size_t mostShown = 0;
         std::atomic<bool> done{false};
         std::thread player([&] {
@@ -856,7 +855,7 @@ TEST_F(GameFrameWndTest, AfterAPlayerLeftCloseThatKeptTheWindowTheNextLeavingClo
     app.m_seats[0] = halltest::Person(1002, 0);
     app.m_seats[1] = halltest::Person(1003, 1);
     app.m_room.roomOptions = 64;
-    app.session.leaveRefusal = "系统已经为您分配了随机桌位，\r\n\r\n必须再等 25 秒钟才能离开。";
+    app.session.leaveRefusal = kRandomTableRefusal;
     boxAnswer = IDOK;
     SendPlayerLeft(1002, 3, 0);
     Advance(clock, 3000);
@@ -879,8 +878,6 @@ TEST_F(GameFrameWndTest, AfterAPlayerLeftCloseThatKeptTheWindowTheNextLeavingClo
 // next player's leaving leaves, resets and restarts nothing, and the window
 // still closes three seconds after the first record.
 TEST_F(GameFrameWndTest, AnOwnCloseKeptDuringAPlayerLeftCloseLeavesThatCloseAsItWas) {
-    const std::string question = "游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？";
-    const std::string refusal = "系统已经为您分配了随机桌位，\r\n\r\n必须再等 25 秒钟才能离开。";
     const struct {
         const char* name;
         bool randomRoom;
@@ -888,8 +885,8 @@ TEST_F(GameFrameWndTest, AnOwnCloseKeptDuringAPlayerLeftCloseLeavesThatCloseAsIt
         int answer;
         std::string box;
     } cases[] = {
-        {"the random table says to wait", true, FALSE, IDOK, refusal},
-        {"the player stays while the game runs", false, TRUE, IDCANCEL, question},
+        {"the random table says to wait", true, FALSE, IDOK, kRandomTableRefusal},
+        {"the player stays while the game runs", false, TRUE, IDCANCEL, kLeaveQuestion},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -905,7 +902,7 @@ TEST_F(GameFrameWndTest, AnOwnCloseKeptDuringAPlayerLeftCloseLeavesThatCloseAsIt
         Advance(clock, 1000);
 
         app.m_room.roomOptions = c.randomRoom ? 64 : 0;
-        app.session.leaveRefusal = c.randomRoom ? refusal : "";
+        app.session.leaveRefusal = c.randomRoom ? kRandomTableRefusal : "";
         app.session.gameRunning = c.running;
         boxAnswer = c.answer;
         ::SendMessage(frameWnd, WM_CLOSE, 0, 0);
